@@ -1,0 +1,57 @@
+# One static library per layer. Only engine, host and server see third-party headers (PRIVATE links);
+# the game sees glm and fmt, which the engine's own headers use.
+set(SKARVOLE_SRC ${CMAKE_SOURCE_DIR}/src)
+
+function(skarvole_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${SKARVOLE_SRC}/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    # A layer with no sources yet is an interface library, so that its dependants still link.
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${SKARVOLE_SRC})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${SKARVOLE_SRC})
+    endif()
+endfunction()
+
+function(skarvole_link name visibility)
+    get_target_property(kind ${name} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+        if(visibility STREQUAL "PUBLIC")
+            target_link_libraries(${name} INTERFACE ${ARGN})
+        endif()
+    else()
+        target_link_libraries(${name} ${visibility} ${ARGN})
+    endif()
+endfunction()
+
+skarvole_library(skarvole_engine DIRS engine)
+target_link_libraries(skarvole_engine
+    PUBLIC glm::glm fmt::fmt Threads::Threads
+    PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET PkgConfig::TEXTLIBS PkgConfig::PICTURES
+            PkgConfig::YAMLCPP nlohmann_json::nlohmann_json OpenSSL::Crypto ZLIB::ZLIB)
+target_precompile_headers(skarvole_engine PUBLIC ${SKARVOLE_SRC}/engine/Precompiled.h)
+
+skarvole_library(skarvole_host DIRS host)
+skarvole_link(skarvole_host PUBLIC skarvole_engine)
+skarvole_link(skarvole_host PRIVATE PkgConfig::SDL2 PkgConfig::CURL nlohmann_json::nlohmann_json OpenSSL::Crypto)
+
+# The game's own folders call each other freely, so they form one library.
+set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop render)
+set(game_dirs)
+foreach(dir IN LISTS SKARVOLE_GAME_DIRS)
+    if(EXISTS ${SKARVOLE_SRC}/${dir})
+        list(APPEND game_dirs ${dir})
+    endif()
+endforeach()
+skarvole_library(skarvole_game DIRS ${game_dirs})
+skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host)
+
+add_executable(skarvole ${SKARVOLE_SRC}/app/Main.cpp)
+target_link_libraries(skarvole PRIVATE skarvole_game CLI11::CLI11)
+target_compile_definitions(skarvole PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
