@@ -44,12 +44,20 @@ void Log::Write(LogLevel level, std::string_view category, std::string_view mess
     CurrentSink()(level, category, message);
 }
 
-bool Log::Enabled(LogLevel level) { return level >= minimumLevel; }
+bool Log::Enabled(LogLevel level) {
+    return level >= minimumLevel;
+}
 
-void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    minimumLevel = level;
+}
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
-int Log::ErrorCount() { return errorCount; }
+int Log::ErrorCount() {
+    return errorCount;
+}
 
 } // namespace engine

@@ -20,7 +20,8 @@ public:
 
     template <class... Args>
     static void Debug(std::string_view category, fmt::format_string<Args...> format, Args&&... args) {
-        if (Enabled(LogLevel::Debug)) Write(LogLevel::Debug, category, fmt::format(format, std::forward<Args>(args)...));
+        if (Enabled(LogLevel::Debug))
+            Write(LogLevel::Debug, category, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>
     static void Info(std::string_view category, fmt::format_string<Args...> format, Args&&... args) {

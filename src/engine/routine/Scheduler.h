@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+/// One routine run by the world on behalf of a component.
+struct RoutineEntry {
+    Routine Body;
+    Ref<Component> Owner;
+    Component* OwnerAddress = nullptr;
+    bool Stopped = false;
+    bool Stepping = false;
+    bool Counted = true; // Still counted in its owner's number of routines.
+};
+
+/// Runs the routines of all components: each is resumed once a frame, in the order they were started.
+/// A routine started during a frame has already run its first pass and resumes from the next frame on.
+class Scheduler {
+public:
+    std::weak_ptr<RoutineEntry> Start(Component& owner, Routine routine);
+    void StepAll();
+    /// Ends a routine. One stopped during its own step finishes that step and is dropped after it.
+    void Stop(const std::shared_ptr<RoutineEntry>& entry);
+    void StopAllOf(Component& owner);
+    size_t RunningCount() const;
+    void Clear();
+
+private:
+    void Finish(RoutineEntry& entry);
+    void StepOne(const std::shared_ptr<RoutineEntry>& entry);
+
+    std::vector<std::shared_ptr<RoutineEntry>> entries;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/Value.h"
+#include "engine/scene/Ref.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+template <class T, class Enable>
+struct FieldTraits;
+
+/// Handlers to call when something happens (a tap, an animation event): bound by name in scene data
+/// ("onTap: Confirm.OnBuy") or added at run time. Bindings whose target is gone are skipped.
+class Event {
+public:
+    struct Binding {
+        Ref<Component> Target;
+        const HandlerInfo* Handler = nullptr;
+        Value Argument;
+    };
+
+    /// Calls every binding in order, then every listener. `argument` goes to handlers bound without one of their own.
+    void Invoke(const Value& argument = Value()) const;
+    /// Binds a registered handler of `target` by name; throws `DataError` when it has none of that name.
+    void Bind(Component& target, std::string_view handler, Value argument = Value());
+    void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    bool Empty() const { return bindings.empty() && listeners.empty(); }
+    const std::vector<Binding>& Bindings() const { return bindings; }
+
+private:
+    friend struct FieldTraits<Event, void>;
+    std::vector<Binding> bindings;
+    std::vector<std::function<void()>> listeners;
+};
+
+} // namespace engine

@@ -1,0 +1,328 @@
+#include "support/ExpectedErrors.h"
+
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+/// Writes every hook it receives into the journal, tagged with its object's name.
+class Recorder : public Component {
+public:
+    Ref<Object> Partner;
+    int Number = 0;
+    void OnCreate() override { Note("create"); }
+    void OnActivate() override { Note("activate"); }
+    void OnDeactivate() override { Note("deactivate"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnRemoved() override { Note("removed"); }
+    void Note(const std::string& what) { journal.push_back(GetObject().Name + ":" + what); }
+};
+COMPONENT(Recorder, FIELDS(OPTIONAL(Partner), Number));
+
+/// Deactivates its own object while being created.
+class HidesItself : public Component {
+public:
+    void OnCreate() override {
+        GetObject().SetActive(false);
+        journal.push_back("hid");
+    }
+};
+COMPONENT(HidesItself);
+
+struct Tracker {
+    std::string* log;
+    std::string name;
+    ~Tracker() { *log += name + " dropped;"; }
+};
+
+Routine Counting(std::string* log, std::string name) {
+    Tracker tracker{log, name};
+    for (int step = 0;; ++step) {
+        *log += name + std::to_string(step) + ";";
+        co_await NextFrame();
+    }
+}
+
+class Host : public Component {};
+COMPONENT(Host);
+
+/// Throws from its frame hook, as a null access would.
+class Throws : public Component {
+public:
+    void OnFrame() override { throw NullReferenceError("nothing there"); }
+};
+COMPONENT(Throws);
+
+class Pausable : public Component {
+public:
+    void OnAppPause(bool paused) override { journal.push_back(paused ? "pause" : "resume"); }
+};
+COMPONENT(Pausable);
+
+class WorldTest : public testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    std::string log; // Declared before the world: routines still running at teardown write here.
+    World world;
+};
+
+TEST_F(WorldTest, HooksRunInFrameOrderAndCreationComesFirst) {
+    Object* object = world.CreateObject("A");
+    object->AddComponent<Recorder>();
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:frame", "A:late"}));
+}
+
+TEST_F(WorldTest, FieldsOfAnInactiveObjectWaitForItsFirstActivation) {
+    Object* object = world.CreateObject("A");
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    EXPECT_TRUE(journal.empty());
+    object->SetActive(true);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:create", "A:activate", "A:deactivate", "A:activate"}));
+}
+
+TEST_F(WorldTest, AnObjectMayHideItselfInItsCreationHook) {
+    Object* object = world.CreateObject("A");
+    object->SetActive(false);
+    object->AddComponent<HidesItself>();
+    object->AddComponent<Recorder>();
+    object->SetActive(true);
+    EXPECT_FALSE(object->ActiveInHierarchy());
+    EXPECT_EQ(journal, std::vector<std::string>{"hid"});
+}
+
+TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrameAndHandlesTellWhy) {
+    Object* object = world.CreateObject("A");
+    object->AddComponent<Recorder>();
+    Ref<Object> handle(object);
+    Ref<Object> neverSet;
+    world.Frame(0.016f);
+    journal.clear();
+    world.Destroy(*object);
+    EXPECT_TRUE(handle.Alive()) << "still there until the frame ends";
+    world.Frame(0.016f);
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(handle.IsDestroyed());
+    EXPECT_FALSE(neverSet.IsDestroyed());
+    EXPECT_FALSE(neverSet.IsSet());
+    EXPECT_THROW(handle->Name, NullReferenceError);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:frame", "A:late", "A:deactivate", "A:removed"}));
+}
+
+TEST_F(WorldTest, RemovalHookRunsOnlyForComponentsThatWereEverActive) {
+    Object* object = world.CreateObject("A");
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    world.Destroy(*object);
+    world.Frame(0.016f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WorldTest, SiblingIndexClampsAndCountsInactiveChildren) {
+    Object* parent = world.CreateObject("P");
+    Object* a = world.CreateObject("a", parent);
+    Object* b = world.CreateObject("b", parent);
+    Object* c = world.CreateObject("c", parent);
+    b->SetActive(false);
+    c->SetSiblingIndex(0);
+    a->SetSiblingIndex(100);
+    EXPECT_EQ(parent->Children(), (std::vector<Object*>{c, b, a}));
+    b->SetSiblingIndex(-1);
+    EXPECT_EQ(parent->Children(), (std::vector<Object*>{c, a, b}));
+    EXPECT_EQ(b->SiblingIndex(), 2);
+}
+
+TEST_F(WorldTest, ReparentingKeepsWorldOrLocalPose) {
+    Object* parent = world.CreateObject("P");
+    parent->SetLocalPosition({10, 0, 0});
+    Object* child = world.CreateObject("C");
+    child->SetLocalPosition({1, 2, 3});
+    child->SetParent(parent, true);
+    EXPECT_NEAR(child->LocalPosition().x, -9.0f, 1e-5f);
+    EXPECT_NEAR(child->WorldPosition().x, 1.0f, 1e-5f);
+    child->SetParent(nullptr, false);
+    EXPECT_NEAR(child->WorldPosition().x, -9.0f, 1e-5f);
+}
+
+TEST_F(WorldTest, EulerAnglesReadBackInZeroTo360AndPositiveYawTurnsForwardToRight) {
+    Object* object = world.CreateObject("A");
+    object->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(object->Forward().x, 1.0f, 1e-5f);
+    object->SetLocalEulerAngles({10, -30, 20});
+    glm::vec3 angles = object->LocalEulerAngles();
+    EXPECT_NEAR(angles.x, 10, 1e-3f);
+    EXPECT_NEAR(angles.y, 330, 1e-3f);
+    EXPECT_NEAR(angles.z, 20, 1e-3f);
+}
+
+TEST_F(WorldTest, CloneRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
+    Object* outside = world.CreateObject("Outside");
+    Object* root = world.CreateObject("Root");
+    Object* inner = world.CreateObject("Inner", root);
+    auto* rootRecorder = root->AddComponent<Recorder>();
+    rootRecorder->Partner = Ref<Object>(inner);
+    rootRecorder->Number = 7;
+    auto* innerRecorder = inner->AddComponent<Recorder>();
+    innerRecorder->Partner = Ref<Object>(outside);
+    root->SetActive(false);
+
+    Object* copy = world.Clone(*root);
+    EXPECT_FALSE(copy->ActiveSelf()) << "a copy of an inactive template is inactive";
+    auto* copiedRoot = copy->GetComponent<Recorder>();
+    ASSERT_NE(copiedRoot, nullptr);
+    EXPECT_EQ(copiedRoot->Number, 7);
+    EXPECT_EQ(copiedRoot->Partner.Get(), copy->Find("Inner"));
+    EXPECT_EQ(copy->Find("Inner")->GetComponent<Recorder>()->Partner.Get(), outside);
+}
+
+TEST_F(WorldTest, RoutineRunsAtOnceThenOnceAFrameInStartOrderAndDiesWithDeactivation) {
+    Object* object = world.CreateObject("A");
+    auto* host = object->AddComponent<Host>();
+    host->StartRoutine(Counting(&log, "x"));
+    host->StartRoutine(Counting(&log, "y"));
+    EXPECT_EQ(log, "x0;y0;");
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "x0;y0;x1;y1;");
+    object->SetActive(false);
+    EXPECT_EQ(log, "x0;y0;x1;y1;x dropped;y dropped;");
+    object->SetActive(true);
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "x0;y0;x1;y1;x dropped;y dropped;") << "routines are gone for good";
+}
+
+TEST_F(WorldTest, StartingOnAnInactiveObjectDoesNothing) {
+    Object* object = world.CreateObject("A");
+    auto* host = object->AddComponent<Host>();
+    object->SetActive(false);
+    RoutineHandle handle = host->StartRoutine(Counting(&log, "x"));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(log, "") << "not one step of it ran";
+}
+
+Routine StopsItself(std::string* log, RoutineHandle* self) {
+    *log += "before;";
+    self->Stop();
+    *log += "after;";
+    co_await NextFrame();
+    *log += "never;";
+}
+
+TEST_F(WorldTest, ARoutineStoppedDuringItsOwnStepFinishesThatStep) {
+    Object* object = world.CreateObject("A");
+    auto* host = object->AddComponent<Host>();
+    RoutineHandle handle;
+    // The handle is written only after the first pass, so stop it from the second.
+    auto body = [](std::string* out, RoutineHandle* self) -> Routine {
+        co_await NextFrame();
+        co_await StopsItself(out, self);
+    };
+    handle = host->StartRoutine(body(&log, &handle));
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "before;after;");
+    EXPECT_FALSE(handle.IsRunning());
+    handle.Stop(); // Safe on a finished routine.
+}
+
+Routine WaitsThenYields(std::string* log) {
+    co_await Seconds(0.05f);
+    *log += "waited;";
+    co_yield 42;
+    throw std::runtime_error("broken step");
+}
+
+TEST_F(WorldTest, SecondsFollowGameTimeAndAnErrorEndsOnlyThatRoutine) {
+    Object* object = world.CreateObject("A");
+    auto* host = object->AddComponent<Host>();
+    host->StartRoutine(WaitsThenYields(&log));
+    host->StartRoutine(Counting(&log, "x"));
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(log, "x0;x1;x2;");
+    testsupport::ExpectedErrors errors;
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(log, "x0;x1;x2;waited;x3;x4;");
+    EXPECT_TRUE(errors.Contains("broken step"));
+    EXPECT_TRUE(errors.Contains("A"));
+    EXPECT_EQ(world.Routines().RunningCount(), 1u);
+}
+
+Routine Inner(std::string* log) {
+    *log += "inner0;";
+    co_await NextFrame();
+    *log += "inner1;";
+    co_yield std::string("answer");
+}
+
+Routine Outer(std::string* log) {
+    std::any result = co_await Inner(log);
+    *log += "outer got ";
+    *log += std::any_cast<std::string>(result) + ";";
+}
+
+TEST(Routine, NestedRoutineRunsAtOnceAndHandsBackItsValueWhenStepped) {
+    World world;
+    std::string log;
+    Routine outer = Outer(&log);
+    EXPECT_TRUE(outer.Step());
+    EXPECT_EQ(log, "inner0;");
+    EXPECT_TRUE(outer.Step());
+    EXPECT_EQ(log, "inner0;inner1;");
+    EXPECT_FALSE(outer.Step());
+    EXPECT_EQ(log, "inner0;inner1;outer got answer;");
+}
+
+TEST_F(WorldTest, AnExceptionInAHookIsLoggedWithThePathAndTheFrameGoesOn) {
+    Object* parent = world.CreateObject("Menu");
+    Object* child = world.CreateObject("Button", parent);
+    child->AddComponent<Throws>();
+    child->AddComponent<Recorder>();
+    testsupport::ExpectedErrors errors;
+    world.Frame(0.016f);
+    journal.clear();
+    world.Frame(0.016f);
+    EXPECT_TRUE(errors.Contains("Menu/Button Throws.OnFrame: nothing there"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Button:frame", "Button:late"}));
+}
+
+TEST_F(WorldTest, PhysicsStepsSeeTheFixedStepAndTheStepTime) {
+    std::vector<float> seen;
+    int id = world.AddSystem(Phase::Physics, "probe", [&] {
+        seen.push_back(Time::DeltaTime());
+        seen.push_back(Time::GameTime());
+    });
+    world.Frame(0.05f); // Two whole steps fit; the rest carries over.
+    world.RemoveSystem(id);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FLOAT_EQ(seen[0], 0.02f);
+    EXPECT_FLOAT_EQ(seen[1], 0.02f);
+    EXPECT_FLOAT_EQ(seen[3], 0.04f);
+    EXPECT_FLOAT_EQ(Time::GameTime(), 0.05f);
+}
+
+TEST_F(WorldTest, PauseAndResumeReachComponentsAndAResumeWithoutPauseIsIgnored) {
+    world.CreateObject("A")->AddComponent<Pausable>();
+    world.SetPaused(false);
+    world.SetPaused(true);
+    world.SetPaused(true);
+    world.SetPaused(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause", "resume"}));
+}
+
+} // namespace
