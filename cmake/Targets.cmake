@@ -52,6 +52,19 @@ endforeach()
 skarvole_library(skarvole_game DIRS ${game_dirs})
 skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host)
 
+# Classes register themselves from static initialisers in their own .cpp files (COMPONENT, RECORD), which
+# nothing else may reference: executables take the whole of each library so that none is dropped.
+function(skarvole_link_whole target)
+    target_link_libraries(${target} PRIVATE skarvole_game)
+    foreach(library skarvole_engine skarvole_host skarvole_game)
+        get_target_property(kind ${library} TYPE)
+        if(kind STREQUAL "STATIC_LIBRARY")
+            set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+        endif()
+    endforeach()
+endfunction()
+
 add_executable(skarvole ${SKARVOLE_SRC}/app/Main.cpp)
-target_link_libraries(skarvole PRIVATE skarvole_game CLI11::CLI11)
+skarvole_link_whole(skarvole)
+target_link_libraries(skarvole PRIVATE CLI11::CLI11)
 target_compile_definitions(skarvole PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
