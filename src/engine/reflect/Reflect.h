@@ -31,13 +31,13 @@
 #define COMPONENT(Type, ...)                                                                                           \
     static const ::engine::ComponentRegistrar<Type> SK_CAT(skarvoleRegistrar_, __COUNTER__)(                           \
         #Type, [](::engine::TypeBuilder<Type>& builder) {                                                              \
-            using Self = Type;                                                                                         \
+            using Self [[maybe_unused]] = Type;                                                                        \
             builder SK_FOR_EACH(SK_CLAUSE, __VA_ARGS__);                                                               \
         })
 
 #define RECORD(Type, ...)                                                                                              \
     static const ::engine::RecordRegistrar<Type> SK_CAT(skarvoleRegistrar_,                                            \
                                                         __COUNTER__)(#Type, [](::engine::TypeBuilder<Type>& builder) { \
-        using Self = Type;                                                                                             \
+        using Self [[maybe_unused]] = Type;                                                                            \
         builder SK_FOR_EACH(SK_CLAUSE, __VA_ARGS__);                                                                   \
     })

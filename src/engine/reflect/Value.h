@@ -26,7 +26,7 @@ public:
     Value(uint64_t value) : kind(Kind::UInt), unsignedInteger(value) {}
     Value(double value) : kind(Kind::Float), number(value) {}
     /// A single-precision number is written with the shortest text that reads back as the same float.
-    Value(float value) : kind(Kind::Float), number(value), singlePrecision(true) {}
+    Value(float value) : kind(Kind::Float), singlePrecision(true), number(value) {}
     Value(std::string value) : kind(Kind::String), text(std::move(value)) {}
     Value(std::string_view value) : kind(Kind::String), text(value) {}
     Value(const char* value) : kind(Kind::String), text(value) {}

@@ -373,7 +373,8 @@ void World::RunHooks(HookList& list, void (Component::*hook)(), const char* name
         list.Items.insert(list.Items.end(), list.Added.begin(), list.Added.end());
         list.Added.clear();
         std::erase(list.Items, nullptr);
-        std::stable_sort(list.Items.begin(), list.Items.end(), [](const Component* a, const Component* b) {
+        // Activation serials are unique, so this order is total and needs no stable sort.
+        std::sort(list.Items.begin(), list.Items.end(), [](const Component* a, const Component* b) {
             if (a->type->Order != b->type->Order) return a->type->Order < b->type->Order;
             return a->activationSerial < b->activationSerial;
         });

@@ -120,7 +120,7 @@ TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrameAndHandlesTellWhy) {
     EXPECT_TRUE(handle.IsDestroyed());
     EXPECT_FALSE(neverSet.IsDestroyed());
     EXPECT_FALSE(neverSet.IsSet());
-    EXPECT_THROW(handle->Name, NullReferenceError);
+    EXPECT_THROW((void)handle->Name, NullReferenceError);
     EXPECT_EQ(journal, (std::vector<std::string>{"A:frame", "A:late", "A:deactivate", "A:removed"}));
 }
 

@@ -1,0 +1,102 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/reflect/Json.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+Assets::Assets(std::vector<std::filesystem::path> folders) : roots(std::move(folders)) {}
+
+std::optional<std::filesystem::path> Assets::Locate(std::string_view name,
+                                                    std::initializer_list<std::string_view> extensions) const {
+    // Names are relative asset paths: never let one climb out of the asset folders.
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return std::nullopt;
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        for (std::string_view extension : extensions) {
+            std::filesystem::path candidate = *root / (std::string(name) + std::string(extension));
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Assets::Exists(std::string_view name, std::string_view extension) const {
+    return Locate(name, {extension}).has_value();
+}
+
+std::string Assets::ReadText(std::string_view name, std::string_view extension) const {
+    auto path = Locate(name, {extension});
+    if (!path) throw DataError(fmt::format("no asset \"{}{}\"", name, extension));
+    std::ifstream file(*path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file.good() && !file.eof()) throw DataError(fmt::format("cannot read {}", path->string()));
+    return text.str();
+}
+
+const Value& Assets::Yaml(std::string_view name) const {
+    auto cached = yamlCache.find(name);
+    if (cached != yamlCache.end()) return *cached->second;
+    std::string text = ReadText(name, ".yaml");
+    auto parsed = std::make_shared<Value>(Yaml::Parse(text, std::string(name) + ".yaml"));
+    return *yamlCache.emplace(std::string(name), std::move(parsed)).first->second;
+}
+
+std::vector<std::string> Assets::List(std::string_view folder, std::string_view extension, bool recursive) const {
+    std::set<std::string> names;
+    for (const auto& root : roots) {
+        std::filesystem::path base = root / std::string(folder);
+        std::error_code error;
+        if (!std::filesystem::is_directory(base, error)) continue;
+        auto add = [&](const std::filesystem::directory_entry& entry) {
+            if (!entry.is_regular_file() || entry.path().extension() != extension) return;
+            std::filesystem::path relative = std::filesystem::relative(entry.path(), root);
+            relative.replace_extension();
+            names.insert(relative.generic_string());
+        };
+        if (recursive) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(base))
+                add(entry);
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(base))
+                add(entry);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+void Assets::Unload(std::string_view name) {
+    auto cached = yamlCache.find(name);
+    if (cached != yamlCache.end()) yamlCache.erase(cached);
+}
+
+void Assets::UnloadAll() {
+    yamlCache.clear();
+}
+
+int Assets::Layer(const Value& data) const {
+    if (data.IsNumber()) return int(data.AsInt64());
+    if (data.IsScalarText()) {
+        try {
+            return int(data.AsInt64());
+        } catch (const DataError&) {
+        }
+    }
+    const std::string& name = data.AsString();
+    const Value& layers = Yaml("layers");
+    if (const Value* number = layers.Find(name)) return int(number->AsInt64());
+    throw DataError(fmt::format("{}: no layer \"{}\" in layers.yaml", data.Where(), name));
+}
+
+const Value* Assets::ThemeValue(std::string_view name) const {
+    if (!Exists("theme", ".yaml")) return nullptr;
+    return Yaml("theme").Find(name);
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/reflect/Value.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The game's content, found by name: a name is the path below an asset folder without its extension
+/// ("templates/widgets/Button" is templates/widgets/Button.yaml). Later folders in the list are searched first,
+/// so tests can lay their own assets over the game's. Parsed YAML is cached.
+class Assets {
+public:
+    explicit Assets(std::vector<std::filesystem::path> roots);
+
+    /// The file for a name with one of the extensions, searching the roots; none when it does not exist.
+    std::optional<std::filesystem::path> Locate(std::string_view name,
+                                                std::initializer_list<std::string_view> extensions) const;
+    bool Exists(std::string_view name, std::string_view extension) const;
+    /// The whole text of an asset file ("texts/Localization", ".json"); throws `DataError` when missing.
+    std::string ReadText(std::string_view name, std::string_view extension) const;
+    /// Parsed YAML of an asset, cached; throws `DataError` naming the file when missing or malformed.
+    const Value& Yaml(std::string_view name) const;
+    /// Names of the assets with that extension directly in a folder ("templates/widgets", ".yaml"), sorted.
+    std::vector<std::string> List(std::string_view folder, std::string_view extension, bool recursive = false) const;
+    /// Forgets cached data so that the next read sees the files again.
+    void Unload(std::string_view name);
+    void UnloadAll();
+
+    const std::vector<std::filesystem::path>& Roots() const { return roots; }
+
+    /// Named layer numbers from layers.yaml ("UI" -> 5); a number passes through. Throws on an unknown name.
+    int Layer(const Value& data) const;
+    /// The theme (theme.yaml): named colours, fonts and sizes that "@Name" in data stands for.
+    const Value* ThemeValue(std::string_view name) const;
+
+private:
+    std::vector<std::filesystem::path> roots;
+    mutable std::map<std::string, std::shared_ptr<Value>, std::less<>> yamlCache;
+};
+
+} // namespace engine

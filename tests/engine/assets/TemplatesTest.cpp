@@ -1,0 +1,99 @@
+#include "support/ExpectedErrors.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Scenes.h"
+#include "engine/assets/Templates.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class TestLabel : public Component {
+public:
+    std::string Key;
+    glm::vec4 Colour{1.0f};
+};
+COMPONENT(TestLabel, FIELDS(Key, Colour));
+
+class TestPopup : public Component {
+public:
+    Ref<Object> Title;
+    Ref<TestLabel> Price;
+    float Size = 0;
+    Event OnDone;
+    int Bought = 0;
+    std::string TitleSeenAtCreation;
+
+    void OnCreate() override { TitleSeenAtCreation = Title ? Title->GetComponent<TestLabel>()->Key : "unset"; }
+    void OnBuy() { ++Bought; }
+};
+COMPONENT(TestPopup, FIELDS(Title, OPTIONAL(Price), Size, OnDone), HANDLERS(OnBuy));
+
+class TemplatesTest : public testing::Test {
+protected:
+    World world;
+    Assets assets{{SKARVOLE_TEST_ASSETS}};
+    Templates templates{world, assets};
+
+    std::string BuildError(std::string_view yaml) {
+        try {
+            templates.Build(Yaml::Parse(yaml, "inline.yaml"), nullptr);
+        } catch (const DataError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(TemplatesTest, ExtendedTemplateMergesParamsThemeReferencesAndHandlersBeforeCreation) {
+    Object* popup = templates.Spawn("test/Confirm");
+    auto* component = popup->GetComponent<TestPopup>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(popup->Name, "Confirm");
+    EXPECT_EQ(popup->Layer, 5);
+    EXPECT_EQ(component->TitleSeenAtCreation, "POPUP_OK") << "fields and references are set before OnCreate";
+    ASSERT_TRUE(component->Price);
+    EXPECT_EQ(component->Price->Key, "BUY");
+    EXPECT_FLOAT_EQ(component->Price->Colour.r, 1.0f);
+    EXPECT_NEAR(component->Price->Colour.g, 184.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(popup->Find("Title")->GetComponent<TestLabel>()->Colour.b, 212.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(component->Size, 56.0f);
+    component->OnDone.Invoke();
+    EXPECT_EQ(component->Bought, 1);
+}
+
+TEST_F(TemplatesTest, ErrorsNameTheFileAndLine) {
+    struct Case {
+        const char* yaml;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"name: A\ncomponents:\n  NoSuchThing: {}\n", "inline.yaml:3: no component class \"NoSuchThing\""},
+        {"components:\n  TestLabel:\n    Kee: X\n", "inline.yaml:3: TestLabel has no field \"Kee\""},
+        {"components:\n  TestLabel: { Colour: \"@Nope\" }\n", "inline.yaml:2: no \"Nope\" in theme.yaml"},
+        {"nmae: A\n", "inline.yaml:1: unknown key \"nmae\""},
+        {"components:\n  TestPopup: { Size: 3 }\n", "required reference Title is not set"},
+        {"children:\n  - { use: test/Label, txt: A }\n", "inline.yaml:2: \"txt\" is neither an object key nor a param"},
+        {"components:\n  TestPopup: { Title: $Missing }\n", "inline.yaml:2: no object at \"Missing\""},
+        {"components:\n  TestPopup: { Title: $., OnDone: TestPopup.OnSell }\n", "TestPopup has no handler \"OnSell\""},
+    };
+    for (const Case& c : cases) {
+        std::string error = BuildError(c.yaml);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.yaml << "\n gave: " << error;
+    }
+    world.Frame(0.016f);
+    EXPECT_TRUE(world.ActiveScene().Roots().empty()) << "a failed build leaves nothing behind";
+}
+
+TEST_F(TemplatesTest, EveryTestTemplateLoads) {
+    EXPECT_EQ(templates.CheckAll(), std::vector<std::string>());
+}
+
+} // namespace
