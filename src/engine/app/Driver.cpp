@@ -1,0 +1,217 @@
+#include "engine/app/Driver.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream stream{std::string(line)};
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    return words;
+}
+
+bool ParseNumber(const std::string& text, float& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+int FramesFor(float seconds) {
+    return int(std::lround(double(seconds) / double(Driver::FrameSeconds)));
+}
+
+} // namespace
+
+Driver::Driver(World& world, DriverPorts& ports, std::ostream& out) : world(world), ports(ports), out(out) {}
+
+int Driver::Run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    int errorsBefore = Log::ErrorCount();
+    while (!killed && std::getline(script, line)) {
+        ++number;
+        std::string error = Execute(line);
+        if (error.empty() && Log::ErrorCount() > errorsBefore) error = "an error was logged (see above)";
+        if (!error.empty()) {
+            std::fprintf(stderr, "drive: line %d: %s\n  %s\n", number, line.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Driver::Frames(int count) {
+    for (int i = 0; i < count && !killed; ++i)
+        world.Frame(FrameSeconds);
+}
+
+std::string Driver::Until(const std::function<bool()>& condition, float seconds, std::string_view what) {
+    int limit = FramesFor(seconds);
+    for (int frame = 0; frame <= limit; ++frame) {
+        if (condition()) return {};
+        world.Frame(FrameSeconds);
+    }
+    return fmt::format("{} did not happen within {} s", what, seconds);
+}
+
+std::string Driver::Tap(glm::vec2 pixels) {
+    if (!ports.Pointer) return "no pointer in this build";
+    pointer = pixels;
+    ports.Pointer(pixels, true);
+    Frames(1);
+    ports.Pointer(pixels, false);
+    Frames(1);
+    held = false;
+    return {};
+}
+
+std::string Driver::Execute(std::string_view line) {
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') return {};
+    const std::string& command = words[0];
+    auto number = [&](size_t index, float& value) { return index < words.size() && ParseNumber(words[index], value); };
+    auto rest = [&](size_t from) {
+        std::string text;
+        for (size_t i = from; i < words.size(); ++i)
+            text += (i > from ? " " : "") + words[i];
+        return text;
+    };
+    auto needs = [&](const auto& port, const char* what) -> std::string {
+        return port ? std::string() : fmt::format("{}: this build has no {}", command, what);
+    };
+
+    if (command == "wait") {
+        float seconds = 0;
+        if (!number(1, seconds) || seconds < 0) return "usage: wait SECONDS";
+        Frames(FramesFor(seconds));
+        return {};
+    }
+    if (command == "skip") {
+        float seconds = 0;
+        if (!number(1, seconds) || seconds < 0) return "usage: skip SECONDS";
+        world.SetFocused(false);
+        world.SetPaused(true);
+        if (ports.AdvanceWallClock) ports.AdvanceWallClock(seconds);
+        world.SetPaused(false);
+        world.SetFocused(true);
+        Frames(1);
+        return {};
+    }
+    if (command == "until" || command == "until-scene") {
+        if (words.size() < 2) return fmt::format("usage: {} NAME [SECONDS]", command);
+        float seconds = 60;
+        if (words.size() > 2 && !number(2, seconds)) return fmt::format("usage: {} NAME [SECONDS]", command);
+        std::string name = words[1];
+        if (command == "until") {
+            if (auto missing = needs(ports.IsVisible, "screen to look at"); !missing.empty()) return missing;
+            return Until([&] { return ports.IsVisible(name); }, seconds, fmt::format("\"{}\" visible", name));
+        }
+        if (auto missing = needs(ports.SceneReady, "scene loader"); !missing.empty()) return missing;
+        return Until([&] { return ports.SceneReady(name); }, seconds, fmt::format("scene {} ready", name));
+    }
+    if (command == "tap") {
+        float x = 0;
+        float y = 0;
+        if (words.size() == 3 && number(1, x) && number(2, y)) return Tap({x, y});
+        if (words.size() != 2) return "usage: tap NAME | tap X Y";
+        if (auto missing = needs(ports.Locate, "screen to look at"); !missing.empty()) return missing;
+        std::string why;
+        std::optional<glm::vec2> where = ports.Locate(words[1], why);
+        if (!where) return fmt::format("cannot tap \"{}\": {}", words[1], why);
+        return Tap(*where);
+    }
+    if (command == "press" || command == "move") {
+        float x = 0;
+        float y = 0;
+        if (!number(1, x) || !number(2, y)) return fmt::format("usage: {} X Y", command);
+        if (auto missing = needs(ports.Pointer, "pointer"); !missing.empty()) return missing;
+        pointer = {x, y};
+        if (command == "press") held = true;
+        ports.Pointer(pointer, held);
+        Frames(1);
+        return {};
+    }
+    if (command == "release") {
+        if (auto missing = needs(ports.Pointer, "pointer"); !missing.empty()) return missing;
+        held = false;
+        ports.Pointer(pointer, false);
+        Frames(1);
+        return {};
+    }
+    if (command == "drag") {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0;
+        if (!number(1, x1) || !number(2, y1) || !number(3, x2) || !number(4, y2) || !number(5, seconds))
+            return "usage: drag X1 Y1 X2 Y2 SECONDS";
+        if (auto missing = needs(ports.Pointer, "pointer"); !missing.empty()) return missing;
+        int steps = std::max(1, FramesFor(seconds));
+        ports.Pointer({x1, y1}, true);
+        Frames(1);
+        for (int step = 1; step <= steps; ++step) {
+            float t = float(step) / float(steps);
+            pointer = glm::vec2(x1, y1) + (glm::vec2(x2, y2) - glm::vec2(x1, y1)) * t;
+            ports.Pointer(pointer, true);
+            Frames(1);
+        }
+        ports.Pointer(pointer, false);
+        Frames(1);
+        held = false;
+        return {};
+    }
+    if (command == "key") {
+        if (words.size() != 2) return "usage: key NAME";
+        if (auto missing = needs(ports.Key, "keyboard"); !missing.empty()) return missing;
+        ports.Key(words[1], true);
+        Frames(1);
+        ports.Key(words[1], false);
+        Frames(1);
+        return {};
+    }
+    if (command == "type") {
+        if (auto missing = needs(ports.Type, "text entry"); !missing.empty()) return missing;
+        ports.Type(rest(1));
+        Frames(1);
+        return {};
+    }
+    if (command == "autodrive") {
+        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return "usage: autodrive on|off";
+        if (auto missing = needs(ports.Autodrive, "race to drive"); !missing.empty()) return missing;
+        ports.Autodrive(words[1] == "on");
+        return {};
+    }
+    if (command == "shot") {
+        if (words.size() != 2) return "usage: shot FILE.png";
+        if (auto missing = needs(ports.Screenshot, "renderer"); !missing.empty()) return missing;
+        ports.Screenshot(words[1]);
+        return {};
+    }
+    if (command == "ui") {
+        if (auto missing = needs(ports.DescribeUi, "screen to look at"); !missing.empty()) return missing;
+        for (const std::string& entry : ports.DescribeUi())
+            out << entry << '\n';
+        out.flush();
+        return {};
+    }
+    if (command == "profile") {
+        if (auto missing = needs(ports.Profile, "player profile"); !missing.empty()) return missing;
+        out << ports.Profile() << '\n';
+        out.flush();
+        return {};
+    }
+    if (command == "kill") {
+        killed = true;
+        return {};
+    }
+    return fmt::format("unknown command \"{}\"", command);
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <regex>
+
+namespace engine {
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "skarvole";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "skarvole";
+    return std::filesystem::current_path() / "skarvole-data";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path defaultAssets, int& exitCode) {
+    Options options;
+    std::string size = "540x960";
+    std::string dataFolder;
+    std::vector<std::string> assetFolders;
+    CLI::App app("Skarvole: drift races against recorded opponents.", "skarvole");
+    app.add_option("--data", dataFolder, "Folder for saves, settings and replays")
+        ->default_str(DefaultDataFolder().string());
+    app.add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
+    app.add_option("--locale", options.Locale, "Locale such as en_US or zh_CN (default: the system's)");
+    app.add_option("--server", options.Server, "Game server host, or 'none' to play offline");
+    app.add_option("--account", options.Account, "Local account to sign in as");
+    app.add_option("--link", options.Link, "A skarvole:// link to open after start-up");
+    app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
+    app.add_option("--scene", options.Scene, "Scene to start in (for development)");
+    app.add_option("--assets", assetFolders, "Extra asset folder laid over the game's (for development)");
+    app.add_flag("--drive", options.Drive, "Read driver commands from standard input and run headless");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        exitCode = app.exit(error);
+        return std::nullopt;
+    }
+    std::smatch match;
+    static const std::regex sizePattern(R"((\d{2,5})x(\d{2,5}))");
+    if (!std::regex_match(size, match, sizePattern)) {
+        std::fprintf(stderr, "--size: expected WIDTHxHEIGHT such as 540x960, got \"%s\"\n", size.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    options.Width = std::stoi(match[1]);
+    options.Height = std::stoi(match[2]);
+    options.DataFolder = dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(dataFolder);
+    options.AssetFolders.push_back(std::move(defaultAssets));
+    for (const std::string& folder : assetFolders)
+        options.AssetFolders.emplace_back(folder);
+    exitCode = 0;
+    return options;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the game was started with: the command line of ./play and ./drive.
+struct Options {
+    /// Where saves, settings and replays live (default: $XDG_DATA_HOME/skarvole, else ~/.local/share/skarvole).
+    std::filesystem::path DataFolder;
+    int Width = 540;
+    int Height = 960;
+    /// "en_US"-style locale; empty: the system's.
+    std::string Locale;
+    /// Game server host, or "none" to stay offline. Empty: the default from the settings.
+    std::string Server;
+    /// Local account to sign in as; empty: the machine's own.
+    std::string Account;
+    /// A "skarvole://" link to open after start-up.
+    std::string Link;
+    /// Seed of the driver's virtual run (the shared generator and the wall clock's start).
+    uint32_t Seed = 1;
+    /// Run headless on a virtual clock, reading driver commands from standard input.
+    bool Drive = false;
+    /// Scene to start in; empty: the game's first scene.
+    std::string Scene;
+    /// Asset folders, later ones searched first.
+    std::vector<std::filesystem::path> AssetFolders;
+};
+
+/// Parses the command line. Returns the options, or none after printing help or a clear error
+/// (`exitCode` is then 0 for help and 2 for a bad option).
+std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path defaultAssets, int& exitCode);
+
+/// $XDG_DATA_HOME/skarvole, or ~/.local/share/skarvole.
+std::filesystem::path DefaultDataFolder();
+
+} // namespace engine
