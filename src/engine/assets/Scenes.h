@@ -42,6 +42,8 @@ public:
     void Load(std::string_view name);
     /// The bare name of the active scene ("MetaGame").
     std::string ActiveSceneName() const;
+    /// No load is under way.
+    bool Idle() const { return !pending || pending->done; }
 
 private:
     void Advance();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/app/Driver.h"
+#include "engine/app/Options.h"
+
+#include <memory>
+
+namespace engine {
+
+class Assets;
+class Scenes;
+class Templates;
+class World;
+
+/// The running program: the world with its engine services, driven either by a window and the real clock or,
+/// with --drive, by a script on a virtual clock.
+class Application {
+public:
+    explicit Application(Options options);
+    ~Application();
+
+    /// Runs until the window closes or the script ends; returns the process exit code.
+    int Run();
+
+    World& GetWorld() { return *world; }
+    DriverPorts& Ports() { return ports; }
+    const Options& GetOptions() const { return options; }
+
+private:
+    int RunDriven();
+    int RunWindowed();
+
+    Options options;
+    std::unique_ptr<World> world;
+    DriverPorts ports;
+};
+
+} // namespace engine
