@@ -34,7 +34,7 @@ skarvole_library(skarvole_engine DIRS engine)
 target_link_libraries(skarvole_engine
     PUBLIC glm::glm fmt::fmt Threads::Threads
     PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::BULLET PkgConfig::TEXTLIBS PkgConfig::PICTURES
-            PkgConfig::YAMLCPP nlohmann_json::nlohmann_json OpenSSL::Crypto ZLIB::ZLIB CLI11::CLI11)
+            PkgConfig::YAMLCPP nlohmann_json::nlohmann_json OpenSSL::Crypto ZLIB::ZLIB CLI11::CLI11 PkgConfig::CURL)
 target_precompile_headers(skarvole_engine PUBLIC ${SKARVOLE_SRC}/engine/Precompiled.h)
 
 skarvole_library(skarvole_host DIRS host)
