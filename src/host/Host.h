@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/storage/DataFolder.h"
+#include "host/Account.h"
+#include "host/Adverts.h"
+#include "host/Analytics.h"
+#include "host/Device.h"
+#include "host/Links.h"
+#include "host/LoadingPage.h"
+#include "host/MainThreadQueue.h"
+#include "host/Notifications.h"
+#include "host/RemoteSettings.h"
+#include "host/SavedGames.h"
+#include "host/SdlClipboard.h"
+#include "host/SystemDialog.h"
+#include "host/WallClock.h"
+
+#include <functional>
+#include <string>
+
+namespace host {
+
+/// Command-line choices that reach the stand-ins.
+struct HostOptions {
+    std::string Locale;     ///< language_COUNTRY, as "de_DE"; empty takes the environment's.
+    std::string Account;    ///< Local account name; empty keeps the one made up on the first run.
+    std::string LaunchLink; ///< The link the game is opened with; empty for none.
+    WallClock Clock = SystemWallClock();
+};
+
+/// Everything the phone and its vendors supply, as desktop stand-ins on one data folder. The World calls Pump once a
+/// frame, which hands every result that arrived since back to the game. The services are reached through their
+/// interfaces by the game and through the local types by the interface that draws them and by tests.
+class Host {
+public:
+    Host(const engine::DataFolder& folder, HostOptions options);
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    /// Hands back the results that arrived since the last pump, on the calling (main) thread.
+    void Pump() { Queue.Pump(); }
+    /// Who hears the game going to the background and back (adverts do that); the World routes it to the pause hooks.
+    void SetAppPauseHandler(std::function<void(bool paused)> handler) { appPause = std::move(handler); }
+
+    MainThreadQueue Queue;
+    LocalSystemDialog Dialog;
+    LocalLoadingPage Loading;
+    SdlClipboard Clipboard;
+    LocalLinks Links;
+    LocalDevice Device;
+    LocalNotifications Notifications;
+    LocalAccount Account;
+    LocalSavedGames SavedGames;
+    LocalRemoteSettings RemoteSettings;
+    LocalAnalytics Analytics;
+    AdPlaceholder Adverts;
+
+private:
+    std::function<void(bool paused)> appPause;
+};
+
+} // namespace host

@@ -1,0 +1,50 @@
+#include "host/Platform.h"
+
+namespace host {
+namespace {
+
+// The API level of the phones the game targets; the game only logs it.
+constexpr int StandInApiLevel = 33;
+
+#ifdef SKARVOLE_DEBUG_BUILD
+constexpr bool BuiltForDebug = true;
+#else
+constexpr bool BuiltForDebug = false;
+#endif
+
+bool android = true;
+bool editor = false;
+bool debugBuild = BuiltForDebug;
+
+} // namespace
+
+bool Platform::IsAndroid() {
+    return android;
+}
+bool Platform::IsEditor() {
+    return editor;
+}
+bool Platform::IsDebugBuild() {
+    return debugBuild;
+}
+int Platform::ApiLevel() {
+    return StandInApiLevel;
+}
+
+void Platform::SetAndroid(bool value) {
+    android = value;
+}
+void Platform::SetEditor(bool value) {
+    editor = value;
+}
+void Platform::SetDebugBuild(bool value) {
+    debugBuild = value;
+}
+
+void Platform::Reset() {
+    android = true;
+    editor = false;
+    debugBuild = BuiltForDebug;
+}
+
+} // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/storage/DataFolder.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace host {
+
+class MainThreadQueue;
+
+/// Tuning values that change without a new build, by key. Until a fetch completes the values of the last fetch are in
+/// force (none on a first run); a key that is missing or holds another type gives the caller's default.
+class RemoteSettings {
+public:
+    using FetchDone = std::function<void(bool success)>;
+
+    virtual ~RemoteSettings() = default;
+    /// Fetches the values; done runs once on the main thread after they are in force, also when the fetch failed.
+    virtual void Fetch(FetchDone done) = 0;
+    virtual bool Has(std::string_view key) const = 0;
+    virtual bool GetBool(std::string_view key, bool fallback) const = 0;
+    /// Whole numbers only: 2.5 gives the default.
+    virtual std::int64_t GetInt(std::string_view key, std::int64_t fallback) const = 0;
+    virtual double GetDouble(std::string_view key, double fallback) const = 0;
+    /// Text; an object or list gives its compact JSON text.
+    virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
+};
+
+/// The desktop's remote settings: one JSON object in a file of the data folder, read at start-up as the cached
+/// values and read again on every fetch. A missing file is a fetch of no values; a damaged one fails the fetch,
+/// keeping the values in force, with a warning naming the line.
+class LocalRemoteSettings final : public RemoteSettings {
+public:
+    LocalRemoteSettings(engine::DataFolder folder, MainThreadQueue& queue,
+                        std::string fileName = "remote-settings.json");
+
+    void Fetch(FetchDone done) override;
+    bool Has(std::string_view key) const override { return values.find(key) != values.end(); }
+    bool GetBool(std::string_view key, bool fallback) const override;
+    std::int64_t GetInt(std::string_view key, std::int64_t fallback) const override;
+    double GetDouble(std::string_view key, double fallback) const override;
+    std::string GetString(std::string_view key, std::string_view fallback) const override;
+
+private:
+    using Value = std::variant<bool, std::int64_t, double, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    std::optional<Values> ReadFile() const;
+    const Value* Find(std::string_view key) const;
+
+    engine::DataFolder folder;
+    MainThreadQueue& queue;
+    std::string fileName;
+    Values values;
+};
+
+} // namespace host

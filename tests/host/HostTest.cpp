@@ -1,0 +1,39 @@
+#include "FakeWallClock.h"
+#include "engine/storage/ScratchFolder.h"
+
+#include "host/Host.h"
+
+#include <gtest/gtest.h>
+
+TEST(Host, RunsEveryStandInOnOneDataFolderAndHandsResultsBackAtThePump) {
+    testsupport::ScratchFolder scratch;
+    const engine::DataFolder folder = engine::DataFolder::Open(scratch.Path());
+    testsupport::FakeWallClock clock;
+    host::Host phone(folder, {"de_DE", "tester", "skarvole://open?friend=abc", clock.Get()});
+    std::vector<bool> pauses;
+    phone.SetAppPauseHandler([&](bool paused) { pauses.push_back(paused); });
+
+    EXPECT_EQ(phone.Device.Country(), "DE");
+    EXPECT_EQ(phone.Links.LaunchLink(), "skarvole://open?friend=abc");
+
+    bool committed = false;
+    phone.Account.SignIn([&](bool success, const std::string&) {
+        phone.SavedGames.Commit({"skarvole.save"}, {"Saved game", 1}, {1, 2, 3},
+                                [&](bool success, const host::SavedGame&) { committed = success; });
+    });
+    phone.Adverts.Initialize([&] { phone.Adverts.Load(host::AdKind::Rewarded, "0123456789abcdef"); });
+    for (int frame = 0; frame < 3; ++frame)
+        phone.Pump();
+    EXPECT_TRUE(committed);
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "cloud" / "tester" / "skarvole.save"));
+
+    phone.Adverts.Show(host::AdKind::Rewarded, "FreeSpin");
+    phone.Pump();
+    phone.Adverts.Finish();
+    phone.Pump();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+
+    phone.Notifications.RequestToken();
+    phone.Pump();
+    EXPECT_EQ(phone.Notifications.Token(), "local-push-" + phone.Device.DeviceId());
+}
