@@ -1,10 +1,30 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
 #include "engine/app/Application.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/InstanceLock.h"
+#include "host/Host.h"
+
+#include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = engine::ParseOptions(argc, argv, SKARVOLE_SOURCE_ASSETS, exitCode);
     if (!options) return exitCode;
-    engine::Application application(std::move(*options));
-    return application.Run();
+    try {
+        const engine::DataFolder data = engine::DataFolder::Open(options->DataFolder);
+        // Held until the game ends: a second game on the same folder would overwrite this one's saves.
+        const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
+        const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
+        engine::Application application(std::move(*options));
+        host::Host::Install(application.GetWorld(), data, hostOptions);
+        return application.Run();
+    } catch (const engine::StorageError& error) {
+        std::fprintf(stderr, "skarvole: %s\n", error.what());
+        return 1;
+    } catch (const std::invalid_argument& error) {
+        // A bad --account.
+        std::fprintf(stderr, "skarvole: %s\n", error.what());
+        return 2;
+    }
 }

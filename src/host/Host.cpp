@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include "engine/scene/World.h"
+
 namespace host {
 
 Host::Host(const engine::DataFolder& folder, HostOptions options)
@@ -9,5 +11,12 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
       Analytics(folder, options.Clock), Adverts(Queue, [this](bool paused) {
           if (appPause) appPause(paused);
       }) {}
+
+Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {
+    Host& host = world.Set(std::make_shared<Host>(folder, std::move(options)));
+    world.AddSystem(engine::Phase::EndOfFrame, "host callbacks", [&host] { host.Pump(); });
+    host.SetAppPauseHandler([&world](bool paused) { world.SetPaused(paused); });
+    return host;
+}
 
 } // namespace host

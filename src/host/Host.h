@@ -16,7 +16,12 @@
 #include "host/WallClock.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 namespace host {
 
@@ -34,6 +39,9 @@ struct HostOptions {
 class Host {
 public:
     Host(const engine::DataFolder& folder, HostOptions options);
+    /// Makes a host the world's service: the world pumps it at the end of every frame, and adverts pause and resume
+    /// the world.
+    static Host& Install(engine::World& world, const engine::DataFolder& folder, HostOptions options);
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 

@@ -1,6 +1,7 @@
 #include "FakeWallClock.h"
 #include "engine/storage/ScratchFolder.h"
 
+#include "engine/scene/World.h"
 #include "host/Host.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,23 @@ TEST(Host, RunsEveryStandInOnOneDataFolderAndHandsResultsBackAtThePump) {
     phone.Notifications.RequestToken();
     phone.Pump();
     EXPECT_EQ(phone.Notifications.Token(), "local-push-" + phone.Device.DeviceId());
+}
+
+TEST(Host, IsPumpedByTheWorldAndPausesItAroundAnAdvert) {
+    testsupport::ScratchFolder scratch;
+    engine::World world;
+    host::Host& phone = host::Host::Install(world, engine::DataFolder::Open(scratch.Path()), {"en_US", "tester"});
+    EXPECT_EQ(world.Get<host::Host>(), &phone);
+
+    phone.Adverts.Initialize([&] { phone.Adverts.Load(host::AdKind::Interstitial, "0123456789abcdef"); });
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    ASSERT_TRUE(phone.Adverts.IsReady(host::AdKind::Interstitial));
+    phone.Adverts.Show(host::AdKind::Interstitial, "LeagueRaceEnd");
+    EXPECT_FALSE(world.Paused()) << "the game goes to the background only at the end of the frame";
+    world.Frame(0.02f);
+    EXPECT_TRUE(world.Paused());
+    phone.Adverts.Close();
+    world.Frame(0.02f);
+    EXPECT_FALSE(world.Paused());
 }

@@ -1,5 +1,5 @@
 #include "host/MainThreadQueue.h"
-#include "engine/base/Log.h"
+#include "support/ExpectedErrors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,18 +28,14 @@ TEST(MainThreadQueue, RunsPostedWorkAtTheNextPumpOnceAndInOrder) {
 
 TEST(MainThreadQueue, LogsAFailingTaskAndRunsTheRest) {
     MainThreadQueue queue;
-    std::vector<std::string> errors;
-    const auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view, std::string_view text) {
-        if (level == engine::LogLevel::Error) errors.emplace_back(text);
-    });
+    testsupport::ExpectedErrors errors;
     bool laterRan = false;
     queue.Post([] { throw std::runtime_error("sign-in exploded"); });
     queue.Post([&] { laterRan = true; });
     queue.Pump();
-    engine::Log::SetSink(previous);
     EXPECT_TRUE(laterRan);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], testing::HasSubstr("sign-in exploded"));
+    ASSERT_EQ(errors.Messages().size(), 1u);
+    EXPECT_THAT(errors.Messages()[0], testing::HasSubstr("sign-in exploded"));
 }
 
 TEST(MainThreadQueue, TakesWorkFromOtherThreads) {

@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "ScratchFolder.h"
+#include "support/ExpectedErrors.h"
 
-#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <gmock/gmock.h>
@@ -14,26 +14,6 @@
 using engine::DataFolder;
 using engine::KeyValueStore;
 using testing::HasSubstr;
-
-namespace {
-
-/// Collects the errors logged during a test instead of printing them.
-class LoggedErrors {
-public:
-    LoggedErrors() {
-        previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view, std::string_view message) {
-            if (level == engine::LogLevel::Error) lines.emplace_back(message);
-        });
-    }
-    ~LoggedErrors() { engine::Log::SetSink(std::move(previous)); }
-
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink previous;
-};
-
-} // namespace
 
 TEST(KeyValueStore, KeepsEveryKeyAndValueAcrossAReload) {
     struct Entry {
@@ -147,11 +127,11 @@ TEST(KeyValueStore, SetsADamagedFileAsideAndStartsEmpty) {
     for (const auto& [what, bytes] : damages) {
         SCOPED_TRACE(what);
         folder.Replace("settings.kv", bytes);
-        LoggedErrors errors;
+        testsupport::ExpectedErrors errors;
         KeyValueStore store(folder);
         EXPECT_EQ(store.Count(), 0u);
-        ASSERT_EQ(errors.lines.size(), 1u);
-        EXPECT_THAT(errors.lines[0], HasSubstr("settings.kv is damaged"));
+        ASSERT_EQ(errors.Messages().size(), 1u);
+        EXPECT_THAT(errors.Messages()[0], HasSubstr("settings.kv is damaged"));
         EXPECT_EQ(folder.Read("settings.kv.damaged"), bytes);
     }
 }
