@@ -51,6 +51,8 @@ public:
     void SetAppPauseHandler(std::function<void(bool paused)> handler) { appPause = std::move(handler); }
 
     MainThreadQueue Queue;
+    /// The phone's temporary cache: files the game can make again (rendered car pictures, downloads).
+    engine::DataFolder Cache;
     LocalSystemDialog Dialog;
     LocalLoadingPage Loading;
     SdlClipboard Clipboard;

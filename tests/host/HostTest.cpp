@@ -16,6 +16,7 @@ TEST(Host, RunsEveryStandInOnOneDataFolderAndHandsResultsBackAtThePump) {
 
     EXPECT_EQ(phone.Device.Country(), "DE");
     EXPECT_EQ(phone.Links.LaunchLink(), "skarvole://open?friend=abc");
+    EXPECT_EQ(phone.Cache.Path(), scratch.Path() / "cache");
 
     bool committed = false;
     phone.Account.SignIn([&](bool success, const std::string&) {
