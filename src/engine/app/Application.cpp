@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
+#include <fstream>
 #include <iostream>
 
 namespace engine {
@@ -30,7 +31,13 @@ int Application::Run() {
 
 int Application::RunDriven() {
     Driver driver(*world, ports, std::cout);
-    return driver.Run(std::cin);
+    if (options.Script.empty()) return driver.Run(std::cin);
+    std::ifstream script(options.Script);
+    if (!script) {
+        Log::Error("drive", "cannot read {}", options.Script.string());
+        return 1;
+    }
+    return driver.Run(script);
 }
 
 int Application::RunWindowed() {

@@ -1,18 +1,13 @@
 #include "engine/app/Options.h"
 
+#include "engine/storage/DataFolder.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <regex>
 
 namespace engine {
-
-std::filesystem::path DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "skarvole";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "skarvole";
-    return std::filesystem::current_path() / "skarvole-data";
-}
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path defaultAssets, int& exitCode) {
     Options options;
@@ -21,7 +16,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     std::vector<std::string> assetFolders;
     CLI::App app("Skarvole: drift races against recorded opponents.", "skarvole");
     app.add_option("--data", dataFolder, "Folder for saves, settings and replays")
-        ->default_str(DefaultDataFolder().string());
+        ->default_str(DataFolder::DefaultPath().string());
     app.add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--locale", options.Locale, "Locale such as en_US or zh_CN (default: the system's)");
     app.add_option("--server", options.Server, "Game server host, or 'none' to play offline");
@@ -31,6 +26,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
     app.add_option("--assets", assetFolders, "Extra asset folder laid over the game's (for development)");
     app.add_flag("--drive", options.Drive, "Read driver commands from standard input and run headless");
+    std::string script;
+    app.add_option("--script", script, "With --drive: read the commands from this file")->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -46,7 +43,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     }
     options.Width = std::stoi(match[1]);
     options.Height = std::stoi(match[2]);
-    options.DataFolder = dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(dataFolder);
+    options.DataFolder = dataFolder.empty() ? DataFolder::DefaultPath() : std::filesystem::path(dataFolder);
+    if (!script.empty()) {
+        options.Script = script;
+        options.Drive = true;
+    }
     options.AssetFolders.push_back(std::move(defaultAssets));
     for (const std::string& folder : assetFolders)
         options.AssetFolders.emplace_back(folder);

@@ -26,6 +26,8 @@ struct Options {
     uint32_t Seed = 1;
     /// Run headless on a virtual clock, reading driver commands from standard input.
     bool Drive = false;
+    /// With Drive: read the commands from this file instead (journeys under tests/journeys/).
+    std::filesystem::path Script;
     /// Scene to start in; empty: the game's first scene.
     std::string Scene;
     /// Asset folders, later ones searched first.
@@ -35,8 +37,5 @@ struct Options {
 /// Parses the command line. Returns the options, or none after printing help or a clear error
 /// (`exitCode` is then 0 for help and 2 for a bad option).
 std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path defaultAssets, int& exitCode);
-
-/// $XDG_DATA_HOME/skarvole, or ~/.local/share/skarvole.
-std::filesystem::path DefaultDataFolder();
 
 } // namespace engine
