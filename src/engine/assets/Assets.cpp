@@ -71,13 +71,31 @@ std::vector<std::string> Assets::List(std::string_view folder, std::string_view 
     return {names.begin(), names.end()};
 }
 
+std::map<std::type_index, Assets::ErasedLoader>& Assets::Loaders() {
+    static std::map<std::type_index, ErasedLoader> loaders;
+    return loaders;
+}
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view name) {
+    auto key = std::make_pair(type, std::string(name));
+    if (auto found = loaded.find(key); found != loaded.end()) return found->second;
+    auto loader = Loaders().find(type);
+    if (loader == Loaders().end()) throw DataError(fmt::format("no loader for assets of class {}", type.name()));
+    std::shared_ptr<void> asset = loader->second(*this, name);
+    // Missing assets are not remembered: a file written later is found then.
+    if (asset) loaded.emplace(std::move(key), asset);
+    return asset;
+}
+
 void Assets::Unload(std::string_view name) {
     auto cached = yamlCache.find(name);
     if (cached != yamlCache.end()) yamlCache.erase(cached);
+    std::erase_if(loaded, [&](const auto& entry) { return entry.first.second == name; });
 }
 
 void Assets::UnloadAll() {
     yamlCache.clear();
+    loaded.clear();
 }
 
 int Assets::Layer(const Value& data) const {

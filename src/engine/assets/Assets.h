@@ -2,12 +2,15 @@
 
 #include "engine/reflect/Value.h"
 
+#include <any>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -29,6 +32,24 @@ public:
     const Value& Yaml(std::string_view name) const;
     /// Names of the assets with that extension directly in a folder ("templates/widgets", ".yaml"), sorted.
     std::vector<std::string> List(std::string_view folder, std::string_view extension, bool recursive = false) const;
+    /// A loader makes an asset of class T from its name (reading files through this object). Each class registers
+    /// one, usually from the .cpp of the system that owns the class.
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(Assets& assets, std::string_view name)>;
+    template <class T>
+    static void RegisterLoader(Loader<T> loader) {
+        Loaders()[typeid(T)] = [loader = std::move(loader)](Assets& assets, std::string_view name) {
+            return std::shared_ptr<void>(loader(assets, name));
+        };
+    }
+
+    /// The asset of class T with that name, loaded once and shared; none when it does not exist.
+    /// A broken asset (it exists but does not load) throws `DataError`.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view name) {
+        return std::static_pointer_cast<T>(LoadErased(typeid(T), name));
+    }
+
     /// Forgets cached data so that the next read sees the files again.
     void Unload(std::string_view name);
     void UnloadAll();
@@ -41,7 +62,12 @@ public:
     const Value* ThemeValue(std::string_view name) const;
 
 private:
+    using ErasedLoader = std::function<std::shared_ptr<void>(Assets&, std::string_view)>;
+    static std::map<std::type_index, ErasedLoader>& Loaders();
+    std::shared_ptr<void> LoadErased(std::type_index type, std::string_view name);
+
     std::vector<std::filesystem::path> roots;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> loaded;
     mutable std::map<std::string, std::shared_ptr<Value>, std::less<>> yamlCache;
 };
 

@@ -9,6 +9,7 @@
 //
 // Fields not in the list are not stored. Handlers are methods taking nothing, an int, a float or a text.
 
+#include "engine/assets/AssetTraits.h"
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Macros.h"
 #include "engine/reflect/TypeBuilder.h"

@@ -36,8 +36,27 @@ public:
 };
 COMPONENT(TestPopup, FIELDS(Title, OPTIONAL(Price), Size, OnDone), HANDLERS(OnBuy));
 
+/// A stand-in asset class: the text of a file under clips/.
+struct TestClip {
+    std::string Text;
+};
+
+class TestPlayer : public Component {
+public:
+    Asset<TestClip> Clip;
+};
+COMPONENT(TestPlayer, FIELDS(Clip));
+
 class TemplatesTest : public testing::Test {
 protected:
+    void SetUp() override {
+        Assets::RegisterLoader<TestClip>([](Assets& assets, std::string_view name) -> std::shared_ptr<TestClip> {
+            if (!assets.Exists(name, ".txt")) return nullptr;
+            return std::make_shared<TestClip>(TestClip{assets.ReadText(name, ".txt")});
+        });
+        world.Set(std::shared_ptr<Assets>(&assets, [](Assets*) {}));
+    }
+
     World world;
     Assets assets{{SKARVOLE_TEST_ASSETS}};
     Templates templates{world, assets};
@@ -90,6 +109,19 @@ TEST_F(TemplatesTest, ErrorsNameTheFileAndLine) {
     }
     world.Frame(0.016f);
     EXPECT_TRUE(world.ActiveScene().Roots().empty()) << "a failed build leaves nothing behind";
+}
+
+TEST_F(TemplatesTest, AssetFieldsLoadByNameAndClonesShareThem) {
+    Object* player =
+        templates.Build(Yaml::Parse("components: { TestPlayer: { Clip: clips/beep } }", "p.yaml"), nullptr);
+    const Asset<TestClip>& clip = player->GetComponent<TestPlayer>()->Clip;
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Text, "beep\n");
+    Object* copy = world.Clone(*player);
+    EXPECT_EQ(copy->GetComponent<TestPlayer>()->Clip.Get(), clip.Get());
+    EXPECT_NE(
+        BuildError("components:\n  TestPlayer: { Clip: clips/none }\n").find("inline.yaml:2: no asset \"clips/none\""),
+        std::string::npos);
 }
 
 TEST_F(TemplatesTest, EveryTestTemplateLoads) {
