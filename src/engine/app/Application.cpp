@@ -3,8 +3,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/base/Date.h"
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 #include <fstream>
@@ -12,7 +16,24 @@
 
 namespace engine {
 
+namespace {
+
+// A driven run starts on a fixed day, so that timers and dates repeat from run to run.
+constexpr int64_t DrivenStartUnixSeconds = 1780315200; // 2026-06-01 12:00 UTC
+
+} // namespace
+
 Application::Application(Options startOptions) : options(std::move(startOptions)), world(std::make_unique<World>()) {
+    if (options.Drive) {
+        virtualClock = std::make_unique<FixedWallClock>(Date::FromUnixSeconds(DrivenStartUnixSeconds).Ticks());
+        WallClock::SetCurrent(virtualClock.get());
+        ports.AdvanceWallClock = [this](double seconds) { virtualClock->AdvanceSeconds(seconds); };
+        world->AddSystem(Phase::Input, "virtual wall clock",
+                         [this] { virtualClock->AdvanceSeconds(double(Time::UnscaledDeltaTime())); });
+        Random::Seed(int32_t(options.Seed));
+    } else {
+        Random::Seed(int32_t(WallClock::Current().UtcNowTicks()));
+    }
     Assets& assets = world->Set(std::make_shared<Assets>(options.AssetFolders));
     Templates& templates = world->Set(std::make_shared<Templates>(*world, assets));
     Scenes& scenes = world->Set(std::make_shared<Scenes>(*world, assets, templates));
@@ -23,7 +44,10 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
     if (!options.Scene.empty()) scenes.LoadAsync(options.Scene);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    world.reset();
+    if (virtualClock) WallClock::SetCurrent(nullptr);
+}
 
 int Application::Run() {
     return options.Drive ? RunDriven() : RunWindowed();

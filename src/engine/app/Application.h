@@ -8,6 +8,7 @@
 namespace engine {
 
 class Assets;
+class FixedWallClock;
 class Scenes;
 class Templates;
 class World;
@@ -31,6 +32,8 @@ private:
     int RunWindowed();
 
     Options options;
+    /// The driver's clock: it starts at a fixed instant and moves only with frames and "skip".
+    std::unique_ptr<FixedWallClock> virtualClock;
     std::unique_ptr<World> world;
     DriverPorts ports;
 };

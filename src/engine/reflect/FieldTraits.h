@@ -190,6 +190,16 @@ struct FieldTraits<glm::quat> {
     static void Copy(const glm::quat& source, glm::quat& target, CloneContext&) { target = source; }
 };
 
+struct Color;
+
+/// Colours are written "#RRGGBB[AA]" or as a list of 0..1 channels.
+template <>
+struct FieldTraits<Color> {
+    static void Read(const Value& data, Color& target, ReadContext& context);
+    static Value Write(const Color& source);
+    static void Copy(const Color& source, Color& target, CloneContext&);
+};
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void Read(const Value& data, std::vector<T>& target, ReadContext& context) {

@@ -1,5 +1,7 @@
 #include "engine/reflect/Records.h"
 
+#include "engine/math/Color.h"
+#include "engine/math/Rotation.h"
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -83,17 +85,6 @@ glm::vec4 ParseHexColour(const Value& data) {
     return colour;
 }
 
-namespace {
-
-// Euler angles in degrees, applied about z, then x, then y.
-glm::quat FromEuler(glm::vec3 degrees) {
-    glm::vec3 radians = glm::radians(degrees);
-    return glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
-}
-
-} // namespace
-
 void FieldTraits<glm::quat>::Read(const Value& data, glm::quat& target, ReadContext& context) {
     if (data.IsArray() && data.Size() == 4) {
         target = glm::quat(float(data[3].AsDouble()), float(data[0].AsDouble()), float(data[1].AsDouble()),
@@ -102,7 +93,7 @@ void FieldTraits<glm::quat>::Read(const Value& data, glm::quat& target, ReadCont
     }
     glm::vec3 degrees(0.0f);
     FieldTraits<glm::vec3>::Read(data, degrees, context);
-    target = FromEuler(degrees);
+    target = Euler(degrees);
 }
 
 Value FieldTraits<glm::quat>::Write(const glm::quat& source) {
@@ -113,3 +104,21 @@ Value FieldTraits<glm::quat>::Write(const glm::quat& source) {
 }
 
 } // namespace engine
+
+namespace engine {
+
+void FieldTraits<Color>::Read(const Value& data, Color& target, ReadContext& context) {
+    glm::vec4 channels(target.R, target.G, target.B, target.A);
+    FieldTraits<glm::vec4>::Read(data, channels, context);
+    target = Color(channels.r, channels.g, channels.b, channels.a);
+}
+
+Value FieldTraits<Color>::Write(const Color& source) {
+    return FieldTraits<glm::vec4>::Write(glm::vec4(source.R, source.G, source.B, source.A));
+}
+
+} // namespace engine
+
+void engine::FieldTraits<engine::Color>::Copy(const Color& source, Color& target, CloneContext&) {
+    target = source;
+}

@@ -1,6 +1,7 @@
 #include "engine/scene/Object.h"
 
 #include "engine/base/Log.h"
+#include "engine/math/Rotation.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
@@ -12,41 +13,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-glm::quat FromEulerDegrees(const glm::vec3& degrees) {
-    glm::vec3 radians = glm::radians(degrees);
-    return glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
-}
-
-float WrapDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0) wrapped += 360.0f;
-    // fmod of a tiny negative number can round up to exactly 360.
-    return wrapped >= 360.0f ? 0.0f : wrapped;
-}
-
-// Inverse of FromEulerDegrees (rotation = Ry * Rx * Rz), read back in [0, 360).
-glm::vec3 ToEulerDegrees(const glm::quat& rotation) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    // With R = Ry Rx Rz: m[2][1] (column 2, row 1) = -sin(x).
-    float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y;
-    float z;
-    if (std::abs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Gimbal lock: put the whole turn into y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0;
-    }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
-}
-
-} // namespace
 
 Object::~Object() = default;
 
@@ -254,11 +220,11 @@ void Object::SetLocalScale(const glm::vec3& scale) {
 }
 
 glm::vec3 Object::LocalEulerAngles() const {
-    return ToEulerDegrees(localRotation);
+    return ToEuler(localRotation);
 }
 
 void Object::SetLocalEulerAngles(const glm::vec3& degrees) {
-    SetLocalRotation(FromEulerDegrees(degrees));
+    SetLocalRotation(Euler(degrees));
 }
 
 const glm::mat4& Object::LocalToWorld() const {
@@ -296,11 +262,11 @@ void Object::SetWorldRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Object::EulerAngles() const {
-    return ToEulerDegrees(WorldRotation());
+    return ToEuler(WorldRotation());
 }
 
 void Object::SetEulerAngles(const glm::vec3& degrees) {
-    SetWorldRotation(FromEulerDegrees(degrees));
+    SetWorldRotation(Euler(degrees));
 }
 
 glm::vec3 Object::Forward() const {
