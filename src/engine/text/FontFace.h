@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+struct FT_SizeRec_;
+struct hb_font_t;
+
+namespace engine {
+
+/// A font that cannot be used: a missing file, or one FreeType cannot open.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Pixels of one rasterised glyph and where they sit against the pen.
+struct GlyphBitmap {
+    int Width = 0;
+    int Height = 0;
+    int Left = 0; ///< Pixels from the pen to the left column.
+    int Top = 0;  ///< Pixels from the baseline up to the top row.
+    bool IsColour = false;
+    /// Width x Height RGBA, rows top first, straight alpha. Coverage glyphs are white with coverage in alpha.
+    std::vector<uint8_t> Rgba;
+};
+
+/// How a glyph is drawn on top of its outline: synthetic weight and slant for styles the file lacks, and a
+/// stroke around it for outlined text.
+struct GlyphLook {
+    float EmboldenEm = 0;    ///< Extra weight in ems (0.035 is a convincing bold).
+    float SlantDegrees = 0;  ///< Shear to the right about the baseline.
+    float OutlinePixels = 0; ///< Radius of the outline; 0 draws the glyph itself.
+};
+
+/// One face of a font file: FreeType for its character map, metrics and glyph rasterisation at any pixel size,
+/// and a HarfBuzz font kept for shaping (building one reads the layout tables, far dearer than shaping a
+/// label). Colour bitmap faces (emoji) are drawn from their largest strike, scaled.
+class FontFace {
+public:
+    FontFace(FT_LibraryRec_* library, const std::string& path, int index);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& Path() const { return path; }
+    int Index() const { return index; }
+    bool IsColour() const { return colour; }
+    bool Has(char32_t codepoint) const;
+
+    float Ascender() const { return ascender; }     ///< Ems above the baseline.
+    float Descender() const { return descender; }   ///< Ems below the baseline, positive.
+    float LineHeight() const { return lineHeight; } ///< Ems from one baseline to the next at line spacing 1.
+
+    /// The HarfBuzz font, scaled to font units: shaped positions divided by UnitsPerEm are ems.
+    hb_font_t* ShapingFont() const { return shapingFont; }
+    float UnitsPerEm() const { return unitsPerEm; }
+
+    GlyphBitmap Render(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
+
+private:
+    GlyphBitmap RenderOutline(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
+    GlyphBitmap RenderStrike(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
+
+    std::string path;
+    int index = 0;
+    FT_FaceRec_* face = nullptr;
+    FT_SizeRec_* baseSize = nullptr;
+    FT_SizeRec_* renderSize = nullptr;
+    FT_LibraryRec_* library = nullptr;
+    hb_font_t* shapingFont = nullptr;
+    bool colour = false;
+    float ascender = 0;
+    float descender = 0;
+    float lineHeight = 0;
+    float unitsPerEm = 0;
+    float strikePixelsPerEm = 0; ///< Bitmap faces: the size of the strike drawn from.
+};
+
+} // namespace engine
