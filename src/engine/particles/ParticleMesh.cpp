@@ -1,0 +1,43 @@
+#include "engine/particles/ParticleMesh.h"
+
+#include "engine/particles/ParticleSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+glm::u8vec4 ToBytes(const glm::vec4& colour) {
+    glm::vec4 scaled = glm::clamp(colour, 0.0f, 1.0f) * 255.0f;
+    return glm::u8vec4(uint8_t(std::lround(scaled.r)), uint8_t(std::lround(scaled.g)), uint8_t(std::lround(scaled.b)),
+                       uint8_t(std::lround(scaled.a)));
+}
+
+} // namespace
+
+void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& localToWorld, const glm::vec3& right,
+                         const glm::vec3& up) {
+    Vertices.clear();
+    Indices.clear();
+    Vertices.reserve(simulation.Particles().size() * 4);
+    Indices.reserve(simulation.Particles().size() * 6);
+    const glm::mat4 worldToLocal = glm::inverse(localToWorld);
+    static constexpr glm::vec2 corners[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const ParticleSimulation::Particle& particle : simulation.Particles()) {
+        LiveParticle live = simulation.Live(particle, worldToLocal);
+        glm::vec3 centre = glm::vec3(localToWorld * glm::vec4(live.Position, 1.0f));
+        float angle = glm::radians(live.Rotation);
+        // Positive degrees turn clockwise on screen, as the rotation of interface elements does.
+        glm::vec3 across = (right * std::cos(angle) - up * std::sin(angle)) * live.Size.x;
+        glm::vec3 along = (up * std::cos(angle) + right * std::sin(angle)) * live.Size.y;
+        glm::u8vec4 colour = ToBytes(live.Colour);
+        uint32_t first = uint32_t(Vertices.size());
+        for (const glm::vec2& corner : corners)
+            Vertices.push_back({centre + across * corner.x + along * corner.y, colour, corner + 0.5f});
+        for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+            Indices.push_back(first + index);
+    }
+}
+
+} // namespace engine

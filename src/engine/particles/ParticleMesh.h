@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class ParticleSimulation;
+
+/// One corner of a particle quad.
+struct ParticleVertex {
+    glm::vec3 Position{0.0f};
+    glm::u8vec4 Colour{255};
+    glm::vec2 Uv{0.0f};
+};
+
+/// The quads of a particle system as a dynamic mesh for the renderer: four vertices and six indices a particle,
+/// rebuilt each frame. Plain data, so it is built and tested without a GPU.
+struct ParticleMesh {
+    std::vector<ParticleVertex> Vertices;
+    std::vector<uint32_t> Indices;
+
+    /// Quads facing the camera (or, for interface effects, lying in the canvas plane when `right` and `up` are the
+    /// canvas axes), in world space, oldest particle first so the newest draw on top.
+    void Build(const ParticleSimulation& simulation, const glm::mat4& localToWorld, const glm::vec3& right,
+               const glm::vec3& up);
+};
+
+} // namespace engine
