@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Curve.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -30,7 +31,7 @@ public:
     enum class Reaction { None, Disable, Rebind } OnSecond = Reaction::None;
 
     void Count(int number) {
-        auto* animator = GetComponent<Animator>();
+        auto* animator = GetObject().GetComponentInChildren<Animator>(true);
         Calls.push_back(fmt::format("{}@{}", number, animator->CurrentStateName()));
         if (number != 2) return;
         if (OnSecond == Reaction::Disable) animator->SetEnabled(false);
@@ -39,6 +40,18 @@ public:
     void Note(std::string text) { Calls.push_back(text); }
 };
 COMPONENT(TestReceiver, HANDLERS(Count, Note));
+
+/// Track props that listen to an animator elsewhere in the scene, and hide themselves on its second beat.
+class TestProps : public Component {
+public:
+    std::vector<std::string> Calls;
+    void Count(int number) {
+        Calls.push_back(std::to_string(number));
+        if (number == 2) GetObject().SetActive(false);
+    }
+    void Note(std::string text) { Calls.push_back(text); }
+};
+COMPONENT(TestProps, HANDLERS(Count, Note));
 
 /// Pulls the trigger on a chosen frame and writes down the state it sees in every frame hook.
 class TriggerPuller : public Component {
@@ -161,6 +174,17 @@ TEST_F(AnimatorTest, ClipDrivesPoseFieldsColoursAndActiveFlagsByPath) {
     EXPECT_FALSE(glow->ActiveSelf()) << "the flag switches at its key, not half way";
 }
 
+TEST_F(AnimatorTest, EventsGoToTheReceiverWhereverItIs) {
+    Object* props = world.CreateObject("Props");
+    auto* listener = props->AddComponent<TestProps>();
+    animator->Receiver = Ref<Object>(props);
+    animator->Play("Press");
+    world.Frame(1.0f);
+    EXPECT_EQ(listener->Calls, (std::vector<std::string>{"1", "2", "pressed"}));
+    EXPECT_FALSE(props->ActiveSelf());
+    EXPECT_TRUE(receiver->Calls.empty()) << "the animator's own object is not called as well";
+}
+
 TEST_F(AnimatorTest, EventMayDisableItsOwnAnimatorWhichThenStops) {
     receiver->OnSecond = TestReceiver::Reaction::Disable;
     animator->Play("Press");
@@ -232,6 +256,22 @@ TEST_F(AnimatorTest, AnyStateTransitionWinsFromEveryState) {
         world.Frame(0.01f);
         EXPECT_EQ(animator->CurrentStateName(), "Hidden") << state;
     }
+}
+
+TEST(AnimatorData, TemplateAnimatorIsReadyAtCreationAndEventsReachTheNearestHandlerAbove) {
+    World world;
+    Assets& assets = world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_TEST_ASSETS}));
+    Templates templates(world, assets);
+    Object* row = templates.Spawn("test/AnimatedRow");
+    auto* animator = row->Find("Button")->GetComponent<Animator>();
+    ASSERT_TRUE(animator->IsInitialized());
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    animator->SetTrigger("Buy");
+    world.Frame(0.02f);
+    world.Frame(1.0f);
+    EXPECT_EQ(row->GetComponent<TestReceiver>()->Calls, (std::vector<std::string>{"1@Press", "2@Press", "pressed"}));
+    animator->Rebind();
+    EXPECT_FLOAT_EQ(row->Find("Button/Icon")->GetComponent<TestFader>()->Alpha, 0.75f) << "the value from the data";
 }
 
 TEST(StateMachineData, BadAssetsNameTheLineAndTheFault) {
