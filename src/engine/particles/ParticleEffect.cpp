@@ -56,13 +56,14 @@ EmitterShape ReadShape(const Value& data) {
     static constexpr std::pair<std::string_view, EmitterShape::Kind> kinds[] = {
         {"point", EmitterShape::Kind::Point},   {"cone", EmitterShape::Kind::Cone},
         {"sphere", EmitterShape::Kind::Sphere}, {"box", EmitterShape::Kind::Box},
-        {"edge", EmitterShape::Kind::Edge},
+        {"edge", EmitterShape::Kind::Edge},     {"circle", EmitterShape::Kind::Circle},
     };
     if (const Value* type = data.Find("type")) {
         auto found = std::find_if(std::begin(kinds), std::end(kinds),
                                   [&](const auto& kind) { return kind.first == type->AsString(); });
         if (found == std::end(kinds))
-            Fail(*type, fmt::format("unknown shape \"{}\": use point, cone, sphere, box or edge", type->AsString()));
+            Fail(*type,
+                 fmt::format("unknown shape \"{}\": use point, cone, sphere, box, edge or circle", type->AsString()));
         shape.Type = found->second;
     }
     ReadFloat(data.Find("angle"), shape.Angle);
@@ -79,7 +80,8 @@ std::shared_ptr<const ParticleEffect> ParticleEffect::Read(std::string name, con
     CheckKeys(data, {"duration",       "looping",      "maxParticles", "rate",     "bursts",   "shape",
                      "simulation",     "lifetime",     "speed",        "size",     "sizeAxes", "rotation",
                      "spin",           "colour",       "palette",      "gravity",  "drag",     "inheritVelocity",
-                     "colourOverLife", "sizeOverLife", "texture",      "additive", "soft",     "lit"});
+                     "colourOverLife", "sizeOverLife", "texture",      "additive", "soft",     "lit",
+                     "stretch"});
     auto effect = std::make_shared<ParticleEffect>();
     effect->Name = std::move(name);
     ReadFloat(data.Find("duration"), effect->Duration);
@@ -132,6 +134,7 @@ std::shared_ptr<const ParticleEffect> ParticleEffect::Read(std::string name, con
     ReadBool(data.Find("additive"), effect->Additive);
     ReadBool(data.Find("soft"), effect->Soft);
     ReadBool(data.Find("lit"), effect->Lit);
+    ReadFloat(data.Find("stretch"), effect->Stretch);
     if (effect->Lifetime.Min <= 0) Fail(data, "lifetime must be above 0");
     if (effect->MaxParticles < 0 || effect->Rate < 0) Fail(data, "counts and rates cannot be negative");
     return effect;

@@ -27,6 +27,7 @@ struct EmitterShape {
         Sphere, ///< From inside a ball of `Radius`, outward.
         Box,    ///< From inside a box of `Size` centred on the origin, along +z.
         Edge,   ///< From a line of `Length` along x through the origin, along +y.
+        Circle, ///< From a disc of `Radius` on the x-y plane, outward within that plane (bursts on the interface).
     };
     Kind Type = Kind::Cone;
     float Angle = 25;     ///< Degrees from the cone's axis.
@@ -76,6 +77,8 @@ struct ParticleEffect {
     bool Additive = false; ///< Adds light (sparks) instead of covering (smoke).
     bool Soft = false;     ///< Fades where the quad meets the ground.
     bool Lit = false;      ///< Takes the sun and shade like a surface.
+    /// Seconds of travel each quad is drawn long, along its velocity (spark streaks); 0 draws it square to the view.
+    float Stretch = 0;
 
     /// Reads the asset's data; throws `DataError` naming file and line on unknown keys or bad values.
     static std::shared_ptr<const ParticleEffect> Read(std::string name, const Value& data);

@@ -27,10 +27,23 @@ void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& 
     for (const ParticleSimulation::Particle& particle : simulation.Particles()) {
         LiveParticle live = simulation.Live(particle, worldToLocal);
         glm::vec3 centre = glm::vec3(localToWorld * glm::vec4(live.Position, 1.0f));
-        float angle = glm::radians(live.Rotation);
-        // Positive degrees turn clockwise on screen, as the rotation of interface elements does.
-        glm::vec3 across = (right * std::cos(angle) - up * std::sin(angle)) * live.Size.x;
-        glm::vec3 along = (up * std::cos(angle) + right * std::sin(angle)) * live.Size.y;
+        glm::vec3 across;
+        glm::vec3 along;
+        const float stretch = simulation.Effect().Stretch;
+        glm::vec3 worldVelocity = glm::mat3(localToWorld) * live.Velocity;
+        glm::vec2 onScreen(glm::dot(worldVelocity, right), glm::dot(worldVelocity, up));
+        if (stretch > 0 && glm::length(onScreen) > 1e-6f) {
+            // A streak: long along the way it flies, as far as it travels in `stretch` seconds.
+            glm::vec2 heading = glm::normalize(onScreen);
+            float length = live.Size.y + glm::length(onScreen) * stretch;
+            along = (right * heading.x + up * heading.y) * length;
+            across = (right * heading.y - up * heading.x) * live.Size.x;
+        } else {
+            float angle = glm::radians(live.Rotation);
+            // Positive degrees turn clockwise on screen, as the rotation of interface elements does.
+            across = (right * std::cos(angle) - up * std::sin(angle)) * live.Size.x;
+            along = (up * std::cos(angle) + right * std::sin(angle)) * live.Size.y;
+        }
         glm::u8vec4 colour = ToBytes(live.Colour);
         uint32_t first = uint32_t(Vertices.size());
         for (const glm::vec2& corner : corners)

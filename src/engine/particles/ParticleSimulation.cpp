@@ -52,6 +52,13 @@ Spawn SampleShape(const EmitterShape& shape, ParticleRandom& random) {
         spawn.Position = glm::vec3(x, y, z) * shape.Size;
         break;
     }
+    case EmitterShape::Kind::Circle: {
+        float reach = std::sqrt(random.Unit());
+        float around = random.Unit() * glm::two_pi<float>();
+        spawn.Direction = glm::vec3(std::cos(around), std::sin(around), 0.0f);
+        spawn.Position = spawn.Direction * reach * shape.Radius;
+        break;
+    }
     case EmitterShape::Kind::Edge:
         spawn.Position = glm::vec3(random.Range(-0.5f, 0.5f) * shape.Length, 0, 0);
         spawn.Direction = glm::vec3(0, 1, 0);

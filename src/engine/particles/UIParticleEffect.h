@@ -16,7 +16,7 @@ public:
 
     /// The first active effect whose object is called `name`, or null.
     static UIParticleEffect* Find(World& world, std::string_view name);
-    /// Quads in the plane of this object's canvas, in world units.
+    /// Quads in the plane of the parent (the canvas or panel it sits in), in world units.
     void BuildFlatMesh(ParticleMesh& mesh) const;
 };
 

@@ -132,6 +132,11 @@ TEST(ParticleSimulation, ShapesPlaceAndAimParticlesWithinTheirBounds) {
              return std::abs(p.Position.x) <= 1 && std::abs(p.Position.y) <= 2 && std::abs(p.Position.z) <= 3.0001f &&
                     p.Velocity.x == 0 && p.Velocity.y == 0 && p.Velocity.z > 0;
          }},
+        {"{ type: circle, radius: 2 }",
+         [](const auto& p) {
+             return glm::length(p.Position) <= 2.0001f && p.Position.z == 0 && p.Velocity.z == 0 &&
+                    std::abs(glm::length(p.Velocity) - 1) < 1e-4f;
+         }},
         {"{ type: edge, length: 3 }",
          [](const auto& p) {
              return std::abs(p.Position.x) <= 1.5f && std::abs(p.Position.y) < 1e-4f && p.Position.z == 0 &&
@@ -186,6 +191,21 @@ TEST(ParticleMesh, EachParticleIsAColouredQuadFacingTheCamera) {
     EXPECT_NEAR(mesh.Vertices[2].Position.y, -1.0f, 1e-5f);
     EXPECT_EQ(mesh.Vertices[0].Colour, glm::u8vec4(255, 0, 0, 128));
     EXPECT_EQ(mesh.Vertices[2].Uv, glm::vec2(1, 1));
+}
+
+TEST(ParticleMesh, StretchedParticlesLieAlongTheirFlight) {
+    auto effect = Effect("rate: 0\nbursts: [{ time: 0, count: 1 }]\nlifetime: 2\nspeed: 10\nsize: 0.1\n"
+                         "stretch: 0.1\nshape: { type: edge, length: 0 }");
+    ParticleSimulation simulation(effect, 1);
+    simulation.Play();
+    simulation.Advance(0.01f, {});
+    ParticleMesh mesh;
+    mesh.Build(simulation, glm::mat4(1.0f), {1, 0, 0}, {0, 1, 0});
+    ASSERT_EQ(mesh.Vertices.size(), 4u);
+    // Flying up at 10 m/s: 0.1 + 10 x 0.1 = 1.1 m tall, 0.1 m wide.
+    glm::vec3 extent = mesh.Vertices[2].Position - mesh.Vertices[0].Position;
+    EXPECT_NEAR(std::abs(extent.y), 1.1f, 1e-4f);
+    EXPECT_NEAR(std::abs(extent.x), 0.1f, 1e-4f);
 }
 
 class ParticleSystemTest : public testing::Test {
