@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/animation/KeyData.h"
+
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/Value.h"
 
@@ -37,7 +39,6 @@ void ReadProperty(const Value& data, ClipTrack& track) {
     const std::string& name = data.AsString();
     if (name == "active") {
         track.Property = AnimatedProperty::Active;
-        track.Stepped = true;
     } else if (name == "position") {
         track.Property = AnimatedProperty::Position;
     } else if (name == "rotation") {
@@ -61,7 +62,7 @@ void ReadProperty(const Value& data, ClipTrack& track) {
 }
 
 /// Keys are `[time, number]` or `[time, [numbers...]]`; every key of a track has the same number of channels.
-void ReadKeys(const Value& data, ClipTrack& track) {
+void ReadKeys(const Value& data, ClipTrack& track, bool stepped) {
     if (!data.IsArray() || data.Size() == 0) Fail(data, "expected a list of [time, value] keys");
     int channels = -1;
     std::vector<std::vector<std::pair<float, float>>> points;
@@ -85,7 +86,7 @@ void ReadKeys(const Value& data, ClipTrack& track) {
     if (track.Property != AnimatedProperty::ComponentField && channels != ChannelCount(track.Property))
         Fail(data, fmt::format("this property takes {} numbers per key", ChannelCount(track.Property)));
     for (const auto& channel : points)
-        track.Channels.push_back(Curve::Linear(channel));
+        track.Channels.push_back(stepped ? SteppedCurve(channel) : LinearCurve(channel));
 }
 
 ClipTrack ReadTrack(const Value& data) {
@@ -93,8 +94,9 @@ ClipTrack ReadTrack(const Value& data) {
     ClipTrack track;
     if (const Value* path = data.Find("path"); path && !path->IsNull()) track.Path = path->AsString();
     ReadProperty(Require(data, "property"), track);
-    if (const Value* stepped = data.Find("stepped")) track.Stepped = stepped->AsBool();
-    ReadKeys(Require(data, "keys"), track);
+    bool stepped = track.Property == AnimatedProperty::Active;
+    if (const Value* flag = data.Find("stepped")) stepped = flag->AsBool();
+    ReadKeys(Require(data, "keys"), track, stepped);
     return track;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/animation/Curve.h"
+#include "engine/math/Curve.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@ enum class AnimatedProperty {
 struct ClipTrack {
     std::string Path; ///< Child names joined by '/'; empty for the animator's own object.
     AnimatedProperty Property = AnimatedProperty::Position;
-    std::string Component;       ///< Registered component class, for component fields.
-    std::string Field;           ///< Stored field name, for component fields.
-    std::vector<Curve> Channels; ///< One per number of the value: 1 for a float, 3 for a position, 4 for a colour.
-    bool Stepped = false;        ///< Holds each key's value until the next key (flags).
+    std::string Component; ///< Registered component class, for component fields.
+    std::string Field;     ///< Stored field name, for component fields.
+    /// One per number of the value: 1 for a float, 3 for a position, 4 for a colour. Flags hold each key's value.
+    std::vector<Curve> Channels;
 };
 
 /// A named method called when playback passes a time in the clip.

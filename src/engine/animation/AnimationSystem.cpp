@@ -1,7 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/Assets.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -18,16 +17,6 @@ AnimationSystem::~AnimationSystem() {
 AnimationSystem& AnimationSystem::Of(World& world) {
     if (auto* existing = world.Get<AnimationSystem>()) return *existing;
     return world.Set(std::make_shared<AnimationSystem>(world));
-}
-
-std::shared_ptr<const StateMachine> AnimationSystem::Load(std::string_view name) {
-    if (auto found = machines.find(name); found != machines.end()) return found->second;
-    Assets* assets = world.Get<Assets>();
-    if (!assets) throw DataError(fmt::format("no assets to load the state machine \"{}\" from", name));
-    std::string assetName = fmt::format("animations/{}", name);
-    auto machine = StateMachine::Read(std::string(name), assets->Yaml(assetName));
-    machines.emplace(std::string(name), machine);
-    return machine;
 }
 
 void AnimationSystem::Add(Animator& animator) {

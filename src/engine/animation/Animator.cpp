@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AssetTraits.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
@@ -145,13 +146,7 @@ void Animator::OnDeactivate() {
 }
 
 void Animator::Initialize() {
-    if (!machine && !Controller.empty()) {
-        try {
-            machine = AnimationSystem::Of(World::Current()).Load(Controller);
-        } catch (const DataError& error) {
-            Log::Error("animation", "{}: {}", GetObject().Path(), error.what());
-        }
-    }
+    if (!machine) machine = Controller.Shared();
     if (!machine) return;
     BindTracks();
     ResetPlayback();
@@ -510,9 +505,7 @@ void Animator::SampleState(int layer, int state, double time, std::vector<std::v
         std::vector<float>& out = values[size_t(bound.Binding)];
         out.resize(bound.Track->Channels.size());
         for (size_t channel = 0; channel < out.size(); ++channel) {
-            const Curve& curve = bound.Track->Channels[channel];
-            out[channel] =
-                bound.Track->Stepped ? curve.EvaluateStepped(float(clipTime)) : curve.Evaluate(float(clipTime));
+            out[channel] = bound.Track->Channels[channel].Evaluate(float(clipTime));
         }
         touched[size_t(bound.Binding)] = true;
     }

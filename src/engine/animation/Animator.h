@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/StateMachine.h"
+#include "engine/assets/Asset.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
@@ -17,10 +18,10 @@ struct FieldInfo;
 /// by name. Updated once a frame after the routines, with the scaled frame time.
 class Animator : public Component {
 public:
-    std::string Controller; ///< State machine asset below animations/ ("ui/BuyButton").
-    Ref<Object> Receiver;   ///< Optional: the object whose components get clip events. Unset: the animator's
-                            ///< own object, or the nearest ancestor with a component that has the handler.
-    float Speed = 1;        ///< Playback rate of every layer.
+    Asset<StateMachine> Controller; ///< The state machine ("animations/ui/PressButton").
+    Ref<Object> Receiver;           ///< Optional: the object whose components get clip events. Unset: the animator's
+                                    ///< own object, or the nearest ancestor with a component that has the handler.
+    float Speed = 1;                ///< Playback rate of every layer.
 
     // Parameters. A name the machine does not have is ignored, so shared code may poke animators of any kind.
     /// Stays set until a transition consumes it or `ResetTrigger` clears it.

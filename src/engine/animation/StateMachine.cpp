@@ -1,5 +1,6 @@
 #include "engine/animation/StateMachine.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/reflect/Value.h"
 
 #include <fmt/format.h>
@@ -164,6 +165,14 @@ AnimatorLayer ReadLayer(const StateMachine& machine, const Value& data, int inde
     return layer;
 }
 
+const bool registered = [] {
+    Assets::RegisterLoader<StateMachine>([](Assets& assets, std::string_view name) -> std::shared_ptr<StateMachine> {
+        if (!assets.Exists(name, ".yaml")) return nullptr;
+        return StateMachine::Read(std::string(name), assets.Yaml(name));
+    });
+    return true;
+}();
+
 } // namespace
 
 int AnimatorLayer::FindState(std::string_view name) const {
@@ -184,7 +193,7 @@ int StateMachine::FindClip(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<const StateMachine> StateMachine::Read(std::string name, const Value& data) {
+std::shared_ptr<StateMachine> StateMachine::Read(std::string name, const Value& data) {
     CheckKeys(data, {"parameters", "layers", "clips"});
     auto machine = std::make_shared<StateMachine>();
     machine->Name = std::move(name);

@@ -52,7 +52,8 @@ struct AnimatorLayer {
 };
 
 /// An animation state machine asset (assets/animations/*.yaml): parameters, layers of states with transitions on
-/// triggers, bools, numbers and exit time, and the clips the states play. Shared by every animator that uses it.
+/// triggers, bools, numbers and exit time, and the clips the states play. Shared by every animator that uses it;
+/// loaded by name through `Assets` ("animations/ui/PressButton").
 struct StateMachine {
     std::string Name;
     std::vector<AnimatorParameter> Parameters;
@@ -63,7 +64,7 @@ struct StateMachine {
     int FindClip(std::string_view name) const;
 
     /// Reads the asset's parsed YAML; throws `DataError` naming file and line on anything unknown or inconsistent.
-    static std::shared_ptr<const StateMachine> Read(std::string name, const Value& data);
+    static std::shared_ptr<StateMachine> Read(std::string name, const Value& data);
 };
 
 } // namespace engine

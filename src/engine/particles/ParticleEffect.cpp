@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleEffect.h"
 
+#include "engine/animation/KeyData.h"
+#include "engine/assets/Assets.h"
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Value.h"
 
@@ -74,9 +76,18 @@ EmitterShape ReadShape(const Value& data) {
     return shape;
 }
 
+const bool registered = [] {
+    Assets::RegisterLoader<ParticleEffect>(
+        [](Assets& assets, std::string_view name) -> std::shared_ptr<ParticleEffect> {
+            if (!assets.Exists(name, ".yaml")) return nullptr;
+            return ParticleEffect::Read(std::string(name), assets.Yaml(name));
+        });
+    return true;
+}();
+
 } // namespace
 
-std::shared_ptr<const ParticleEffect> ParticleEffect::Read(std::string name, const Value& data) {
+std::shared_ptr<ParticleEffect> ParticleEffect::Read(std::string name, const Value& data) {
     CheckKeys(data, {"duration",       "looping",      "maxParticles", "rate",     "bursts",   "shape",
                      "simulation",     "lifetime",     "speed",        "size",     "sizeAxes", "rotation",
                      "spin",           "colour",       "palette",      "gravity",  "drag",     "inheritVelocity",
@@ -128,8 +139,8 @@ std::shared_ptr<const ParticleEffect> ParticleEffect::Read(std::string name, con
     ReadFloat(data.Find("gravity"), effect->Gravity);
     ReadFloat(data.Find("drag"), effect->Drag);
     ReadFloat(data.Find("inheritVelocity"), effect->InheritVelocity);
-    if (const Value* gradient = data.Find("colourOverLife")) effect->ColourOverLife = Gradient::Read(*gradient);
-    if (const Value* curve = data.Find("sizeOverLife")) effect->SizeOverLife = Curve::Read(*curve);
+    if (const Value* gradient = data.Find("colourOverLife")) effect->ColourOverLife = ReadGradient(*gradient);
+    if (const Value* curve = data.Find("sizeOverLife")) effect->SizeOverLife = ReadCurve(*curve);
     if (const Value* texture = data.Find("texture")) effect->Texture = texture->AsString();
     ReadBool(data.Find("additive"), effect->Additive);
     ReadBool(data.Find("soft"), effect->Soft);

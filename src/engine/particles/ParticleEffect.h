@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/animation/Curve.h"
-#include "engine/animation/Gradient.h"
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Gradient.h"
 
 #include <glm/glm.hpp>
 
@@ -60,11 +61,11 @@ struct ParticleEffect {
     ParticleRange Speed{5, 5};    ///< Metres a second along the shape's direction.
     ParticleRange Size{1, 1};     ///< Metres; scaled per axis by `SizeAxes`.
     glm::vec3 SizeAxes{1.0f};
-    ParticleRange Rotation{0, 0}; ///< Degrees about the view direction.
-    ParticleRange Spin{0, 0};     ///< Degrees a second.
-    glm::vec4 ColourA{1.0f};      ///< Start colours: each particle takes a random blend of the two.
-    glm::vec4 ColourB{1.0f};
-    std::vector<glm::vec4> Palette; ///< When set, each particle takes one of these instead (confetti).
+    ParticleRange Rotation{0, 0};   ///< Degrees about the view direction.
+    ParticleRange Spin{0, 0};       ///< Degrees a second.
+    Color ColourA = Color::White(); ///< Start colours: each particle takes a random blend of the two.
+    Color ColourB = Color::White();
+    std::vector<Color> Palette; ///< When set, each particle takes one of these instead (confetti).
 
     float Gravity = 0;         ///< Multiples of 9.81 m/s^2 downward.
     float Drag = 0;            ///< Share of the speed lost each second.
@@ -81,7 +82,7 @@ struct ParticleEffect {
     float Stretch = 0;
 
     /// Reads the asset's data; throws `DataError` naming file and line on unknown keys or bad values.
-    static std::shared_ptr<const ParticleEffect> Read(std::string name, const Value& data);
+    static std::shared_ptr<ParticleEffect> Read(std::string name, const Value& data);
 };
 
 } // namespace engine

@@ -6,15 +6,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-glm::u8vec4 ToBytes(const glm::vec4& colour) {
-    glm::vec4 scaled = glm::clamp(colour, 0.0f, 1.0f) * 255.0f;
-    return glm::u8vec4(uint8_t(std::lround(scaled.r)), uint8_t(std::lround(scaled.g)), uint8_t(std::lround(scaled.b)),
-                       uint8_t(std::lround(scaled.a)));
-}
-
-} // namespace
 
 void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& localToWorld, const glm::vec3& right,
                          const glm::vec3& up) {
@@ -44,7 +35,7 @@ void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& 
             across = (right * std::cos(angle) - up * std::sin(angle)) * live.Size.x;
             along = (up * std::cos(angle) + right * std::sin(angle)) * live.Size.y;
         }
-        glm::u8vec4 colour = ToBytes(live.Colour);
+        Color32 colour(live.Colour);
         uint32_t first = uint32_t(Vertices.size());
         for (const glm::vec2& corner : corners)
             Vertices.push_back({centre + across * corner.x + along * corner.y, colour, corner + 0.5f});

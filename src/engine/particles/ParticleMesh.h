@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Color.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -12,7 +14,7 @@ class ParticleSimulation;
 /// One corner of a particle quad.
 struct ParticleVertex {
     glm::vec3 Position{0.0f};
-    glm::u8vec4 Colour{255};
+    Color32 Colour{255, 255, 255, 255};
     glm::vec2 Uv{0.0f};
 };
 

@@ -13,9 +13,9 @@ constexpr float StandardGravity = 9.81f;
 constexpr float LongestStep = 1.0f / 30.0f;
 constexpr double RateTolerance = 1e-6;
 
-glm::vec3 RandomDirection(ParticleRandom& random) {
+glm::vec3 RandomDirection(RandomState& random) {
     float z = random.Range(-1, 1);
-    float around = random.Unit() * glm::two_pi<float>();
+    float around = random.Value() * glm::two_pi<float>();
     float ring = std::sqrt(std::max(0.0f, 1 - z * z));
     return {ring * std::cos(around), ring * std::sin(around), z};
 }
@@ -25,7 +25,7 @@ struct Spawn {
     glm::vec3 Direction{0, 0, 1};
 };
 
-Spawn SampleShape(const EmitterShape& shape, ParticleRandom& random) {
+Spawn SampleShape(const EmitterShape& shape, RandomState& random) {
     Spawn spawn;
     switch (shape.Type) {
     case EmitterShape::Kind::Point:
@@ -33,17 +33,17 @@ Spawn SampleShape(const EmitterShape& shape, ParticleRandom& random) {
         break;
     case EmitterShape::Kind::Cone: {
         // Particles from the rim lean out by the full angle, those from the centre fly straight: a clean cone.
-        float reach = std::sqrt(random.Unit());
-        float around = random.Unit() * glm::two_pi<float>();
+        float reach = std::sqrt(random.Value());
+        float around = random.Value() * glm::two_pi<float>();
         glm::vec2 outward(std::cos(around), std::sin(around));
         spawn.Position = glm::vec3(outward * reach * shape.Radius, 0.0f);
-        float lean = glm::radians(shape.Angle) * (shape.Radius > 0 ? reach : random.Unit());
+        float lean = glm::radians(shape.Angle) * (shape.Radius > 0 ? reach : random.Value());
         spawn.Direction = glm::vec3(outward * std::sin(lean), std::cos(lean));
         break;
     }
     case EmitterShape::Kind::Sphere:
         spawn.Direction = RandomDirection(random);
-        spawn.Position = spawn.Direction * shape.Radius * std::cbrt(random.Unit());
+        spawn.Position = spawn.Direction * shape.Radius * std::cbrt(random.Value());
         break;
     case EmitterShape::Kind::Box: {
         float x = random.Range(-0.5f, 0.5f);
@@ -53,8 +53,8 @@ Spawn SampleShape(const EmitterShape& shape, ParticleRandom& random) {
         break;
     }
     case EmitterShape::Kind::Circle: {
-        float reach = std::sqrt(random.Unit());
-        float around = random.Unit() * glm::two_pi<float>();
+        float reach = std::sqrt(random.Value());
+        float around = random.Value() * glm::two_pi<float>();
         spawn.Direction = glm::vec3(std::cos(around), std::sin(around), 0.0f);
         spawn.Position = spawn.Direction * reach * shape.Radius;
         break;
@@ -69,7 +69,7 @@ Spawn SampleShape(const EmitterShape& shape, ParticleRandom& random) {
 
 } // namespace
 
-ParticleSimulation::ParticleSimulation(std::shared_ptr<const ParticleEffect> effectData, uint32_t startSeed)
+ParticleSimulation::ParticleSimulation(std::shared_ptr<const ParticleEffect> effectData, int32_t startSeed)
     : effect(std::move(effectData)), seed(startSeed), random(startSeed) {
     MaxParticles = effect->MaxParticles;
 }
@@ -167,11 +167,9 @@ void ParticleSimulation::Emit(int count, float seconds, bool spread, const Emitt
         float speed = random.Range(effect->Speed.Min, effect->Speed.Max) * StartSpeedMultiplier;
         particle.Lifetime = random.Range(effect->Lifetime.Min, effect->Lifetime.Max);
         particle.StartSize = effect->SizeAxes * random.Range(effect->Size.Min, effect->Size.Max);
-        float pick = random.Unit();
-        particle.StartColour =
-            effect->Palette.empty()
-                ? effect->ColourA + (effect->ColourB - effect->ColourA) * pick
-                : effect->Palette[std::min(effect->Palette.size() - 1, size_t(pick * float(effect->Palette.size())))];
+        particle.StartColour = effect->Palette.empty()
+                                   ? Lerp(effect->ColourA, effect->ColourB, random.Value())
+                                   : effect->Palette[size_t(random.Range(0, int32_t(effect->Palette.size())))];
         particle.Rotation = random.Range(effect->Rotation.Min, effect->Rotation.Max);
         particle.Spin = random.Range(effect->Spin.Min, effect->Spin.Max);
         if (world) {
@@ -215,7 +213,7 @@ void ParticleSimulation::Move(float seconds, const Emitter& emitter) {
 LiveParticle ParticleSimulation::Live(const Particle& particle, const glm::mat4& worldToLocal) const {
     LiveParticle live;
     float life = particle.Age / particle.Lifetime;
-    float grow = effect->SizeOverLife.Empty() ? 1.0f : effect->SizeOverLife.Evaluate(life);
+    float grow = effect->SizeOverLife.KeyCount() == 0 ? 1.0f : effect->SizeOverLife.Evaluate(life);
     live.Size = particle.StartSize * grow;
     live.Colour = particle.StartColour * effect->ColourOverLife.Evaluate(life);
     live.Rotation = particle.Rotation;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/Random.h"
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticleRandom.h"
 
 #include <glm/glm.hpp>
 
@@ -12,13 +12,13 @@ namespace engine {
 
 /// One live particle as game code and tests see it.
 struct LiveParticle {
-    glm::vec3 Position{0.0f}; ///< In the system's local space, whatever space it simulates in.
-    glm::vec3 Velocity{0.0f}; ///< Local space, metres a second.
-    glm::vec3 Size{1.0f};     ///< Current size per axis, metres.
-    glm::vec4 Colour{1.0f};   ///< Current colour, 0..1.
-    float Rotation = 0;       ///< Degrees.
-    float Age = 0;            ///< Seconds.
-    float Lifetime = 1;       ///< Seconds.
+    glm::vec3 Position{0.0f};      ///< In the system's local space, whatever space it simulates in.
+    glm::vec3 Velocity{0.0f};      ///< Local space, metres a second.
+    glm::vec3 Size{1.0f};          ///< Current size per axis, metres.
+    Color Colour = Color::White(); ///< Current colour.
+    float Rotation = 0;            ///< Degrees.
+    float Age = 0;                 ///< Seconds.
+    float Lifetime = 1;            ///< Seconds.
 };
 
 /// The moving parts of a particle effect, apart from scene objects: emission over cycles and bursts, motion,
@@ -34,14 +34,14 @@ public:
         glm::vec3 Position{0.0f}; ///< In the simulation space.
         glm::vec3 Velocity{0.0f};
         glm::vec3 StartSize{1.0f};
-        glm::vec4 StartColour{1.0f};
+        Color StartColour = Color::White();
         float Rotation = 0;
         float Spin = 0;
         float Age = 0;
         float Lifetime = 1;
     };
 
-    ParticleSimulation(std::shared_ptr<const ParticleEffect> effect, uint32_t seed);
+    ParticleSimulation(std::shared_ptr<const ParticleEffect> effect, int32_t seed);
 
     /// Starts emitting from the start of a cycle if stopped; resumes if paused.
     void Play();
@@ -89,8 +89,9 @@ private:
     glm::vec3 Gravity(const Emitter& emitter) const;
 
     std::shared_ptr<const ParticleEffect> effect;
-    uint32_t seed;
-    ParticleRandom random;
+    int32_t seed;
+    /// Its own stream: an effect never draws from the game's shared generator, so it cannot disturb a seeded run.
+    RandomState random;
     std::vector<Particle> particles;
     double cycleTime = 0; ///< Double, so that many short steps still add up to whole cycles.
     double rateCarry = 0; ///< Fraction of a particle owed by the rate.

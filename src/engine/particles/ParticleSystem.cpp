@@ -1,6 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
-#include "engine/base/Log.h"
+#include "engine/assets/AssetTraits.h"
 #include "engine/particles/ParticleSystems.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
@@ -10,16 +10,10 @@ namespace engine {
 
 bool ParticleSystem::Load() {
     if (simulation) return true;
-    if (Effect.empty()) return false;
+    if (!Effect) return false;
     ParticleSystems& service = ParticleSystems::Of(World::Current());
-    try {
-        auto effect = service.Load(Effect);
-        uint32_t seed = Seed != 0 ? uint32_t(Seed) : service.NextSeed();
-        simulation = std::make_unique<ParticleSimulation>(std::move(effect), seed);
-    } catch (const DataError& error) {
-        Log::Error("particles", "{}: {}", GetObject().Path(), error.what());
-        return false;
-    }
+    int32_t seed = Seed != 0 ? Seed : service.NextSeed();
+    simulation = std::make_unique<ParticleSimulation>(Effect.Shared(), seed);
     return true;
 }
 

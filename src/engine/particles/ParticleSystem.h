@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/particles/ParticleMesh.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/scene/Component.h"
@@ -15,7 +16,7 @@ namespace engine {
 /// objects too.
 class ParticleSystem : public Component {
 public:
-    std::string Effect; ///< Asset below effects/ ("TyreSmoke").
+    Asset<ParticleEffect> Effect; ///< The effect ("effects/TyreSmoke").
     bool PlayOnActivate = true;
     /// Fixed seed for the system's own random stream; 0 takes one from the order systems were first activated in.
     int Seed = 0;

@@ -1,6 +1,5 @@
 #include "engine/particles/ParticleSystems.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -18,15 +17,6 @@ ParticleSystems::~ParticleSystems() {
 ParticleSystems& ParticleSystems::Of(World& world) {
     if (auto* existing = world.Get<ParticleSystems>()) return *existing;
     return world.Set(std::make_shared<ParticleSystems>(world));
-}
-
-std::shared_ptr<const ParticleEffect> ParticleSystems::Load(std::string_view name) {
-    if (auto found = effects.find(name); found != effects.end()) return found->second;
-    Assets* assets = world.Get<Assets>();
-    if (!assets) throw DataError(fmt::format("no assets to load the particle effect \"{}\" from", name));
-    auto effect = ParticleEffect::Read(std::string(name), assets->Yaml(fmt::format("effects/{}", name)));
-    effects.emplace(std::string(name), effect);
-    return effect;
 }
 
 void ParticleSystems::Add(ParticleSystem& system) {

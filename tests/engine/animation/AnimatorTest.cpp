@@ -1,7 +1,7 @@
 #include "support/ExpectedErrors.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/Curve.h"
+#include "engine/animation/KeyData.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/reflect/Json.h"
@@ -76,8 +76,9 @@ protected:
         glow = world.CreateObject("Glow", button);
         receiver = button->AddComponent<TestReceiver>();
         animator = button->AddComponent<Animator>();
-        animator->Controller = "test/Button";
-        // Components added to a live object start at once; the field was set after, so load again.
+        animator->Controller = Asset<StateMachine>("animations/test/Button",
+                                                   world.Get<Assets>()->Load<StateMachine>("animations/test/Button"));
+        // Components added to a live object start at once; the field was set after, so bind again.
         animator->Rebind();
     }
 
@@ -307,16 +308,16 @@ TEST(StateMachineData, BadAssetsNameTheLineAndTheFault) {
     }
 }
 
-TEST(CurveKeys, StraightByDefaultFlatOutsideAndTangentsWhenGiven) {
-    Curve line = Curve::Read(Yaml::Parse("[[0, 0], [2, 4], [3, 4]]", "curve.yaml"));
+TEST(CurveData, StraightByDefaultFlatOutsideStepsForFlagsAndTangentsWhenGiven) {
+    Curve line = ReadCurve(Yaml::Parse("[[0, 0], [2, 4], [3, 4]]", "curve.yaml"));
     EXPECT_FLOAT_EQ(line.Evaluate(1.0f), 2.0f);
     EXPECT_FLOAT_EQ(line.Evaluate(2.5f), 4.0f);
     EXPECT_FLOAT_EQ(line.Evaluate(-1.0f), 0.0f);
     EXPECT_FLOAT_EQ(line.Evaluate(10.0f), 4.0f);
     EXPECT_FLOAT_EQ(line.Length(), 3.0f);
-    EXPECT_FLOAT_EQ(line.EvaluateStepped(1.9f), 0.0f);
+    EXPECT_FLOAT_EQ(SteppedCurve({{0, 0}, {2, 4}}).Evaluate(1.9f), 0.0f);
     // Flat tangents at both ends make an ease in and out: a quarter of the way gives 0.15625 (3s^2 - 2s^3).
-    Curve ease = Curve::Read(Yaml::Parse("[[0, 0, 0, 0], [1, 1, 0, 0]]", "curve.yaml"));
+    Curve ease = ReadCurve(Yaml::Parse("[[0, 0, 0, 0], [1, 1, 0, 0]]", "curve.yaml"));
     EXPECT_FLOAT_EQ(ease.Evaluate(0.25f), 0.15625f);
     EXPECT_FLOAT_EQ(Curve().Evaluate(1.0f), 0.0f);
 }

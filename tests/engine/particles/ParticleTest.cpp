@@ -2,6 +2,7 @@
 
 #include "engine/animation/StateMachine.h"
 #include "engine/assets/Assets.h"
+#include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticleEffect.h"
 #include "engine/reflect/Json.h"
@@ -36,8 +37,10 @@ bool SameBits(const ParticleSimulation& a, const ParticleSimulation& b) {
 constexpr const char* Spray = "rate: 40\nshape: { type: sphere, radius: 2 }\nlifetime: [0.5, 1.5]\nspeed: [1, 4]\n"
                               "size: [0.1, 0.3]\nrotation: [0, 360]\ncolour: [\"#FF0000\", \"#0000FF\"]";
 
-TEST(ParticleSimulation, SeededRunRepeatsExactlyWhateverElseDrawsMeanwhile) {
+TEST(ParticleSimulation, SeededRunRepeatsExactlyWhateverElseDrawsMeanwhileAndLeavesTheSharedGeneratorAlone) {
     auto effect = Effect(Spray);
+    Random::Seed(1234);
+    const RandomState::State shared = Random::GetState();
     ParticleSimulation alone(effect, 42);
     alone.Play();
     for (int frame = 0; frame < 30; ++frame)
@@ -60,6 +63,7 @@ TEST(ParticleSimulation, SeededRunRepeatsExactlyWhateverElseDrawsMeanwhile) {
     for (int frame = 0; frame < 30; ++frame)
         again.Advance(1.0f / 30, {});
     EXPECT_TRUE(SameBits(alone, again)) << "a reset starts the stream over";
+    EXPECT_EQ(Random::GetState(), shared) << "effects must not draw from the game's generator";
 }
 
 TEST(ParticleSimulation, RateMultiplierMaximumAndEmissionSwitchGovernHowManyAreBorn) {
@@ -169,8 +173,8 @@ TEST(ParticleSimulation, ColourAndSizeFollowTheirLifetimeCurves) {
     LiveParticle live = simulation.Live(simulation.Particles()[0], glm::mat4(1.0f));
     EXPECT_NEAR(live.Size.x, 4.0f, 1e-4f); // 2 x (1 + 3) / 2
     EXPECT_NEAR(live.Size.y, 12.0f, 1e-4f);
-    EXPECT_NEAR(live.Colour.a, 0.5f, 1e-4f);
-    EXPECT_NEAR(live.Colour.g, 128.0f / 255, 1e-4f);
+    EXPECT_NEAR(live.Colour.A, 0.5f, 1e-4f);
+    EXPECT_NEAR(live.Colour.G, 128.0f / 255, 1e-4f);
 }
 
 TEST(ParticleMesh, EachParticleIsAColouredQuadFacingTheCamera) {
@@ -189,7 +193,7 @@ TEST(ParticleMesh, EachParticleIsAColouredQuadFacingTheCamera) {
     EXPECT_NEAR(mesh.Vertices[0].Position.y, 1.0f, 1e-5f);
     EXPECT_NEAR(mesh.Vertices[2].Position.x, 10.5f, 1e-5f);
     EXPECT_NEAR(mesh.Vertices[2].Position.y, -1.0f, 1e-5f);
-    EXPECT_EQ(mesh.Vertices[0].Colour, glm::u8vec4(255, 0, 0, 128));
+    EXPECT_EQ(mesh.Vertices[0].Colour, Color32(255, 0, 0, 128));
     EXPECT_EQ(mesh.Vertices[2].Uv, glm::vec2(1, 1));
 }
 
@@ -213,11 +217,14 @@ protected:
     void SetUp() override {
         world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_TEST_ASSETS}));
     }
+    Asset<ParticleEffect> Named(const std::string& name) {
+        return Asset<ParticleEffect>(name, world.Get<Assets>()->Load<ParticleEffect>(name));
+    }
     ParticleSystem* Make(const char* name, const char* effect, Object* parent = nullptr) {
         Object* object = world.CreateObject(name, parent);
         object->SetActive(false);
         auto* system = object->AddComponent<ParticleSystem>();
-        system->Effect = effect;
+        system->Effect = Named(effect);
         system->Seed = 11;
         object->SetActive(true);
         return system;
@@ -226,8 +233,8 @@ protected:
 };
 
 TEST_F(ParticleSystemTest, ManualAdvanceReachesChildrenDoesNotRestartAndStopsSelfAdvance) {
-    ParticleSystem* parent = Make("Parent", "test/Fountain");
-    ParticleSystem* child = Make("Child", "test/Fountain", &parent->GetObject());
+    ParticleSystem* parent = Make("Parent", "effects/test/Fountain");
+    ParticleSystem* child = Make("Child", "effects/test/Fountain", &parent->GetObject());
     parent->Simulate(0.5f);
     EXPECT_NEAR(parent->PlaybackTime(), 0.5f, 1e-5f);
     EXPECT_NEAR(child->PlaybackTime(), 0.5f, 1e-5f);
@@ -248,7 +255,7 @@ TEST_F(ParticleSystemTest, ManualAdvanceReachesChildrenDoesNotRestartAndStopsSel
 }
 
 TEST_F(ParticleSystemTest, StopClearAndPlayAndAOneShotEndsWhenItsParticlesDo) {
-    ParticleSystem* fountain = Make("Fountain", "test/Fountain");
+    ParticleSystem* fountain = Make("Fountain", "effects/test/Fountain");
     world.Frame(0.2f);
     EXPECT_EQ(fountain->ParticleCount(), 10);
     fountain->Stop();
@@ -263,7 +270,7 @@ TEST_F(ParticleSystemTest, StopClearAndPlayAndAOneShotEndsWhenItsParticlesDo) {
     EXPECT_TRUE(fountain->Looping());
     EXPECT_FLOAT_EQ(fountain->Duration(), 1.0f);
 
-    ParticleSystem* puff = Make("Puff", "test/Puff");
+    ParticleSystem* puff = Make("Puff", "effects/test/Puff");
     world.Frame(0.1f);
     EXPECT_EQ(puff->ParticleCount(), 10);
     EXPECT_TRUE(puff->IsAlive());
@@ -308,7 +315,7 @@ TEST(ParticleSimulation, WorldSpaceParticlesInheritTheEmitterVelocity) {
 }
 
 TEST_F(ParticleSystemTest, FixedSeedReplaysOnEveryActivation) {
-    ParticleSystem* system = Make("Sprayer", "test/Puff");
+    ParticleSystem* system = Make("Sprayer", "effects/test/Puff");
     world.Frame(0.1f);
     std::vector<LiveParticle> first = system->Particles();
     system->GetObject().SetActive(false);
@@ -325,7 +332,7 @@ TEST_F(ParticleSystemTest, UIEffectIsFoundByNameRestartsAndPlaysWhileTheGameIsPa
     Object* object = world.CreateObject("Confetti");
     object->SetActive(false);
     auto* effect = object->AddComponent<UIParticleEffect>();
-    effect->Effect = "test/Puff";
+    effect->Effect = Named("effects/test/Puff");
     object->SetActive(true);
     ASSERT_EQ(UIParticleEffect::Find(world, "Confetti"), effect);
     EXPECT_EQ(UIParticleEffect::Find(world, "Nothing"), nullptr);
