@@ -95,6 +95,7 @@ TEST_F(AnimatorTest, TriggerStaysSetUntilATransitionConsumesItAndUnknownNamesAre
     animator->SetBool("Open", true);
     world.Frame(0.1f);
     ASSERT_EQ(animator->CurrentStateName(), "Open");
+    EXPECT_EQ(animator->CurrentStateName(1), "On") << "each layer follows the parameters on its own";
     animator->SetTrigger("Buy");
     animator->SetTrigger("NoSuchTrigger");
     animator->SetBool("NoSuchBool", true);
@@ -160,6 +161,7 @@ TEST_F(AnimatorTest, TimeScaleSpeedsPlayback) {
     animator->Play("Press");
     world.Frame(0.1f);
     EXPECT_NEAR(animator->NormalizedTime(), 0.4f, 1e-5f);
+    EXPECT_NEAR(animator->NormalizedTime(1), 0.2f, 1e-5f) << "a state without a clip lasts a second";
     Time::SetTimeScale(1);
 }
 
