@@ -20,7 +20,7 @@ public:
 
     static ParticleSystems& Of(World& world);
 
-    /// Seeds for systems without a fixed one: a counter, so a replayed session gets the same smoke.
+    /// Seeds for systems without a fixed one: a counter, so a replayed race gets the same smoke.
     int32_t NextSeed() { return ++seedCounter; }
 
     void Add(ParticleSystem& system);
