@@ -1,10 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioRandom.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundDescription.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 #include <fmt/format.h>
 
@@ -16,12 +19,13 @@ namespace engine {
 namespace {
 
 constexpr std::string_view BankFile = "Bank.yaml";
+constexpr std::string_view BankAsset = "sounds/Bank";
 constexpr std::string_view ClipsFolder = "clips";
 constexpr std::uint64_t VariationSeed = 0x5CA7701Eu;
 
 SoundBank ReadBank(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw SoundDataError(fmt::format("{}: cannot be read", path.string()));
+    if (!file) throw DataError(fmt::format("{}: cannot be read", path.string()));
     std::ostringstream text;
     text << file.rdbuf();
     return ParseSoundBank(text.str(), path.string());
@@ -39,7 +43,7 @@ AudioSystem::AudioSystem(const std::filesystem::path& soundsFolder, Output outpu
     const SoundBank bank = ReadBank(bankPath);
     auto clip = [&](const std::string& name, int line) {
         if (!library.Has(name)) {
-            throw SoundDataError(fmt::format("{}:{}: there is no sound \"{}\"", bankPath.string(), line, name));
+            throw DataError(fmt::format("{}:{}: there is no sound \"{}\"", bankPath.string(), line, name));
         }
         return library.Get(name);
     };
@@ -59,6 +63,15 @@ AudioSystem::AudioSystem(const std::filesystem::path& soundsFolder, Output outpu
 }
 
 AudioSystem::~AudioSystem() = default;
+
+AudioSystem& AudioSystem::Install(World& world, const Assets& assets, Output output) {
+    const std::optional<std::filesystem::path> bank = assets.Locate(BankAsset, {".yaml"});
+    if (!bank) throw DataError(fmt::format("no asset folder has {}.yaml", BankAsset));
+    AudioSystem& audio = world.Set(std::make_shared<AudioSystem>(bank->parent_path(), output));
+    // At the start of the frame, so that sounds asked for during it carry its number.
+    world.AddSystem(Phase::Input, "audio", [&audio] { audio.Update(Time::UnscaledDeltaTime(), Time::FrameCount()); });
+    return audio;
+}
 
 void AudioSystem::Update(float deltaSeconds, std::int64_t frameNumber) {
     frame = frameNumber;

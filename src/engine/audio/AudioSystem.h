@@ -18,8 +18,10 @@
 
 namespace engine {
 
+class Assets;
 class AudioDevice;
 class AudioRandom;
+class World;
 
 /// The game's sound: the mixer and its device, the sounds by name (sound groups from the bank), the music, and
 /// the master, music and pause switches. The world owns one and updates it at the start of every frame.
@@ -39,11 +41,15 @@ public:
     static constexpr float StealFadeSeconds = 0.03f;
 
     /// Reads `Bank.yaml` in `soundsFolder` and synthesises every clip it names from the descriptions in its
-    /// `clips` folder. Throws `SoundDataError` on a faulty file or a name that does not exist.
+    /// `clips` folder. Throws `DataError` on a faulty file or a name that does not exist.
     AudioSystem(const std::filesystem::path& soundsFolder, Output output);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
     ~AudioSystem();
+
+    /// Makes the world's audio from the sounds folder that `assets` finds first (the one holding sounds/Bank.yaml),
+    /// and updates it at the start of every frame. Throws `DataError` when no asset folder has a bank.
+    static AudioSystem& Install(World& world, const Assets& assets, Output output);
 
     /// At the start of each frame: `frame` is its number, `deltaSeconds` the real time since the last one.
     void Update(float deltaSeconds, std::int64_t frame);

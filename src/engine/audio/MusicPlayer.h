@@ -22,7 +22,7 @@ public:
 
     MusicPlayer(Mixer& mixer, BusId musicBus, SoundLibrary& library);
 
-    /// Takes a playlist and loads its tracks; throws `SoundDataError` when one does not exist.
+    /// Takes a playlist and loads its tracks; throws `DataError` when one does not exist.
     void Add(const PlaylistDefinition& playlist);
     bool Has(std::string_view name) const;
 

@@ -33,7 +33,7 @@ struct SoundBank {
     std::vector<PlaylistDefinition> Playlists;
 };
 
-/// Reads a bank from YAML; faults are errors naming `sourceName` and the line.
+/// Reads a bank from YAML; faults throw `DataError` naming `sourceName` and the line.
 SoundBank ParseSoundBank(std::string_view text, std::string_view sourceName);
 
 } // namespace engine

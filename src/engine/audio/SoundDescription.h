@@ -1,19 +1,14 @@
 #pragma once
 
+#include "engine/reflect/Value.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-/// A fault in a sound file, naming file and line.
-class SoundDataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class Waveform { Sine, Triangle, Saw, Square, Noise };
 enum class FilterKind { None, LowPass, HighPass, BandPass };
@@ -124,7 +119,7 @@ struct SoundDescription {
     float StatedSeconds() const { return Bars > 0 ? float(Bars * BeatsPerBar) * BeatSeconds() : Length; }
 };
 
-/// Reads a description from YAML. Unknown keys, wrong types and values out of range are errors that name
+/// Reads a description from YAML. Unknown keys, wrong types and values out of range throw `DataError` naming
 /// `sourceName` and the line.
 SoundDescription ParseSoundDescription(std::string_view text, std::string_view sourceName);
 

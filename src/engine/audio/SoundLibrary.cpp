@@ -36,17 +36,16 @@ std::vector<std::string> SoundLibrary::Names() const {
     return names;
 }
 
-std::shared_ptr<const AudioClip> SoundLibrary::Get(std::string_view name) {
+std::shared_ptr<AudioClip> SoundLibrary::Get(std::string_view name) {
     if (auto found = clips.find(name); found != clips.end()) return found->second;
     const std::filesystem::path path = folder / fmt::format("{}{}", name, DescriptionExtension);
     std::ifstream file(path, std::ios::binary);
-    if (name.empty() || !file)
-        throw SoundDataError(fmt::format("there is no sound \"{}\" in {}", name, folder.string()));
+    if (name.empty() || !file) throw DataError(fmt::format("there is no sound \"{}\" in {}", name, folder.string()));
     std::ostringstream text;
     text << file.rdbuf();
     SoundDescription description = ParseSoundDescription(text.str(), path.string());
     description.Name = std::string(name);
-    std::shared_ptr<const AudioClip> clip = Synthesize(description);
+    std::shared_ptr<AudioClip> clip = Synthesize(description);
     clips.emplace(std::string(name), clip);
     return clip;
 }

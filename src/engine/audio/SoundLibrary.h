@@ -18,8 +18,9 @@ class SoundLibrary {
 public:
     explicit SoundLibrary(std::filesystem::path folder);
 
-    /// The clip of that name; throws `SoundDataError` when there is no such description or it is faulty.
-    std::shared_ptr<const AudioClip> Get(std::string_view name);
+    /// The clip of that name, shared by everything that plays it (so never to be changed); throws `DataError`
+    /// when there is no such description or it is faulty.
+    std::shared_ptr<AudioClip> Get(std::string_view name);
     bool Has(std::string_view name) const;
     /// Every description in the folder, sorted.
     std::vector<std::string> Names() const;
@@ -30,7 +31,7 @@ public:
 
 private:
     std::filesystem::path folder;
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
 };
 
 } // namespace engine

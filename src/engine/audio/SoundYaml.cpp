@@ -24,7 +24,7 @@ public:
     explicit Reader(std::string_view source) : source(source) {}
 
     [[noreturn]] void Fail(const YAML::Node& node, std::string_view message) const {
-        throw SoundDataError(fmt::format("{}:{}: {}", source, LineOf(node), message));
+        throw DataError(fmt::format("{}:{}: {}", source, LineOf(node), message));
     }
 
     void RequireMap(const YAML::Node& node, std::string_view what) const {
@@ -128,7 +128,7 @@ YAML::Node LoadRoot(std::string_view text, std::string_view source) {
     try {
         return YAML::Load(std::string(text));
     } catch (const YAML::Exception& error) {
-        throw SoundDataError(fmt::format("{}:{}: {}", source, error.mark.line + 1, error.msg));
+        throw DataError(fmt::format("{}:{}: {}", source, error.mark.line + 1, error.msg));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/SoundDescription.h"
 #include "engine/base/Log.h"
+#include "support/ExpectedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,10 @@ TEST_F(GameAudio, ReportsTheFrameOfTheLatestNamedSound) {
     audio.PlayGroup("Quiet", 1.0f, 0.5f);
     EXPECT_EQ(audio.LatestSoundFrame(), 43) << "a delayed sound counts when it is asked for";
     {
-        LogCatcher log;
+        testsupport::ExpectedErrors errors;
         audio.Update(0.016f, 44);
         EXPECT_EQ(audio.PlayGroup("Missing"), 0u);
-        EXPECT_EQ(log.Count(LogLevel::Error, "no sound group \"Missing\""), 1);
+        EXPECT_TRUE(errors.Contains("no sound group \"Missing\""));
     }
     EXPECT_EQ(audio.LatestSoundFrame(), 43);
 }
@@ -224,7 +225,7 @@ TEST(AudioSystem, RefusesABankThatNamesAMissingSound) {
     try {
         AudioSystem audio(folder, AudioSystem::Output::Silent);
         ADD_FAILURE() << "a bank naming a missing sound was accepted";
-    } catch (const SoundDataError& error) {
+    } catch (const DataError& error) {
         EXPECT_NE(std::string(error.what()).find("Bank.yaml:3: there is no sound \"Boop\""), std::string::npos)
             << error.what();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/SilentAudio.h"
+#include "support/ExpectedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,9 @@ TEST_F(Music, KeepsPlayingWhenAskedForThePlaylistItIsPlaying) {
 
 TEST_F(Music, IgnoresAPlaylistItDoesNotHave) {
     audio.Music().Start("Low");
-    test::LogCatcher log;
+    testsupport::ExpectedErrors errors;
     audio.Music().Start("Missing");
-    EXPECT_EQ(log.Count(LogLevel::Error, "no playlist \"Missing\""), 1);
+    EXPECT_TRUE(errors.Contains("no playlist \"Missing\""));
     EXPECT_EQ(audio.Music().Current(), "Low");
     EXPECT_TRUE(audio.Music().IsPlaying());
 }

@@ -70,7 +70,7 @@ TEST(SoundDescription, RejectsFaultsNamingTheLine) {
         try {
             ParseSoundDescription(item.Yaml, "test.yaml");
             ADD_FAILURE() << "accepted: " << item.Yaml;
-        } catch (const SoundDataError& error) {
+        } catch (const DataError& error) {
             EXPECT_NE(std::string(error.what()).find(item.Message), std::string::npos)
                 << error.what() << "\n  expected: " << item.Message;
         }
