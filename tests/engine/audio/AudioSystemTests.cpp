@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -214,6 +216,27 @@ TEST(AudioSystem, RunsSilentWithoutAnAudioDevice) {
     } else {
         unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+TEST(AudioSystem, PlaysOnTheDevicesOwnThreadInRealTime) {
+    // With the tests' dummy driver the mixer runs on the device's thread; without one, on the frames.
+    AudioSystem audio(TestSounds(), AudioSystem::Output::Device);
+    audio.Music().Start("Low");
+    const VoiceId beep = audio.PlayGroup("Beep");
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    double seconds = 0.0;
+    for (std::int64_t frame = 1; audio.GetMixer().IsPlaying(beep) && seconds < 3.0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto now = std::chrono::steady_clock::now();
+        audio.Update(std::chrono::duration<float>(now - last).count(), frame);
+        last = now;
+        seconds = std::chrono::duration<double>(now - start).count();
+    }
+    EXPECT_FALSE(audio.GetMixer().IsPlaying(beep));
+    EXPECT_GT(seconds, 0.15) << "the 0.2 s beep ended early";
+    EXPECT_LT(seconds, 2.0) << "the 0.2 s beep did not end";
+    EXPECT_TRUE(audio.Music().IsPlaying());
 }
 
 TEST(AudioSystem, RefusesABankThatNamesAMissingSound) {
