@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -35,6 +36,8 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
         Random::Seed(int32_t(WallClock::Current().UtcNowTicks()));
     }
     Assets& assets = world->Set(std::make_shared<Assets>(options.AssetFolders));
+    // A driven run must not depend on the machine's sound card: it mixes silently on its virtual clock.
+    AudioSystem::Install(*world, assets, options.Drive ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
     Templates& templates = world->Set(std::make_shared<Templates>(*world, assets));
     Scenes& scenes = world->Set(std::make_shared<Scenes>(*world, assets, templates));
     ports.SceneReady = [this](std::string_view scene) {

@@ -1,0 +1,82 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/Loudness.h"
+#include "engine/audio/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+/// Every authored sound sits within this band of loudness, so none is far louder than the others; the bank and
+/// the game then set their volumes for the moment.
+constexpr float LoudnessTarget = -18.5f; // LUFS
+constexpr float LoudnessTolerance = 3.0f;
+/// Peaks stay below full scale with room for the group volumes and pitch changes of the bank.
+constexpr float HighestPeak = 0.95f;
+
+float LargestStep(const AudioClip& clip, int channel) {
+    float largest = 0.0f;
+    const auto channels = std::size_t(clip.Channels);
+    for (std::size_t frame = 1; frame < clip.FrameCount(); ++frame) {
+        largest = std::fmax(largest, std::fabs(clip.Samples[frame * channels + std::size_t(channel)] -
+                                               clip.Samples[(frame - 1) * channels + std::size_t(channel)]));
+    }
+    return largest;
+}
+
+class AuthoredSounds : public testing::Test {
+protected:
+    // Loading the game's bank checks that every group and playlist names a sound that exists. Synthesising them
+    // all takes a moment, so the tests share one.
+    static void SetUpTestSuite() {
+        shared = new AudioSystem(std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "sounds", AudioSystem::Output::Silent);
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+
+    static inline AudioSystem* shared = nullptr;
+    AudioSystem& audio = *shared;
+};
+
+TEST_F(AuthoredSounds, AreBalancedInLoudnessAndNeverClip) {
+    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "sounds";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names = audio.Library().Names();
+    ASSERT_GE(names.size(), 11u);
+    for (const std::string& name : names) {
+        const auto clip = audio.Library().Get(name);
+        float peak = 0.0f;
+        for (float sample : clip->Samples)
+            peak = std::fmax(peak, std::fabs(sample));
+        EXPECT_LE(peak, HighestPeak) << name;
+        const float loudness = test::MomentaryLoudness(*clip, clip->Seamless);
+        EXPECT_NEAR(loudness, LoudnessTarget, LoudnessTolerance) << name;
+        // For listening: the build tree only, never the sources.
+        EXPECT_TRUE(WriteWav(folder / (name + ".wav"), clip->Samples, clip->Channels, clip->SampleRate));
+    }
+}
+
+TEST_F(AuthoredSounds, LoopsRunOnIntoTheirStart) {
+    int loops = 0;
+    for (const std::string& name : audio.Library().Names()) {
+        const auto clip = audio.Library().Get(name);
+        if (!clip->Seamless) continue;
+        ++loops;
+        const std::size_t last = clip->FrameCount() - 1;
+        for (int channel = 0; channel < clip->Channels; ++channel) {
+            const float seam = std::fabs(clip->Samples[std::size_t(channel)] -
+                                         clip->Samples[last * std::size_t(clip->Channels) + std::size_t(channel)]);
+            EXPECT_LE(seam, LargestStep(*clip, channel)) << name;
+        }
+    }
+    EXPECT_EQ(loops, 5) << "the engine, its load, the tyres and the two music loops";
+}
+
+} // namespace
+} // namespace engine
