@@ -195,7 +195,7 @@ glm::vec3 ClosestPointOn(const SolidPrimitive& primitive, glm::vec3 point) {
     return point;
 }
 
-PhysicsBounds BoundsOf(const SolidPrimitive& primitive) {
+Bounds BoundsOf(const SolidPrimitive& primitive) {
     glm::vec3 extents(primitive.Radius);
     switch (primitive.Type) {
     case SolidPrimitive::Kind::Box: {
@@ -212,7 +212,7 @@ PhysicsBounds BoundsOf(const SolidPrimitive& primitive) {
         extents += glm::abs(primitive.Rotation * glm::vec3(0, primitive.HalfLength, 0));
         break;
     }
-    return {primitive.Position - extents, primitive.Position + extents};
+    return Bounds(primitive.Position, extents * 2.0f);
 }
 
 float VolumeOf(const SolidPrimitive& primitive) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/physics/ColliderShape.h"
-#include "engine/physics/PhysicsBounds.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -49,7 +49,7 @@ SolidPrimitive Placed(const PhysicsPose& pose, const SolidPrimitive& primitive);
 
 /// The point of the solid nearest to `point`, which is the point itself when inside.
 glm::vec3 ClosestPointOn(const SolidPrimitive& primitive, glm::vec3 point);
-PhysicsBounds BoundsOf(const SolidPrimitive& primitive);
+Bounds BoundsOf(const SolidPrimitive& primitive);
 float VolumeOf(const SolidPrimitive& primitive);
 /// Inertia tensor of the solid with uniform density and the given mass, about its own centre, in the axes its
 /// position is given in (kg m^2).

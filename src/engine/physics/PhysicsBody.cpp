@@ -110,6 +110,14 @@ void PhysicsBody::AddImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
         native->Rigid->applyImpulse(ToNative(impulse), ToNative(worldPoint - WorldCenterOfMass()));
 }
 
+void PhysicsBody::SetEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    for (PhysicsCollider* collider : colliders)
+        world->RebuildCollider(*collider, false);
+    world->RebuildBody(*this);
+}
+
 void PhysicsBody::SetMass(float kilograms) {
     mass = std::isfinite(kilograms) ? std::max(kilograms, SmallestMass) : 1.0f;
     world->ApplyMotionSettings(*this);

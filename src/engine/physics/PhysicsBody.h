@@ -81,6 +81,9 @@ public:
     void AddImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint);
 
     // Settings.
+    bool IsEnabled() const { return enabled; }
+    /// A disabled body stays where it is, out of the simulation, and its colliders take part in nothing.
+    void SetEnabled(bool enabled);
     float Mass() const { return mass; }
     /// Kilograms, above 0 (smaller values are raised to 1e-6).
     void SetMass(float kilograms);
@@ -128,6 +131,7 @@ private:
     uint32_t id;
     std::unique_ptr<BodyNative> native;
     std::vector<PhysicsCollider*> colliders;
+    bool enabled = true;
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;

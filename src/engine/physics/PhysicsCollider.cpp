@@ -75,6 +75,10 @@ void PhysicsCollider::SetMaterial(const PhysicsMaterial& value) {
     material = value;
 }
 
+bool PhysicsCollider::IsActive() const {
+    return enabled && (!body || body->IsEnabled());
+}
+
 bool PhysicsCollider::IsMesh() const {
     return std::holds_alternative<MeshShape>(shape);
 }
@@ -88,23 +92,21 @@ std::vector<SolidPrimitive> PhysicsCollider::WorldPrimitives() const {
     return placed;
 }
 
-PhysicsBounds PhysicsCollider::Bounds() const {
+Bounds PhysicsCollider::Bounds() const {
     const PhysicsPose pose = WorldPose();
+    engine::Bounds bounds(pose.Position, glm::vec3(0.0f));
+    bool first = true;
     if (const auto* mesh = std::get_if<MeshShape>(&shape)) {
-        PhysicsBounds bounds{pose.Position, pose.Position};
-        bool first = true;
         for (glm::vec3 vertex : mesh->Mesh->Vertices) {
             const glm::vec3 point = pose.Apply(scale * vertex);
-            if (first) bounds = {point, point};
+            if (first) bounds = engine::Bounds(point, glm::vec3(0.0f));
             bounds.Encapsulate(point);
             first = false;
         }
         return bounds;
     }
-    PhysicsBounds bounds{pose.Position, pose.Position};
-    bool first = true;
     for (const SolidPrimitive& primitive : primitives) {
-        const PhysicsBounds piece = BoundsOf(Placed(pose, primitive));
+        const engine::Bounds piece = BoundsOf(Placed(pose, primitive));
         if (first) bounds = piece;
         bounds.Encapsulate(piece);
         first = false;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/ColliderShape.h"
-#include "engine/physics/PhysicsBounds.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 #include <glm/glm.hpp>
@@ -56,6 +56,8 @@ public:
     bool IsEnabled() const { return enabled; }
     /// Disabled colliders take part in nothing: no contacts, no triggers, no queries, no mass.
     void SetEnabled(bool enabled);
+    /// Enabled, and on an enabled body if attached to one.
+    bool IsActive() const;
     int Layer() const { return layer; }
     /// 0..31; throws std::out_of_range otherwise.
     void SetLayer(int layer);
@@ -64,7 +66,7 @@ public:
     void SetMaterial(const PhysicsMaterial& material);
 
     /// The world axis-aligned box around the collider.
-    PhysicsBounds Bounds() const;
+    engine::Bounds Bounds() const;
     /// The point of the collider nearest to `point`: the point itself when inside a solid shape. On a mesh, the
     /// nearest point of its surface.
     glm::vec3 ClosestPoint(glm::vec3 point) const;

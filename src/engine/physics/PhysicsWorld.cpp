@@ -210,6 +210,10 @@ void PhysicsWorld::SetContactHandler(std::function<void(const ContactEvent&)> ha
     contactHandler = std::move(handler);
 }
 
+void PhysicsWorld::SetSolvedHandler(std::function<void()> handler) {
+    solvedHandler = std::move(handler);
+}
+
 void PhysicsWorld::SetTriggerHandler(std::function<void(const TriggerEvent&)> handler) {
     triggerHandler = std::move(handler);
 }
@@ -237,12 +241,14 @@ void PhysicsWorld::StepOnce() {
     impl->World->stepSimulation(stepLength, 0, stepLength);
     FinishStep();
     ++stepCount;
+    if (solvedHandler) solvedHandler();
     SendEvents();
 }
 
 void PhysicsWorld::PrepareStep() {
     for (auto& [id, entry] : bodies) {
         PhysicsBody& body = *entry;
+        if (!body.enabled) continue;
         btRigidBody& rigid = *body.native->Rigid;
         body.previousPose = body.Pose();
         if (body.pendingPosition || body.pendingRotation) {
@@ -264,6 +270,7 @@ void PhysicsWorld::PrepareStep() {
 
 void PhysicsWorld::FinishStep() {
     for (auto& [id, body] : bodies) {
+        if (!body->enabled) continue;
         if (body->continuous && !body->kinematic) StopAtImpact(*body);
         if (body->native->InWorld) impl->World->updateSingleAabb(body->native->Rigid.get());
         PlaceFollowers(*body);

@@ -78,6 +78,8 @@ public:
     // Events.
     void SetContactHandler(std::function<void(const ContactEvent&)> handler);
     void SetTriggerHandler(std::function<void(const TriggerEvent&)> handler);
+    /// Called in each step after the solver and before the events: where owners take the new body poses.
+    void SetSolvedHandler(std::function<void()> handler);
 
     // Queries. A zero or non-finite direction, or a distance of 0, finds nothing. Colliders that the query starts in
     // (a ray's origin inside, a cast shape overlapping them where it starts) are skipped; on a mesh, the triangles
@@ -138,6 +140,7 @@ private:
     NavigationAreas areas;
     std::function<void(const ContactEvent&)> contactHandler;
     std::function<void(const TriggerEvent&)> triggerHandler;
+    std::function<void()> solvedHandler;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float stepLength = DefaultStepLength;
     double owed = 0;

@@ -138,7 +138,7 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events, const std::functio
         ids.emplace_back(event.Collider->Id(), event.Other->Id());
     const auto usable = [this](uint32_t id) {
         const auto found = colliders.find(id);
-        return found != colliders.end() && found->second->IsEnabled();
+        return found != colliders.end() && found->second->IsActive();
     };
     for (size_t index = 0; index < events.size(); ++index) {
         const Event& event = events[index];

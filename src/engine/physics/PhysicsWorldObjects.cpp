@@ -66,7 +66,7 @@ void PhysicsWorld::RebuildCollider(PhysicsCollider& collider, bool keepTouches) 
     native.Owner = NativeOwner{};
 
     collider.primitives = MakePrimitives(collider.shape, collider.scale);
-    if (collider.enabled) {
+    if (collider.IsActive()) {
         if (const auto* mesh = std::get_if<MeshShape>(&collider.shape)) {
             native.Mesh = PrepareMesh(impl->Meshes, mesh->Mesh);
             native.Shapes.push_back(
@@ -205,8 +205,10 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     native.Owner.Layers = layerBits;
     rigid.setUserPointer(&native.Owner);
     ApplyMotionSettings(body);
-    impl->World->addRigidBody(&rigid, -1, -1);
-    native.InWorld = true;
+    if (body.enabled) {
+        impl->World->addRigidBody(&rigid, -1, -1);
+        native.InWorld = true;
+    }
     PlaceFollowers(body);
 }
 

@@ -28,7 +28,7 @@ struct Course {
 };
 
 bool Accepts(const PhysicsCollider& collider, const QueryFilter& filter) {
-    return collider.IsEnabled() && (filter.LayerMask & (1u << collider.Layer())) != 0 &&
+    return collider.IsActive() && (filter.LayerMask & (1u << collider.Layer())) != 0 &&
            (filter.HitTriggers || !collider.IsTrigger());
 }
 

@@ -64,9 +64,9 @@ TEST(ColliderGeometry, BoundsAreTheWorldBoxAroundScaledAndTurnedShapes) {
         PhysicsCollider& collider = world.CreateCollider(test.Shape);
         collider.SetScale(test.Scale);
         collider.SetLocalPose({10, 0, 0}, test.Rotation);
-        const PhysicsBounds bounds = collider.Bounds();
-        ExpectNear(bounds.Min, test.Min + glm::vec3(10, 0, 0), test.Description);
-        ExpectNear(bounds.Max, test.Max + glm::vec3(10, 0, 0), test.Description);
+        const Bounds bounds = collider.Bounds();
+        ExpectNear(bounds.Min(), test.Min + glm::vec3(10, 0, 0), test.Description);
+        ExpectNear(bounds.Max(), test.Max + glm::vec3(10, 0, 0), test.Description);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(ColliderGeometry, ClosestPointsOnCollidersAndOnTheirBounds) {
     ramp.SetLocalPose({0, -5, 0}, glm::quat(1, 0, 0, 0));
     ExpectNear(ramp.ClosestPoint({1, 0, 1}), {1, -5, 1}, "above the triangle");
     ExpectNear(ramp.ClosestPoint({3, -5, 3}), {2, -5, 2}, "beyond the long edge");
-    ExpectNear(ramp.Bounds().Max, {4, -5, 4}, "mesh bounds");
+    ExpectNear(ramp.Bounds().Max(), {4, -5, 4}, "mesh bounds");
 }
 
 TEST(ColliderGeometry, DisabledCollidersKeepTheirShapeButLeaveTheWorld) {
@@ -103,7 +103,7 @@ TEST(ColliderGeometry, DisabledCollidersKeepTheirShapeButLeaveTheWorld) {
     wall.SetEnabled(false);
     EXPECT_FALSE(world.CastRay({0, 0, -5}, {0, 0, 1}));
     EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 1.0f).empty());
-    ExpectNear(wall.Bounds().Max, {1, 1, 0.5f}, "bounds of a disabled collider");
+    ExpectNear(wall.Bounds().Max(), {1, 1, 0.5f}, "bounds of a disabled collider");
     wall.SetEnabled(true);
     EXPECT_TRUE(world.CastRay({0, 0, -5}, {0, 0, 1}));
 }

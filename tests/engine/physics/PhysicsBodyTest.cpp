@@ -129,6 +129,22 @@ TEST(PhysicsBody, GravityCanBeSwitchedOffPerBody) {
     EXPECT_EQ(floating.Position().y, 0.0f);
 }
 
+TEST(PhysicsBody, DisabledBodyStandsStillAndLeavesQueries) {
+    PhysicsWorld world;
+    PhysicsBody& body = world.CreateBody({0, 5, 0});
+    PhysicsCollider& collider = world.CreateCollider(SphereShape{}, &body);
+    body.SetVelocity({1, 0, 0});
+    body.SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(body.Position(), glm::vec3(0, 5, 0));
+    EXPECT_FALSE(collider.IsActive());
+    EXPECT_FALSE(world.CastRay({0, 5, -5}, {0, 0, 1}));
+    body.SetEnabled(true);
+    EXPECT_TRUE(world.CastRay({0, 5, -5}, {0, 0, 1}));
+    world.Step();
+    EXPECT_NEAR(body.Position().x, Step, 1e-6f) << "it goes on with the velocity it had";
+}
+
 TEST(PhysicsBody, FrozenAxesNeitherMoveNorTurn) {
     PhysicsWorld world;
     PhysicsBody& body = world.CreateBody();
