@@ -1,4 +1,9 @@
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +92,33 @@ void PhysicsStepWithCarProbes(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PhysicsStepWithCarProbes);
+
+// The same road as scene objects, one step a frame: what syncing objects and bodies adds to the solver.
+void PhysicsFrameCarAmong200BoxObjects(benchmark::State& state) {
+    World world;
+    Object& ground = *world.CreateObject("Ground");
+    ground.SetLocalPosition({0, -0.5f, 900});
+    ground.AddComponent<BoxCollider>()->SetSize({40, 1, 2000});
+    for (int index = 0; index < 200; ++index) {
+        Object& wall = *world.CreateObject("Wall");
+        wall.SetLocalPosition({index % 2 == 0 ? -8.0f : 8.0f, 1.0f, index * 9.0f});
+        wall.AddComponent<BoxCollider>()->SetSize({1, 2, 4});
+    }
+    Object& car = *world.CreateObject("Car");
+    car.SetLocalPosition({0, 0.6f, 0});
+    Rigidbody& body = *car.AddComponent<Rigidbody>();
+    car.AddComponent<BoxCollider>()->SetSize({1.8f, 1.0f, 4.2f});
+    body.SetMass(1200.0f);
+    body.SetContinuousDetection(true);
+    for (auto _ : state) {
+        if (car.WorldPosition().z > 1700.0f) car.SetWorldPosition({0, 0.6f, 0});
+        if (glm::length(body.Velocity()) < 30.0f) body.AddForce({0, 0, 1200.0f * 20.0f});
+        world.Frame(PhysicsWorld::DefaultStepLength);
+    }
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(PhysicsFrameCarAmong200BoxObjects);
 
 } // namespace
 } // namespace engine
