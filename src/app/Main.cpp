@@ -1,5 +1,6 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
 #include "engine/app/Application.h"
+#include "engine/reflect/Value.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
 #include "host/Host.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
         engine::Application application(std::move(*options));
         host::Host::Install(application.GetWorld(), data, hostOptions);
         return application.Run();
+    } catch (const engine::DataError& error) {
+        // A broken asset: one line naming its file and line.
+        std::fprintf(stderr, "skarvole: %s\n", error.what());
+        return 1;
     } catch (const engine::StorageError& error) {
         std::fprintf(stderr, "skarvole: %s\n", error.what());
         return 1;
