@@ -165,7 +165,8 @@ void ScrollArea::OnDragPrepare(PointerEvent&) {
 void ScrollArea::OnDragStart(PointerEvent& pointer) {
     RectTransform* view = ViewRect();
     if (!view || !Content) return;
-    std::optional<glm::vec2> local = view->ScreenToLocal(pointer.Position);
+    // From where the finger went down, so that the content stays under it despite the drag threshold.
+    std::optional<glm::vec2> local = view->ScreenToLocal(pointer.PressPosition);
     if (!local) return;
     dragging = true;
     dragStartPointer = *local;
@@ -216,6 +217,8 @@ void ScrollArea::OnDeactivate() {
 
 void ScrollArea::OnLateFrame() {
     if (!Content) return;
+    // Fields may have changed since the last UI pass: bounds must come from where things are now.
+    if (RectTransform* view = ViewRect()) view->Apply();
     float deltaTime = Time::UnscaledDeltaTime();
     glm::vec2 offset = Offset(glm::vec2(0.0f));
     if (!dragging && deltaTime > 0 && (offset != glm::vec2(0.0f) || velocity != glm::vec2(0.0f))) {
