@@ -122,8 +122,8 @@ TEST_F(Widgets, InputFieldsTypeWhileSelectedAndCountTheLimitInUtf16Units) {
     EXPECT_EQ(field->Text, "");
     Pointer({10, 10}, true);
     Pointer({10, 10}, false);
-    input->FeedText("ab\xF0\x9F\x98\x80");  // An emoji: two UTF-16 units, 4 so far.
-    input->FeedText("\xC3\xA9xyz");          // One more unit fits, then the limit.
+    input->FeedText("ab\xF0\x9F\x98\x80"); // An emoji: two UTF-16 units, 4 so far.
+    input->FeedText("\xC3\xA9xyz");        // One more unit fits, then the limit.
     Step();
     EXPECT_EQ(field->Text, "ab\xF0\x9F\x98\x80\xC3\xA9");
     EXPECT_EQ(InputField::Utf16Length(field->Text), 5);
