@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <png.h>
 
 #include <cmath>
 
@@ -76,6 +77,18 @@ std::shared_ptr<Sprite> Sprite::Load(Assets& assets, std::string_view name) {
         }
     }
     return sprite;
+}
+
+void SavePng(const Picture& picture, const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(picture.Width);
+    image.height = png_uint_32(picture.Height);
+    image.format = PNG_FORMAT_RGBA;
+    // A negative stride writes the rows bottom first, as pictures keep them.
+    int stride = -picture.Width * 4;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, picture.Pixels.data(), stride, nullptr))
+        throw DataError(fmt::format("{}: cannot write the picture ({})", file.string(), image.message));
 }
 
 glm::vec2 SvgSize(const std::filesystem::path& file) {

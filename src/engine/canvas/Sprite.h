@@ -47,6 +47,9 @@ struct Picture {
     std::vector<uint8_t> Pixels;
 };
 
+/// Writes a picture as PNG (for screenshots and checks); throws `DataError` naming the file when it cannot.
+void SavePng(const Picture& picture, const std::filesystem::path& file);
+
 /// Pixel size an SVG file declares.
 glm::vec2 SvgSize(const std::filesystem::path& file);
 /// Draws an SVG file at `scale` times its declared size. Throws `DataError` naming the file when it cannot be read.
