@@ -145,8 +145,8 @@ TEST_F(PointerEvents, EscapeReleaseIsTheBackButton) {
 class Ticker : public Component {
 public:
     int Ticks = 0;
-    void OnCreate() override { StartRoutine(Count(this)); }
-    static Routine Count(Ticker* self) {
+    void OnCreate() override { StartRoutine(Count(Ref<Ticker>(this))); }
+    static Routine Count(Ref<Ticker> self) {
         for (;;) {
             ++self->Ticks;
             co_await NextFrame();
