@@ -1,17 +1,13 @@
 #pragma once
 
+#include "engine/math/Ray.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <optional>
 
 namespace engine {
-
-/// A ray in world space.
-struct Ray {
-    glm::vec3 Origin{0.0f};
-    glm::vec3 Direction{0.0f, 0.0f, 1.0f}; ///< Unit length.
-};
 
 /// What the UI needs of a camera: its pose and lens, and the screen it fills. Camera-mode and world canvases are
 /// placed and hit-tested through one; the renderer fills it from its camera component each frame.

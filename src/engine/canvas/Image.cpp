@@ -20,8 +20,8 @@ struct UvMapping {
 
     glm::vec2 At(glm::vec2 position) const {
         glm::vec2 size = Area.Size();
-        glm::vec2 fraction((size.x != 0 ? (position.x - Area.Min.x) / size.x : 0.0f),
-                           (size.y != 0 ? (position.y - Area.Min.y) / size.y : 0.0f));
+        glm::vec2 fraction((size.x != 0 ? (position.x - Area.X) / size.x : 0.0f),
+                           (size.y != 0 ? (position.y - Area.Y) / size.y : 0.0f));
         return glm::mix(glm::vec2(Uv.x, Uv.y), glm::vec2(Uv.z, Uv.w), fraction);
     }
 };
@@ -35,9 +35,9 @@ UiVertex MakeVertex(glm::vec2 position, glm::vec2 uv, glm::u8vec4 colour) {
 }
 
 void AddRect(VertexList& mesh, const Rect& area, const glm::vec4& uv, glm::u8vec4 colour) {
-    mesh.AddQuad(MakeVertex(area.Min, {uv.x, uv.y}, colour), MakeVertex({area.Min.x, area.Max.y}, {uv.x, uv.w}, colour),
-                 MakeVertex(area.Max, {uv.z, uv.w}, colour),
-                 MakeVertex({area.Max.x, area.Min.y}, {uv.z, uv.y}, colour));
+    mesh.AddQuad(MakeVertex(area.Min(), {uv.x, uv.y}, colour), MakeVertex({area.Min().x, area.Max().y}, {uv.x, uv.w}, colour),
+                 MakeVertex(area.Max(), {uv.z, uv.w}, colour),
+                 MakeVertex({area.Max().x, area.Min().y}, {uv.z, uv.y}, colour));
 }
 
 /// Where a ray from the centre of `rect` at `degrees` clockwise from straight up leaves the rectangle.
@@ -92,7 +92,7 @@ void Image::OnBuildMesh(VertexList& mesh) {
 }
 
 Rect Image::Fitted(const Rect& rect) const {
-    if (!PreserveAspect || !Sprite || Sprite->Size().y <= 0 || rect.Height() <= 0) return rect;
+    if (!PreserveAspect || !Sprite || Sprite->Size().y <= 0 || rect.Height <= 0) return rect;
     float pictureAspect = Sprite->Size().x / Sprite->Size().y;
     glm::vec2 size = rect.Size();
     if (size.x / size.y > pictureAspect)
@@ -102,8 +102,8 @@ Rect Image::Fitted(const Rect& rect) const {
     // Shrink toward the pivot, so that a left-pivoted icon stays at the left.
     RectTransform* transform = GetRectTransform();
     glm::vec2 pivot = transform ? transform->Pivot : glm::vec2(0.5f);
-    glm::vec2 min = rect.Min + (rect.Size() - size) * pivot;
-    return {min, min + size};
+    glm::vec2 min = rect.Min() + (rect.Size() - size) * pivot;
+    return Rect::FromMinMax(min, min + size);
 }
 
 void Image::BuildSimple(VertexList& mesh, const Rect& rect) const {
@@ -127,16 +127,16 @@ void Image::BuildSliced(VertexList& mesh, const Rect& rect) const {
     }
     glm::vec4 outer = Sprite->OuterUv();
     glm::vec4 inner = Sprite->InnerUv();
-    const float xs[4] = {rect.Min.x, rect.Min.x + border.x, rect.Max.x - border.z, rect.Max.x};
-    const float ys[4] = {rect.Min.y, rect.Min.y + border.y, rect.Max.y - border.w, rect.Max.y};
+    const float xs[4] = {rect.Min().x, rect.Min().x + border.x, rect.Max().x - border.z, rect.Max().x};
+    const float ys[4] = {rect.Min().y, rect.Min().y + border.y, rect.Max().y - border.w, rect.Max().y};
     const float us[4] = {outer.x, inner.x, inner.z, outer.z};
     const float vs[4] = {outer.y, inner.y, inner.w, outer.w};
     glm::u8vec4 colour = VertexColour();
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 3; ++row) {
             if (column == 1 && row == 1 && !FillCenter) continue;
-            Rect cell{{xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}};
-            if (cell.Width() <= 0 || cell.Height() <= 0) continue;
+            Rect cell = Rect::FromMinMax({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]});
+            if (cell.Width <= 0 || cell.Height <= 0) continue;
             AddRect(mesh, cell, {us[column], vs[row], us[column + 1], vs[row + 1]}, colour);
         }
     }
@@ -153,17 +153,17 @@ void Image::BuildFilled(VertexList& mesh, const Rect& full) const {
         Rect part = rect;
         float length = rect.Size()[axis] * amount;
         if (FillFromEnd)
-            part.Min[axis] = rect.Max[axis] - length;
+            part = Rect::FromMinMax(glm::mix(part.Min(), glm::vec2(rect.Max()[axis] - length), glm::vec2(axis == 0, axis == 1)), part.Max());
         else
-            part.Max[axis] = rect.Min[axis] + length;
-        glm::vec2 low = mapping.At(part.Min);
-        glm::vec2 high = mapping.At(part.Max);
+            part = Rect::FromMinMax(part.Min(), glm::mix(part.Max(), glm::vec2(rect.Min()[axis] + length), glm::vec2(axis == 0, axis == 1)));
+        glm::vec2 low = mapping.At(part.Min());
+        glm::vec2 high = mapping.At(part.Max());
         AddRect(mesh, part, {low, high}, colour);
         return;
     }
     // A fan from the centre: the edge points at the start, at every corner passed and at the end of the sweep.
     float sweep = amount * 360.0f;
-    float corner = glm::degrees(std::atan2(rect.Width() * 0.5f, rect.Height() * 0.5f));
+    float corner = glm::degrees(std::atan2(rect.Width * 0.5f, rect.Height * 0.5f));
     std::vector<float> angles = {0.0f};
     for (float at : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner})
         if (at < sweep) angles.push_back(at);

@@ -15,15 +15,15 @@ Rect RectTransform::GetRect() const {
     glm::vec2 size = SizeDelta;
     if (RectTransform* parent = ParentRect()) size += parent->Size() * (AnchorMax - AnchorMin);
     glm::vec2 min = -Pivot * size;
-    return {min, min + size};
+    return Rect::FromMinMax(min, min + size);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     Rect rect = GetRect();
     const Object& object = GetObject();
     return {
-        object.TransformPoint({rect.Min.x, rect.Min.y, 0.0f}), object.TransformPoint({rect.Min.x, rect.Max.y, 0.0f}),
-        object.TransformPoint({rect.Max.x, rect.Max.y, 0.0f}), object.TransformPoint({rect.Max.x, rect.Min.y, 0.0f})};
+        object.TransformPoint({rect.Min().x, rect.Min().y, 0.0f}), object.TransformPoint({rect.Min().x, rect.Max().y, 0.0f}),
+        object.TransformPoint({rect.Max().x, rect.Max().y, 0.0f}), object.TransformPoint({rect.Max().x, rect.Min().y, 0.0f})};
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -35,7 +35,7 @@ Rect RectTransform::ScreenRect() const {
         low = glm::min(low, screen);
         high = glm::max(high, screen);
     }
-    return {low, high};
+    return Rect::FromMinMax(low, high);
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
@@ -120,7 +120,7 @@ void RectTransform::ApplySelf() {
         // Someone else moved the object since we last placed it: keep their move.
         if (hasWritten && glm::vec2(local) != writtenPosition) AnchoredPosition += glm::vec2(local) - writtenPosition;
         Rect parentRect = parent->GetRect();
-        glm::vec2 anchorPoint = parentRect.Min + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
+        glm::vec2 anchorPoint = parentRect.Min() + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
         // After a re-parent the object model has already kept the local or the world pose: take it as it is.
         if (adoptPosition) AnchoredPosition = glm::vec2(local) - anchorPoint;
         adoptPosition = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/canvas/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
 #include <array>

@@ -70,11 +70,9 @@ Rect ScrollArea::ContentBounds() const {
         low = glm::min(low, local);
         high = glm::max(high, local);
     }
-    Rect bounds{low, high};
+    Rect bounds = Rect::FromMinMax(low, high);
     glm::vec2 missing = glm::max(ViewBounds().Size() - bounds.Size(), glm::vec2(0.0f));
-    bounds.Min -= missing * content->Pivot;
-    bounds.Max += missing * (1.0f - content->Pivot);
-    return bounds;
+    return Rect::FromMinMax(bounds.Min() - missing * content->Pivot, bounds.Max() + missing * (1.0f - content->Pivot));
 }
 
 glm::vec2 ScrollArea::Offset(glm::vec2 delta) const {
@@ -82,11 +80,11 @@ glm::vec2 ScrollArea::Offset(glm::vec2 delta) const {
     if (Movement == ScrollMovement::Unrestricted) return offset;
     Rect view = ViewBounds();
     Rect content = ContentBounds();
-    glm::vec2 min = content.Min + delta;
-    glm::vec2 max = content.Max + delta;
+    glm::vec2 min = content.Min() + delta;
+    glm::vec2 max = content.Max() + delta;
     if (Horizontal) {
-        float fromMin = view.Min.x - min.x;
-        float fromMax = view.Max.x - max.x;
+        float fromMin = view.Min().x - min.x;
+        float fromMax = view.Max().x - max.x;
         if (fromMin < -EdgeTolerance)
             offset.x = fromMin;
         else if (fromMax > EdgeTolerance)
@@ -94,8 +92,8 @@ glm::vec2 ScrollArea::Offset(glm::vec2 delta) const {
     }
     if (Vertical) {
         // Lists read from the top: a short one sticks to the top edge.
-        float fromMax = view.Max.y - max.y;
-        float fromMin = view.Min.y - min.y;
+        float fromMax = view.Max().y - max.y;
+        float fromMin = view.Min().y - min.y;
         if (fromMax > EdgeTolerance)
             offset.y = fromMax;
         else if (fromMin < -EdgeTolerance)
@@ -130,9 +128,9 @@ glm::vec2 ScrollArea::NormalizedPosition() const {
     for (int axis = 0; axis < 2; ++axis) {
         float spare = content.Size()[axis] - view.Size()[axis];
         if (spare <= 0)
-            result[axis] = view.Min[axis] > content.Min[axis] ? 1.0f : 0.0f;
+            result[axis] = view.Min()[axis] > content.Min()[axis] ? 1.0f : 0.0f;
         else
-            result[axis] = (view.Min[axis] - content.Min[axis]) / spare;
+            result[axis] = (view.Min()[axis] - content.Min()[axis]) / spare;
     }
     return result;
 }
@@ -143,8 +141,8 @@ void ScrollArea::SetNormalizedPosition(glm::vec2 position) {
     glm::vec2 target = ContentPosition();
     for (int axis = 0; axis < 2; ++axis) {
         float spare = content.Size()[axis] - view.Size()[axis];
-        float newMin = view.Min[axis] - position[axis] * spare;
-        target[axis] += newMin - content.Min[axis];
+        float newMin = view.Min()[axis] - position[axis] * spare;
+        target[axis] += newMin - content.Min()[axis];
     }
     MoveContentTo(target);
     NotifyIfMoved();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/PointerEvents.h"
-#include "engine/canvas/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 

@@ -85,7 +85,7 @@ void Slider::SetFromPointer(const PointerEvent& pointer) {
     int axis = Axis();
     float length = rect.Size()[axis];
     if (length <= 0) return;
-    float fraction = ((*local)[axis] - rect.Min[axis]) / length;
+    float fraction = ((*local)[axis] - rect.Min()[axis]) / length;
     SetNormalizedValue(Reversed() ? 1.0f - fraction : fraction);
 }
 

@@ -42,13 +42,13 @@ glm::vec2 ReadVector(const Value& data, glm::vec2 fallback) {
 
 glm::vec4 Sprite::OuterUv() const {
     if (TextureSize.x <= 0 || TextureSize.y <= 0) return {0, 0, 1, 1};
-    return {Area.Min / TextureSize, Area.Max / TextureSize};
+    return {Area.Min() / TextureSize, Area.Max() / TextureSize};
 }
 
 glm::vec4 Sprite::InnerUv() const {
     if (TextureSize.x <= 0 || TextureSize.y <= 0) return {0, 0, 1, 1};
-    glm::vec2 low = Area.Min + glm::vec2(Border.x, Border.y);
-    glm::vec2 high = Area.Max - glm::vec2(Border.z, Border.w);
+    glm::vec2 low = Area.Min() + glm::vec2(Border.x, Border.y);
+    glm::vec2 high = Area.Max() - glm::vec2(Border.z, Border.w);
     return {low / TextureSize, high / TextureSize};
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<Sprite> Sprite::Load(Assets& assets, std::string_view name) {
     sprite->Texture = artName;
     sprite->Source = *source;
     sprite->TextureSize = SvgSize(*source);
-    sprite->Area = {glm::vec2(0.0f), sprite->TextureSize};
+    sprite->Area = Rect(0.0f, 0.0f, sprite->TextureSize.x, sprite->TextureSize.y);
     if (assets.Exists(artName, ".yaml")) {
         const Value& description = assets.Yaml(artName);
         for (const auto& [key, item] : description.Members()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/CameraView.h"
-#include "engine/canvas/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/canvas/VertexList.h"
 
 #include <optional>

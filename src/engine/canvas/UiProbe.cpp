@@ -42,7 +42,7 @@ bool UiProbe::OnScreen(const Object& object) const {
     if (!canvas || !canvas->IsShown()) return false;
     if (CanvasGroup::Of(object).Alpha <= 0) return false;
     glm::vec2 screen = Input::Of(world).ScreenSize();
-    return rect->ScreenRect().Overlaps(Rect{glm::vec2(0.0f), screen});
+    return rect->ScreenRect().Overlaps(Rect(0.0f, 0.0f, screen.x, screen.y));
 }
 
 std::optional<glm::vec2> UiProbe::Locate(std::string_view name, std::string& why) const {
@@ -85,9 +85,9 @@ std::vector<std::string> UiProbe::Describe() const {
             if (std::find(seen.begin(), seen.end(), &object) != seen.end() || !OnScreen(object)) return;
             seen.push_back(&object);
             Rect rect = object.GetComponent<RectTransform>()->ScreenRect();
-            glm::vec2 topLeft = FromTop({rect.Min.x, rect.Max.y}, height);
+            glm::vec2 topLeft = FromTop({rect.Min().x, rect.Max().y}, height);
             lines.push_back(fmt::format("{} {:.0f} {:.0f} {:.0f} {:.0f} {}", object.Path(), topLeft.x, topLeft.y,
-                                        rect.Width(), rect.Height(),
+                                        rect.Width, rect.Height,
                                         object.GetComponent<Selectable>()->IsInteractable() ? "control" : "disabled"));
         });
     }

@@ -31,12 +31,19 @@ Rect BoundsIn(const glm::mat4& toRoot, const Rect& local) {
     glm::vec2 low(std::numeric_limits<float>::max());
     glm::vec2 high(std::numeric_limits<float>::lowest());
     for (glm::vec2 corner :
-         {local.Min, local.Max, glm::vec2(local.Min.x, local.Max.y), glm::vec2(local.Max.x, local.Min.y)}) {
+         {local.Min(), local.Max(), glm::vec2(local.Min().x, local.Max().y), glm::vec2(local.Max().x, local.Min().y)}) {
         glm::vec2 placed(toRoot * glm::vec4(corner, 0.0f, 1.0f));
         low = glm::min(low, placed);
         high = glm::max(high, placed);
     }
-    return {low, high};
+    return Rect::FromMinMax(low, high);
+}
+
+/// The common part of two rectangles; empty (no size) when they do not meet.
+Rect Intersection(const Rect& a, const Rect& b) {
+    glm::vec2 low = glm::max(a.Min(), b.Min());
+    glm::vec2 high = glm::max(glm::min(a.Max(), b.Max()), low);
+    return Rect::FromMinMax(low, high);
 }
 
 glm::mat4 ToRoot(const Canvas& root, const Object& object) {
@@ -74,7 +81,7 @@ void WalkObject(Canvas& root, Object& object, WalkState state, const std::functi
     }
     if (rectMask && rectMask->Enabled() && rect) {
         Rect own = BoundsIn(ToRoot(root, object), rect->GetRect());
-        state.Clip = state.Clip ? state.Clip->Intersect(own) : own;
+        state.Clip = state.Clip ? Intersection(*state.Clip, own) : own;
         state.HitLimits.push_back(rect);
     }
     for (Object* child : object.Children())
@@ -211,7 +218,7 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
             low = glm::min(low, glm::vec2(vertex.Position));
             high = glm::max(high, glm::vec2(vertex.Position));
         }
-        bool outside = entry->Clip && !Rect{low, high}.Overlaps(*entry->Clip);
+        bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
         if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));

@@ -25,7 +25,7 @@ std::shared_ptr<Sprite> FramedSprite() {
     auto sprite = std::make_shared<Sprite>();
     sprite->Texture = "art/ui/frame";
     sprite->TextureSize = {64, 64};
-    sprite->Area = {{0, 0}, {64, 64}};
+    sprite->Area = Rect(0, 0, 64, 64);
     sprite->Border = {16, 8, 16, 24};
     return sprite;
 }
@@ -159,7 +159,7 @@ TEST_F(Graphics, TexturesAndMaterialsSplitBatchesAndRectangleMasksClipAndCull) {
     EXPECT_EQ(batches[2].Material, "materials/ui-glow");
     ASSERT_TRUE(batches[3].Clip);
     // The clip is in the canvas's plane, whose origin is the screen's centre.
-    EXPECT_EQ(*batches[3].Clip, (Rect{{0, -100}, {100, 0}}));
+    EXPECT_EQ(*batches[3].Clip, Rect(0, -100, 100, 100));
     EXPECT_EQ(batches[3].GraphicCount, 1) << "the child wholly outside is culled";
 }
 

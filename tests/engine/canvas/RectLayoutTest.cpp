@@ -82,9 +82,9 @@ TEST_F(RectLayout, ScreenPointsMapToLocalPointsAndBackThroughACameraCanvas) {
     // At distance 10 with a 90 degree view the 200 pixel height spans 20 world units: 0.1 units a pixel.
     EXPECT_NEAR(root->LossyScale().x, 0.1f, 1e-4f);
     Rect onScreen = box->ScreenRect();
-    EXPECT_NEAR(onScreen.Min.x, 100, 0.01f);
-    EXPECT_NEAR(onScreen.Min.y, 50, 0.01f);
-    EXPECT_NEAR(onScreen.Max.x, 140, 0.01f);
+    EXPECT_NEAR(onScreen.Min().x, 100, 0.01f);
+    EXPECT_NEAR(onScreen.Min().y, 50, 0.01f);
+    EXPECT_NEAR(onScreen.Max().x, 140, 0.01f);
     local = box->ScreenToLocal({110, 55});
     ASSERT_TRUE(local);
     EXPECT_NEAR(local->x, 10, 0.01f);
