@@ -62,7 +62,8 @@ Rect Graphic::DrawingRect() const {
     glm::vec3 high = object.TransformPoint({rect.Max(), 0.0f});
     low = glm::vec3(std::round(low.x), std::round(low.y), low.z);
     high = glm::vec3(std::round(high.x), std::round(high.y), high.z);
-    return Rect::FromMinMax(glm::vec2(object.InverseTransformPoint(low)), glm::vec2(object.InverseTransformPoint(high)));
+    return Rect::FromMinMax(glm::vec2(object.InverseTransformPoint(low)),
+                            glm::vec2(object.InverseTransformPoint(high)));
 }
 
 void Graphic::OnActivate() {
@@ -79,8 +80,8 @@ void Graphic::OnBuildMesh(VertexList& out) {
         vertex.Uv0 = {u, v};
         return vertex;
     };
-    out.AddQuad(at(rect.Min().x, rect.Min().y, 0, 0), at(rect.Min().x, rect.Max().y, 0, 1), at(rect.Max().x, rect.Max().y, 1, 1),
-                at(rect.Max().x, rect.Min().y, 1, 0));
+    out.AddQuad(at(rect.Min().x, rect.Min().y, 0, 0), at(rect.Min().x, rect.Max().y, 0, 1),
+                at(rect.Max().x, rect.Max().y, 1, 1), at(rect.Max().x, rect.Min().y, 1, 0));
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Rect.h"
 #include "engine/canvas/VertexList.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
 #include <string>

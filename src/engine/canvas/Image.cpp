@@ -35,9 +35,9 @@ UiVertex MakeVertex(glm::vec2 position, glm::vec2 uv, glm::u8vec4 colour) {
 }
 
 void AddRect(VertexList& mesh, const Rect& area, const glm::vec4& uv, glm::u8vec4 colour) {
-    mesh.AddQuad(MakeVertex(area.Min(), {uv.x, uv.y}, colour), MakeVertex({area.Min().x, area.Max().y}, {uv.x, uv.w}, colour),
-                 MakeVertex(area.Max(), {uv.z, uv.w}, colour),
-                 MakeVertex({area.Max().x, area.Min().y}, {uv.z, uv.y}, colour));
+    mesh.AddQuad(
+        MakeVertex(area.Min(), {uv.x, uv.y}, colour), MakeVertex({area.Min().x, area.Max().y}, {uv.x, uv.w}, colour),
+        MakeVertex(area.Max(), {uv.z, uv.w}, colour), MakeVertex({area.Max().x, area.Min().y}, {uv.z, uv.y}, colour));
 }
 
 /// Where a ray from the centre of `rect` at `degrees` clockwise from straight up leaves the rectangle.
@@ -153,9 +153,12 @@ void Image::BuildFilled(VertexList& mesh, const Rect& full) const {
         Rect part = rect;
         float length = rect.Size()[axis] * amount;
         if (FillFromEnd)
-            part = Rect::FromMinMax(glm::mix(part.Min(), glm::vec2(rect.Max()[axis] - length), glm::vec2(axis == 0, axis == 1)), part.Max());
+            part = Rect::FromMinMax(
+                glm::mix(part.Min(), glm::vec2(rect.Max()[axis] - length), glm::vec2(axis == 0, axis == 1)),
+                part.Max());
         else
-            part = Rect::FromMinMax(part.Min(), glm::mix(part.Max(), glm::vec2(rect.Min()[axis] + length), glm::vec2(axis == 0, axis == 1)));
+            part = Rect::FromMinMax(part.Min(), glm::mix(part.Max(), glm::vec2(rect.Min()[axis] + length),
+                                                         glm::vec2(axis == 0, axis == 1)));
         glm::vec2 low = mapping.At(part.Min());
         glm::vec2 high = mapping.At(part.Max());
         AddRect(mesh, part, {low, high}, colour);

@@ -21,9 +21,10 @@ Rect RectTransform::GetRect() const {
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     Rect rect = GetRect();
     const Object& object = GetObject();
-    return {
-        object.TransformPoint({rect.Min().x, rect.Min().y, 0.0f}), object.TransformPoint({rect.Min().x, rect.Max().y, 0.0f}),
-        object.TransformPoint({rect.Max().x, rect.Max().y, 0.0f}), object.TransformPoint({rect.Max().x, rect.Min().y, 0.0f})};
+    return {object.TransformPoint({rect.Min().x, rect.Min().y, 0.0f}),
+            object.TransformPoint({rect.Min().x, rect.Max().y, 0.0f}),
+            object.TransformPoint({rect.Max().x, rect.Max().y, 0.0f}),
+            object.TransformPoint({rect.Max().x, rect.Min().y, 0.0f})};
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/canvas/CameraView.h"
-#include "engine/math/Rect.h"
 #include "engine/canvas/VertexList.h"
+#include "engine/math/Rect.h"
 
 #include <optional>
 #include <string>

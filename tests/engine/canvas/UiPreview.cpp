@@ -1,5 +1,9 @@
 #include "UiPreview.h"
 
+#include "engine/canvas/Text.h"
+#include "engine/scene/World.h"
+#include "engine/text/TextSystem.h"
+
 #include <cmath>
 
 namespace testsupport {
@@ -17,6 +21,16 @@ UiPreview::UiPreview(Assets& assets, int width, int height, glm::u8vec4 ground) 
 
 const Picture* UiPreview::Texture(const std::string& name) {
     if (name.empty()) return nullptr;
+    if (name == Text::AtlasTexture) {
+        // The atlas keeps rows top first and its v counts from there, so rows index the same way as a picture's.
+        TextSystem* text = World::Current().Get<TextSystem>();
+        if (!text || text->Atlas().PageCount() == 0) return nullptr;
+        const AtlasPage& page = text->Atlas().Page(0);
+        Picture picture;
+        picture.Width = picture.Height = page.Size;
+        picture.Pixels = page.Rgba;
+        return &(textures[name] = std::move(picture));
+    }
     auto found = textures.find(name);
     if (found != textures.end()) return &found->second;
     std::optional<std::filesystem::path> source = assets.Locate(name, {".svg"});

@@ -11,7 +11,7 @@ namespace testsupport {
 
 /// Draws overlay UI batches on the CPU, so that tests can look at widgets before a GL renderer is at hand: textures
 /// are the sprites' pictures, sampled bilinearly and multiplied by vertex colour, blended over the picture.
-/// Stencil masks are drawn as plain graphics.
+/// Stencil masks are drawn as plain graphics; text uses the first atlas page.
 class UiPreview {
 public:
     UiPreview(engine::Assets& assets, int width, int height, glm::u8vec4 ground);

@@ -4,6 +4,9 @@
 #include "engine/assets/Templates.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextSystem.h"
 
 using namespace engine;
 using testsupport::UiFixture;
@@ -14,10 +17,12 @@ class WidgetLook : public UiFixture {
 protected:
     WidgetLook() {
         world.Set(std::shared_ptr<Assets>(&assets, [](Assets*) {}));
+        world.Set(std::make_shared<TextSystem>(FontLibrary::FromAssets(assets)));
     }
-    Object* Place(const char* name, Object* parent, glm::vec2 position) {
+    Object* Place(const char* name, Object* parent, glm::vec2 position, const char* label = nullptr) {
         Object* object = templates.Spawn(name, parent);
         object->GetComponent<RectTransform>()->SetAnchoredPosition(position);
+        if (label) object->Find("Label")->GetComponent<Text>()->Content = label;
         return object;
     }
     Image* Icon(const char* sprite, Object* parent, glm::vec2 position) {
@@ -46,10 +51,10 @@ TEST_F(WidgetLook, WidgetsDrawInTheNightDrivePalette) {
     root->AddComponent<CanvasScaler>();
     Object* panel = Place("widgets/Panel", root, {0, 0});
     panel->GetComponent<RectTransform>()->SetSizeDelta({656, 1000});
-    Place("widgets/AmberButton", panel, {0, 320});
-    Place("widgets/GreenButton", panel, {-160, 160});
-    Place("widgets/Button", panel, {160, 160});
-    Object* pressed = Place("widgets/Button", panel, {0, 20});
+    Place("widgets/AmberButton", panel, {0, 320}, "RACE");
+    Place("widgets/GreenButton", panel, {-160, 160}, "BUY 250");
+    Place("widgets/Button", panel, {160, 160}, "GARAGE");
+    Object* pressed = Place("widgets/Button", panel, {0, 20}, "PRESSED");
     Object* toggle = Place("widgets/Toggle", panel, {-200, -140});
     toggle->GetComponent<Toggle>()->SetIsOn(true);
     Place("widgets/Toggle", panel, {-80, -140});
@@ -70,7 +75,8 @@ TEST_F(WidgetLook, WidgetsDrawInTheNightDrivePalette) {
     std::printf("widget preview: %s\n", file.c_str());
 
     Rect amber = panel->Find("AmberButton")->GetComponent<RectTransform>()->ScreenRect();
-    glm::u8vec4 face = PixelAtTop({amber.Center().x, 960 - amber.Center().y}, preview.Result());
+    // Beside the label, on the face.
+    glm::u8vec4 face = PixelAtTop({amber.X + amber.Width * 0.12f, 960 - amber.Center().y}, preview.Result());
     // Amber over the face's light gradient (white to 90 % grey).
     EXPECT_NEAR(face.r, 0xFF * 0.95f, 14);
     EXPECT_NEAR(face.g, 0xB8 * 0.95f, 14);
