@@ -1,13 +1,14 @@
 #include "engine/canvas/InputField.h"
 
 #include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-COMPONENT(InputField, BASE(Selectable), FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit));
+COMPONENT(InputField, BASE(Selectable), FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit, OPTIONAL(Display)));
 
 namespace {
 
@@ -53,12 +54,14 @@ void InputField::SetText(std::string_view text) {
 void InputField::Change(std::string text) {
     if (text == Text) return;
     Text = std::move(text);
+    if (engine::Text* display = Display.Get()) display->SetText(Text);
     OnValueChanged.Invoke(Value(Text));
 }
 
 void InputField::OnCreate() {
     Selectable::OnCreate();
     Text = Limited(Text);
+    if (engine::Text* display = Display.Get()) display->SetText(Text);
 }
 
 void InputField::OnFrame() {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Text;
+
 /// A line of text the player types into once it is selected (tapped): typed text from the input layer is added,
 /// Backspace takes the last character away, Return submits and lets go of the focus. The limit counts UTF-16 units,
 /// as the server does (an emoji outside the basic plane takes two).
@@ -20,6 +22,8 @@ public:
     Event OnValueChanged;
     /// Called with the text when the player presses Return.
     Event OnSubmit;
+    /// Shows the text as it is typed. Optional.
+    Ref<engine::Text> Display;
 
     /// Sets the text, cut to the limit at a character boundary.
     void SetText(std::string_view text);

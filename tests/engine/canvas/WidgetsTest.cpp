@@ -4,6 +4,7 @@
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 
 using namespace engine;
 using testsupport::UiFixture;
@@ -116,6 +117,8 @@ TEST_F(Widgets, PressedButtonsSquashAndDarkenThenComeBack) {
 TEST_F(Widgets, InputFieldsTypeWhileSelectedAndCountTheLimitInUtf16Units) {
     auto* field = Widget<InputField>("Name", root, {0, 0}, {200, 40});
     field->GetObject().AddComponent<Graphic>();
+    auto* shown = Widget<Text>("Shown", &field->GetObject(), {0, 0}, {200, 40});
+    field->Display = Ref<Text>(shown);
     field->CharacterLimit = 5;
     input->FeedText("ignored");
     Step();
@@ -127,6 +130,7 @@ TEST_F(Widgets, InputFieldsTypeWhileSelectedAndCountTheLimitInUtf16Units) {
     Step();
     EXPECT_EQ(field->Text, "ab\xF0\x9F\x98\x80\xC3\xA9");
     EXPECT_EQ(InputField::Utf16Length(field->Text), 5);
+    EXPECT_EQ(shown->Content, field->Text);
     input->FeedKey(Key::Backspace, true);
     Step();
     EXPECT_EQ(field->Text, "ab\xF0\x9F\x98\x80");
