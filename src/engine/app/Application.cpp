@@ -64,7 +64,7 @@ void Application::ConnectInput() {
     ports.Key = [&input](std::string_view name, bool down) {
         if (std::optional<Key> key = Input::KeyByName(name))
             input.FeedKey(*key, down);
-        else
+        else if (down)
             Log::Error("input", "no key called \"{}\"", name);
     };
     ports.Type = [&input](std::string_view text) { input.FeedText(text); };
