@@ -101,9 +101,12 @@ void Canvas::Place() {
         object.SetWorldRotation(camera->Rotation);
         object.SetLocalScale(glm::vec3(unit));
     } else {
-        object.SetLocalPosition({screen * 0.5f, 0.0f});
-        object.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        object.SetLocalScale(glm::vec3(scaleFactor));
+        // Only on change: a pose change dirties every transform below, and this runs every frame.
+        glm::vec3 centre(screen * 0.5f, 0.0f);
+        glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+        if (object.LocalPosition() != centre) object.SetLocalPosition(centre);
+        if (object.LocalRotation() != upright) object.SetLocalRotation(upright);
+        if (object.LocalScale() != glm::vec3(scaleFactor)) object.SetLocalScale(glm::vec3(scaleFactor));
     }
     rect->Apply();
 }
