@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Fitters.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/reflect/Reflect.h"
 
 using namespace engine;
 using testsupport::UiFixture;
@@ -25,6 +26,14 @@ const AnchorCase AnchorCases[] = {
 };
 
 class RectLayout : public UiFixture {};
+
+/// Counts the resize notices its object gets.
+class ResizeCounter : public Component, public ResizeHandler {
+public:
+    int Count = 0;
+    void OnResize() override { ++Count; }
+};
+COMPONENT(ResizeCounter);
 
 TEST_F(RectLayout, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
     for (const AnchorCase& example : AnchorCases) {
@@ -63,6 +72,19 @@ TEST_F(RectLayout, OffsetsMoveEdgesAndAMoveMadeElsewhereIsKept) {
     Step();
     EXPECT_NEAR(bar->WorldCorners()[0].x, 17, 1e-4f);
     EXPECT_NEAR(bar->OffsetMin().x, 17, 1e-4f);
+}
+
+TEST_F(RectLayout, StretchedRectanglesHearOfResizesFromTheScreenDown) {
+    RectTransform* panel = Box("Panel", root, {0, 0}, {10, 10});
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    auto* counter = panel->GetObject().AddComponent<ResizeCounter>();
+    Step();
+    input->SetScreen({400, 300});
+    Step();
+    Step();
+    EXPECT_EQ(counter->Count, 1);
+    EXPECT_FLOAT_EQ(panel->Size().y, 300);
 }
 
 TEST_F(RectLayout, ScreenPointsMapToLocalPointsAndBackThroughACameraCanvas) {
