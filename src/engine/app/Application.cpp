@@ -7,6 +7,9 @@
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/canvas/UiProbe.h"
+#include "engine/canvas/UiSystem.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -40,6 +43,7 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
     AudioSystem::Install(*world, assets, options.Drive ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
     Templates& templates = world->Set(std::make_shared<Templates>(*world, assets));
     Scenes& scenes = world->Set(std::make_shared<Scenes>(*world, assets, templates));
+    ConnectInput();
     ports.SceneReady = [this](std::string_view scene) {
         Scenes* loader = world->Get<Scenes>();
         return loader && loader->ActiveSceneName() == scene && loader->Idle();
@@ -50,6 +54,24 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
 Application::~Application() {
     world.reset();
     if (virtualClock) WallClock::SetCurrent(nullptr);
+}
+
+void Application::ConnectInput() {
+    Input& input = Input::Of(*world);
+    input.SetScreen({float(options.Width), float(options.Height)});
+    UiSystem::Of(*world);
+    ports.Pointer = [&input](glm::vec2 pixels, bool held) { input.FeedMouseFromTop(pixels, held); };
+    ports.Key = [&input](std::string_view name, bool down) {
+        if (std::optional<Key> key = Input::KeyByName(name))
+            input.FeedKey(*key, down);
+        else if (down)
+            Log::Error("input", "no key called \"{}\"", name);
+    };
+    ports.Type = [&input](std::string_view text) { input.FeedText(text); };
+    auto probe = std::make_shared<UiProbe>(*world);
+    ports.Locate = [probe](std::string_view name, std::string& why) { return probe->Locate(name, why); };
+    ports.IsVisible = [probe](std::string_view name) { return probe->IsVisible(name); };
+    ports.DescribeUi = [probe] { return probe->Describe(); };
 }
 
 int Application::Run() {

@@ -28,6 +28,8 @@ public:
     const Options& GetOptions() const { return options; }
 
 private:
+    /// Feeds the driver's pointer, keys and text to the input layer and lets it look at the UI.
+    void ConnectInput();
     int RunDriven();
     int RunWindowed();
 

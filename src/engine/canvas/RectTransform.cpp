@@ -1,0 +1,158 @@
+#include "engine/canvas/RectTransform.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+
+#include <limits>
+
+namespace engine {
+
+COMPONENT(RectTransform, FIELDS(AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), ORDER(-100));
+
+Rect RectTransform::GetRect() const {
+    glm::vec2 size = SizeDelta;
+    if (RectTransform* parent = ParentRect()) size += parent->Size() * (AnchorMax - AnchorMin);
+    glm::vec2 min = -Pivot * size;
+    return Rect::FromMinMax(min, min + size);
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
+    Rect rect = GetRect();
+    const Object& object = GetObject();
+    return {object.TransformPoint({rect.Min().x, rect.Min().y, 0.0f}),
+            object.TransformPoint({rect.Min().x, rect.Max().y, 0.0f}),
+            object.TransformPoint({rect.Max().x, rect.Max().y, 0.0f}),
+            object.TransformPoint({rect.Max().x, rect.Min().y, 0.0f})};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* canvas = GetCanvas();
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& corner : WorldCorners()) {
+        glm::vec2 screen = canvas ? canvas->WorldToScreen(corner) : glm::vec2(corner);
+        low = glm::min(low, screen);
+        high = glm::max(high, screen);
+    }
+    return Rect::FromMinMax(low, high);
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 offset) {
+    glm::vec2 change = offset - OffsetMin();
+    SizeDelta -= change;
+    AnchoredPosition += change * (1.0f - Pivot);
+    Apply();
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 offset) {
+    glm::vec2 change = offset - OffsetMax();
+    SizeDelta += change;
+    AnchoredPosition += change * Pivot;
+    Apply();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    AnchorMin = min;
+    AnchorMax = max;
+    Apply();
+}
+
+void RectTransform::SetPivot(glm::vec2 pivot) {
+    Pivot = pivot;
+    Apply();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    AnchoredPosition = position;
+    Apply();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    SizeDelta = size;
+    Apply();
+}
+
+void RectTransform::SetSize(int axis, float size) {
+    float parentSize = 0;
+    if (RectTransform* parent = ParentRect()) parentSize = parent->Size()[axis];
+    SizeDelta[axis] = size - parentSize * (AnchorMax[axis] - AnchorMin[axis]);
+    Apply();
+}
+
+void RectTransform::SetInsetAndSize(int axis, bool fromMax, float inset, float size) {
+    float edge = fromMax ? 1.0f : 0.0f;
+    AnchorMin[axis] = edge;
+    AnchorMax[axis] = edge;
+    SizeDelta[axis] = size;
+    AnchoredPosition[axis] = fromMax ? -inset - size * (1.0f - Pivot[axis]) : inset + size * Pivot[axis];
+    Apply();
+}
+
+std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
+    Canvas* canvas = GetCanvas();
+    if (!canvas) return glm::vec2(GetObject().InverseTransformPoint({screen, 0.0f}));
+    std::optional<glm::vec3> world = canvas->ScreenToPlane(screen, GetObject());
+    if (!world) return std::nullopt;
+    return glm::vec2(GetObject().InverseTransformPoint(*world));
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return GetObject().GetComponentInParent<Canvas>();
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    Object* parent = GetObject().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::Apply() {
+    ApplySelf();
+    for (Object* child : GetObject().Children())
+        if (auto* rect = child->GetComponent<RectTransform>()) rect->Apply();
+}
+
+void RectTransform::ApplySelf() {
+    Object& object = GetObject();
+    RectTransform* parent = ParentRect();
+    if (parent) {
+        glm::vec3 local = object.LocalPosition();
+        // Someone else moved the object since we last placed it: keep their move.
+        if (hasWritten && glm::vec2(local) != writtenPosition) AnchoredPosition += glm::vec2(local) - writtenPosition;
+        Rect parentRect = parent->GetRect();
+        glm::vec2 anchorPoint = parentRect.Min() + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
+        // After a re-parent the object model has already kept the local or the world pose: take it as it is.
+        if (adoptPosition) AnchoredPosition = glm::vec2(local) - anchorPoint;
+        adoptPosition = false;
+        glm::vec2 position = anchorPoint + AnchoredPosition;
+        if (position != glm::vec2(local)) object.SetLocalPosition({position, local.z});
+        writtenPosition = position;
+        hasWritten = true;
+    }
+    NotifyResize();
+}
+
+void RectTransform::NotifyResize() {
+    glm::vec2 size = Size();
+    if (size == lastSize) return;
+    bool first = lastSize.x < 0;
+    lastSize = size;
+    for (Component* component : GetObject().Components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component)) graphic->SetDirty();
+        if (first) continue;
+        if (auto* handler = dynamic_cast<ResizeHandler*>(component))
+            World::Guard(*component, "OnResize", [handler] { handler->OnResize(); });
+    }
+}
+
+void RectTransform::OnCreate() {
+    Apply();
+}
+
+void RectTransform::OnParentChanged() {
+    adoptPosition = true;
+    Apply();
+}
+
+} // namespace engine

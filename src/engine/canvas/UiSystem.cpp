@@ -1,0 +1,239 @@
+#include "engine/canvas/UiSystem.h"
+
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/LayoutPass.h"
+#include "engine/canvas/Mask.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+COMPONENT(Mask, FIELDS(ShowMaskGraphic));
+COMPONENT(RectMask);
+
+namespace {
+
+struct WalkState {
+    std::optional<Rect> Clip;
+    int StencilRef = 0;
+    int SortOrder = 0;
+    std::vector<const RectTransform*> HitLimits;
+};
+
+Rect BoundsIn(const glm::mat4& toRoot, const Rect& local) {
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (glm::vec2 corner :
+         {local.Min(), local.Max(), glm::vec2(local.Min().x, local.Max().y), glm::vec2(local.Max().x, local.Min().y)}) {
+        glm::vec2 placed(toRoot * glm::vec4(corner, 0.0f, 1.0f));
+        low = glm::min(low, placed);
+        high = glm::max(high, placed);
+    }
+    return Rect::FromMinMax(low, high);
+}
+
+/// The common part of two rectangles; empty (no size) when they do not meet.
+Rect Intersection(const Rect& a, const Rect& b) {
+    glm::vec2 low = glm::max(a.Min(), b.Min());
+    glm::vec2 high = glm::max(glm::min(a.Max(), b.Max()), low);
+    return Rect::FromMinMax(low, high);
+}
+
+glm::mat4 ToRoot(const Canvas& root, const Object& object) {
+    return root.GetObject().WorldToLocal() * object.LocalToWorld();
+}
+
+void WalkObject(Canvas& root, Object& object, WalkState state, const std::function<void(const UiDrawEntry&)>& visit) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* nested = object.GetComponent<Canvas>(); nested && nested != &root) {
+        if (!nested->Enabled()) return;
+        if (nested->OverrideSorting) state.SortOrder = nested->SortOrder;
+    }
+    auto* graphic = object.GetComponent<Graphic>();
+    bool drawn = graphic && graphic->Enabled();
+    auto* mask = object.GetComponent<Mask>();
+    bool masking = mask && mask->Enabled() && drawn;
+    auto* rectMask = object.GetComponent<RectMask>();
+    auto* rect = object.GetComponent<RectTransform>();
+
+    UiDrawEntry entry;
+    entry.Item = graphic;
+    entry.Root = &root;
+    entry.SortOrder = state.SortOrder;
+    entry.Clip = state.Clip;
+    entry.StencilRef = state.StencilRef;
+    entry.HitLimits = state.HitLimits;
+    if (masking) {
+        entry.What = UiDrawEntry::Kind::MaskBegin;
+        entry.ShowMaskGraphic = mask->ShowMaskGraphic;
+        visit(entry);
+        ++state.StencilRef;
+        if (rect) state.HitLimits.push_back(rect);
+    } else if (drawn) {
+        visit(entry);
+    }
+    if (rectMask && rectMask->Enabled() && rect) {
+        Rect own = BoundsIn(ToRoot(root, object), rect->GetRect());
+        state.Clip = state.Clip ? Intersection(*state.Clip, own) : own;
+        state.HitLimits.push_back(rect);
+    }
+    for (Object* child : object.Children())
+        WalkObject(root, *child, state, visit);
+    if (masking) {
+        entry.What = UiDrawEntry::Kind::MaskEnd;
+        visit(entry);
+    }
+}
+
+bool SameState(const UiBatch& a, const UiBatch& b) {
+    return a.Material == b.Material && a.Texture == b.Texture && a.Clip == b.Clip && a.StencilRef == b.StencilRef &&
+           a.Stencil == StencilOp::Keep && b.Stencil == StencilOp::Keep && a.ColourWrite == b.ColourWrite &&
+           a.SortOrder == b.SortOrder && a.CanvasToWorld == b.CanvasToWorld;
+}
+
+} // namespace
+
+UiSystem::UiSystem(World& world) : world(world) {
+    Input::Of(world); // Its input step must run before the event system's.
+    systemIds.push_back(world.AddSystem(Phase::Input, "ui events", [this] {
+        if (EventSystem* events = CurrentEventSystem(); events && events->IsActiveAndEnabled()) events->Process();
+    }));
+    systemIds.push_back(world.AddSystem(Phase::AfterLateFrame, "ui", [this] { Update(); }));
+    systemIds.push_back(world.AddSystem(Phase::Render, "ui draw", [this] { Draw(); }));
+}
+
+UiSystem::~UiSystem() {
+    for (int id : systemIds)
+        world.RemoveSystem(id);
+}
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* existing = world.Get<UiSystem>()) return *existing;
+    return world.Set(std::make_shared<UiSystem>(world));
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    Ref<Canvas> handle(&canvas);
+    if (std::find(canvases.begin(), canvases.end(), handle) == canvases.end()) canvases.push_back(handle);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases, Ref<Canvas>(&canvas));
+}
+
+std::vector<Canvas*> UiSystem::ShownRoots() const {
+    std::vector<std::pair<Canvas*, size_t>> found;
+    for (const Ref<Canvas>& canvas : canvases)
+        if (Canvas* alive = canvas.Get(); alive && alive->IsRoot() && alive->IsShown())
+            found.emplace_back(alive, found.size());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first->SortOrder != b.first->SortOrder ? a.first->SortOrder < b.first->SortOrder : a.second < b.second;
+    });
+    std::vector<Canvas*> roots;
+    for (const auto& [canvas, order] : found)
+        roots.push_back(canvas);
+    return roots;
+}
+
+void UiSystem::SetEventSystem(EventSystem* system) {
+    eventSystem = Ref<Component>(system);
+}
+
+EventSystem* UiSystem::CurrentEventSystem() const {
+    return static_cast<EventSystem*>(eventSystem.Get());
+}
+
+void UiSystem::Walk(Canvas& root, const std::function<void(const UiDrawEntry&)>& visit) {
+    WalkState state;
+    state.SortOrder = root.SortOrder;
+    WalkObject(root, root.GetObject(), state, visit);
+}
+
+void UiSystem::Update() {
+    std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
+    std::vector<UiDrawEntry> entries;
+    for (Canvas* root : ShownRoots()) {
+        root->Place();
+        if (auto* rect = root->GetComponent<RectTransform>()) rect->Apply();
+        LayoutPass::Run(root->GetObject());
+        Walk(*root, [&](const UiDrawEntry& entry) {
+            Graphic& graphic = *entry.Item;
+            if (graphic.Color * graphic.Tint() != graphic.builtColour) graphic.SetDirty();
+            if (entry.What != UiDrawEntry::Kind::MaskEnd && graphic.Dirty()) graphic.Rebuild();
+            entries.push_back(entry);
+        });
+    }
+    batches = BuildBatches(entries);
+}
+
+std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entries) {
+    std::vector<const UiDrawEntry*> ordered;
+    for (const UiDrawEntry& entry : entries)
+        ordered.push_back(&entry);
+    // Entries point into one array, so their addresses keep the walk's order among equal sort orders.
+    std::sort(ordered.begin(), ordered.end(), [](const UiDrawEntry* a, const UiDrawEntry* b) {
+        return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a < b;
+    });
+
+    std::vector<UiBatch> out;
+    for (const UiDrawEntry* entry : ordered) {
+        Graphic& graphic = *entry->Item;
+        const Object& object = graphic.GetObject();
+        const VertexList& mesh = graphic.Mesh();
+        glm::mat4 toRoot = ToRoot(*entry->Root, object);
+
+        UiBatch batch;
+        batch.Material = graphic.Material;
+        batch.Texture = graphic.TextureName();
+        batch.Clip = entry->Clip;
+        batch.StencilRef = entry->StencilRef;
+        batch.SortOrder = entry->SortOrder;
+        batch.CanvasToWorld = entry->Root->GetObject().LocalToWorld();
+        batch.Overlay = entry->Root->GetMode() == CanvasMode::Overlay;
+        batch.Camera = entry->Root->Camera();
+        if (entry->What == UiDrawEntry::Kind::MaskBegin) {
+            batch.Stencil = StencilOp::Increment;
+            batch.ColourWrite = entry->ShowMaskGraphic;
+        } else if (entry->What == UiDrawEntry::Kind::MaskEnd) {
+            batch.Stencil = StencilOp::Decrement;
+            batch.StencilRef = entry->StencilRef + 1;
+            batch.ColourWrite = false;
+        }
+        if (mesh.Empty()) continue;
+
+        float alpha = CanvasGroup::Of(object).Alpha;
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        std::vector<UiVertex> placed = mesh.Vertices;
+        for (UiVertex& vertex : placed) {
+            vertex.Position = glm::vec3(toRoot * glm::vec4(vertex.Position, 1.0f));
+            vertex.Color.a = uint8_t(float(vertex.Color.a) * alpha + 0.5f);
+            low = glm::min(low, glm::vec2(vertex.Position));
+            high = glm::max(high, glm::vec2(vertex.Position));
+        }
+        bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
+        if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
+
+        if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));
+        UiBatch& target = out.back();
+        uint32_t base = uint32_t(target.Mesh.Vertices.size());
+        target.Mesh.Vertices.insert(target.Mesh.Vertices.end(), placed.begin(), placed.end());
+        for (uint32_t index : mesh.Indices)
+            target.Mesh.Indices.push_back(base + index);
+        ++target.GraphicCount;
+    }
+    return out;
+}
+
+void UiSystem::Draw() {
+    if (sink) sink->DrawUi(batches);
+}
+
+} // namespace engine

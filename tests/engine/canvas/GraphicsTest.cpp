@@ -1,0 +1,178 @@
+#include "UiFixture.h"
+
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Mask.h"
+#include "engine/reflect/Reflect.h"
+
+using namespace engine;
+using testsupport::UiFixture;
+
+namespace {
+
+/// Moves every triangle 5 units right, through the triangle-list form.
+class ShiftEffect : public Component, public MeshEffect {
+public:
+    void OnMeshRebuild(VertexList& mesh) override {
+        std::vector<UiVertex> triangles = mesh.TriangleList();
+        for (UiVertex& vertex : triangles)
+            vertex.Position.x += 5;
+        mesh.SetTriangleList(triangles);
+    }
+};
+COMPONENT(ShiftEffect);
+
+std::shared_ptr<Sprite> FramedSprite() {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Texture = "art/ui/frame";
+    sprite->TextureSize = {64, 64};
+    sprite->Area = Rect(0, 0, 64, 64);
+    sprite->Border = {16, 8, 16, 24};
+    return sprite;
+}
+
+class Graphics : public UiFixture {
+protected:
+    static std::vector<float> Sorted(std::vector<float> values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        return values;
+    }
+};
+
+TEST_F(Graphics, ChangesInAFrameCostOneRebuildAfterTheLateFrameAndEffectsRunOnIt) {
+    auto* graphic = Widget<Graphic>("Panel", root, {10, 10}, {100, 50});
+    graphic->GetObject().AddComponent<ShiftEffect>();
+    Step();
+    int built = graphic->RebuildCount();
+    graphic->SetColor({1, 0, 0, 1});
+    graphic->Color = {0, 1, 0, 1}; // Written directly, as an animation would.
+    graphic->SetDirty();
+    EXPECT_EQ(graphic->RebuildCount(), built) << "nothing is rebuilt before the UI pass";
+    Step();
+    EXPECT_EQ(graphic->RebuildCount(), built + 1);
+    Step();
+    EXPECT_EQ(graphic->RebuildCount(), built + 1) << "clean graphics are not rebuilt";
+    const VertexList& mesh = graphic->Mesh();
+    ASSERT_EQ(mesh.Indices.size(), 6u);
+    EXPECT_EQ(mesh.Vertices[0].Color, glm::u8vec4(0, 255, 0, 255));
+    EXPECT_FLOAT_EQ(mesh.Vertices[0].Position.x, 5) << "the quad starts at local 0, moved by the effect";
+}
+
+TEST_F(Graphics, SlicedImagesKeepTheirCornersAndShrinkThemTogetherWhenSmall) {
+    auto* image = Widget<Image>("Panel", root, {0, 0}, {200, 100});
+    image->Sprite = Asset<Sprite>("ui/frame", FramedSprite());
+    image->Type = ImageType::Sliced;
+    image->Rebuild();
+    std::vector<float> xs;
+    std::vector<float> ys;
+    std::vector<float> us;
+    for (const UiVertex& vertex : image->Mesh().Vertices) {
+        xs.push_back(vertex.Position.x);
+        ys.push_back(vertex.Position.y);
+        us.push_back(vertex.Uv0.x);
+    }
+    EXPECT_EQ(image->Mesh().Indices.size(), 9u * 6u);
+    EXPECT_EQ(Sorted(xs), (std::vector<float>{0, 16, 184, 200}));
+    EXPECT_EQ(Sorted(ys), (std::vector<float>{0, 8, 76, 100}));
+    EXPECT_EQ(Sorted(us), (std::vector<float>{0, 0.25f, 0.75f, 1}));
+
+    image->GetRectTransform()->SetSizeDelta({16, 100}); // Narrower than both side borders.
+    image->FillCenter = false;
+    image->Rebuild();
+    xs.clear();
+    for (const UiVertex& vertex : image->Mesh().Vertices)
+        xs.push_back(vertex.Position.x);
+    EXPECT_EQ(Sorted(xs), (std::vector<float>{0, 8, 16}));
+}
+
+TEST_F(Graphics, FilledAndAspectKeptImages) {
+    auto* image = Widget<Image>("Bar", root, {0, 0}, {200, 100});
+    image->Type = ImageType::Filled;
+    image->FillAmount = 0.25f;
+    image->Rebuild();
+    float right = 0;
+    for (const UiVertex& vertex : image->Mesh().Vertices)
+        right = std::max(right, vertex.Position.x);
+    EXPECT_FLOAT_EQ(right, 50);
+
+    // A quarter sweep from the top, clockwise: the top-right quarter of the rectangle, centre included.
+    image->Fill = FillMethod::Radial;
+    image->Rebuild();
+    for (const UiVertex& vertex : image->Mesh().Vertices) {
+        EXPECT_GE(vertex.Position.x, 100 - 1e-3f);
+        EXPECT_GE(vertex.Position.y, 50 - 1e-3f);
+    }
+    float area = 0;
+    const VertexList& mesh = image->Mesh();
+    for (size_t i = 0; i < mesh.Indices.size(); i += 3) {
+        glm::vec2 a(mesh.Vertices[mesh.Indices[i]].Position);
+        glm::vec2 b(mesh.Vertices[mesh.Indices[i + 1]].Position);
+        glm::vec2 c(mesh.Vertices[mesh.Indices[i + 2]].Position);
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    EXPECT_NEAR(area, 200 * 100 / 4.0f, 0.01f);
+
+    image->Type = ImageType::Simple;
+    image->PreserveAspect = true;
+    image->Sprite = Asset<Sprite>("ui/frame", FramedSprite()); // Square.
+    image->Rebuild();
+    for (const UiVertex& vertex : image->Mesh().Vertices)
+        EXPECT_TRUE(vertex.Position.x == 0 || vertex.Position.x == 100) << "a square kept at the pivot's (left) side";
+}
+
+TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsThem) {
+    Widget<Image>("A", root, {0, 0}, {50, 50});
+    auto* middle = Widget<Image>("M", root, {60, 0}, {50, 50});
+    Widget<Image>("B", &middle->GetObject(), {0, 0}, {20, 20});
+    Widget<Image>("C", root, {120, 0}, {50, 50});
+    Step();
+    ASSERT_EQ(ui->Batches().size(), 1u);
+    EXPECT_EQ(ui->Batches()[0].GraphicCount, 4);
+    EXPECT_EQ(ui->Batches()[0].Mesh.Indices.size(), 4u * 6u);
+
+    middle->GetObject().AddComponent<Mask>();
+    Step();
+    const std::vector<UiBatch>& batches = ui->Batches();
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[0].GraphicCount, 1) << "A alone";
+    EXPECT_EQ(batches[1].Stencil, StencilOp::Increment) << "the mask writes its shape";
+    EXPECT_EQ(batches[2].StencilRef, 1) << "B draws only inside it";
+    EXPECT_EQ(batches[3].Stencil, StencilOp::Decrement) << "and the mask is taken away again";
+    EXPECT_EQ(batches[4].GraphicCount, 1) << "C cannot join a batch across the mask's end";
+    EXPECT_EQ(events->TopObjectAt({70, 70}), nullptr) << "B's hits are limited to the mask";
+}
+
+TEST_F(Graphics, TexturesAndMaterialsSplitBatchesAndRectangleMasksClipAndCull) {
+    Widget<Image>("Plain", root, {0, 0}, {50, 50});
+    auto* icon = Widget<RawImage>("Icon", root, {60, 0}, {50, 50});
+    icon->Texture = "cars/preview";
+    auto* glow = Widget<Image>("Glow", root, {120, 0}, {50, 50});
+    glow->Material = "materials/ui-glow";
+    RectTransform* window = Box("Window", root, {200, 0}, {100, 100});
+    window->GetObject().AddComponent<RectMask>();
+    Widget<Image>("Inside", &window->GetObject(), {10, 10}, {20, 20});
+    Widget<Image>("Outside", &window->GetObject(), {150, 10}, {20, 20});
+    Step();
+    const std::vector<UiBatch>& batches = ui->Batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[1].Texture, "cars/preview");
+    EXPECT_EQ(batches[2].Material, "materials/ui-glow");
+    ASSERT_TRUE(batches[3].Clip);
+    // The clip is in the canvas's plane, whose origin is the screen's centre.
+    EXPECT_EQ(*batches[3].Clip, Rect(0, -100, 100, 100));
+    EXPECT_EQ(batches[3].GraphicCount, 1) << "the child wholly outside is culled";
+}
+
+TEST_F(Graphics, GroupAlphaMultipliesDownAndIsClampedWhenDrawn) {
+    auto* image = Widget<Image>("Panel", root, {0, 0}, {50, 50});
+    image->Color = {1, 1, 1, 0.5f};
+    root->AddComponent<CanvasGroup>()->Alpha = 0.5f;
+    image->GetObject().AddComponent<CanvasGroup>()->Alpha = 3.0f;
+    Step();
+    EXPECT_EQ(ui->Batches().at(0).Mesh.Vertices.at(0).Color.a, 64);
+    root->GetComponent<CanvasGroup>()->Alpha = -39;
+    Step();
+    EXPECT_EQ(ui->Batches().at(0).Mesh.Vertices.at(0).Color.a, 0);
+}
+
+} // namespace

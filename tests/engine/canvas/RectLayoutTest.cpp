@@ -1,0 +1,227 @@
+#include "UiFixture.h"
+
+#include "engine/canvas/Fitters.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/reflect/Reflect.h"
+
+using namespace engine;
+using testsupport::UiFixture;
+
+namespace {
+
+struct AnchorCase {
+    const char* Name;
+    glm::vec2 AnchorMin, AnchorMax, Pivot, Position, SizeDelta;
+    glm::vec2 BottomLeft; ///< Expected screen pixels of the bottom-left corner.
+    glm::vec2 Size;
+};
+
+// The canvas is the 400x200 screen with its centre at (200, 100). The pivot sits at the anchors' point (the
+// anchors blended by the pivot) plus the anchored position; the bottom bar's: 0.25 x 400 + 5 = 105, less 0.25 x 300.
+const AnchorCase AnchorCases[] = {
+    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {160, 95}, {100, 50}},
+    {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {380, 160}},
+    {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {24, -24}, {100, 80}, {24, 96}, {100, 80}},
+    {"bottom bar, pivot off centre", {0, 0}, {1, 0}, {0.25f, 0}, {5, 10}, {-100, 30}, {30, 10}, {300, 30}},
+};
+
+class RectLayout : public UiFixture {};
+
+/// Counts the resize notices its object gets.
+class ResizeCounter : public Component, public ResizeHandler {
+public:
+    int Count = 0;
+    void OnResize() override { ++Count; }
+};
+COMPONENT(ResizeCounter);
+
+TEST_F(RectLayout, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
+    for (const AnchorCase& example : AnchorCases) {
+        SCOPED_TRACE(example.Name);
+        Object* object = world.CreateObject("Box", root);
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->AnchorMin = example.AnchorMin;
+        rect->AnchorMax = example.AnchorMax;
+        rect->Pivot = example.Pivot;
+        rect->AnchoredPosition = example.Position;
+        rect->SizeDelta = example.SizeDelta;
+        Step();
+        auto corners = rect->WorldCorners();
+        EXPECT_NEAR(corners[0].x, example.BottomLeft.x, 1e-3f);
+        EXPECT_NEAR(corners[0].y, example.BottomLeft.y, 1e-3f);
+        EXPECT_NEAR(corners[2].x - corners[0].x, example.Size.x, 1e-3f);
+        EXPECT_NEAR(corners[2].y - corners[0].y, example.Size.y, 1e-3f);
+        EXPECT_NEAR(corners[1].y, example.BottomLeft.y + example.Size.y, 1e-3f) << "corner 1 is the top left";
+        world.DestroyImmediate(*object);
+    }
+}
+
+TEST_F(RectLayout, OffsetsMoveEdgesAndAMoveMadeElsewhereIsKept) {
+    RectTransform* bar = Box("Bar", root, {0, 0}, {10, 10});
+    bar->SetAnchors({0, 0}, {1, 0});
+    bar->SetOffsetMin({10, 5});
+    bar->SetOffsetMax({-30, 45});
+    auto corners = bar->WorldCorners();
+    EXPECT_NEAR(corners[0].x, 10, 1e-4f);
+    EXPECT_NEAR(corners[0].y, 5, 1e-4f);
+    EXPECT_NEAR(corners[2].x, 370, 1e-4f);
+    EXPECT_NEAR(corners[2].y, 45, 1e-4f);
+
+    // A pager sets world positions directly; the rectangle takes that over as its anchored position.
+    bar->GetObject().SetWorldPosition(bar->GetObject().WorldPosition() + glm::vec3(7, 0, 0));
+    Step();
+    EXPECT_NEAR(bar->WorldCorners()[0].x, 17, 1e-4f);
+    EXPECT_NEAR(bar->OffsetMin().x, 17, 1e-4f);
+}
+
+TEST_F(RectLayout, StretchedRectanglesHearOfResizesFromTheScreenDown) {
+    RectTransform* panel = Box("Panel", root, {0, 0}, {10, 10});
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    auto* counter = panel->GetObject().AddComponent<ResizeCounter>();
+    Step();
+    input->SetScreen({400, 300});
+    Step();
+    Step();
+    EXPECT_EQ(counter->Count, 1);
+    EXPECT_FLOAT_EQ(panel->Size().y, 300);
+}
+
+TEST_F(RectLayout, ScreenPointsMapToLocalPointsAndBackThroughACameraCanvas) {
+    RectTransform* box = Box("Box", root, {100, 50}, {40, 20});
+    std::optional<glm::vec2> local = box->ScreenToLocal({110, 55});
+    ASSERT_TRUE(local);
+    EXPECT_NEAR(local->x, 10, 1e-3f);
+    EXPECT_NEAR(local->y, 5, 1e-3f);
+
+    canvas->Mode = CanvasMode::Camera;
+    canvas->PlaneDistance = 10;
+    CameraView camera;
+    camera.ScreenSize = {400, 200};
+    camera.FieldOfView = 90;
+    canvas->SetCamera(camera);
+    Step();
+    // At distance 10 with a 90 degree view the 200 pixel height spans 20 world units: 0.1 units a pixel.
+    EXPECT_NEAR(root->LossyScale().x, 0.1f, 1e-4f);
+    Rect onScreen = box->ScreenRect();
+    EXPECT_NEAR(onScreen.Min().x, 100, 0.01f);
+    EXPECT_NEAR(onScreen.Min().y, 50, 0.01f);
+    EXPECT_NEAR(onScreen.Max().x, 140, 0.01f);
+    local = box->ScreenToLocal({110, 55});
+    ASSERT_TRUE(local);
+    EXPECT_NEAR(local->x, 10, 0.01f);
+    EXPECT_NEAR(local->y, 5, 0.01f);
+}
+
+TEST_F(RectLayout, CanvasScalerBlendsWidthAndHeightFitInLogSpace) {
+    input->SetScreen({540, 960});
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    struct {
+        float Match;
+        float Scale;
+    } cases[] = {
+        {0.0f, 540.0f / 750.0f}, {1.0f, 960.0f / 1334.0f}, {0.5f, std::sqrt(540.0f / 750.0f * 960.0f / 1334.0f)}};
+    for (auto example : cases) {
+        scaler->MatchWidthOrHeight = example.Match;
+        Step();
+        EXPECT_NEAR(canvas->ScaleFactor(), example.Scale, 1e-5f);
+        EXPECT_NEAR(root->GetComponent<RectTransform>()->Size().x, 540.0f / example.Scale, 1e-2f);
+    }
+}
+
+class VerticalLayoutTest : public UiFixture {
+protected:
+    void SetUp() override {
+        group = Box("List", root, {0, 0}, {300, 500});
+        layout = group->GetObject().AddComponent<VerticalLayout>();
+        layout->Padding = {10, 20, 30, 0};
+        layout->Spacing = 5;
+        layout->ControlChildWidth = true;
+        layout->ControlChildHeight = true;
+        layout->ExpandChildHeight = false;
+        first = Row("A", 50, 100);
+        Row("Hidden", 10, 10)->GetObject().SetActive(false);
+        second = Row("C", -1, 60);
+        Row("Ignored", 10, 10)->GetObject().GetComponent<LayoutElement>()->IgnoreLayout = true;
+    }
+    RectTransform* Row(const std::string& name, float minimum, float preferred) {
+        RectTransform* row = Box(name, &group->GetObject(), {0, 0}, {1, 1});
+        auto* element = row->GetObject().AddComponent<LayoutElement>();
+        element->MinHeight = minimum;
+        element->PreferredHeight = preferred;
+        return row;
+    }
+    /// Top and bottom of a row, measured down from the group's top edge.
+    std::pair<float, float> FromTop(RectTransform* row) {
+        float top = group->WorldCorners()[1].y;
+        return {top - row->WorldCorners()[1].y, top - row->WorldCorners()[0].y};
+    }
+
+    RectTransform* group = nullptr;
+    VerticalLayout* layout = nullptr;
+    RectTransform* first = nullptr;
+    RectTransform* second = nullptr;
+};
+
+TEST_F(VerticalLayoutTest, StacksActiveChildrenFromTheTopInsideThePadding) {
+    Step();
+    EXPECT_EQ(FromTop(first), (std::pair<float, float>{30, 130}));
+    EXPECT_EQ(FromTop(second), (std::pair<float, float>{135, 195}));
+    // Width: 300 less 10 left and 20 right padding, from 10 in.
+    EXPECT_FLOAT_EQ(first->WorldCorners()[0].x, 10);
+    EXPECT_FLOAT_EQ(first->Size().x, 270);
+    EXPECT_FLOAT_EQ(layout->PreferredSize(1), 195);
+}
+
+TEST_F(VerticalLayoutTest, ASqueezedGroupShrinksChildrenFromPreferredTowardMinimum) {
+    group->SetSizeDelta({300, 150});
+    Step();
+    // Minimum total 30 + 50 + 5 + 0 = 85, preferred 195: 150 is 65/110 of the way.
+    float share = 65.0f / 110.0f;
+    EXPECT_NEAR(first->Size().y, 50 + 50 * share, 1e-3f);
+    EXPECT_NEAR(second->Size().y, 60 * share, 1e-3f);
+    EXPECT_NEAR(FromTop(second).second, 150, 1e-3f);
+}
+
+TEST_F(VerticalLayoutTest, ContentSizeFitterTakesThePreferredHeightAndKeepsItWhenSwitchedOff) {
+    auto* fitter = group->GetObject().AddComponent<ContentSizeFitter>();
+    fitter->VerticalFit = ContentSizeFitter::Fit::PreferredSize;
+    Step();
+    EXPECT_FLOAT_EQ(group->Size().y, 195);
+    fitter->SetEnabled(false);
+    first->GetObject().GetComponent<LayoutElement>()->PreferredHeight = 300;
+    Step();
+    EXPECT_FLOAT_EQ(group->Size().y, 195) << "a switched-off fitter keeps its last size";
+    fitter->SetEnabled(true);
+    Step();
+    EXPECT_FLOAT_EQ(group->Size().y, 395);
+}
+
+TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {
+    RectTransform* area = Box("Grid", root, {0, 0}, {400, 200});
+    auto* grid = area->GetObject().AddComponent<GridLayout>();
+    grid->CellSize = {100, 50};
+    grid->Spacing = {10, 5};
+    grid->Fit = GridLayout::Constraint::FixedColumnCount;
+    grid->Count = 3;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(Box("Cell", &area->GetObject(), {0, 0}, {1, 1}));
+    Step();
+    // Fifth cell: column 1, row 1.
+    EXPECT_FLOAT_EQ(cells[4]->WorldCorners()[1].x, 110);
+    EXPECT_FLOAT_EQ(cells[4]->WorldCorners()[1].y, 200 - 55);
+    EXPECT_FLOAT_EQ(cells[4]->Size().x, 100);
+    EXPECT_FLOAT_EQ(grid->PreferredSize(1), 105);
+}
+
+TEST_F(RectLayout, AspectRatioFitterSetsHeightFromWidth) {
+    RectTransform* picture = Box("Picture", root, {0, 0}, {160, 10});
+    auto* fitter = picture->GetObject().AddComponent<AspectRatioFitter>();
+    fitter->Aspect = AspectRatioFitter::Mode::WidthControlsHeight;
+    fitter->AspectRatio = 16.0f / 9.0f;
+    Step();
+    EXPECT_FLOAT_EQ(picture->Size().y, 90);
+}
+
+} // namespace

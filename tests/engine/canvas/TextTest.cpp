@@ -1,0 +1,55 @@
+#include "UiFixture.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/canvas/Fitters.h"
+#include "engine/canvas/Text.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextSystem.h"
+
+using namespace engine;
+using testsupport::UiFixture;
+
+namespace {
+
+class TextWidget : public UiFixture {
+protected:
+    TextWidget() {
+        Assets assets({SKARVOLE_SOURCE_ASSETS});
+        world.Set(std::make_shared<TextSystem>(FontLibrary::FromAssets(assets)));
+    }
+};
+
+TEST_F(TextWidget, GlyphQuadsFillTheRectangleFromTheLayoutAndFollowTheirField) {
+    auto* label = Widget<Text>("Label", root, {100, 50}, {200, 60});
+    label->Content = "Drift";
+    label->Size = 40;
+    Step();
+    const VertexList& mesh = label->Mesh();
+    ASSERT_EQ(mesh.Indices.size(), label->Layout().Quads.size() * 6);
+    EXPECT_EQ(label->Layout().CharacterCount, 5);
+    for (const UiVertex& vertex : mesh.Vertices) {
+        EXPECT_GE(vertex.Position.x, -1.0f);
+        EXPECT_LE(vertex.Position.y, 60.0f + 1.0f) << "top-aligned text stays inside the box";
+    }
+    EXPECT_EQ(ui->Batches().at(0).Texture, Text::AtlasTexture);
+
+    int built = label->RebuildCount();
+    label->Content = "Drift king"; // Written directly: the next UI pass still picks it up.
+    Step();
+    EXPECT_EQ(label->RebuildCount(), built + 1);
+    EXPECT_EQ(label->Layout().CharacterCount, 10);
+}
+
+TEST_F(TextWidget, AFitterTakesTheTextsPreferredWidth) {
+    auto* label = Widget<Text>("Label", root, {0, 0}, {10, 60});
+    label->Content = "Garage";
+    label->OverflowHorizontal = HorizontalOverflow::Overflow;
+    auto* fitter = label->GetObject().AddComponent<ContentSizeFitter>();
+    fitter->HorizontalFit = ContentSizeFitter::Fit::PreferredSize;
+    Step();
+    float width = label->GetRectTransform()->Size().x;
+    EXPECT_GT(width, 60.0f);
+    EXPECT_FLOAT_EQ(width, world.Get<TextSystem>()->PreferredWidth("Garage", label->Settings()));
+}
+
+} // namespace
