@@ -557,6 +557,7 @@ void Animator::SampleAndApply() {
     }
 }
 
-COMPONENT(Animator, FIELDS(Controller, OPTIONAL(Receiver), Speed));
+COMPONENT(Animator, FIELDS(Controller, OPTIONAL(Receiver), Speed), NAMED_HANDLER(SetTrigger, SetTriggerFromEvent),
+          NAMED_HANDLER(ResetTrigger, ResetTriggerFromEvent), NAMED_HANDLER(Play, PlayFromEvent));
 
 } // namespace engine

@@ -26,6 +26,10 @@ public:
     // Parameters. A name the machine does not have is ignored, so shared code may poke animators of any kind.
     /// Stays set until a transition consumes it or `ResetTrigger` clears it.
     void SetTrigger(std::string_view name);
+    // For buttons and animation events in data ("Animator.SetTrigger" with the trigger's name).
+    void SetTriggerFromEvent(std::string name) { SetTrigger(name); }
+    void ResetTriggerFromEvent(std::string name) { ResetTrigger(name); }
+    void PlayFromEvent(std::string state) { Play(state); }
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
     void SetBool(std::string_view name, bool value);

@@ -40,7 +40,8 @@ const bool clipLoaderRegistered = [] {
 } // namespace
 
 COMPONENT(AudioSource,
-          FIELDS(OPTIONAL(Clip), Volume, Pitch, Loop, Mute, PlayOnActivate, Spatial, MinDistance, MaxDistance));
+          FIELDS(OPTIONAL(Clip), Volume, Pitch, Loop, Mute, PlayOnActivate, Spatial, MinDistance, MaxDistance),
+          HANDLERS(Play, Stop));
 
 AudioSource::~AudioSource() = default;
 

@@ -175,6 +175,7 @@ void ParticleSystem::BuildMesh(ParticleMesh& mesh, const glm::vec3& cameraRight,
     mesh.Build(*simulation, GetObject().LocalToWorld(), cameraRight, cameraUp);
 }
 
-COMPONENT(ParticleSystem, FIELDS(Effect, PlayOnActivate, Seed, UnscaledTime));
+COMPONENT(ParticleSystem, FIELDS(Effect, PlayOnActivate, Seed, UnscaledTime), NAMED_HANDLER(Play, PlayFromEvent),
+          NAMED_HANDLER(Stop, StopFromEvent), NAMED_HANDLER(Restart, RestartFromEvent));
 
 } // namespace engine

@@ -24,6 +24,10 @@ public:
     bool UnscaledTime = false;
 
     void Play(bool withChildren = true);
+    // For buttons and animation events in data ("ParticleSystem.Play").
+    void PlayFromEvent() { Play(); }
+    void StopFromEvent() { Stop(); }
+    void RestartFromEvent() { Restart(); }
     /// Stops emitting; with `clear` the particles already out go too.
     void Stop(bool withChildren = true, bool clear = false);
     void Clear(bool withChildren = true);

@@ -26,6 +26,8 @@
 
 #define FIELDS(...) SK_FOR_EACH(SK_FIELD, __VA_ARGS__)
 #define HANDLERS(...) SK_FOR_EACH(SK_HANDLER, __VA_ARGS__)
+/// A handler whose name in data differs from its method: NAMED_HANDLER(SetTrigger, SetTriggerFromEvent).
+#define NAMED_HANDLER(name, method) .Handler(#name, &Self::method)
 #define BASE(type) .template Base<type>()
 #define ORDER(number) .Order(number)
 
