@@ -22,6 +22,7 @@ bool Routine::Step() {
     if (!promise.WaitIsOver()) return true;
     promise.wait = promise_type::WaitKind::None;
     promise.condition = nullptr;
+    ++promise.resumes;
     handle.resume();
     if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
     return !handle.done();
@@ -37,6 +38,10 @@ void Routine::RunToEnd(int maxSteps) {
         }
         Step();
     }
+}
+
+int64_t Routine::Resumes() const {
+    return handle ? handle.promise().resumes : 0;
 }
 
 const std::any& Routine::Current() const {

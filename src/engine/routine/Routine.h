@@ -2,6 +2,7 @@
 
 #include <any>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     void RunToEnd(int maxSteps = 10000);
     bool Done() const { return !handle || handle.done(); }
     bool Valid() const { return bool(handle); }
+    /// How many times the body has run on: a step that only found its wait still going does not count.
+    int64_t Resumes() const;
 
     /// The last value given by `co_yield` (empty when none).
     const std::any& Current() const;
@@ -85,6 +88,7 @@ struct Routine::promise_type {
     std::exception_ptr childError;
     std::any current;
     std::exception_ptr error;
+    int64_t resumes = 0;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
