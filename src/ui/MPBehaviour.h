@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "ui/Bindable.h"
 #include "ui/Capability.h"
+#include "ui/MPPoolPlaceholder.h"
 #include "ui/MappedResourceMap.h"
 
 #include <cstdint>
@@ -87,6 +88,16 @@ public:
     /// from inside one of its items' `Assign` supersedes this one, which then stops.
     template <class TT, class TT2>
     void AssignSubArray(std::vector<Bound<TT>> values, std::vector<engine::Ref<TT2>>& objects, int siblingOffset);
+
+    /// A long list with a fixed pool of `poolCount` item views (copies of the TT2 template, kept in `objects`) and one
+    /// light place per value (copies of `placeholderTemplate`, kept in `placeHolders`, at sibling places from
+    /// `siblingOffset`). Each place borrows a free pooled view while it is on screen and binds it with `assigner`.
+    /// A place that already shows a view keeps it, with the value it had, until it gives it back.
+    template <class TT, class TT2>
+    void AssignSubPool(std::vector<Bound<TT>> values, std::vector<engine::Ref<TT2>>& objects,
+                       std::vector<engine::Ref<MPPoolPlaceholder>>& placeHolders,
+                       MPPoolPlaceholder& placeholderTemplate, engine::Object& placeHolderHolder,
+                       std::function<void(TT2& view, Bound<TT> value)> assigner, int poolCount, int siblingOffset);
 
     /// Answers true when a pending spawn is to be abandoned.
     using CancelDelegate = std::function<bool()>;
@@ -248,6 +259,62 @@ void MPBehaviour<>::AssignSubArray(std::vector<Bound<TT>> values, std::vector<en
     for (size_t index = 0; index < shown.size(); ++index) {
         if (TT2* view = shown[index].Get()) view->SiblingPosition(int(index), siblingOffset);
         if (stopped()) return;
+    }
+}
+
+template <class TT, class TT2>
+void MPBehaviour<>::AssignSubPool(std::vector<Bound<TT>> values, std::vector<engine::Ref<TT2>>& objects,
+                                  std::vector<engine::Ref<MPPoolPlaceholder>>& placeHolders,
+                                  MPPoolPlaceholder& placeholderTemplate, engine::Object& placeHolderHolder,
+                                  std::function<void(TT2& view, Bound<TT> value)> assigner, int poolCount,
+                                  int siblingOffset) {
+    engine::World& world = engine::World::Current();
+    std::erase_if(objects, [](const engine::Ref<TT2>& view) { return !view; });
+    while (int(objects.size()) < poolCount) {
+        TT2* view = SpawnTemplate<TT2>();
+        if (!view) break;
+        view->GetObject().SetActive(false);
+        objects.push_back(engine::Ref<TT2>(view));
+    }
+    while (int(objects.size()) > poolCount) {
+        if (TT2* view = objects.back().Get()) world.Destroy(view->GetObject());
+        objects.pop_back();
+    }
+    if (objects.empty()) return;
+
+    std::erase_if(placeHolders, [](const engine::Ref<MPPoolPlaceholder>& place) { return !place; });
+    engine::Object& model = placeholderTemplate.GetObject();
+    model.SetActive(false);
+    while (placeHolders.size() < values.size()) {
+        engine::Object* copy = world.Clone(model, model.Parent());
+        copy->SetSiblingIndex(siblingOffset);
+        placeHolders.push_back(engine::Ref<MPPoolPlaceholder>(copy->GetComponent<MPPoolPlaceholder>()));
+        copy->SetActive(true);
+    }
+    while (placeHolders.size() > values.size()) {
+        // A surplus place gives its view back first, or the view would stay on screen outside the pool; switched
+        // off, it cannot borrow again before the end of the frame.
+        if (MPPoolPlaceholder* place = placeHolders.back().Get()) {
+            place->CleanUp();
+            place->GetObject().SetActive(false);
+            world.Destroy(place->GetObject());
+        }
+        placeHolders.pop_back();
+    }
+
+    const std::vector<engine::Ref<MPBehaviour<>>> pool(objects.begin(), objects.end());
+    auto assignAction = [assigner](MPBehaviour<>& view, const Bindable& value) {
+        const Bound<TT>* typed = value.template As<Bound<TT>>();
+        if (assigner && typed) assigner(static_cast<TT2&>(view), *typed);
+    };
+    for (size_t index = 0; index < values.size(); ++index) {
+        MPPoolPlaceholder* place = placeHolders[index].Get();
+        if (!place) continue;
+        place->GetObject().SetSiblingIndex(siblingOffset + int(index));
+        place->AssignedTo = Bindable(values[index]);
+        place->PooledObjects = pool;
+        place->PlaceHolderHolder = engine::Ref<engine::Object>(&placeHolderHolder);
+        place->AssignAction = assignAction;
     }
 }
 
