@@ -1,5 +1,7 @@
 #include "ui/MPPoolPlaceholder.h"
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "ui/MPBehaviour.h"
@@ -8,9 +10,22 @@ namespace ui {
 
 COMPONENT(MPPoolPlaceholder);
 
+bool PlaceholderVisibility::OnCanvasScreen(const engine::Object& placeholder) {
+    auto* rectangle = placeholder.GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = placeholder.GetComponentInParent<engine::Canvas>();
+    if (!rectangle || !canvas || !canvas->IsShown()) return false;
+    // Overlay canvases have no camera; pooled rows need a camera canvas.
+    const std::optional<engine::CameraView>& camera = canvas->Camera();
+    if (!camera) return false;
+    const engine::Rect screen{0.0f, 0.0f, camera->ScreenSize.x, camera->ScreenSize.y};
+    return rectangle->ScreenRect().Overlaps(screen);
+}
+
 void MPPoolPlaceholder::OnFrame() {
     const PlaceholderVisibility* visibility = engine::World::Current().Get<PlaceholderVisibility>();
-    if (!visibility || !visibility->IsOnScreen(GetObject())) {
+    const bool onScreen =
+        visibility ? visibility->IsOnScreen(GetObject()) : PlaceholderVisibility::OnCanvasScreen(GetObject());
+    if (!onScreen) {
         CleanUp();
         return;
     }

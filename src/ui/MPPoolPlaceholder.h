@@ -10,12 +10,14 @@
 
 namespace ui {
 
-/// Tells whether a list place is on screen: its canvas is there and enabled, and its rectangle is visible from the
-/// canvas's camera. The canvas layer installs it as a world service; without one no place counts as on screen.
+/// Tells whether a list place is on screen. Without this world service a place is on screen when its nearest canvas
+/// is shown and has a camera, and its rectangle's screen bounds meet the screen; tests install their own.
 class PlaceholderVisibility {
 public:
     virtual ~PlaceholderVisibility() = default;
     virtual bool IsOnScreen(const engine::Object& placeholder) const = 0;
+    /// The canvas test above.
+    static bool OnCanvasScreen(const engine::Object& placeholder);
 };
 
 /// One place of a long pooled list (`MPBehaviour<>::AssignSubPool`): it stands for one value and borrows a free item
