@@ -1,0 +1,73 @@
+// Fragment lighting: ambient harmonics, the sun with its shadow map, point and spot lights, linear fog.
+
+uniform highp sampler2DShadow _ShadowMap;
+// Bits 0-7: point and spot lights that reach this object; bit 8: the sun lights it; bit 9: it takes shadows.
+uniform int _LightMask;
+
+const int SunBit = 256;
+const int ShadowBit = 512;
+
+vec3 AmbientLight(vec3 n) {
+    vec3 light = _AmbientSH[0].rgb * 0.282095;
+    light += _AmbientSH[1].rgb * (0.488603 * n.y);
+    light += _AmbientSH[2].rgb * (0.488603 * n.z);
+    light += _AmbientSH[3].rgb * (0.488603 * n.x);
+    light += _AmbientSH[4].rgb * (1.092548 * n.x * n.y);
+    light += _AmbientSH[5].rgb * (1.092548 * n.y * n.z);
+    light += _AmbientSH[6].rgb * (0.315392 * (3.0 * n.z * n.z - 1.0));
+    light += _AmbientSH[7].rgb * (1.092548 * n.x * n.z);
+    light += _AmbientSH[8].rgb * (0.546274 * (n.x * n.x - n.y * n.y));
+    return max(light, vec3(0.0));
+}
+
+// 1 where the sun reaches the point, 0 in full shadow; fades out towards the shadow distance.
+float SunShadow(vec3 worldPosition, vec3 n, float viewDistance) {
+    if (_ShadowParams.x < 0.5 || (_LightMask & ShadowBit) == 0) return 1.0;
+    vec4 coordinates = _ShadowMatrix * vec4(worldPosition + n * _ShadowParams.y, 1.0);
+    vec3 s = coordinates.xyz / coordinates.w;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    // Four filtered taps half a texel apart soften the edge over about two texels.
+    vec2 texel = vec2(0.5) / vec2(textureSize(_ShadowMap, 0));
+    float lit = texture(_ShadowMap, vec3(s.xy + vec2(-texel.x, -texel.y), s.z));
+    lit += texture(_ShadowMap, vec3(s.xy + vec2(texel.x, -texel.y), s.z));
+    lit += texture(_ShadowMap, vec3(s.xy + vec2(-texel.x, texel.y), s.z));
+    lit += texture(_ShadowMap, vec3(s.xy + vec2(texel.x, texel.y), s.z));
+    lit *= 0.25;
+    float fade = clamp((viewDistance - _ShadowParams.z) / max(_ShadowParams.w - _ShadowParams.z, 0.001), 0.0, 1.0);
+    return mix(lit, 1.0, fade);
+}
+
+vec3 PointAndSpotLight(int index, vec3 worldPosition, vec3 n) {
+    vec3 toLight = _LightPosition[index].xyz - worldPosition;
+    float distanceSquared = dot(toLight, toLight);
+    vec3 direction = toLight * inversesqrt(max(distanceSquared, 1e-6));
+    float falloff = clamp(1.0 - distanceSquared * _LightColor[index].w, 0.0, 1.0);
+    falloff *= falloff;
+    if (_LightPosition[index].w > 1.5) {
+        float cosine = dot(-direction, _LightSpot[index].xyz);
+        float outer = _LightSpot[index].w;
+        falloff *= smoothstep(outer, mix(outer, 1.0, 0.2), cosine);
+    }
+    return _LightColor[index].rgb * (max(dot(n, direction), 0.0) * falloff);
+}
+
+// What reaches a surface of normal n: albedo times (ambient + sun in or out of shadow + nearby lights).
+vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
+    vec3 light = AmbientLight(n);
+    if (_SunDirection.w > 0.5 && (_LightMask & SunBit) != 0) {
+        float facing = max(dot(n, _SunDirection.xyz), 0.0);
+        float shadow = facing > 0.0 ? SunShadow(worldPosition, n, viewDistance) : 1.0;
+        light += _SunColor.rgb * facing * mix(1.0, shadow, _SunColor.a);
+    }
+    int count = int(_LightCount.x);
+    for (int i = 0; i < count; ++i) {
+        if ((_LightMask & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
+    }
+    return albedo * light;
+}
+
+vec3 ApplyFog(vec3 colour, float viewDistance) {
+    if (_FogParams.w < 0.5) return colour;
+    float visible = clamp((_FogParams.y - viewDistance) * _FogParams.z, 0.0, 1.0);
+    return mix(_FogColor.rgb, colour, visible);
+}

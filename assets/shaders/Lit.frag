@@ -1,0 +1,33 @@
+// The low-poly look: vertex colours times a tint, one normal a triangle (flat shading) unless SMOOTH_NORMALS,
+// ambient harmonics, the sun with shadows, nearby lights and fog into the sky's colour.
+#pragma keywords SMOOTH_NORMALS TEXTURED
+#pragma default _Color 1 1 1 1
+#include "Common.glsl"
+#include "Lighting.glsl"
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 vertexColor;
+in vec2 uv;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 albedo = vertexColor * _Color;
+#ifdef TEXTURED
+    albedo *= texture(_MainTex, uv);
+#endif
+#ifdef SMOOTH_NORMALS
+    vec3 n = normalize(worldNormal);
+    if (!gl_FrontFacing) n = -n;
+#else
+    // Screen x runs right and y up, so this cross product faces the camera.
+    vec3 n = normalize(cross(dFdy(worldPosition), dFdx(worldPosition)));
+#endif
+    float viewDistance = length(worldPosition - _CameraPosition.xyz);
+    vec3 colour = Lighting(albedo.rgb, worldPosition, n, viewDistance);
+    fragColor = vec4(ApplyFog(colour, viewDistance), albedo.a);
+}

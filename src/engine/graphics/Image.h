@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/graphics/GraphicsTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A picture in memory: RGBA with 8 bits a channel, not premultiplied. Rows are kept bottom row first, as
+/// textures and the game read them; PNG files are written and read top row first.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, Rgba8 fill = {0, 0, 0, 0});
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    bool Empty() const { return pixels.empty(); }
+
+    /// x from the left, y from the bottom; both must be inside.
+    Rgba8 Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    void SetPixel(int x, int y, Rgba8 colour) { pixels[size_t(y) * size_t(width) + size_t(x)] = colour; }
+    /// All pixels, bottom row first.
+    std::span<const Rgba8> Pixels() const { return pixels; }
+    std::span<Rgba8> Pixels() { return pixels; }
+
+    /// Bilinear sample at texture coordinates (0, 0 = bottom left corner, 1, 1 = top right), repeating outside
+    /// [0, 1). Channels in [0, 1].
+    Vec4 SampleBilinear(float u, float v) const;
+    void FlipVertically();
+
+    /// Throws GraphicsError naming the file when it is missing or not a PNG.
+    static Image LoadPng(const std::filesystem::path& path);
+    static Image DecodePng(std::span<const uint8_t> bytes);
+    /// Throws GraphicsError when the file cannot be written.
+    void SavePng(const std::filesystem::path& path) const;
+    std::vector<uint8_t> EncodePng() const;
+
+    /// Draws an SVG document scaled to fill width x height pixels (the aspect ratio is not kept).
+    static Image RasteriseSvg(const std::filesystem::path& path, int width, int height);
+    static Image RasteriseSvgText(std::string_view svg, int width, int height);
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba8> pixels;
+};
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/graphics/RenderTarget.h"
+
+#include <GLES3/gl3.h>
+
+namespace engine {
+
+namespace {
+
+void RequireComplete(int width, int height, const char* what) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        throw GraphicsError(
+            fmt::format("the GL cannot draw into a {}x{} {} (framebuffer status 0x{:x})", width, height, what, status));
+    }
+}
+
+} // namespace
+
+RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) : width(width), height(height) {
+    if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("render target of {}x{} pixels", width, height));
+    color = std::make_shared<Texture>(width, height, TextureOptions{options.Filter, WrapMode::Clamp, false, false});
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->Handle(), 0);
+    if (options.Depth) {
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    }
+    RequireComplete(width, height, "render target");
+
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.Samples, 1, std::max(1, int(maxSamples)));
+    if (samples > 1) {
+        glGenFramebuffers(1, &multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        glGenRenderbuffers(1, &multisampleColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor);
+        if (options.Depth) {
+            glGenRenderbuffers(1, &multisampleDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampleDepth);
+        }
+        RequireComplete(width, height, "multisampled render target");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+RenderTarget::~RenderTarget() {
+    if (multisampleFramebuffer) glDeleteFramebuffers(1, &multisampleFramebuffer);
+    if (multisampleColor) glDeleteRenderbuffers(1, &multisampleColor);
+    if (multisampleDepth) glDeleteRenderbuffers(1, &multisampleDepth);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+}
+
+void RenderTarget::Resolve() {
+    if (samples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image RenderTarget::ReadPixels() {
+    Resolve();
+    Image image(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL reads the bottom row first, which is the order Image keeps.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
+
+} // namespace engine

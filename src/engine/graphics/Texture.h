@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/graphics/Image.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine {
+
+enum class FilterMode {
+    Point,     ///< Nearest texel, no mipmaps.
+    Bilinear,  ///< Blend of the four nearest texels, nearest mipmap level.
+    Trilinear, ///< Bilinear within and between mipmap levels.
+};
+
+enum class WrapMode { Repeat, Clamp };
+
+enum class TextureDimension { Texture2D, Texture3D };
+
+/// Options for a picture on the GPU.
+struct TextureOptions {
+    FilterMode Filter = FilterMode::Bilinear;
+    WrapMode Wrap = WrapMode::Repeat;
+    bool Mipmaps = true;
+    /// Keep the picture in memory too, for sampling on the CPU (`Readable()`).
+    bool KeepReadable = false;
+};
+
+/// A picture on the GPU: a 2D RGBA8 texture with optional mipmaps, or a clamped 3D RGBA8 volume (for colour
+/// grading tables). Needs a current graphics context for its whole life.
+class Texture {
+public:
+    /// Uploads image (bottom row first, as Image keeps it).
+    explicit Texture(const Image& image, TextureOptions options = {});
+    /// An empty 2D texture whose contents a render target writes.
+    Texture(int width, int height, TextureOptions options);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// A clamped, bilinear volume of width x height x depth texels; slice z starts at texels[z * width * height],
+    /// each slice bottom row first.
+    static std::shared_ptr<Texture> Create3D(int width, int height, int depth, std::span<const Rgba8> texels);
+    static std::shared_ptr<Texture> Create(const Image& image, TextureOptions options = {});
+
+    /// Replaces the whole picture (the size may change); mipmaps are rebuilt.
+    void Upload(const Image& image);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Depth() const { return depth; }
+    TextureDimension Dimension() const { return dimension; }
+    const TextureOptions& Options() const { return options; }
+    /// The kept picture, or null when the texture was not made readable.
+    const Image* Readable() const { return readable ? &*readable : nullptr; }
+    std::string Name;
+
+    /// The GL name, for the renderer.
+    unsigned int Handle() const { return handle; }
+
+private:
+    Texture() = default;
+    void ApplySampling();
+
+    unsigned int handle = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 1;
+    TextureDimension dimension = TextureDimension::Texture2D;
+    TextureOptions options;
+    std::optional<Image> readable;
+};
+
+} // namespace engine
