@@ -25,6 +25,8 @@ public:
     /// The screen's current picture, bottom row first.
     virtual Image ReadScreen() = 0;
 
+    /// Waits until the GL has finished every command given so far (for timing and read-backs).
+    static void Finish();
     /// The GL's own description of the device ("llvmpipe (LLVM 15...)").
     static std::string DeviceName();
 };

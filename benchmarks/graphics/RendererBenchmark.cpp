@@ -1,0 +1,142 @@
+// Frame time of a race-like view on the software rasteriser: a 540 x 960 screen, a lit ground and about 20,000
+// visible triangles of scenery, with the sun's 1024 shadow map, fog and sky.
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTarget.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <memory>
+
+namespace {
+
+using namespace engine;
+
+constexpr Vec2i Screen{540, 960};
+
+void AddFace(Mesh& mesh, std::vector<uint32_t>& indices, Vec3 center, Vec3 normal, Vec3 across, Vec2 half,
+             Rgba8 colour) {
+    const Vec3 up = glm::cross(across, normal);
+    const auto first = uint32_t(mesh.Positions().size());
+    for (Vec3 corner : {center - across * half.x - up * half.y, center - across * half.x + up * half.y,
+                        center + across * half.x + up * half.y, center + across * half.x - up * half.y}) {
+        mesh.EditPositions().push_back(corner);
+        mesh.EditColors().push_back(colour);
+    }
+    for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + offset);
+}
+
+std::shared_ptr<Mesh> Box(Rgba8 colour) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<uint32_t> indices;
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vec3 across = axes[(axis + 1) % 3];
+        for (float side : {1.0f, -1.0f}) {
+            AddFace(*mesh, indices, axes[axis] * side * 0.5f, axes[axis] * side, across, Vec2(0.5f), colour);
+        }
+    }
+    mesh->SetIndices(std::move(indices));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Ground(float size, int cells) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<uint32_t> indices;
+    const float cell = size / float(cells);
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const Vec3 center{-size * 0.5f + (float(column) + 0.5f) * cell, 0.0f, (float(row) + 0.5f) * cell - 20.0f};
+            const uint8_t shade = uint8_t(110 + (row * 7 + column * 13) % 30);
+            AddFace(*mesh, indices, center, {0, 1, 0}, {1, 0, 0}, Vec2(cell * 0.5f), Rgba8(shade, 160, 90, 255));
+        }
+    }
+    mesh->SetIndices(std::move(indices));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+struct RaceView {
+    std::unique_ptr<Graphics> graphics;
+    std::shared_ptr<Material> lit;
+    std::vector<std::unique_ptr<RenderObject>> objects;
+    RenderLight sun;
+    RenderCamera camera;
+    RenderScene scene;
+
+    explicit RaceView(const std::string& assets) {
+        graphics = std::make_unique<Graphics>(std::make_unique<HeadlessContext>(Screen),
+                                              std::vector<std::filesystem::path>{assets + "/shaders"});
+        lit = std::make_shared<Material>(graphics->Shaders().Find("Lit"));
+        auto sky = std::make_shared<Material>(graphics->Shaders().Find("Sky"));
+        // Ground: 64 x 64 cells, 8,192 triangles, mostly in view.
+        Add(Ground(160.0f, 64), Mat4(1.0f));
+        // Scenery along both sides of the road: 1,000 boxes of 12 triangles.
+        const auto box = Box(Rgba8(200, 120, 80, 255));
+        for (int i = 0; i < 1000; ++i) {
+            const float side = i % 2 ? 1.0f : -1.0f;
+            const float along = float(i / 2) * 0.22f;
+            const float out = 5.0f + float((i * 37) % 11);
+            const float height = 0.6f + float((i * 17) % 7) * 0.4f;
+            Add(box, glm::scale(glm::translate(Mat4(1.0f), {side * out, height * 0.5f, along}), {0.8f, height, 0.8f}));
+        }
+        sun.Direction = glm::normalize(Vec3(0.6f, -1.0f, 0.4f));
+        sun.Color = {1.0f, 0.92f, 0.8f, 1.0f};
+        sun.CastsShadows = true;
+        scene.Settings.Sun = &sun;
+        scene.Settings.Sky = sky;
+        scene.Settings.Fog = true;
+        scene.Settings.FogStart = 40.0f;
+        scene.Settings.FogEnd = 160.0f;
+        scene.Settings.ShadowDistance = 60.0f;
+        scene.Settings.Ambient.AddAmbient({0.3f, 0.34f, 0.42f});
+        camera.Position = {0.0f, 14.0f, -12.0f};
+        camera.Rotation = glm::angleAxis(glm::radians(35.0f), Vec3(1, 0, 0));
+        camera.FarClip = 300.0f;
+    }
+
+    void Add(std::shared_ptr<Mesh> mesh, const Mat4& placement) {
+        auto object = std::make_unique<RenderObject>();
+        object->Mesh = std::move(mesh);
+        object->Materials = {lit};
+        object->LocalToWorld = placement;
+        scene.Objects.push_back(object.get());
+        objects.push_back(std::move(object));
+    }
+};
+
+void RenderRaceView(benchmark::State& state, int samples, bool shadows) {
+    std::unique_ptr<RaceView> view;
+    try {
+        view = std::make_unique<RaceView>(SKARVOLE_SOURCE_ASSETS);
+    } catch (const GraphicsError& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    view->scene.Settings.SampleCount = samples;
+    view->scene.Settings.Shadows = shadows;
+    RenderCamera* cameras[] = {&view->camera};
+    ForwardRenderer& renderer = view->graphics->Renderer();
+    renderer.RenderFrame(cameras, view->scene);
+    GraphicsContext::Finish();
+    for (auto _ : state) {
+        renderer.RenderFrame(cameras, view->scene);
+        GraphicsContext::Finish();
+    }
+    state.counters["triangles"] = double(renderer.Stats().Triangles);
+    state.counters["shadow_triangles"] = double(renderer.Stats().ShadowTriangles);
+}
+
+void BM_RaceViewFrame(benchmark::State& state) { RenderRaceView(state, 1, true); }
+void BM_RaceViewFrameMultisampled(benchmark::State& state) { RenderRaceView(state, 4, true); }
+void BM_RaceViewFrameWithoutShadows(benchmark::State& state) { RenderRaceView(state, 1, false); }
+
+// The work happens on the rasteriser's threads, so wall-clock time is the figure that matters.
+BENCHMARK(BM_RaceViewFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrameMultisampled)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrameWithoutShadows)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
