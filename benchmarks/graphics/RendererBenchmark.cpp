@@ -15,7 +15,7 @@ using namespace engine;
 constexpr Vec2i Screen{540, 960};
 
 void AddFace(Mesh& mesh, std::vector<uint32_t>& indices, Vec3 center, Vec3 normal, Vec3 across, Vec2 half,
-             Rgba8 colour) {
+             Color32 colour) {
     const Vec3 up = glm::cross(across, normal);
     const auto first = uint32_t(mesh.Positions().size());
     for (Vec3 corner : {center - across * half.x - up * half.y, center - across * half.x + up * half.y,
@@ -23,10 +23,11 @@ void AddFace(Mesh& mesh, std::vector<uint32_t>& indices, Vec3 center, Vec3 norma
         mesh.EditPositions().push_back(corner);
         mesh.EditColors().push_back(colour);
     }
-    for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + offset);
+    for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(first + offset);
 }
 
-std::shared_ptr<Mesh> Box(Rgba8 colour) {
+std::shared_ptr<Mesh> Box(Color32 colour) {
     auto mesh = std::make_shared<Mesh>();
     std::vector<uint32_t> indices;
     const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -49,7 +50,7 @@ std::shared_ptr<Mesh> Ground(float size, int cells) {
         for (int column = 0; column < cells; ++column) {
             const Vec3 center{-size * 0.5f + (float(column) + 0.5f) * cell, 0.0f, (float(row) + 0.5f) * cell - 20.0f};
             const uint8_t shade = uint8_t(110 + (row * 7 + column * 13) % 30);
-            AddFace(*mesh, indices, center, {0, 1, 0}, {1, 0, 0}, Vec2(cell * 0.5f), Rgba8(shade, 160, 90, 255));
+            AddFace(*mesh, indices, center, {0, 1, 0}, {1, 0, 0}, Vec2(cell * 0.5f), Color32(shade, 160, 90, 255));
         }
     }
     mesh->SetIndices(std::move(indices));
@@ -73,7 +74,7 @@ struct RaceView {
         // Ground: 64 x 64 cells, 8,192 triangles, mostly in view.
         Add(Ground(160.0f, 64), Mat4(1.0f));
         // Scenery along both sides of the road: 1,000 boxes of 12 triangles.
-        const auto box = Box(Rgba8(200, 120, 80, 255));
+        const auto box = Box(Color32(200, 120, 80, 255));
         for (int i = 0; i < 1000; ++i) {
             const float side = i % 2 ? 1.0f : -1.0f;
             const float along = float(i / 2) * 0.22f;
@@ -128,15 +129,19 @@ void RenderRaceView(benchmark::State& state, int samples, bool shadows) {
     state.counters["shadow_triangles"] = double(renderer.Stats().ShadowTriangles);
 }
 
-void BM_RaceViewFrame(benchmark::State& state) { RenderRaceView(state, 1, true); }
-void BM_RaceViewFrameMultisampled(benchmark::State& state) { RenderRaceView(state, 4, true); }
-void BM_RaceViewFrameWithoutShadows(benchmark::State& state) { RenderRaceView(state, 1, false); }
+void BM_RaceViewFrame(benchmark::State& state) {
+    RenderRaceView(state, 1, true);
+}
+void BM_RaceViewFrameMultisampled(benchmark::State& state) {
+    RenderRaceView(state, 4, true);
+}
+void BM_RaceViewFrameWithoutShadows(benchmark::State& state) {
+    RenderRaceView(state, 1, false);
+}
 
 // The work happens on the rasteriser's threads, so wall-clock time is the figure that matters.
-BENCHMARK(BM_RaceViewFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RaceViewFrameMultisampled)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RaceViewFrameWithoutShadows)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrame)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrameMultisampled)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrameWithoutShadows)->UseRealTime()->MinTime(2.0);
 
 } // namespace
-
-BENCHMARK_MAIN();

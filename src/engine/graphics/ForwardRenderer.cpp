@@ -153,7 +153,7 @@ bool OnLayer(uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
 }
 
-bool SphereTouchesBox(Vec3 center, float radius, const BoundingBox& box) {
+bool SphereTouchesBox(Vec3 center, float radius, const Bounds& box) {
     const Vec3 nearest = glm::clamp(center, box.Min(), box.Max());
     const Vec3 offset = nearest - center;
     return glm::dot(offset, offset) <= radius * radius;
@@ -214,9 +214,10 @@ struct ForwardRenderer::Impl {
         fullScreenTriangle->Name = "full-screen triangle";
         fullScreenTriangle->SetPositions({{-1.0f, -1.0f, 0.0f}, {-1.0f, 3.0f, 0.0f}, {3.0f, -1.0f, 0.0f}});
         fullScreenTriangle->SetIndices({0, 1, 2});
-        whiteTexture = std::make_unique<Texture>(Image(1, 1, Rgba8(255)), TextureOptions{FilterMode::Point});
-        const Rgba8 white(255);
-        whiteVolume = Texture::Create3D(1, 1, 1, std::span<const Rgba8>(&white, 1));
+        whiteTexture =
+            std::make_unique<Texture>(Image(1, 1, Color32(255, 255, 255, 255)), TextureOptions{FilterMode::Point});
+        const Color32 white(255, 255, 255, 255);
+        whiteVolume = Texture::Create3D(1, 1, 1, std::span<const Color32>(&white, 1));
         glGenBuffers(1, &frameBuffer);
         glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
         glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -520,14 +521,15 @@ struct ForwardRenderer::Impl {
             used.push_back(light);
             const float kind = light->Kind == LightKind::Spot ? 2.0f : 1.0f;
             block.LightPosition[index] = Vec4(light->Position, kind);
-            block.LightColor[index] = Vec4(Vec3(light->Color) * light->Intensity, 1.0f / (light->Range * light->Range));
+            block.LightColor[index] =
+                Vec4(Vec3(ToVec4(light->Color)) * light->Intensity, 1.0f / (light->Range * light->Range));
             const Vec3 direction = glm::normalize(light->Direction);
             block.LightSpot[index] = Vec4(direction, std::cos(glm::radians(light->SpotAngle * 0.5f)));
         }
         block.LightCount = Vec4(float(used.size()), 0.0f, 0.0f, 0.0f);
     }
 
-    uint32_t LightMaskFor(const RenderObject& object, const BoundingBox& bounds, const RenderLight* sun,
+    uint32_t LightMaskFor(const RenderObject& object, const Bounds& bounds, const RenderLight* sun,
                           const std::vector<const RenderLight*>& used) const {
         uint32_t mask = 0;
         for (size_t i = 0; i < used.size(); ++i) {
@@ -547,7 +549,7 @@ struct ForwardRenderer::Impl {
         for (const RenderObject* object : scene.Objects) {
             if (!object->Enabled || !object->Mesh || object->Shadows == ShadowMode::ShadowsOnly) continue;
             if (!OnLayer(camera.CullingMask, object->Layer)) continue;
-            const BoundingBox bounds = object->WorldBounds();
+            const Bounds bounds = object->WorldBounds();
             if (!frustum.Intersects(bounds)) continue;
             ++stats.VisibleObjects;
             const float distance = glm::length(bounds.Center - camera.Position);
@@ -640,15 +642,15 @@ struct ForwardRenderer::Impl {
         ++stats.Triangles;
     }
 
-    void Clear(const RenderCamera& camera, const Vec4& pixelRect) {
+    void Clear(const RenderCamera& camera, const Rect& pixelRect) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(pixelRect.x), GLint(pixelRect.y), GLsizei(pixelRect.z), GLsizei(pixelRect.w));
+        glScissor(GLint(pixelRect.X), GLint(pixelRect.Y), GLsizei(pixelRect.Width), GLsizei(pixelRect.Height));
         glDepthMask(GL_TRUE);
         state.Invalidate();
         switch (camera.Clear) {
         case CameraClear::Sky:
         case CameraClear::SolidColor:
-            glClearColor(camera.Background.r, camera.Background.g, camera.Background.b, camera.Background.a);
+            glClearColor(camera.Background.R, camera.Background.G, camera.Background.B, camera.Background.A);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::DepthOnly:
@@ -666,8 +668,8 @@ struct ForwardRenderer::Impl {
         ++stats.Cameras;
         const RenderSettings& settings = scene.Settings;
         const Vec2i screen = context.ScreenSize();
-        const Vec4 rect = camera.PixelRect(screen);
-        if (rect.z < 1.0f || rect.w < 1.0f) {
+        const Rect rect = camera.PixelRect(screen);
+        if (rect.Width < 1.0f || rect.Height < 1.0f) {
             Notify(afterListeners, camera);
             return;
         }
@@ -675,11 +677,11 @@ struct ForwardRenderer::Impl {
         const int samples = toScreen ? std::max(1, settings.SampleCount) : 1;
         const float scale = toScreen ? std::clamp(settings.RenderScale, 0.25f, 1.0f) : 1.0f;
         RenderTarget* offscreen = nullptr;
-        Vec4 drawRect = rect;
+        Rect drawRect = rect;
         if (toScreen && (samples > 1 || scale < 1.0f)) {
-            const Vec2i size = glm::max(Vec2i(glm::round(Vec2(rect.z, rect.w) * scale)), Vec2i(1));
+            const Vec2i size = glm::max(Vec2i(glm::round(rect.Size() * scale)), Vec2i(1));
             offscreen = &Intermediate(size, samples);
-            drawRect = Vec4(0.0f, 0.0f, float(size.x), float(size.y));
+            drawRect = Rect(0.0f, 0.0f, float(size.x), float(size.y));
         }
 
         const Mat4 view = camera.ViewMatrix();
@@ -708,18 +710,19 @@ struct ForwardRenderer::Impl {
         block.CameraPosition = Vec4(camera.Position, 1.0f);
         if (sun) {
             block.SunDirection = Vec4(-glm::normalize(sun->Direction), 1.0f);
-            block.SunColor = Vec4(Vec3(sun->Color) * sun->Intensity, sun->CastsShadows ? sun->ShadowStrength : 0.0f);
+            block.SunColor =
+                Vec4(Vec3(ToVec4(sun->Color)) * sun->Intensity, sun->CastsShadows ? sun->ShadowStrength : 0.0f);
         }
         for (int i = 0; i < SphericalHarmonics::CoefficientCount; ++i) {
             block.AmbientSH[i] = Vec4(settings.Ambient.Coefficients()[size_t(i)], 0.0f);
         }
         if (settings.Fog) {
             const float span = std::max(settings.FogEnd - settings.FogStart, 0.001f);
-            block.FogColor = settings.FogColor;
+            block.FogColor = ToVec4(settings.FogColor);
             block.FogParams = Vec4(settings.FogStart, settings.FogEnd, 1.0f / span, 1.0f);
         }
         block.Time = Vec4(timeSeconds, std::sin(timeSeconds), std::cos(timeSeconds), frameSeconds);
-        block.ScreenParams = Vec4(drawRect.z, drawRect.w, 1.0f / drawRect.z, 1.0f / drawRect.w);
+        block.ScreenParams = Vec4(drawRect.Width, drawRect.Height, 1.0f / drawRect.Width, 1.0f / drawRect.Height);
         std::vector<const RenderLight*> used;
         FillLights(block, scene, frustum, used);
         UploadFrame(block);
@@ -728,7 +731,7 @@ struct ForwardRenderer::Impl {
                                          : camera.Target ? camera.Target->DrawFramebuffer()
                                                          : context.ScreenFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(GLint(drawRect.x), GLint(drawRect.y), GLsizei(drawRect.z), GLsizei(drawRect.w));
+        glViewport(GLint(drawRect.X), GLint(drawRect.Y), GLsizei(drawRect.Width), GLsizei(drawRect.Height));
         Clear(camera, drawRect);
 
         CollectItems(camera, scene, frustum, sun, used);
@@ -743,8 +746,8 @@ struct ForwardRenderer::Impl {
             offscreen->Resolve();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen->ResolvedFramebuffer());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context.ScreenFramebuffer());
-            glBlitFramebuffer(0, 0, GLint(drawRect.z), GLint(drawRect.w), GLint(rect.x), GLint(rect.y),
-                              GLint(rect.x + rect.z), GLint(rect.y + rect.w), GL_COLOR_BUFFER_BIT,
+            glBlitFramebuffer(0, 0, GLint(drawRect.Width), GLint(drawRect.Height), GLint(rect.X), GLint(rect.Y),
+                              GLint(rect.XMax()), GLint(rect.YMax()), GL_COLOR_BUFFER_BIT,
                               scale < 1.0f ? GL_LINEAR : GL_NEAREST);
         } else if (camera.Target) {
             camera.Target->Resolve();
@@ -784,9 +787,10 @@ struct ForwardRenderer::Impl {
             if (program->LightMaskLocation >= 0) glUniform1i(program->LightMaskLocation, 0);
             if (draw.ClipRect) {
                 glEnable(GL_SCISSOR_TEST);
-                const Vec4 clip = glm::round(*draw.ClipRect);
-                glScissor(GLint(clip.x), GLint(clip.y), GLsizei(std::max(clip.z, 0.0f)),
-                          GLsizei(std::max(clip.w, 0.0f)));
+                const Rect& clip = *draw.ClipRect;
+                glScissor(GLint(std::lround(clip.X)), GLint(std::lround(clip.Y)),
+                          GLsizei(std::max(std::lround(clip.Width), 0L)),
+                          GLsizei(std::max(std::lround(clip.Height), 0L)));
             }
             const auto count = uint32_t(draw.Mesh->Indices(draw.SubMesh).size());
             DrawElements(*draw.Mesh, draw.SubMesh, 0, count);

@@ -53,7 +53,9 @@ Image ReadFramebuffer(unsigned int framebuffer, Vec2i size) {
 
 } // namespace
 
-void GraphicsContext::Finish() { glFinish(); }
+void GraphicsContext::Finish() {
+    glFinish();
+}
 
 std::string GraphicsContext::DeviceName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -2,22 +2,15 @@
 
 namespace engine {
 
-void BoundingBox::Encapsulate(Vec3 point) {
-    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
-}
-
-void BoundingBox::Encapsulate(const BoundingBox& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
-}
-
-BoundingBox BoundingBox::Transformed(const Mat4& transform) const {
+Bounds TransformBounds(const Bounds& bounds, const Mat4& transform) {
     // The absolute value of the rotation-scale part maps half sizes to world half sizes exactly.
-    const Vec3 center = Vec3(transform * Vec4(Center, 1.0f));
-    Vec3 extents{0.0f};
+    Bounds result;
+    result.Center = TransformPoint(transform, bounds.Center);
+    result.Extents = Vec3(0.0f);
     for (int column = 0; column < 3; ++column) {
-        extents += glm::abs(Vec3(transform[column])) * Extents[column];
+        result.Extents += glm::abs(Vec3(transform[column])) * bounds.Extents[column];
     }
-    return {center, extents};
+    return result;
 }
 
 Frustum Frustum::FromViewProjection(const Mat4& viewProjection) {
@@ -31,23 +24,23 @@ Frustum Frustum::FromViewProjection(const Mat4& viewProjection) {
     const Vec4 planes[6] = {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ};
     for (int i = 0; i < 6; ++i) {
         const float length = glm::length(Vec3(planes[i]));
-        frustum.Planes[i] = length > 0.0f ? planes[i] / length : planes[i];
+        const Vec4 unit = length > 0.0f ? planes[i] / length : planes[i];
+        frustum.Planes[i] = Plane(Vec3(unit), unit.w);
     }
     return frustum;
 }
 
-bool Frustum::Intersects(const BoundingBox& box) const {
-    for (const Vec4& plane : Planes) {
-        const Vec3 normal{plane};
-        const float reach = glm::dot(glm::abs(normal), box.Extents);
-        if (glm::dot(normal, box.Center) + plane.w + reach < 0.0f) return false;
+bool Frustum::Intersects(const Bounds& box) const {
+    for (const Plane& plane : Planes) {
+        const float reach = glm::dot(glm::abs(plane.Normal), box.Extents);
+        if (plane.SignedDistance(box.Center) + reach < 0.0f) return false;
     }
     return true;
 }
 
 bool Frustum::Intersects(const BoundingSphere& sphere) const {
-    for (const Vec4& plane : Planes) {
-        if (glm::dot(Vec3(plane), sphere.Center) + plane.w + sphere.Radius < 0.0f) return false;
+    for (const Plane& plane : Planes) {
+        if (plane.SignedDistance(sphere.Center) + sphere.Radius < 0.0f) return false;
     }
     return true;
 }

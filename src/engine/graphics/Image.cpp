@@ -57,8 +57,8 @@ float Wrap01(float value) {
     return value - std::floor(value);
 }
 
-Vec4 ToUnit(Rgba8 colour) {
-    return Vec4(colour) / 255.0f;
+Vec4 ToUnit(Color32 colour) {
+    return Vec4(colour.R, colour.G, colour.B, colour.A) / 255.0f;
 }
 
 Image FromCairoSurface(cairo_surface_t* surface) {
@@ -78,8 +78,8 @@ Image FromCairoSurface(cairo_surface_t* surface) {
                 return alpha == 0 ? uint8_t(0) : uint8_t((channel * 255 + alpha / 2) / alpha);
             };
             image.SetPixel(x, height - 1 - row,
-                           Rgba8(unpremultiply((argb >> 16) & 0xff), unpremultiply((argb >> 8) & 0xff),
-                                 unpremultiply(argb & 0xff), uint8_t(alpha)));
+                           Color32(unpremultiply((argb >> 16) & 0xff), unpremultiply((argb >> 8) & 0xff),
+                                   unpremultiply(argb & 0xff), uint8_t(alpha)));
         }
     }
     return image;
@@ -114,11 +114,11 @@ Image RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::s
 
 } // namespace
 
-Image::Image(int width, int height, Rgba8 fill)
+Image::Image(int width, int height, Color32 fill)
     : width(width), height(height), pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), fill) {}
 
-Vec4 Image::SampleBilinear(float u, float v) const {
-    if (pixels.empty()) return Vec4(0.0f);
+Color Image::SampleBilinear(float u, float v) const {
+    if (pixels.empty()) return Color::Clear();
     // Texel centres sit at (i + 0.5) / size, so the blend runs between the two nearest centres.
     const float x = Wrap01(u) * float(width) - 0.5f;
     const float y = Wrap01(v) * float(height) - 0.5f;
@@ -134,7 +134,7 @@ Vec4 Image::SampleBilinear(float u, float v) const {
     const int top = wrapY(int(y0) + 1);
     const Vec4 lower = glm::mix(ToUnit(Pixel(left, bottom)), ToUnit(Pixel(right, bottom)), fx);
     const Vec4 upper = glm::mix(ToUnit(Pixel(left, top)), ToUnit(Pixel(right, top)), fx);
-    return glm::mix(lower, upper, fy);
+    return ToColor(glm::mix(lower, upper, fy));
 }
 
 void Image::FlipVertically() {
@@ -159,7 +159,7 @@ namespace {
 // The libpng calls live in functions whose only locals are plain pointers: a longjmp back into them must not
 // skip destructors, and everything they fill belongs to the caller.
 bool DecodePngInto(std::span<const uint8_t> bytes, PngErrorState* errors, int* width, int* height,
-                   std::vector<Rgba8>* pixels, std::vector<png_bytep>* rows) {
+                   std::vector<Color32>* pixels, std::vector<png_bytep>* rows) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, errors, OnPngError, OnPngWarning);
     png_infop info = png_create_info_struct(png);
     ByteReader reader{bytes};
@@ -178,7 +178,7 @@ bool DecodePngInto(std::span<const uint8_t> bytes, PngErrorState* errors, int* w
     png_read_update_info(png, info);
     *width = int(png_get_image_width(png, info));
     *height = int(png_get_image_height(png, info));
-    pixels->assign(size_t(*width) * size_t(*height), Rgba8(0));
+    pixels->assign(size_t(*width) * size_t(*height), Color32(0, 0, 0, 0));
     rows->resize(size_t(*height));
     for (int row = 0; row < *height; ++row) {
         (*rows)[size_t(row)] = reinterpret_cast<png_bytep>(&(*pixels)[size_t(*height - 1 - row) * size_t(*width)]);
@@ -189,7 +189,7 @@ bool DecodePngInto(std::span<const uint8_t> bytes, PngErrorState* errors, int* w
     return true;
 }
 
-bool EncodePngInto(const Rgba8* pixels, int width, int height, PngErrorState* errors, std::vector<uint8_t>* out,
+bool EncodePngInto(const Color32* pixels, int width, int height, PngErrorState* errors, std::vector<uint8_t>* out,
                    std::vector<png_const_bytep>* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, OnPngError, OnPngWarning);
     png_infop info = png_create_info_struct(png);

@@ -15,22 +15,22 @@ namespace engine {
 class Image {
 public:
     Image() = default;
-    Image(int width, int height, Rgba8 fill = {0, 0, 0, 0});
+    Image(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
 
     int Width() const { return width; }
     int Height() const { return height; }
     bool Empty() const { return pixels.empty(); }
 
     /// x from the left, y from the bottom; both must be inside.
-    Rgba8 Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    void SetPixel(int x, int y, Rgba8 colour) { pixels[size_t(y) * size_t(width) + size_t(x)] = colour; }
+    Color32 Pixel(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    void SetPixel(int x, int y, Color32 colour) { pixels[size_t(y) * size_t(width) + size_t(x)] = colour; }
     /// All pixels, bottom row first.
-    std::span<const Rgba8> Pixels() const { return pixels; }
-    std::span<Rgba8> Pixels() { return pixels; }
+    std::span<const Color32> Pixels() const { return pixels; }
+    std::span<Color32> Pixels() { return pixels; }
 
     /// Bilinear sample at texture coordinates (0, 0 = bottom left corner, 1, 1 = top right), repeating outside
     /// [0, 1). Channels in [0, 1].
-    Vec4 SampleBilinear(float u, float v) const;
+    Color SampleBilinear(float u, float v) const;
     void FlipVertically();
 
     /// Throws GraphicsError naming the file when it is missing or not a PNG.
@@ -47,7 +47,7 @@ public:
 private:
     int width = 0;
     int height = 0;
-    std::vector<Rgba8> pixels;
+    std::vector<Color32> pixels;
 };
 
 } // namespace engine

@@ -40,7 +40,7 @@ public:
     void SetFloat(std::string_view name, float value);
     void SetInt(std::string_view name, int value) { SetFloat(name, float(value)); }
     void SetVector(std::string_view name, Vec4 value);
-    void SetColor(std::string_view name, Vec4 colour) { SetVector(name, colour); }
+    void SetColor(std::string_view name, Color colour) { SetVector(name, ToVec4(colour)); }
     void SetMatrix(std::string_view name, const Mat4& value);
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     /// Forgets the material's own value, so that the global one (or the shader's default) shows again.
@@ -48,7 +48,7 @@ public:
     /// Zero (identity, null) when the material has no value of its own.
     float GetFloat(std::string_view name) const;
     Vec4 GetVector(std::string_view name) const;
-    Vec4 GetColor(std::string_view name) const { return GetVector(name); }
+    Color GetColor(std::string_view name) const { return ToColor(GetVector(name)); }
     Mat4 GetMatrix(std::string_view name) const;
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     bool HasProperty(std::string_view name) const;

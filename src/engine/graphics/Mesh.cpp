@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 /// Attribute locations every shader declares with layout(location = N).
-enum Attribute : GLuint { Position = 0, Normal = 1, Color = 2, TexCoord0 = 3, TexCoord1 = 4 };
+enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute, TexCoord0Attribute, TexCoord1Attribute };
 
 template <class T>
 size_t Bytes(const std::vector<T>& values) {
@@ -42,7 +42,7 @@ void Mesh::SetNormals(std::vector<Vec3> newNormals) {
     verticesDirty = true;
 }
 
-void Mesh::SetColors(std::vector<Rgba8> newColors) {
+void Mesh::SetColors(std::vector<Color32> newColors) {
     colors = std::move(newColors);
     verticesDirty = true;
 }
@@ -67,7 +67,7 @@ std::vector<Vec3>& Mesh::EditNormals() {
     return normals;
 }
 
-std::vector<Rgba8>& Mesh::EditColors() {
+std::vector<Color32>& Mesh::EditColors() {
     verticesDirty = true;
     return colors;
 }
@@ -128,7 +128,7 @@ void Mesh::RecalculateBounds() {
         low = glm::min(low, position);
         high = glm::max(high, position);
     }
-    bounds = BoundingBox::FromMinMax(low, high);
+    bounds = Bounds::FromMinMax(low, high);
 }
 
 void Mesh::RecalculateNormals() {
@@ -193,11 +193,11 @@ void Mesh::Upload() {
                 glDisableVertexAttribArray(location);
             }
         };
-        attribute(Position, !positions.empty(), 3, GL_FLOAT, GL_FALSE, 0);
-        attribute(Normal, !normals.empty(), 3, GL_FLOAT, GL_FALSE, normalsAt);
-        attribute(Color, !colors.empty(), 4, GL_UNSIGNED_BYTE, GL_TRUE, colorsAt);
-        attribute(TexCoord0, !uv0.empty(), 2, GL_FLOAT, GL_FALSE, uv0At);
-        attribute(TexCoord1, !uv1.empty(), 2, GL_FLOAT, GL_FALSE, uv1At);
+        attribute(PositionAttribute, !positions.empty(), 3, GL_FLOAT, GL_FALSE, 0);
+        attribute(NormalAttribute, !normals.empty(), 3, GL_FLOAT, GL_FALSE, normalsAt);
+        attribute(ColorAttribute, !colors.empty(), 4, GL_UNSIGNED_BYTE, GL_TRUE, colorsAt);
+        attribute(TexCoord0Attribute, !uv0.empty(), 2, GL_FLOAT, GL_FALSE, uv0At);
+        attribute(TexCoord1Attribute, !uv1.empty(), 2, GL_FLOAT, GL_FALSE, uv1At);
         verticesDirty = false;
     }
     if (indicesDirty) {
@@ -230,10 +230,10 @@ void Mesh::Bind() {
     if (!vertexArray || verticesDirty || indicesDirty) Upload();
     glBindVertexArray(vertexArray);
     // Values for missing arrays are context state rather than part of the vertex array, so they are set per mesh.
-    if (normals.empty()) glVertexAttrib3f(Normal, 0.0f, 1.0f, 0.0f);
-    if (colors.empty()) glVertexAttrib4f(Color, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (uv0.empty()) glVertexAttrib2f(TexCoord0, 0.0f, 0.0f);
-    if (uv1.empty()) glVertexAttrib2f(TexCoord1, 0.0f, 0.0f);
+    if (normals.empty()) glVertexAttrib3f(NormalAttribute, 0.0f, 1.0f, 0.0f);
+    if (colors.empty()) glVertexAttrib4f(ColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (uv0.empty()) glVertexAttrib2f(TexCoord0Attribute, 0.0f, 0.0f);
+    if (uv1.empty()) glVertexAttrib2f(TexCoord1Attribute, 0.0f, 0.0f);
 }
 
 MergedMesh MergeMeshes(std::span<const MeshPiece> pieces) {
@@ -245,7 +245,7 @@ MergedMesh MergeMeshes(std::span<const MeshPiece> pieces) {
     std::vector<std::vector<uint32_t>> targets(static_cast<size_t>(targetCount));
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Rgba8> colors;
+    std::vector<Color32> colors;
     std::vector<Vec2> uv0;
     std::vector<Vec2> uv1;
     std::vector<MeshRange> ranges;
@@ -276,7 +276,7 @@ MergedMesh MergeMeshes(std::span<const MeshPiece> pieces) {
             }
             const Vec3 normal = source.Normals().empty() ? Vec3(0.0f, 1.0f, 0.0f) : source.Normals()[index];
             normals.push_back(glm::normalize(normalMatrix * normal));
-            colors.push_back(source.Colors().empty() ? Rgba8(255) : source.Colors()[index]);
+            colors.push_back(source.Colors().empty() ? Color32(255, 255, 255, 255) : source.Colors()[index]);
             uv0.push_back(source.Uv0().empty() ? Vec2(0.0f) : source.Uv0()[index]);
             uv1.push_back(source.Uv1().empty() ? Vec2(0.0f) : source.Uv1()[index]);
         }

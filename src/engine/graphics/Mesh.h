@@ -27,20 +27,20 @@ public:
     /// Optional arrays: empty, or one entry per vertex. A missing array reads as normal (0, 1, 0), white colour and
     /// coordinates (0, 0).
     void SetNormals(std::vector<Vec3> normals);
-    void SetColors(std::vector<Rgba8> colors);
+    void SetColors(std::vector<Color32> colors);
     void SetUv0(std::vector<Vec2> uv);
     void SetUv1(std::vector<Vec2> uv);
     /// Editable arrays for meshes rebuilt every frame. The bounds are not recomputed: call RecalculateBounds or
     /// set them by hand (a dynamic mesh usually gets a box large enough for all its frames).
     std::vector<Vec3>& EditPositions();
     std::vector<Vec3>& EditNormals();
-    std::vector<Rgba8>& EditColors();
+    std::vector<Color32>& EditColors();
     std::vector<Vec2>& EditUv0();
     std::vector<Vec2>& EditUv1();
 
     const std::vector<Vec3>& Positions() const { return positions; }
     const std::vector<Vec3>& Normals() const { return normals; }
-    const std::vector<Rgba8>& Colors() const { return colors; }
+    const std::vector<Color32>& Colors() const { return colors; }
     const std::vector<Vec2>& Uv0() const { return uv0; }
     const std::vector<Vec2>& Uv1() const { return uv1; }
     int VertexCount() const { return int(positions.size()); }
@@ -56,8 +56,8 @@ public:
     /// Removes every vertex and index; sub-mesh count goes back to one.
     void Clear();
 
-    const BoundingBox& Bounds() const { return bounds; }
-    void SetBounds(const BoundingBox& newBounds) { bounds = newBounds; }
+    const Bounds& LocalBounds() const { return bounds; }
+    void SetBounds(const Bounds& newBounds) { bounds = newBounds; }
     void RecalculateBounds();
     /// Smooth normals: each vertex gets the area-weighted mean of its triangles' normals. Triangles wound
     /// clockwise seen from the front (the engine's front faces) face the viewer.
@@ -77,12 +77,12 @@ public:
 private:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Rgba8> colors;
+    std::vector<Color32> colors;
     std::vector<Vec2> uv0;
     std::vector<Vec2> uv1;
     std::vector<std::vector<uint32_t>> subMeshes{1};
     std::vector<size_t> subMeshOffsets;
-    BoundingBox bounds;
+    Bounds bounds;
     bool dynamic = false;
     bool verticesDirty = true;
     bool indicesDirty = true;
@@ -109,7 +109,7 @@ struct MeshRange {
     int SubMesh = 0;
     uint32_t FirstIndex = 0;
     uint32_t IndexCount = 0;
-    BoundingBox WorldBounds; ///< Bounds of the piece's own vertices, in world space.
+    Bounds WorldBounds; ///< Bounds of the piece's own vertices, in world space.
 };
 
 /// Static meshes joined into one, vertices in world space, so that many pieces draw in a few calls.

@@ -27,31 +27,28 @@ Vec3 UnprojectAtDepth(const Mat4& projection, Vec2 ndc, float depth) {
 } // namespace
 
 Mat4 RenderCamera::ViewMatrix() const {
-    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), Position) * glm::mat4_cast(Rotation);
-    return glm::inverse(cameraToWorld);
+    return engine::ViewMatrix(Position, Rotation);
 }
 
-Vec4 RenderCamera::PixelRect(Vec2i screenSize) const {
+Rect RenderCamera::PixelRect(Vec2i screenSize) const {
     const Vec2 size = Vec2(TargetSize(*this, screenSize));
-    const Vec2 low = glm::clamp(Vec2(Viewport.x, Viewport.y), Vec2(0.0f), Vec2(1.0f));
-    const Vec2 high = glm::clamp(Vec2(Viewport.x + Viewport.z, Viewport.y + Viewport.w), Vec2(0.0f), Vec2(1.0f));
-    const Vec2 lowPixel = glm::round(low * size);
-    const Vec2 highPixel = glm::round(high * size);
-    return {lowPixel, highPixel - lowPixel};
+    const Vec2 low = glm::clamp(Viewport.Min(), Vec2(0.0f), Vec2(1.0f));
+    const Vec2 high = glm::clamp(Viewport.Max(), Vec2(0.0f), Vec2(1.0f));
+    return Rect::FromMinMax(glm::round(low * size), glm::round(high * size));
 }
 
 float RenderCamera::Aspect(Vec2i screenSize) const {
-    const Vec4 rect = PixelRect(screenSize);
-    return rect.w > 0.0f ? rect.z / rect.w : 1.0f;
+    const Rect rect = PixelRect(screenSize);
+    return rect.Height > 0.0f ? rect.Width / rect.Height : 1.0f;
 }
 
 Mat4 RenderCamera::StandardProjection(Vec2i screenSize) const {
     const float aspect = Aspect(screenSize);
     if (Orthographic) {
         const float halfWidth = OrthographicSize * aspect;
-        return glm::orthoLH_NO(-halfWidth, halfWidth, -OrthographicSize, OrthographicSize, NearClip, FarClip);
+        return engine::Orthographic(-halfWidth, halfWidth, -OrthographicSize, OrthographicSize, NearClip, FarClip);
     }
-    return glm::perspectiveLH_NO(glm::radians(FieldOfView), aspect, NearClip, FarClip);
+    return Perspective(FieldOfView, aspect, NearClip, FarClip);
 }
 
 Mat4 RenderCamera::ProjectionMatrix(Vec2i screenSize) const {
@@ -75,22 +72,21 @@ Vec3 RenderCamera::ViewportToWorldPoint(Vec3 viewport, Vec2i screenSize) const {
     return Vec3(glm::inverse(ViewMatrix()) * Vec4(cameraSpace, 1.0f));
 }
 
-ViewRay RenderCamera::ViewportPointToRay(Vec2 viewport, Vec2i screenSize) const {
+Ray RenderCamera::ViewportPointToRay(Vec2 viewport, Vec2i screenSize) const {
     const Vec3 nearPoint = ViewportToWorldPoint(Vec3(viewport, NearClip), screenSize);
     const Vec3 farPoint = ViewportToWorldPoint(Vec3(viewport, FarClip), screenSize);
-    return {nearPoint, glm::normalize(farPoint - nearPoint)};
+    return Ray(nearPoint, farPoint - nearPoint);
 }
 
 Vec3 RenderCamera::WorldToScreenPoint(Vec3 world, Vec2i screenSize) const {
     const Vec3 viewport = WorldToViewportPoint(world, screenSize);
-    const Vec4 rect = PixelRect(screenSize);
-    return {Vec2(rect) + Vec2(viewport) * Vec2(rect.z, rect.w), viewport.z};
+    return {PixelRect(screenSize).PointAt(Vec2(viewport)), viewport.z};
 }
 
-ViewRay RenderCamera::ScreenPointToRay(Vec2 pixel, Vec2i screenSize) const {
-    const Vec4 rect = PixelRect(screenSize);
-    const Vec2 size = glm::max(Vec2(rect.z, rect.w), Vec2(1.0f));
-    return ViewportPointToRay((pixel - Vec2(rect)) / size, screenSize);
+Ray RenderCamera::ScreenPointToRay(Vec2 pixel, Vec2i screenSize) const {
+    const Rect rect = PixelRect(screenSize);
+    const Vec2 size = glm::max(rect.Size(), Vec2(1.0f));
+    return ViewportPointToRay((pixel - rect.Min()) / size, screenSize);
 }
 
 } // namespace engine

@@ -33,12 +33,12 @@ struct RenderCamera {
     float FarClip = 1000.0f;   ///< Metres.
     bool Orthographic = false;
     float OrthographicSize = 5.0f; ///< Half the view's height, metres.
-    /// Camera rectangle as fractions of the target (x, y from the bottom left, width, height).
-    Vec4 Viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Camera rectangle as fractions of the target, from the bottom left.
+    Rect Viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
     CameraClear Clear = CameraClear::Sky;
-    Vec4 Background{0.19f, 0.3f, 0.47f, 1.0f}; ///< RGBA; alpha 0 clears a target to transparent.
-    uint32_t CullingMask = 0xffffffffu;        ///< Bit n set: objects on layer n are drawn.
+    Color Background{0.19f, 0.3f, 0.47f, 1.0f}; ///< Alpha 0 clears a target to transparent.
+    uint32_t CullingMask = 0xffffffffu;         ///< Bit n set: objects on layer n are drawn.
     /// Draws into this picture; null draws to the screen.
     std::shared_ptr<RenderTarget> Target;
     float Depth = 0.0f; ///< Cameras draw in increasing depth; equal depths keep their list order.
@@ -48,7 +48,7 @@ struct RenderCamera {
     /// World to camera space.
     Mat4 ViewMatrix() const;
     /// The camera rectangle in pixels of the target (the screen when Target is null).
-    Vec4 PixelRect(Vec2i screenSize) const;
+    Rect PixelRect(Vec2i screenSize) const;
     float Aspect(Vec2i screenSize) const;
     /// The lens's projection: camera space (looking along +z) to GL clip space (depth -w at the near plane,
     /// +w at the far one). Element (row r, column c) is matrix[c][r].
@@ -57,17 +57,17 @@ struct RenderCamera {
     Mat4 ProjectionMatrix(Vec2i screenSize) const;
     Frustum ViewFrustum(Vec2i screenSize) const;
     /// True when some part of the box may be in view.
-    bool SeesBox(const BoundingBox& box, Vec2i screenSize) const { return ViewFrustum(screenSize).Intersects(box); }
+    bool SeesBox(const Bounds& box, Vec2i screenSize) const { return ViewFrustum(screenSize).Intersects(box); }
 
     /// x, y in viewport coordinates; z = distance in front of the camera along its view axis, metres.
     Vec3 WorldToViewportPoint(Vec3 world, Vec2i screenSize) const;
     /// The inverse: x, y in viewport coordinates, z metres in front of the camera.
     Vec3 ViewportToWorldPoint(Vec3 viewport, Vec2i screenSize) const;
     /// The ray from the near plane through a viewport point.
-    ViewRay ViewportPointToRay(Vec2 viewport, Vec2i screenSize) const;
+    Ray ViewportPointToRay(Vec2 viewport, Vec2i screenSize) const;
     /// Pixels of the target from its bottom left corner; z as for viewport points.
     Vec3 WorldToScreenPoint(Vec3 world, Vec2i screenSize) const;
-    ViewRay ScreenPointToRay(Vec2 pixel, Vec2i screenSize) const;
+    Ray ScreenPointToRay(Vec2 pixel, Vec2i screenSize) const;
 };
 
 } // namespace engine

@@ -4,15 +4,15 @@
 
 namespace engine {
 
-BoundingBox RenderObject::WorldBounds() const {
+Bounds RenderObject::WorldBounds() const {
     if (!Ranges.empty()) {
-        BoundingBox bounds = Ranges.front().WorldBounds;
+        Bounds bounds = Ranges.front().WorldBounds;
         for (const MeshRange& range : Ranges)
             bounds.Encapsulate(range.WorldBounds);
         return bounds;
     }
     if (!Mesh) return {Vec3(LocalToWorld[3]), Vec3(0.0f)};
-    return Mesh->Bounds().Transformed(LocalToWorld);
+    return TransformBounds(Mesh->LocalBounds(), LocalToWorld);
 }
 
 int RenderObject::SlotCount() const {

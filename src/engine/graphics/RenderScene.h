@@ -23,7 +23,7 @@ struct RenderLight {
     bool Baked = false;
     Vec3 Position{0.0f};
     Vec3 Direction{0.0f, 0.0f, 1.0f}; ///< Where the light shines (the light's forward), for sun and spot.
-    Vec4 Color{1.0f};
+    engine::Color Color = engine::Color::White();
     float Intensity = 1.0f;
     float Range = 10.0f;                ///< Metres, point and spot: the light fades to nothing there.
     float SpotAngle = 30.0f;            ///< Full cone angle, degrees.
@@ -55,7 +55,7 @@ struct RenderObject {
     std::vector<MeshRange> Ranges;
 
     /// World-space bounds; valid whether or not the object is enabled.
-    BoundingBox WorldBounds() const;
+    Bounds WorldBounds() const;
     /// The number of draws (material slots) the object makes.
     int SlotCount() const;
 };
@@ -70,7 +70,7 @@ struct RenderSettings {
     /// Draws the background of cameras that clear to the sky; null leaves their background colour.
     std::shared_ptr<Material> Sky;
     bool Fog = false;
-    Vec4 FogColor{0.6f, 0.7f, 0.8f, 1.0f};
+    Color FogColor{0.6f, 0.7f, 0.8f, 1.0f};
     float FogStart = 30.0f; ///< Metres from the camera where fog begins.
     float FogEnd = 300.0f;  ///< Metres where only fog is left.
     SphericalHarmonics Ambient;
@@ -98,8 +98,8 @@ struct OverlayDraw {
     int SubMesh = 0;
     engine::Material* Material = nullptr;
     Mat4 LocalToWorld{1.0f};
-    /// Pixels (x, y from the bottom left, width, height) outside which nothing is drawn.
-    std::optional<Vec4> ClipRect;
+    /// Pixels from the bottom left outside which nothing is drawn.
+    std::optional<Rect> ClipRect;
 };
 
 } // namespace engine

@@ -27,7 +27,7 @@ public:
 
     void SetFloat(std::string_view name, float value);
     void SetVector(std::string_view name, Vec4 value);
-    void SetColor(std::string_view name, Vec4 colour) { SetVector(name, colour); }
+    void SetColor(std::string_view name, Color colour) { SetVector(name, ToVec4(colour)); }
     void SetMatrix(std::string_view name, const Mat4& value);
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     /// Longer arrays are cut to MaxVectorArrayLength with a warning.
@@ -36,7 +36,7 @@ public:
     /// Zero (identity for matrices, empty for arrays) when never set.
     float GetFloat(std::string_view name) const;
     Vec4 GetVector(std::string_view name) const;
-    Vec4 GetColor(std::string_view name) const { return GetVector(name); }
+    Color GetColor(std::string_view name) const { return ToColor(GetVector(name)); }
     Mat4 GetMatrix(std::string_view name) const;
     std::vector<Vec4> GetVectorArray(std::string_view name) const;
     bool Has(std::string_view name) const;

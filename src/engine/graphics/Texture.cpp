@@ -42,7 +42,7 @@ std::shared_ptr<Texture> Texture::Create(const Image& image, TextureOptions opti
     return std::make_shared<Texture>(image, options);
 }
 
-std::shared_ptr<Texture> Texture::Create3D(int width, int height, int depth, std::span<const Rgba8> texels) {
+std::shared_ptr<Texture> Texture::Create3D(int width, int height, int depth, std::span<const Color32> texels) {
     if (texels.size() != size_t(width) * size_t(height) * size_t(depth)) {
         throw GraphicsError(fmt::format("3D texture of {}x{}x{} needs {} texels, got {}", width, height, depth,
                                         size_t(width) * size_t(height) * size_t(depth), texels.size()));

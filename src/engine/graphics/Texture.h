@@ -42,7 +42,7 @@ public:
 
     /// A clamped, bilinear volume of width x height x depth texels; slice z starts at texels[z * width * height],
     /// each slice bottom row first.
-    static std::shared_ptr<Texture> Create3D(int width, int height, int depth, std::span<const Rgba8> texels);
+    static std::shared_ptr<Texture> Create3D(int width, int height, int depth, std::span<const Color32> texels);
     static std::shared_ptr<Texture> Create(const Image& image, TextureOptions options = {});
 
     /// Replaces the whole picture (the size may change); mipmaps are rebuilt.

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-using namespace testsupport;
+using namespace graphicstest;
 
 constexpr Vec2i Screen{64, 64};
 
@@ -46,17 +46,17 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     auto target = std::make_shared<RenderTarget>(40, 30);
     camera.Target = target;
     // 10 m away a 60 degree view is 11.5 m tall; the quad covers the upper part of the middle.
-    Add(MakeQuad({4.0f, 2.0f}, Rgba8(200, 100, 50, 255)), {0.0f, 2.0f, 10.0f});
+    Add(MakeQuad({4.0f, 2.0f}, Color32(200, 100, 50, 255)), {0.0f, 2.0f, 10.0f});
     graphics->Renderer().DrawCamera(camera, scene);
     const Image picture = target->ReadPixels();
     SavePicture(picture, "target");
     ASSERT_EQ(picture.Width(), 40);
-    EXPECT_EQ(picture.Pixel(0, 0), Rgba8(0, 0, 0, 0));
+    EXPECT_EQ(picture.Pixel(0, 0), Color32(0, 0, 0, 0));
     const Vec3 inside = camera.WorldToScreenPoint({0.0f, 2.0f, 10.0f}, Screen);
     const Vec3 below = camera.WorldToScreenPoint({0.0f, -2.0f, 10.0f}, Screen);
     EXPECT_GT(inside.y, 15.0f); // rows count from the bottom
-    EXPECT_EQ(picture.Pixel(int(inside.x), int(inside.y)), Rgba8(200, 100, 50, 255));
-    EXPECT_EQ(picture.Pixel(int(below.x), int(below.y)).a, 0);
+    EXPECT_EQ(picture.Pixel(int(inside.x), int(inside.y)), Color32(200, 100, 50, 255));
+    EXPECT_EQ(picture.Pixel(int(below.x), int(below.y)).A, 0);
 
     // Its picture shows on the screen through a material, as the 3D view shows under the interface.
     auto shown = unlit->Copy();
@@ -66,20 +66,20 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     scene.Objects.clear();
     // Exactly the view at 5 m: 2 * 5 * tan(30 degrees) a side.
     const float side = 10.0f * std::tan(glm::radians(30.0f));
-    RenderObject& screenQuad = Add(MakeQuad({side, side}, Rgba8(255)), {0.0f, 0.0f, 5.0f}, shown);
+    RenderObject& screenQuad = Add(MakeQuad({side, side}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 5.0f}, shown);
     screenQuad.Mesh->SetUv0({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     RenderCamera* cameras[] = {&screenCamera};
     graphics->Renderer().RenderFrame(cameras, scene);
     const Image screen = graphics->Context().ReadScreen();
     // The quad's uv spans the screen, so screen pixel (x, y) shows the target near (x, y) * 40 / 64, 30 / 64.
-    const Rgba8 onScreen = screen.Pixel(int(inside.x * 64.0f / 40.0f), int(inside.y * 64.0f / 30.0f));
-    EXPECT_EQ(onScreen.r, 200);
-    EXPECT_EQ(onScreen.g, 100);
+    const Color32 onScreen = screen.Pixel(int(inside.x * 64.0f / 40.0f), int(inside.y * 64.0f / 30.0f));
+    EXPECT_EQ(onScreen.R, 200);
+    EXPECT_EQ(onScreen.G, 100);
 }
 
 TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
     // A square turned 30 degrees: with one sample each edge pixel is one colour or the other.
-    auto square = MakeQuad({4.0f, 4.0f}, Rgba8(255, 255, 255, 255));
+    auto square = MakeQuad({4.0f, 4.0f}, Color32(255, 255, 255, 255));
     RenderObject& object = Add(square, {0.0f, 0.0f, 10.0f});
     object.LocalToWorld = glm::rotate(object.LocalToWorld, glm::radians(30.0f), Vec3(0, 0, 1));
     camera.Background = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -89,8 +89,8 @@ TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
         const Image picture = camera.Target->ReadPixels();
         SavePicture(picture, fmt::format("edges-{}-samples", samples));
         std::set<int> values;
-        for (Rgba8 pixel : picture.Pixels())
-            values.insert(pixel.r);
+        for (Color32 pixel : picture.Pixels())
+            values.insert(pixel.R);
         return values;
     };
     EXPECT_EQ(shades(1), (std::set<int>{0, 255}));
@@ -102,7 +102,7 @@ TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
 TEST_F(FlatScene, CamerasDrawInDepthOrderWithANoticeBeforeAndAfterEach) {
     auto red = unlit->Copy();
     red->SetColor("_Color", {1, 0, 0, 1});
-    Add(MakeQuad({2.0f, 2.0f}, Rgba8(255)), {0.0f, 0.0f, 10.0f}, red);
+    Add(MakeQuad({2.0f, 2.0f}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 10.0f}, red);
     RenderCamera back;
     back.Name = "back";
     back.Clear = CameraClear::SolidColor;
@@ -125,13 +125,13 @@ TEST_F(FlatScene, CamerasDrawInDepthOrderWithANoticeBeforeAndAfterEach) {
     renderer.RemoveListener(after);
     EXPECT_EQ(notices, (std::vector<std::string>{"before back", "after back", "before front", "after front"}));
     const Image picture = graphics->Context().ReadScreen();
-    EXPECT_EQ(picture.Pixel(32, 32), Rgba8(255, 0, 0, 255)); // the front camera drew over
-    EXPECT_EQ(picture.Pixel(2, 2), Rgba8(0, 0, 255, 255));   // the back one's background
+    EXPECT_EQ(picture.Pixel(32, 32), Color32(255, 0, 0, 255)); // the front camera drew over
+    EXPECT_EQ(picture.Pixel(2, 2), Color32(0, 0, 255, 255));   // the back one's background
     EXPECT_EQ(renderer.Stats().Cameras, 2);
 }
 
 /// A 20 x 20 pixel square of the interface's vertex layout at the screen's centre.
-std::shared_ptr<Mesh> InterfaceSquare(Rgba8 colour) {
+std::shared_ptr<Mesh> InterfaceSquare(Color32 colour) {
     auto mesh = std::make_shared<Mesh>();
     mesh->SetPositions({{22, 22, 0}, {22, 42, 0}, {42, 42, 0}, {42, 22, 0}});
     mesh->SetColors({colour, colour, colour, colour});
@@ -144,19 +144,19 @@ std::shared_ptr<Mesh> InterfaceSquare(Rgba8 colour) {
 
 TEST_F(FlatScene, TheInterfaceDrawsWithEveryCameraOff) {
     camera.Enabled = false;
-    auto square = InterfaceSquare(Rgba8(255, 184, 31, 255));
+    auto square = InterfaceSquare(Color32(255, 184, 31, 255));
     const OverlayDraw overlay[] = {{square.get(), 0, graphics->DefaultUiMaterial().get()}};
     RenderCamera* cameras[] = {&camera};
     graphics->Renderer().RenderFrame(cameras, scene, overlay);
     const Image picture = graphics->Context().ReadScreen();
-    EXPECT_EQ(picture.Pixel(32, 32), Rgba8(255, 184, 31, 255));
-    EXPECT_EQ(picture.Pixel(5, 5), Rgba8(0, 0, 0, 255));
+    EXPECT_EQ(picture.Pixel(32, 32), Color32(255, 184, 31, 255));
+    EXPECT_EQ(picture.Pixel(5, 5), Color32(0, 0, 0, 255));
     EXPECT_EQ(graphics->Renderer().Stats().Cameras, 0);
 }
 
 TEST_F(FlatScene, InterfaceKeywordsChangeTheLook) {
     // Grey squares on black, one per effect, drawn as the interface would.
-    auto square = InterfaceSquare(Rgba8(51, 51, 51, 255));
+    auto square = InterfaceSquare(Color32(51, 51, 51, 255));
     auto plain = graphics->DefaultUiMaterial()->Copy();
     auto flicker = plain->Copy();
     flicker->EnableKeyword("FLICKER");
@@ -170,13 +170,13 @@ TEST_F(FlatScene, InterfaceKeywordsChangeTheLook) {
     struct Case {
         std::shared_ptr<Material> material;
         float expected; ///< The red channel at the centre, over black.
-        std::optional<Vec4> clip;
+        std::optional<Rect> clip;
     };
     const Case cases[] = {
         {plain, 0.2f, std::nullopt},          {flicker, 0.7f, std::nullopt}, // 0.2 + 0.5 of white
         {faded, 0.1f, std::nullopt},                                         // half the alpha over black
         {pulsing, 0.2f * 0.2f, std::nullopt},                                // at the trough, alpha 0.6 - 0.4
-        {clipped, 0.0f, Vec4(0, 0, 30, 64)},                                 // the centre is outside the clip
+        {clipped, 0.0f, Rect(0, 0, 30, 64)},                                 // the centre is outside the clip
     };
     // sin(4 t) = -1 at t = 3 pi / 8: the pulse's trough.
     graphics->Renderer().SetTime(3.0f * 3.14159265f / 8.0f, 0.016f);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::testsupport {
+namespace engine::graphicstest {
 
 namespace {
 
 /// Adds a face with outward normal `normal`, wound clockwise as seen from outside (the engine's front faces).
 void AddFace(Mesh& mesh, std::vector<uint32_t>& indices, Vec3 center, Vec3 normal, Vec3 across, Vec2 half,
-             Rgba8 colour) {
+             Color32 colour) {
     const Vec3 up = glm::cross(across, normal);
     const Vec3 u = across * half.x;
     const Vec3 v = up * half.y;
@@ -52,14 +52,15 @@ std::filesystem::path SavePicture(const Image& image, const std::string& name) {
 Vec4 ColorAt(const Image& image, Vec2 pixel) {
     const int x = std::clamp(int(pixel.x), 0, image.Width() - 1);
     const int y = std::clamp(int(pixel.y), 0, image.Height() - 1);
-    return Vec4(image.Pixel(x, y)) / 255.0f;
+    const Color32 colour = image.Pixel(x, y);
+    return Vec4(colour.R, colour.G, colour.B, colour.A) / 255.0f;
 }
 
 float Luminance(Vec4 colour) {
     return 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b;
 }
 
-std::shared_ptr<Mesh> MakeBox(Vec3 size, Rgba8 colour) {
+std::shared_ptr<Mesh> MakeBox(Vec3 size, Color32 colour) {
     auto mesh = std::make_shared<Mesh>();
     mesh->Name = "box";
     std::vector<uint32_t> indices;
@@ -75,7 +76,7 @@ std::shared_ptr<Mesh> MakeBox(Vec3 size, Rgba8 colour) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> MakeGround(float size, int cells, Rgba8 colour) {
+std::shared_ptr<Mesh> MakeGround(float size, int cells, Color32 colour) {
     auto mesh = std::make_shared<Mesh>();
     mesh->Name = "ground";
     std::vector<uint32_t> indices;
@@ -92,7 +93,7 @@ std::shared_ptr<Mesh> MakeGround(float size, int cells, Rgba8 colour) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> MakeQuad(Vec2 size, Rgba8 colour) {
+std::shared_ptr<Mesh> MakeQuad(Vec2 size, Color32 colour) {
     auto mesh = std::make_shared<Mesh>();
     mesh->Name = "quad";
     std::vector<uint32_t> indices;
@@ -102,4 +103,4 @@ std::shared_ptr<Mesh> MakeQuad(Vec2 size, Rgba8 colour) {
     return mesh;
 }
 
-} // namespace engine::testsupport
+} // namespace engine::graphicstest

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace engine::testsupport {
+namespace engine::graphicstest {
 
 /// One headless graphics for every picture test (a context is slow to make), its screen resized to `screen`.
 /// Shaders come from the game's assets, then the tests' own.
@@ -21,10 +21,10 @@ Vec4 ColorAt(const Image& image, Vec2 pixel);
 float Luminance(Vec4 colour);
 
 /// A box centred on the origin with flat faces (four vertices each) of one colour.
-std::shared_ptr<Mesh> MakeBox(Vec3 size, Rgba8 colour);
+std::shared_ptr<Mesh> MakeBox(Vec3 size, Color32 colour);
 /// A flat square on y = 0 facing up, split into cells a side so that culling and fog have vertices to work with.
-std::shared_ptr<Mesh> MakeGround(float size, int cells, Rgba8 colour);
+std::shared_ptr<Mesh> MakeGround(float size, int cells, Color32 colour);
 /// A square facing -z (towards a camera looking along +z), centred on the origin.
-std::shared_ptr<Mesh> MakeQuad(Vec2 size, Rgba8 colour);
+std::shared_ptr<Mesh> MakeQuad(Vec2 size, Color32 colour);
 
-} // namespace engine::testsupport
+} // namespace engine::graphicstest

@@ -13,10 +13,10 @@ TEST(Image, PngFilesStartWithTheTopRow) {
                                        "pictures/rows-top-red-green-bottom-blue-white.png");
     ASSERT_EQ(known.Width(), 2);
     ASSERT_EQ(known.Height(), 2);
-    EXPECT_EQ(known.Pixel(0, 1), Rgba8(255, 0, 0, 255));
-    EXPECT_EQ(known.Pixel(1, 1), Rgba8(0, 255, 0, 255));
-    EXPECT_EQ(known.Pixel(0, 0), Rgba8(0, 0, 255, 255));
-    EXPECT_EQ(known.Pixel(1, 0), Rgba8(255, 255, 255, 128));
+    EXPECT_EQ(known.Pixel(0, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(known.Pixel(1, 1), Color32(0, 255, 0, 255));
+    EXPECT_EQ(known.Pixel(0, 0), Color32(0, 0, 255, 255));
+    EXPECT_EQ(known.Pixel(1, 0), Color32(255, 255, 255, 128));
 
     // With the reader right, a round trip shows the writer keeps the same order.
     const Image decoded = Image::DecodePng(known.EncodePng());
@@ -36,20 +36,20 @@ TEST(Image, BrokenOrMissingPicturesNameTheFile) {
             EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
         }
     }
-    const std::vector<uint8_t> truncated = Image(4, 4, Rgba8(9)).EncodePng();
+    const std::vector<uint8_t> truncated = Image(4, 4, Color32(9, 9, 9, 9)).EncodePng();
     EXPECT_THROW(Image::DecodePng(std::span(truncated).first(truncated.size() / 2)), GraphicsError);
 }
 
 TEST(Image, SamplesBilinearlyWithRowsFromTheBottomAndRepeats) {
     // 2x2: bottom row black and white, top row red and blue. Texel centres sit at 0.25 and 0.75.
     Image image(2, 2);
-    image.SetPixel(0, 0, Rgba8(0, 0, 0, 255));
-    image.SetPixel(1, 0, Rgba8(255, 255, 255, 255));
-    image.SetPixel(0, 1, Rgba8(255, 0, 0, 255));
-    image.SetPixel(1, 1, Rgba8(0, 0, 255, 255));
+    image.SetPixel(0, 0, Color32(0, 0, 0, 255));
+    image.SetPixel(1, 0, Color32(255, 255, 255, 255));
+    image.SetPixel(0, 1, Color32(255, 0, 0, 255));
+    image.SetPixel(1, 1, Color32(0, 0, 255, 255));
     struct Case {
         Vec2 uv;
-        Vec4 expected;
+        Color expected;
     };
     const Case cases[] = {
         {{0.25f, 0.25f}, {0, 0, 0, 1}},         // bottom-left centre
@@ -62,9 +62,11 @@ TEST(Image, SamplesBilinearlyWithRowsFromTheBottomAndRepeats) {
         {{0.0f, 0.25f}, {0.5f, 0.5f, 0.5f, 1}}, // the left edge blends with the wrapped right column
     };
     for (const Case& c : cases) {
-        const Vec4 sample = image.SampleBilinear(c.uv.x, c.uv.y);
+        const Color sample = image.SampleBilinear(c.uv.x, c.uv.y);
+        const float got[4] = {sample.R, sample.G, sample.B, sample.A};
+        const float expected[4] = {c.expected.R, c.expected.G, c.expected.B, c.expected.A};
         for (int channel = 0; channel < 4; ++channel) {
-            EXPECT_NEAR(sample[channel], c.expected[channel], 1e-5f) << "uv " << c.uv.x << ", " << c.uv.y;
+            EXPECT_NEAR(got[channel], expected[channel], 1e-5f) << "uv " << c.uv.x << ", " << c.uv.y;
         }
     }
 }
@@ -76,10 +78,10 @@ TEST(Image, SvgIsDrawnAtTheAskedSizeTopUp) {
     const Image image = Image::RasteriseSvgText(svg, 40, 20);
     ASSERT_EQ(image.Width(), 40);
     ASSERT_EQ(image.Height(), 20);
-    EXPECT_EQ(image.Pixel(20, 19), Rgba8(255, 0, 0, 255)); // top row: the first rectangle
-    const Rgba8 bottom = image.Pixel(20, 0);
-    EXPECT_EQ(bottom.b, 255); // not premultiplied, whatever the alpha
-    EXPECT_NEAR(bottom.a, 128, 1);
+    EXPECT_EQ(image.Pixel(20, 19), Color32(255, 0, 0, 255)); // top row: the first rectangle
+    const Color32 bottom = image.Pixel(20, 0);
+    EXPECT_EQ(bottom.B, 255); // not premultiplied, whatever the alpha
+    EXPECT_NEAR(bottom.A, 128, 1);
     EXPECT_THROW(Image::RasteriseSvgText("<svg", 4, 4), GraphicsError);
 }
 

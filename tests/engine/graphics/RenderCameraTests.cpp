@@ -30,7 +30,7 @@ TEST(RenderCamera, ViewportPointsRunFromTheBottomLeftWithDepthInMetres) {
     ExpectNear(camera.ViewportToWorldPoint({1.0f, 1.0f, 10.0f}, Square), {10, 10, 10});
     ExpectNear(camera.ViewportToWorldPoint({0.25f, 0.5f, 20.0f}, Square), {-10, 0, 20});
 
-    const ViewRay ray = camera.ViewportPointToRay({0.5f, 1.0f}, Square);
+    const Ray ray = camera.ViewportPointToRay({0.5f, 1.0f}, Square);
     ExpectNear(ray.Origin, {0, 1, 1}); // on the near plane
     ExpectNear(ray.Direction, glm::normalize(Vec3(0, 1, 1)));
 }
@@ -45,10 +45,10 @@ TEST(RenderCamera, TurnsLeftHandedAndHonoursItsRectangle) {
     RenderCamera right = WideCamera();
     right.Viewport = {0.5f, 0.0f, 0.5f, 1.0f}; // right half of a 200 x 100 screen: square again
     const Vec2i wide{200, 100};
-    EXPECT_EQ(right.PixelRect(wide), Vec4(100, 0, 100, 100));
+    EXPECT_EQ(right.PixelRect(wide), Rect(100, 0, 100, 100));
     ExpectNear(right.WorldToScreenPoint({0, 0, 10}, wide), {150.0f, 50.0f, 10.0f});
     ExpectNear(right.WorldToScreenPoint({10, 10, 10}, wide), {200.0f, 100.0f, 10.0f});
-    const ViewRay ray = right.ScreenPointToRay({150.0f, 50.0f}, wide);
+    const Ray ray = right.ScreenPointToRay({150.0f, 50.0f}, wide);
     ExpectNear(ray.Direction, {0, 0, 1});
 }
 
@@ -84,7 +84,7 @@ TEST(RenderCamera, BoxesInsideOrTouchingTheViewAreSeen) {
         {{0, 12, 10}, false},    // above
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(camera.SeesBox({c.center, Vec3(0.5f)}, Square), c.seen)
+        EXPECT_EQ(camera.SeesBox(Bounds(c.center, Vec3(1.0f)), Square), c.seen)
             << c.center.x << ", " << c.center.y << ", " << c.center.z;
     }
 }

@@ -10,10 +10,10 @@
 namespace engine {
 namespace {
 
-using namespace testsupport;
+using namespace graphicstest;
 
 constexpr Vec2i Screen{270, 480};
-const Vec4 FogColour{0.72f, 0.8f, 0.88f, 1.0f};
+const Color FogColour{0.72f, 0.8f, 0.88f, 1.0f};
 
 Mat4 At(Vec3 position, Vec3 scale = Vec3(1.0f)) {
     return glm::scale(glm::translate(Mat4(1.0f), position), scale);
@@ -37,9 +37,9 @@ protected:
         sun.Color = {1.0f, 0.9f, 0.75f, 1.0f};
         sun.CastsShadows = true;
 
-        ground.Mesh = MakeGround(600.0f, 30, Rgba8(130, 170, 95, 255));
+        ground.Mesh = MakeGround(600.0f, 30, Color32(130, 170, 95, 255));
         ground.Materials = {lit};
-        box.Mesh = MakeBox(Vec3(2.0f), Rgba8(220, 90, 60, 255));
+        box.Mesh = MakeBox(Vec3(2.0f), Color32(220, 90, 60, 255));
         box.Materials = {lit};
         box.LocalToWorld = At({0.0f, 1.0f, 10.0f});
         scene.Objects = {&ground, &box};
@@ -99,12 +99,12 @@ TEST_F(SunnyScene, DistantGroundTurnsIntoFogThatMeetsTheSky) {
     const Vec2 far = PixelOf({0.0f, 0.0f, 150.0f});
     const Vec4 fogged = ColorAt(picture, far);
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(fogged[channel], FogColour[channel], 2.0f / 255.0f);
+        EXPECT_NEAR(fogged[channel], ToVec4(FogColour)[channel], 2.0f / 255.0f);
     // The sky just over the horizon is the same colour: no edge to the world.
     const Vec3 horizon = camera.WorldToScreenPoint(camera.Position + Vec3(0.0f, 1.0f, 300.0f), Screen);
     const Vec4 skyAtHorizon = ColorAt(picture, Vec2(horizon));
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(skyAtHorizon[channel], FogColour[channel], 0.03f);
+        EXPECT_NEAR(skyAtHorizon[channel], ToVec4(FogColour)[channel], 0.03f);
 }
 
 TEST_F(SunnyScene, ShadowModesDecideWhatCastsAndWhatIsDrawn) {
@@ -188,7 +188,7 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     red->SetColor("_Color", {1.0f, 0.3f, 0.2f, 1.0f});
     auto blue = lit->Copy();
     blue->SetColor("_Color", {0.3f, 0.4f, 1.0f, 1.0f});
-    auto white = MakeBox(Vec3(2.0f), Rgba8(255));
+    auto white = MakeBox(Vec3(2.0f), Color32(255, 255, 255, 255));
     std::vector<RenderObject> boxes(12);
     std::vector<RenderObject*> pointers;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -211,8 +211,8 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     int differing = 0;
     for (int y = 0; y < merged.Height(); ++y) {
         for (int x = 0; x < merged.Width(); ++x) {
-            const glm::ivec4 difference = glm::abs(glm::ivec4(merged.Pixel(x, y)) - glm::ivec4(loose.Pixel(x, y)));
-            if (glm::compMax(difference) > 3) ++differing;
+            const Vec4 difference = glm::abs(ColorAt(merged, {x, y}) - ColorAt(loose, {x, y}));
+            if (glm::compMax(difference) > 3.0f / 255.0f) ++differing;
         }
     }
     EXPECT_LT(differing, merged.Width() * merged.Height() / 500); // a few edge pixels at most
@@ -241,13 +241,13 @@ TEST_F(SunnyScene, ADynamicMeshIsUploadedAgainEveryFrame) {
     strip->EditColors().resize(12000);
     strip->SetIndices(indices);
     // The bounds are set once by hand, large enough for every frame.
-    strip->SetBounds(BoundingBox::FromMinMax({-20.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 40.0f}));
+    strip->SetBounds(Bounds::FromMinMax({-20.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 40.0f}));
     RenderObject marks;
     marks.Mesh = strip;
     auto unlit = std::make_shared<Material>(graphics->Shaders().Find("Unlit"));
     marks.Materials = {unlit};
     scene.Objects = {&ground, &marks};
-    auto frame = [&](float x, Rgba8 colour) {
+    auto frame = [&](float x, Color32 colour) {
         auto& positions = strip->EditPositions();
         auto& colours = strip->EditColors();
         for (size_t quad = 0; quad < 3000; ++quad) {
@@ -263,16 +263,16 @@ TEST_F(SunnyScene, ADynamicMeshIsUploadedAgainEveryFrame) {
         }
         return Draw();
     };
-    Image picture = frame(-3.0f, Rgba8(20, 20, 20, 255));
+    Image picture = frame(-3.0f, Color32(20, 20, 20, 255));
     EXPECT_LT(Luminance(ColorAt(picture, PixelOf({-3.0f, 0.05f, 10.0f}))), 0.1f);
-    picture = frame(3.0f, Rgba8(250, 250, 250, 255));
+    picture = frame(3.0f, Color32(250, 250, 250, 255));
     EXPECT_GT(Luminance(ColorAt(picture, PixelOf({3.0f, 0.05f, 10.0f}))), 0.9f);
     EXPECT_GT(Luminance(ColorAt(picture, PixelOf({-3.0f, 0.05f, 10.0f}))), 0.2f); // last frame's strip is gone
     EXPECT_GE(graphics->Renderer().Stats().Triangles, 6000);
 }
 
 TEST_F(SunnyScene, MirroredObjectsKeepTheirFrontFaces) {
-    auto quad = MakeQuad({3.0f, 3.0f}, Rgba8(255, 0, 255, 255));
+    auto quad = MakeQuad({3.0f, 3.0f}, Color32(255, 0, 255, 255));
     auto unlit = std::make_shared<Material>(graphics->Shaders().Find("Unlit")); // culls back faces
     unlit->EnableKeyword("NO_FOG");
     RenderObject facing;

@@ -1,5 +1,5 @@
-#include "engine/base/Log.h"
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "support/ExpectedErrors.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-using namespace testsupport;
+using namespace graphicstest;
 
 constexpr Vec2i Screen{32, 32};
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         graphics = &SharedGraphics(Screen);
         probe = graphics->Shaders().Find("Probe");
-        quad.Mesh = MakeQuad({20.0f, 20.0f}, Rgba8(255));
+        quad.Mesh = MakeQuad({20.0f, 20.0f}, Color32(255, 255, 255, 255));
         quad.LocalToWorld = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 5.0f));
         scene.Objects = {&quad};
         camera.Clear = CameraClear::SolidColor;
@@ -82,7 +82,7 @@ TEST_F(ShaderProbe, GlobalsReachMaterialsThatDoNotSetTheirOwn) {
     auto material = std::make_shared<Material>(probe);
     globals.SetColor("_ProbeColor", {1.0f, 0.5f, 0.0f, 1.0f});
     ExpectColour(DrawnColour(material), {1, 0.5f, 0, 1});
-    EXPECT_EQ(globals.GetColor("_ProbeColor"), Vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_EQ(globals.GetColor("_ProbeColor"), Color(1.0f, 0.5f, 0.0f, 1.0f));
 
     material->SetColor("_ProbeColor", {0.0f, 1.0f, 1.0f, 1.0f});
     ExpectColour(DrawnColour(material), {0, 1, 1, 1});
@@ -127,9 +127,7 @@ TEST_F(ShaderProbe, GlobalVectorArraysFillBlocksOf216) {
 
     EXPECT_EQ(globals.GetVectorArray("ProbeBlock").size(), 216u);
     std::vector<Vec4> tooLong(300, Vec4(1.0f));
-    auto previous = Log::SetSink([](LogLevel, std::string_view, std::string_view) {});
-    globals.SetVectorArray("ProbeBlock", tooLong);
-    Log::SetSink(previous);
+    globals.SetVectorArray("ProbeBlock", tooLong); // warns
     EXPECT_EQ(globals.GetVectorArray("ProbeBlock").size(), 216u);
 }
 
@@ -152,15 +150,12 @@ TEST_F(ShaderProbe, CompileErrorsNameTheFileAndLine) {
     EXPECT_EQ(graphics->Shaders().TryFind("NoSuchShader"), nullptr);
 
     // Drawn, a broken shader logs once and draws nothing.
-    std::vector<std::string> errors;
-    auto previous = Log::SetSink([&](LogLevel level, std::string_view, std::string_view message) {
-        if (level == LogLevel::Error) errors.emplace_back(message);
-    });
+    ::testsupport::ExpectedErrors errors;
     auto material = std::make_shared<Material>(broken);
     ExpectColour(DrawnColour(material), {0, 0, 0, 1});
     DrawnColour(material);
-    Log::SetSink(previous);
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.Messages().size(), 1u);
+    EXPECT_TRUE(errors.Contains("BrokenPart.glsl:3"));
 }
 
 TEST(Material, IsSharedUntilCopiedAndStartsFromItsShadersState) {
@@ -183,16 +178,16 @@ TEST(Material, IsSharedUntilCopiedAndStartsFromItsShadersState) {
     EXPECT_NE(copy, shared);
     EXPECT_EQ(copy->Name, "button");
     EXPECT_TRUE(copy->IsKeywordEnabled("FLICKER"));
-    EXPECT_EQ(copy->GetColor("_Color"), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(copy->GetColor("_Color"), Color(1, 0, 0, 1));
     copy->SetColor("_Color", {0, 1, 0, 1});
     copy->DisableKeyword("FLICKER");
-    EXPECT_EQ(shared->GetColor("_Color"), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(shared->GetColor("_Color"), Color(1, 0, 0, 1));
     EXPECT_TRUE(shared->IsKeywordEnabled("FLICKER"));
 
     copy->SetShader(graphics.Shaders().Find("Lit"));
     EXPECT_EQ(copy->RenderQueue(), RenderQueue::Geometry);
     EXPECT_TRUE(copy->State.DepthWrite);
-    EXPECT_EQ(copy->GetColor("_Color"), Vec4(0, 1, 0, 1)); // parameters stay across a shader swap
+    EXPECT_EQ(copy->GetColor("_Color"), Color(0, 1, 0, 1)); // parameters stay across a shader swap
 
     EXPECT_TRUE(graphics.IsDefaultUiMaterial(graphics.DefaultUiMaterial().get()));
     EXPECT_FALSE(graphics.IsDefaultUiMaterial(graphics.DefaultUiMaterial()->Copy().get()));
