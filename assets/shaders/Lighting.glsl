@@ -59,9 +59,12 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
         float shadow = facing > 0.0 ? SunShadow(worldPosition, n, viewDistance) : 1.0;
         light += _SunColor.rgb * facing * mix(1.0, shadow, _SunColor.a);
     }
-    int count = int(_LightCount.x);
-    for (int i = 0; i < count; ++i) {
-        if ((_LightMask & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
+    // Most objects have no nearby light: the whole loop is skipped for them.
+    int lights = _LightMask & 255;
+    if (lights != 0) {
+        for (int i = 0; i < 8; ++i) {
+            if ((lights & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
+        }
     }
     return albedo * light;
 }

@@ -107,7 +107,7 @@ struct RaceView {
     }
 };
 
-void RenderRaceView(benchmark::State& state, int samples, bool shadows) {
+void RenderRaceView(benchmark::State& state, int samples, bool shadows, bool merged) {
     std::unique_ptr<RaceView> view;
     try {
         view = std::make_unique<RaceView>(SKARVOLE_SOURCE_ASSETS);
@@ -115,6 +115,8 @@ void RenderRaceView(benchmark::State& state, int samples, bool shadows) {
         state.SkipWithError(error.what());
         return;
     }
+    // The game merges its static scenery; the loose variant shows what a draw call a box costs.
+    if (merged) CombineStatic(view->scene.Objects);
     view->scene.Settings.SampleCount = samples;
     view->scene.Settings.Shadows = shadows;
     RenderCamera* cameras[] = {&view->camera};
@@ -127,21 +129,26 @@ void RenderRaceView(benchmark::State& state, int samples, bool shadows) {
     }
     state.counters["triangles"] = double(renderer.Stats().Triangles);
     state.counters["shadow_triangles"] = double(renderer.Stats().ShadowTriangles);
+    state.counters["draw_calls"] = double(renderer.Stats().DrawCalls + renderer.Stats().ShadowDrawCalls);
 }
 
 void BM_RaceViewFrame(benchmark::State& state) {
-    RenderRaceView(state, 1, true);
+    RenderRaceView(state, 1, true, true);
 }
 void BM_RaceViewFrameMultisampled(benchmark::State& state) {
-    RenderRaceView(state, 4, true);
+    RenderRaceView(state, 4, true, true);
 }
 void BM_RaceViewFrameWithoutShadows(benchmark::State& state) {
-    RenderRaceView(state, 1, false);
+    RenderRaceView(state, 1, false, true);
+}
+void BM_RaceViewFrameLooseObjects(benchmark::State& state) {
+    RenderRaceView(state, 1, true, false);
 }
 
 // The work happens on the rasteriser's threads, so wall-clock time is the figure that matters.
 BENCHMARK(BM_RaceViewFrame)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RaceViewFrameMultisampled)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RaceViewFrameWithoutShadows)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RaceViewFrameLooseObjects)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -475,26 +475,57 @@ struct ForwardRenderer::Impl {
         glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(setup.ViewProjection));
         const Frustum lightFrustum = Frustum::FromViewProjection(setup.ViewProjection);
 
+        // Neighbouring ranges of a merged mesh (same sub-mesh, same face culling) go out as one draw.
+        struct Run {
+            Mesh* mesh = nullptr;
+            int subMesh = 0;
+            uint32_t first = 0;
+            uint32_t count = 0;
+            CullMode cull = CullMode::Back;
+        } run;
+        auto flush = [&] {
+            if (!run.mesh || run.count == 0) return;
+            DrawElements(*run.mesh, run.subMesh, run.first, run.count);
+            ++stats.ShadowDrawCalls;
+            stats.ShadowTriangles += int(run.count / 3);
+            run.count = 0;
+        };
         for (const RenderObject* object : scene.Objects) {
             if (!object->Enabled || !object->Mesh || object->Shadows == ShadowMode::Off) continue;
             if (!OnLayer(sun.CullingMask, object->Layer)) continue;
             if (!lightFrustum.Intersects(object->WorldBounds())) continue;
-            glUniformMatrix4fv(program->ObjectToWorldLocation, 1, GL_FALSE, glm::value_ptr(object->LocalToWorld));
+            const bool merged = !object->Ranges.empty();
+            if (!merged) {
+                flush();
+                glUniformMatrix4fv(program->ObjectToWorldLocation, 1, GL_FALSE, glm::value_ptr(object->LocalToWorld));
+            }
             for (int slot = 0; slot < object->SlotCount(); ++slot) {
                 const Material* material =
                     object->Materials.empty()
                         ? nullptr
                         : object->Materials[size_t(std::min(slot, int(object->Materials.size()) - 1))].get();
                 if (!material || material->IsTransparent()) continue;
-                RenderState casterState;
-                casterState.Cull = object->Shadows == ShadowMode::TwoSided ? CullMode::Off : material->State.Cull;
-                state.Apply(casterState, IsMirrored(object->LocalToWorld));
+                const CullMode cull = object->Shadows == ShadowMode::TwoSided ? CullMode::Off : material->State.Cull;
                 const auto [subMesh, first, count] = SlotRange(*object, slot);
-                DrawElements(*object->Mesh, subMesh, first, count);
-                ++stats.ShadowDrawCalls;
-                stats.ShadowTriangles += int(count / 3);
+                const bool joins = merged && run.count > 0 && run.mesh == object->Mesh.get() &&
+                                   run.subMesh == subMesh && run.cull == cull && run.first + run.count == first;
+                if (joins) {
+                    run.count += count;
+                    continue;
+                }
+                flush();
+                if (merged) {
+                    const Mat4 identity{1.0f};
+                    glUniformMatrix4fv(program->ObjectToWorldLocation, 1, GL_FALSE, glm::value_ptr(identity));
+                }
+                RenderState casterState;
+                casterState.Cull = cull;
+                state.Apply(casterState, IsMirrored(object->LocalToWorld));
+                run = {object->Mesh.get(), subMesh, first, count, cull};
+                if (!merged) flush();
             }
         }
+        flush();
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
