@@ -1,6 +1,7 @@
 // Frame time of a race-like view on the software rasteriser: a 540 x 960 screen, a lit ground and about 20,000
 // visible triangles of scenery, with the sun's 1024 shadow map, fog and sky.
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Primitives.h"
 #include "engine/graphics/RenderTarget.h"
 
 #include <benchmark/benchmark.h>
@@ -14,48 +15,13 @@ using namespace engine;
 
 constexpr Vec2i Screen{540, 960};
 
-void AddFace(Mesh& mesh, std::vector<uint32_t>& indices, Vec3 center, Vec3 normal, Vec3 across, Vec2 half,
-             Color32 colour) {
-    const Vec3 up = glm::cross(across, normal);
-    const auto first = uint32_t(mesh.Positions().size());
-    for (Vec3 corner : {center - across * half.x - up * half.y, center - across * half.x + up * half.y,
-                        center + across * half.x + up * half.y, center + across * half.x - up * half.y}) {
-        mesh.EditPositions().push_back(corner);
-        mesh.EditColors().push_back(colour);
-    }
-    for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u})
-        indices.push_back(first + offset);
-}
-
-std::shared_ptr<Mesh> Box(Color32 colour) {
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<uint32_t> indices;
-    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int axis = 0; axis < 3; ++axis) {
-        const Vec3 across = axes[(axis + 1) % 3];
-        for (float side : {1.0f, -1.0f}) {
-            AddFace(*mesh, indices, axes[axis] * side * 0.5f, axes[axis] * side, across, Vec2(0.5f), colour);
-        }
-    }
-    mesh->SetIndices(std::move(indices));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
-std::shared_ptr<Mesh> Ground(float size, int cells) {
-    auto mesh = std::make_shared<Mesh>();
-    std::vector<uint32_t> indices;
-    const float cell = size / float(cells);
-    for (int row = 0; row < cells; ++row) {
-        for (int column = 0; column < cells; ++column) {
-            const Vec3 center{-size * 0.5f + (float(column) + 0.5f) * cell, 0.0f, (float(row) + 0.5f) * cell - 20.0f};
-            const uint8_t shade = uint8_t(110 + (row * 7 + column * 13) % 30);
-            AddFace(*mesh, indices, center, {0, 1, 0}, {1, 0, 0}, Vec2(cell * 0.5f), Color32(shade, 160, 90, 255));
-        }
-    }
-    mesh->SetIndices(std::move(indices));
-    mesh->RecalculateBounds();
-    return mesh;
+/// A ground of 64 x 64 cells (8,192 triangles) in slightly varied greens, so that the rasteriser has real work.
+std::shared_ptr<Mesh> Ground() {
+    auto ground = Primitives::Plane(160.0f, 64, Color32(120, 160, 90, 255));
+    auto& colours = ground->EditColors();
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i].R = uint8_t(110 + (i / 4 * 7) % 30);
+    return ground;
 }
 
 struct RaceView {
@@ -71,10 +37,9 @@ struct RaceView {
                                               std::vector<std::filesystem::path>{assets + "/shaders"});
         lit = std::make_shared<Material>(graphics->Shaders().Find("Lit"));
         auto sky = std::make_shared<Material>(graphics->Shaders().Find("Sky"));
-        // Ground: 64 x 64 cells, 8,192 triangles, mostly in view.
-        Add(Ground(160.0f, 64), Mat4(1.0f));
+        Add(Ground(), glm::translate(Mat4(1.0f), {0.0f, 0.0f, 60.0f}));
         // Scenery along both sides of the road: 1,000 boxes of 12 triangles.
-        const auto box = Box(Color32(200, 120, 80, 255));
+        const auto box = Primitives::Box(Vec3(1.0f), Color32(200, 120, 80, 255));
         for (int i = 0; i < 1000; ++i) {
             const float side = i % 2 ? 1.0f : -1.0f;
             const float along = float(i / 2) * 0.22f;

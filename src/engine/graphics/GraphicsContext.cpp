@@ -188,6 +188,12 @@ void Window::Present() {
     SDL_GL_SwapWindow(sdl->window);
 }
 
+void Window::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(sdl->window, sdl->context) != 0) {
+        throw GraphicsError(fmt::format("cannot make the window's context current: {}", SDL_GetError()));
+    }
+}
+
 Image Window::ReadScreen() {
     return ReadFramebuffer(0, ScreenSize());
 }

@@ -22,6 +22,8 @@ public:
     virtual unsigned int ScreenFramebuffer() const = 0;
     /// Shows the finished frame; nothing to show without a window.
     virtual void Present() = 0;
+    /// Makes this context the one GL calls on this thread go to.
+    virtual void MakeCurrent() = 0;
     /// The screen's current picture, bottom row first.
     virtual Image ReadScreen() = 0;
 
@@ -45,8 +47,7 @@ public:
     Image ReadScreen() override;
     /// Makes a new screen picture of that size (the old contents are lost).
     void Resize(Vec2i screenSize);
-    /// Makes this context current again on this thread.
-    void MakeCurrent();
+    void MakeCurrent() override;
 
 private:
     struct Egl;
@@ -72,6 +73,7 @@ public:
     Vec2i ScreenSize() const override;
     unsigned int ScreenFramebuffer() const override { return 0; }
     void Present() override;
+    void MakeCurrent() override;
     Image ReadScreen() override;
     /// SDL's id of the window, to match window events.
     uint32_t WindowId() const;

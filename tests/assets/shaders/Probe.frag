@@ -1,10 +1,13 @@
-// Paints one value the tests can read back: a keyword's colour, a parameter, or an entry of a global array.
-#pragma keywords RED GREEN FROM_BLOCK FROM_ARRAY
+// Paints one value the tests can read back: a keyword's colour, a parameter, an entry of a global array or a
+// sample of a volume.
+#pragma keywords RED GREEN FROM_BLOCK FROM_ARRAY FROM_VOLUME
 #include "Common.glsl"
 
 uniform vec4 _ProbeColor;
 uniform int _ProbeIndex;
 uniform vec4 _PlainArray[4];
+uniform highp sampler3D _Volume;
+uniform vec4 _VolumePoint;
 uniform ProbeBlock {
     vec4 ProbeBlockValues[216];
 };
@@ -20,6 +23,8 @@ void main() {
     fragColor = ProbeBlockValues[_ProbeIndex];
 #elif defined(FROM_ARRAY)
     fragColor = _PlainArray[_ProbeIndex];
+#elif defined(FROM_VOLUME)
+    fragColor = texture(_Volume, _VolumePoint.xyz);
 #else
     fragColor = _ProbeColor;
 #endif

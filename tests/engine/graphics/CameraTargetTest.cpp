@@ -1,6 +1,7 @@
 #include "engine/graphics/ForwardRenderer.h"
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     auto target = std::make_shared<RenderTarget>(40, 30);
     camera.Target = target;
     // 10 m away a 60 degree view is 11.5 m tall; the quad covers the upper part of the middle.
-    Add(MakeQuad({4.0f, 2.0f}, Color32(200, 100, 50, 255)), {0.0f, 2.0f, 10.0f});
+    Add(Primitives::Quad({4.0f, 2.0f}, Color32(200, 100, 50, 255)), {0.0f, 2.0f, 10.0f});
     graphics->Renderer().DrawCamera(camera, scene);
     const Image picture = target->ReadPixels();
     SavePicture(picture, "target");
@@ -66,7 +67,8 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     scene.Objects.clear();
     // Exactly the view at 5 m: 2 * 5 * tan(30 degrees) a side.
     const float side = 10.0f * std::tan(glm::radians(30.0f));
-    RenderObject& screenQuad = Add(MakeQuad({side, side}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 5.0f}, shown);
+    RenderObject& screenQuad =
+        Add(Primitives::Quad({side, side}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 5.0f}, shown);
     screenQuad.Mesh->SetUv0({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     RenderCamera* cameras[] = {&screenCamera};
     graphics->Renderer().RenderFrame(cameras, scene);
@@ -79,7 +81,7 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
 
 TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
     // A square turned 30 degrees: with one sample each edge pixel is one colour or the other.
-    auto square = MakeQuad({4.0f, 4.0f}, Color32(255, 255, 255, 255));
+    auto square = Primitives::Quad({4.0f, 4.0f}, Color32(255, 255, 255, 255));
     RenderObject& object = Add(square, {0.0f, 0.0f, 10.0f});
     object.LocalToWorld = glm::rotate(object.LocalToWorld, glm::radians(30.0f), Vec3(0, 0, 1));
     camera.Background = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -102,7 +104,7 @@ TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
 TEST_F(FlatScene, CamerasDrawInDepthOrderWithANoticeBeforeAndAfterEach) {
     auto red = unlit->Copy();
     red->SetColor("_Color", {1, 0, 0, 1});
-    Add(MakeQuad({2.0f, 2.0f}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 10.0f}, red);
+    Add(Primitives::Quad({2.0f, 2.0f}, Color32(255, 255, 255, 255)), {0.0f, 0.0f, 10.0f}, red);
     RenderCamera back;
     back.Name = "back";
     back.Clear = CameraClear::SolidColor;
@@ -167,16 +169,28 @@ TEST_F(FlatScene, InterfaceKeywordsChangeTheLook) {
     auto pulsing = plain->Copy();
     pulsing->EnableKeyword("ALPHAPULSING");
     auto clipped = plain->Copy();
+    // Distance-field mode: the texture's alpha is the distance, 0.5 on the edge.
+    auto field = [&](uint8_t distance, float glow) {
+        auto material = plain->Copy();
+        material->EnableKeyword("_MODE_SDF");
+        material->SetTexture("_MainTex", Texture::Create(Image(1, 1, Color32(255, 255, 255, distance))));
+        material->SetFloat("_GlowAmount", glow);
+        return material;
+    };
     struct Case {
         std::shared_ptr<Material> material;
         float expected; ///< The red channel at the centre, over black.
         std::optional<Rect> clip;
     };
     const Case cases[] = {
-        {plain, 0.2f, std::nullopt},          {flicker, 0.7f, std::nullopt}, // 0.2 + 0.5 of white
-        {faded, 0.1f, std::nullopt},                                         // half the alpha over black
-        {pulsing, 0.2f * 0.2f, std::nullopt},                                // at the trough, alpha 0.6 - 0.4
-        {clipped, 0.0f, Rect(0, 0, 30, 64)},                                 // the centre is outside the clip
+        {plain, 0.2f, std::nullopt},               // as drawn
+        {flicker, 0.7f, std::nullopt},             // 0.2 + 0.5 of white
+        {faded, 0.1f, std::nullopt},               // half the alpha over black
+        {pulsing, 0.2f * 0.2f, std::nullopt},      // at the trough, alpha 0.6 - 0.4
+        {clipped, 0.0f, Rect(0, 0, 30, 64)},       // the centre is outside the clip
+        {field(153, 0.5f), 0.2f, std::nullopt},    // distance 0.6: inside the edge, the plain colour
+        {field(115, 0.5f), 0.0f, std::nullopt},    // 0.45: outside, and no glow at 0.5
+        {field(115, 0.25f), 0.947f, std::nullopt}, // a glow at 0.25 reaches it: smoothstep(0.15, 0.5, 0.451)
     };
     // sin(4 t) = -1 at t = 3 pi / 8: the pulse's trough.
     graphics->Renderer().SetTime(3.0f * 3.14159265f / 8.0f, 0.016f);

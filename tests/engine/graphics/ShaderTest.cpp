@@ -1,4 +1,5 @@
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/Texture.h"
 #include "support/ExpectedErrors.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         graphics = &SharedGraphics(Screen);
         probe = graphics->Shaders().Find("Probe");
-        quad.Mesh = MakeQuad({20.0f, 20.0f}, Color32(255, 255, 255, 255));
+        quad.Mesh = Primitives::Quad({20.0f, 20.0f}, Color32(255, 255, 255, 255));
         quad.LocalToWorld = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, 5.0f));
         scene.Objects = {&quad};
         camera.Clear = CameraClear::SolidColor;
@@ -25,7 +26,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const char* keyword : {"RED", "GREEN", "FROM_BLOCK", "FROM_ARRAY"}) {
+        for (const char* keyword : {"RED", "GREEN", "FROM_BLOCK", "FROM_ARRAY", "FROM_VOLUME"}) {
             graphics->Globals().DisableKeyword(keyword);
         }
     }
@@ -129,6 +130,30 @@ TEST_F(ShaderProbe, GlobalVectorArraysFillBlocksOf216) {
     std::vector<Vec4> tooLong(300, Vec4(1.0f));
     globals.SetVectorArray("ProbeBlock", tooLong); // warns
     EXPECT_EQ(globals.GetVectorArray("ProbeBlock").size(), 216u);
+}
+
+TEST_F(ShaderProbe, VolumesAreSampledBetweenTexelsAndClampedAtTheEdges) {
+    // 2 x 1 x 2: slice 0 black then red, slice 1 blue then white. Texel centres sit at 0.25 and 0.75.
+    const Color32 texels[] = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    auto volume = Texture::Create3D(2, 1, 2, texels);
+    auto material = std::make_shared<Material>(probe);
+    material->EnableKeyword("FROM_VOLUME");
+    material->SetTexture("_Volume", volume);
+    struct Case {
+        Vec4 point;
+        Vec4 expected;
+    };
+    const Case cases[] = {
+        {{0.25f, 0.5f, 0.25f, 0}, {0, 0, 0, 1}},   // first texel of the first slice
+        {{0.75f, 0.5f, 0.75f, 0}, {1, 1, 1, 1}},   // last texel of the last slice
+        {{0.5f, 0.5f, 0.25f, 0}, {0.5f, 0, 0, 1}}, // halfway along x
+        {{0.25f, 0.5f, 0.5f, 0}, {0, 0, 0.5f, 1}}, // halfway between slices
+        {{1.5f, 0.5f, -0.5f, 0}, {1, 0, 0, 1}},    // clamped: the last x of the first slice
+    };
+    for (const Case& c : cases) {
+        material->SetVector("_VolumePoint", c.point);
+        ExpectColour(DrawnColour(material), c.expected);
+    }
 }
 
 TEST_F(ShaderProbe, CompileErrorsNameTheFileAndLine) {

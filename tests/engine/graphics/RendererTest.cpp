@@ -37,9 +37,9 @@ protected:
         sun.Color = {1.0f, 0.9f, 0.75f, 1.0f};
         sun.CastsShadows = true;
 
-        ground.Mesh = MakeGround(600.0f, 30, Color32(130, 170, 95, 255));
+        ground.Mesh = Primitives::Plane(600.0f, 30, Color32(130, 170, 95, 255));
         ground.Materials = {lit};
-        box.Mesh = MakeBox(Vec3(2.0f), Color32(220, 90, 60, 255));
+        box.Mesh = Primitives::Box(Vec3(2.0f), Color32(220, 90, 60, 255));
         box.Materials = {lit};
         box.LocalToWorld = At({0.0f, 1.0f, 10.0f});
         scene.Objects = {&ground, &box};
@@ -188,7 +188,7 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     red->SetColor("_Color", {1.0f, 0.3f, 0.2f, 1.0f});
     auto blue = lit->Copy();
     blue->SetColor("_Color", {0.3f, 0.4f, 1.0f, 1.0f});
-    auto white = MakeBox(Vec3(2.0f), Color32(255, 255, 255, 255));
+    auto white = Primitives::Box(Vec3(2.0f), Color32(255, 255, 255, 255));
     std::vector<RenderObject> boxes(12);
     std::vector<RenderObject*> pointers;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -272,7 +272,7 @@ TEST_F(SunnyScene, ADynamicMeshIsUploadedAgainEveryFrame) {
 }
 
 TEST_F(SunnyScene, MirroredObjectsKeepTheirFrontFaces) {
-    auto quad = MakeQuad({3.0f, 3.0f}, Color32(255, 0, 255, 255));
+    auto quad = Primitives::Quad({3.0f, 3.0f}, Color32(255, 0, 255, 255));
     auto unlit = std::make_shared<Material>(graphics->Shaders().Find("Unlit")); // culls back faces
     unlit->EnableKeyword("NO_FOG");
     RenderObject facing;

@@ -1,0 +1,159 @@
+#include "engine/graphics/components/RenderWorld.h"
+
+#include "engine/base/Log.h"
+#include "engine/graphics/Primitives.h"
+#include "engine/graphics/VisibilityGroup.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/Light.h"
+#include "engine/graphics/components/MeshRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item) {
+    std::erase(list, &item);
+}
+
+float Brightness(const RenderLight& light) {
+    return light.Intensity * (light.Color.R * 0.2126f + light.Color.G * 0.7152f + light.Color.B * 0.0722f);
+}
+
+} // namespace
+
+RenderWorld& RenderWorld::Install(World& world, std::shared_ptr<Graphics> graphics) {
+    return world.Set(std::make_shared<RenderWorld>(world, std::move(graphics)));
+}
+
+RenderWorld* RenderWorld::Current() {
+    World* world = World::TryCurrent();
+    return world ? world->Get<RenderWorld>() : nullptr;
+}
+
+RenderWorld::RenderWorld(World& world, std::shared_ptr<Graphics> graphics)
+    : world(world), graphics(std::move(graphics)) {
+    meshes.emplace("meshes/Cube", Primitives::Box());
+    meshes.emplace("meshes/Plane", Primitives::Plane());
+    meshes.emplace("meshes/Quad", Primitives::Quad());
+    meshes.emplace("meshes/Sphere", Primitives::Sphere());
+    Settings.Ambient.AddAmbient({0.35f, 0.4f, 0.5f});
+    systemId = world.AddSystem(Phase::Render, "renderer", [this] { RenderFrame(); });
+}
+
+RenderWorld::~RenderWorld() {
+    world.RemoveSystem(systemId);
+    graphics->Context().MakeCurrent();
+    // GL objects of the scene's meshes go while the context is current.
+    meshes.clear();
+}
+
+int RenderWorld::AddOverlaySource(OverlaySource source) {
+    const int id = nextOverlayId++;
+    overlaySources.emplace_back(id, std::move(source));
+    return id;
+}
+
+void RenderWorld::RemoveOverlaySource(int id) {
+    std::erase_if(overlaySources, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderWorld::AddVisibilityGroup(VisibilityGroup* group) {
+    AddOnce(visibilityGroups, *group);
+}
+
+void RenderWorld::RemoveVisibilityGroup(VisibilityGroup* group) {
+    RemoveFrom(visibilityGroups, *group);
+}
+
+void RenderWorld::AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh) {
+    meshes[name] = std::move(mesh);
+}
+
+std::shared_ptr<Mesh> RenderWorld::FindMesh(std::string_view name) const {
+    auto found = meshes.find(name);
+    return found == meshes.end() ? nullptr : found->second;
+}
+
+void RenderWorld::Register(Camera& camera) {
+    AddOnce(cameras, camera);
+}
+void RenderWorld::Unregister(Camera& camera) {
+    RemoveFrom(cameras, camera);
+}
+void RenderWorld::Register(MeshRenderer& renderer) {
+    AddOnce(renderers, renderer);
+}
+void RenderWorld::Unregister(MeshRenderer& renderer) {
+    RemoveFrom(renderers, renderer);
+}
+void RenderWorld::Register(Light& light) {
+    AddOnce(lights, light);
+}
+void RenderWorld::Unregister(Light& light) {
+    RemoveFrom(lights, light);
+}
+
+const RenderLight* RenderWorld::ChooseSun() const {
+    if (Light* chosen = Sun.Get()) {
+        if (chosen->IsActiveAndEnabled()) return &chosen->Description();
+    }
+    const RenderLight* brightest = nullptr;
+    for (Light* light : lights) {
+        const RenderLight& description = light->Description();
+        if (description.Kind != LightKind::Directional) continue;
+        if (!brightest || Brightness(description) > Brightness(*brightest)) brightest = &description;
+    }
+    return brightest;
+}
+
+void RenderWorld::Gather() {
+    scene.Objects.clear();
+    for (MeshRenderer* renderer : renderers)
+        scene.Objects.push_back(&renderer->Item());
+    scene.Lights.clear();
+    for (Light* light : lights)
+        scene.Lights.push_back(const_cast<RenderLight*>(&light->Description()));
+    scene.Settings = Settings;
+    scene.Settings.Sun = ChooseSun();
+    overlay.clear();
+    const auto sources = overlaySources;
+    for (const auto& [id, source] : sources)
+        source(overlay);
+}
+
+void RenderWorld::RenderFrame() {
+    graphics->Context().MakeCurrent();
+    Gather();
+    std::vector<RenderCamera*> descriptions;
+    for (Camera* camera : cameras)
+        descriptions.push_back(const_cast<RenderCamera*>(&camera->Description()));
+    const Vec2i screen = ScreenSize();
+    for (VisibilityGroup* group : visibilityGroups)
+        group->Update(screen);
+    graphics->Renderer().SetTime(Time::GameTime(), Time::DeltaTime());
+    graphics->Renderer().RenderFrame(descriptions, scene, overlay);
+    graphics->Context().Present();
+}
+
+void RenderWorld::DrawCamera(Camera& camera) {
+    graphics->Context().MakeCurrent();
+    Gather();
+    graphics->Renderer().DrawCamera(camera.Description(), scene);
+}
+
+void RenderWorld::SaveScreenshot(const std::filesystem::path& file) {
+    graphics->Context().MakeCurrent();
+    graphics->Context().ReadScreen().SavePng(file);
+    Log::Info("graphics", "screenshot {}", file.string());
+}
+
+} // namespace engine

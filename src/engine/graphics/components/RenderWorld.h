@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderScene.h"
+#include "engine/scene/Ref.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class VisibilityGroup;
+class World;
+
+/// The renderer as a world service: the graphics, the scene-wide look (sky, fog, ambient light, shadows), and the
+/// cameras, mesh renderers and lights of active objects, drawn once a frame in the world's render phase.
+class RenderWorld {
+public:
+    /// Makes the service on `world` with a render system in its render phase.
+    static RenderWorld& Install(World& world, std::shared_ptr<Graphics> graphics);
+    /// The current world's renderer, or null when it has none (tests of game logic run without one).
+    static RenderWorld* Current();
+
+    RenderWorld(World& world, std::shared_ptr<Graphics> graphics);
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    Graphics& GetGraphics() { return *graphics; }
+    Vec2i ScreenSize() const { return graphics->Context().ScreenSize(); }
+
+    /// Sky, fog, ambient light, shadows, sample count and render scale. Its Sun is filled in every frame.
+    RenderSettings Settings;
+    /// The light that is the sun; when unset or gone, the brightest enabled directional light.
+    Ref<Light> Sun;
+
+    /// Interface drawing: sources add their draws (in pixels from the bottom left) every frame, in the order the
+    /// sources were added, after every camera.
+    using OverlaySource = std::function<void(std::vector<OverlayDraw>& draws)>;
+    int AddOverlaySource(OverlaySource source);
+    void RemoveOverlaySource(int id);
+
+    /// Groups tested against their camera every frame before drawing.
+    void AddVisibilityGroup(VisibilityGroup* group);
+    void RemoveVisibilityGroup(VisibilityGroup* group);
+
+    /// Meshes made by code, reachable by name from data ("meshes/Cube" and the other primitives are built in).
+    void AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
+    std::shared_ptr<Mesh> FindMesh(std::string_view name) const;
+
+    /// What the render phase does: brings cameras, renderers and lights up to date, draws all and presents.
+    void RenderFrame();
+    /// Draws one camera now (a picture rendered on demand), whether or not it is enabled.
+    void DrawCamera(Camera& camera);
+    /// Writes the screen as it was last drawn to a PNG file.
+    void SaveScreenshot(const std::filesystem::path& file);
+    /// The scene as the last frame drew it.
+    const RenderScene& LastScene() const { return scene; }
+
+    // Kept up to date by the components.
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(MeshRenderer& renderer);
+    void Unregister(MeshRenderer& renderer);
+    void Register(Light& light);
+    void Unregister(Light& light);
+    /// Enabled cameras on active objects, in the order they were enabled.
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<MeshRenderer*>& Renderers() const { return renderers; }
+    const std::vector<Light*>& Lights() const { return lights; }
+
+private:
+    void Gather();
+    const RenderLight* ChooseSun() const;
+
+    World& world;
+    std::shared_ptr<Graphics> graphics;
+    int systemId = 0;
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Light*> lights;
+    std::vector<std::pair<int, OverlaySource>> overlaySources;
+    int nextOverlayId = 1;
+    std::vector<VisibilityGroup*> visibilityGroups;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+    RenderScene scene;
+    std::vector<OverlayDraw> overlay;
+};
+
+} // namespace engine

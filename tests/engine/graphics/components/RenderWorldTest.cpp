@@ -1,0 +1,195 @@
+#include "engine/graphics/components/RenderWorld.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Scenes.h"
+#include "engine/assets/Templates.h"
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/VisibilityGroup.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/Light.h"
+#include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/RenderEnvironment.h"
+#include "engine/reflect/Value.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using namespace graphicstest;
+
+constexpr Vec2i Screen{270, 480};
+
+/// A world with the renderer, the game's assets and the tests' own laid over them.
+class RenderWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        graphics = SharedGraphicsPointer(Screen);
+        assets = &world.Set(
+            std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}));
+        renderer = &RenderWorld::Install(world, graphics);
+    }
+
+    Object* Spawn(const char* name, Vec3 position, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+        Object* object = world.CreateObject(name);
+        object->SetLocalPosition(position);
+        auto* meshRenderer = object->AddComponent<MeshRenderer>();
+        meshRenderer->SetMesh(std::move(mesh));
+        meshRenderer->SetSharedMaterial(std::move(material));
+        return object;
+    }
+
+    Object* SpawnCamera() {
+        Object* object = world.CreateObject("Camera");
+        object->Tag = Camera::MainTag;
+        object->SetLocalPosition({0.0f, 12.0f, -14.0f});
+        object->SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
+        object->AddComponent<Camera>()->FarClip = 400.0f;
+        return object;
+    }
+
+    Image Frame() {
+        world.Frame(1.0f / 60.0f);
+        return graphics->Context().ReadScreen();
+    }
+
+    World world;
+    std::shared_ptr<Graphics> graphics;
+    Assets* assets = nullptr;
+    RenderWorld* renderer = nullptr;
+};
+
+TEST_F(RenderWorldTest, DrawsTheCamerasRenderersAndLightsOfActiveObjects) {
+    Object* cameraObject = SpawnCamera();
+    auto lit = std::make_shared<Material>(graphics->Shaders().Find("Lit"));
+    Spawn("Ground", Vec3(0.0f), Primitives::Plane(200.0f, 20, Color32(120, 170, 90, 255)), lit);
+    Object* box = Spawn("Box", {0.0f, 1.0f, 10.0f}, Primitives::Box(Vec3(2.0f), Color32(220, 80, 60, 255)), lit);
+    Object* sun = world.CreateObject("Sun");
+    sun->SetLocalEulerAngles({50.0f, 40.0f, 0.0f}); // pitched down, turned toward +x: shadows fall to +x, +z
+    sun->AddComponent<Light>()->Shadows = true;
+
+    Camera* camera = Camera::Main();
+    ASSERT_EQ(camera, cameraObject->GetComponent<Camera>());
+    const Vec2 boxTop = Vec2(camera->WorldToScreenPoint({0.0f, 2.0f, 10.0f}));
+    Image picture = Frame();
+    SavePicture(picture, "render-world");
+    Vec4 seen = ColorAt(picture, boxTop);
+    EXPECT_GT(seen.r, 1.5f * seen.g);
+    EXPECT_EQ(renderer->LastScene().Settings.Sun, &sun->GetComponent<Light>()->Description());
+
+    box->SetActive(false);
+    seen = ColorAt(Frame(), boxTop);
+    EXPECT_LT(seen.r, seen.g);
+
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_TRUE(Camera::AllCameras().empty());
+    EXPECT_EQ(ColorAt(Frame(), boxTop), Vec4(0, 0, 0, 1)); // nothing but the cleared screen
+}
+
+TEST_F(RenderWorldTest, InstanceMaterialsAreARenderersOwnAndBoundsAreReadyAtOnce) {
+    auto shared = std::make_shared<Material>(graphics->Shaders().Find("Lit"), "paint");
+    Object* first = Spawn("First", {3.0f, 0.0f, 0.0f}, Primitives::Box(Vec3(2.0f)), shared);
+    Object* second = Spawn("Second", {-3.0f, 0.0f, 0.0f}, Primitives::Box(Vec3(2.0f)), shared);
+    auto* firstRenderer = first->GetComponent<MeshRenderer>();
+    auto* secondRenderer = second->GetComponent<MeshRenderer>();
+    EXPECT_EQ(firstRenderer->SharedMaterials()[0], secondRenderer->SharedMaterials()[0]);
+
+    const std::shared_ptr<Material> own = firstRenderer->InstanceMaterial();
+    EXPECT_EQ(firstRenderer->InstanceMaterial(), own); // made once
+    own->SetColor("_Color", Color::Red());
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(secondRenderer->SharedMaterials()[0], shared);
+    EXPECT_FALSE(shared->HasProperty("_Color"));
+
+    // Straight after spawning, before any frame, and while switched off.
+    first->SetLocalScale({1.0f, 3.0f, 1.0f});
+    firstRenderer->SetEnabled(false);
+    const Bounds bounds = firstRenderer->WorldBounds();
+    EXPECT_EQ(bounds.Center, Vec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(bounds.Extents, Vec3(1.0f, 3.0f, 1.0f));
+}
+
+TEST_F(RenderWorldTest, VisibilityGroupsFollowTheirCameraEveryFrame) {
+    Camera* camera = SpawnCamera()->GetComponent<Camera>();
+    VisibilityGroup group;
+    std::vector<int> becameVisible;
+    group.OnStateChanged = [&](const VisibilityEvent& event) {
+        if (event.IsVisible) becameVisible.push_back(event.Index);
+    };
+    group.SetSpheres({{{0.0f, 0.0f, 20.0f}, 1.0f}, {{0.0f, 0.0f, -40.0f}, 1.0f}});
+    group.SetCamera(&camera->Description());
+    renderer->AddVisibilityGroup(&group);
+    Frame();
+    EXPECT_EQ(becameVisible, std::vector<int>{0});
+    renderer->RemoveVisibilityGroup(&group);
+}
+
+TEST_F(RenderWorldTest, MaterialFilesHoldShaderStateAndParameters) {
+    const auto glass = assets->Load<Material>("materials/test/Glass");
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->GetShader()->Name(), "Unlit");
+    EXPECT_TRUE(glass->IsKeywordEnabled("NO_FOG"));
+    EXPECT_EQ(glass->RenderQueue(), 3000);
+    EXPECT_EQ(glass->State.SourceBlend, BlendFactor::SrcAlpha);
+    EXPECT_FALSE(glass->State.DepthWrite);
+    EXPECT_EQ(glass->State.DepthTest, CompareFunction::Always);
+    EXPECT_EQ(glass->State.Cull, CullMode::Off);
+    EXPECT_EQ(glass->GetFloat("_Strength"), 0.25f);
+    EXPECT_EQ(glass->GetColor("_Color"), Color(0.5f, 0.75f, 1.0f, 0.5f));
+    ASSERT_TRUE(glass->GetTexture("_MainTex"));
+    EXPECT_EQ(glass->GetTexture("_MainTex")->Width(), 2);
+    EXPECT_EQ(assets->Load<Material>("materials/test/Glass"), glass); // loaded once, shared
+
+    const auto crate = assets->Load<Material>("materials/test/Crate");
+    EXPECT_EQ(crate->GetColor("_Color"), Color(1.0f, 184.0f / 255.0f, 31.0f / 255.0f, 1.0f)); // the theme's amber
+    try {
+        assets->Load<Material>("materials/test/Broken");
+        ADD_FAILURE() << "a misspelt setting was taken";
+    } catch (const DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("Broken.yaml:2"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(assets->Load<Material>("materials/test/Missing"), nullptr);
+}
+
+TEST_F(RenderWorldTest, TheEnvironmentGivesTopSidesAndBottomTheirAmbientColours) {
+    Object* look = world.CreateObject("Look");
+    auto* environment = look->AddComponent<RenderEnvironment>();
+    environment->AmbientSky = {0.5f, 0.6f, 0.9f, 1.0f};
+    environment->AmbientEquator = {0.4f, 0.4f, 0.4f, 1.0f};
+    environment->AmbientGround = {0.3f, 0.2f, 0.1f, 1.0f};
+    environment->Apply();
+    const SphericalHarmonics& ambient = renderer->Settings.Ambient;
+    auto expectRgb = [](Vec3 got, Color expected) {
+        EXPECT_NEAR(got.r, expected.R, 1e-4f);
+        EXPECT_NEAR(got.g, expected.G, 1e-4f);
+        EXPECT_NEAR(got.b, expected.B, 1e-4f);
+    };
+    expectRgb(ambient.Evaluate(Axis::Up), environment->AmbientSky);
+    expectRgb(ambient.Evaluate(Axis::Right), environment->AmbientEquator);
+    expectRgb(ambient.Evaluate(Axis::Forward), environment->AmbientEquator);
+    expectRgb(ambient.Evaluate(-Axis::Up), environment->AmbientGround);
+}
+
+TEST_F(RenderWorldTest, ASceneOfAssetFilesShowsLitShadowedFoggedGround) {
+    Templates& templates = world.Set(std::make_shared<Templates>(world, *assets));
+    Scenes& scenes = world.Set(std::make_shared<Scenes>(world, *assets, templates));
+    scenes.Load("SunnyBoxes");
+    const Image picture = Frame();
+    SavePicture(picture, "sample-scene");
+    Camera* camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    // The sun shines along (sin 40 cos 45, -sin 45, cos 40 cos 45): ground just past the box's +x side at its
+    // far corner is in its shadow, ground on its -x side is lit.
+    const Vec4 shadowed = ColorAt(picture, Vec2(camera->WorldToScreenPoint({1.5f, 0.0f, 11.6f})));
+    const Vec4 lit = ColorAt(picture, Vec2(camera->WorldToScreenPoint({-2.0f, 0.0f, 8.0f})));
+    EXPECT_LT(Luminance(shadowed), 0.7f * Luminance(lit));
+    const Vec4 far = ColorAt(picture, Vec2(camera->WorldToScreenPoint({0.0f, 0.0f, 160.0f})));
+    EXPECT_NEAR(far.b, 0xE0 / 255.0f, 2.0f / 255.0f); // fog colour #B8CCE0
+}
+
+} // namespace
+} // namespace engine
