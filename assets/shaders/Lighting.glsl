@@ -1,11 +1,14 @@
 // Fragment lighting: ambient harmonics, the sun with its shadow map, point and spot lights, linear fog.
+// The renderer picks two variants itself, per draw: _SHADOWS when the object takes the sun's shadow, _LIGHTS when
+// point or spot lights reach it. Code a variant leaves out costs nothing, which a branch on a software rasteriser
+// does not promise.
+#pragma keywords _SHADOWS _LIGHTS
 
 uniform highp sampler2DShadow _ShadowMap;
 // Bits 0-7: point and spot lights that reach this object; bit 8: the sun lights it; bit 9: it takes shadows.
 uniform int _LightMask;
 
 const int SunBit = 256;
-const int ShadowBit = 512;
 
 vec3 AmbientLight(vec3 n) {
     vec3 light = _AmbientSH[0].rgb * 0.282095;
@@ -22,7 +25,6 @@ vec3 AmbientLight(vec3 n) {
 
 // 1 where the sun reaches the point, 0 in full shadow; fades out towards the shadow distance.
 float SunShadow(vec3 worldPosition, vec3 n, float viewDistance) {
-    if (_ShadowParams.x < 0.5 || (_LightMask & ShadowBit) == 0) return 1.0;
     vec4 coordinates = _ShadowMatrix * vec4(worldPosition + n * _ShadowParams.y, 1.0);
     vec3 s = coordinates.xyz / coordinates.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
@@ -56,16 +58,18 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
     vec3 light = AmbientLight(n);
     if (_SunDirection.w > 0.5 && (_LightMask & SunBit) != 0) {
         float facing = max(dot(n, _SunDirection.xyz), 0.0);
+#ifdef _SHADOWS
         float shadow = facing > 0.0 ? SunShadow(worldPosition, n, viewDistance) : 1.0;
         light += _SunColor.rgb * facing * mix(1.0, shadow, _SunColor.a);
+#else
+        light += _SunColor.rgb * facing;
+#endif
     }
-    // Most objects have no nearby light: the whole loop is skipped for them.
-    int lights = _LightMask & 255;
-    if (lights != 0) {
-        for (int i = 0; i < 8; ++i) {
-            if ((lights & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
-        }
+#ifdef _LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if ((_LightMask & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
     }
+#endif
     return albedo * light;
 }
 

@@ -42,8 +42,12 @@ struct FrameBlock {
 };
 
 // Bits of _LightMask beside the eight lights (Lighting.glsl).
+constexpr uint32_t PointLightBits = 0xffu;
 constexpr uint32_t SunBit = 1u << 8;
 constexpr uint32_t ShadowBit = 1u << 9;
+// Variants the renderer picks per draw for shaders that declare them.
+constexpr const char* ShadowsKeyword = "_SHADOWS";
+constexpr const char* LightsKeyword = "_LIGHTS";
 
 /// How far behind the shadowed slice (towards the sun) casters still throw shadows into it, metres.
 constexpr float ShadowCasterReach = 120.0f;
@@ -635,10 +639,19 @@ struct ForwardRenderer::Impl {
         }
     }
 
+    /// The material's variant plus the keywords the renderer chooses for this object.
+    uint32_t VariantFor(const Material& material, uint32_t lightMask) const {
+        const Shader& shader = *material.GetShader();
+        uint32_t mask = material.VariantMask(globals);
+        if (shadowMapValid && (lightMask & ShadowBit)) mask |= shader.KeywordBit(ShadowsKeyword);
+        if (lightMask & PointLightBits) mask |= shader.KeywordBit(LightsKeyword);
+        return mask;
+    }
+
     void DrawItemNow(const DrawItem& item) {
         Material& material = *item.Material;
         Shader& shader = *material.GetShader();
-        ShaderProgram* program = ProgramFor(shader, material.VariantMask(globals));
+        ShaderProgram* program = ProgramFor(shader, VariantFor(material, item.LightMask));
         if (!program) return;
         UseProgram(*program);
         ApplyMaterial(*program, &material, shader);

@@ -400,6 +400,11 @@ uint32_t Shader::KeywordMask(const KeywordSet& enabled) const {
     return mask;
 }
 
+uint32_t Shader::KeywordBit(std::string_view keyword) const {
+    auto found = std::find(keywords.begin(), keywords.end(), keyword);
+    return found == keywords.end() ? 0u : 1u << (found - keywords.begin());
+}
+
 ShaderProgram& Shader::Variant(uint32_t keywordMask) {
     auto found = variants.find(keywordMask);
     if (found != variants.end()) return *found->second;

@@ -25,6 +25,7 @@ struct SourceLine {
 /// shader folders, with keyword variants compiled on demand. In the text:
 /// - `#include "Common.glsl"` takes in a file of the same folder, or else of the include folders;
 /// - `#pragma keywords FLICKER ACTIONHL` lists the keywords that make variants (each enabled one is #defined);
+///   the renderer sets `_SHADOWS` and `_LIGHTS` itself, per draw, for shaders that declare them;
 /// - `#pragma queue Transparent`, `#pragma blend SrcAlpha OneMinusSrcAlpha`, `#pragma zwrite off`,
 ///   `#pragma ztest Always` and `#pragma cull Off` give the render state that new materials start from;
 /// - `#pragma default _Color 1 1 1 1` gives a parameter's value when neither material nor globals set it
@@ -58,6 +59,8 @@ public:
     // For the renderer.
     /// Bit i stands for Keywords()[i].
     uint32_t KeywordMask(const KeywordSet& enabled) const;
+    /// The bit of one keyword; 0 when the shader does not declare it.
+    uint32_t KeywordBit(std::string_view keyword) const;
     /// The program for a keyword mask, compiled on first use. Throws GraphicsError on a compile error.
     ShaderProgram& Variant(uint32_t keywordMask);
 

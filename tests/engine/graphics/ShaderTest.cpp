@@ -70,9 +70,9 @@ TEST_F(ShaderProbe, KeywordsPickVariantsFromMaterialAndGlobals) {
 
 TEST_F(ShaderProbe, WarmUpCompilesAVariantBeforeItsFirstDraw) {
     auto shader = graphics->Shaders().Find("Lit");
-    EXPECT_EQ(shader->Keywords(), (std::vector<std::string>{"SMOOTH_NORMALS", "TEXTURED"}));
+    EXPECT_EQ(shader->Keywords(), (std::vector<std::string>{"SMOOTH_NORMALS", "TEXTURED", "_SHADOWS", "_LIGHTS"}));
     const int before = shader->CompiledVariantCount();
-    const ShaderVariantName variants[] = {{"Lit", {"SMOOTH_NORMALS", "TEXTURED"}}};
+    const ShaderVariantName variants[] = {{"Lit", {"SMOOTH_NORMALS", "TEXTURED", "_SHADOWS"}}};
     graphics->WarmUp(variants);
     graphics->WarmUp(variants);
     EXPECT_EQ(shader->CompiledVariantCount(), before + 1);
