@@ -219,7 +219,7 @@ struct ForwardRenderer::Impl {
         fullScreenTriangle->SetPositions({{-1.0f, -1.0f, 0.0f}, {-1.0f, 3.0f, 0.0f}, {3.0f, -1.0f, 0.0f}});
         fullScreenTriangle->SetIndices({0, 1, 2});
         whiteTexture =
-            std::make_unique<Texture>(Image(1, 1, Color32(255, 255, 255, 255)), TextureOptions{FilterMode::Point});
+            std::make_unique<Texture>(Bitmap(1, 1, Color32(255, 255, 255, 255)), TextureOptions{FilterMode::Point});
         const Color32 white(255, 255, 255, 255);
         whiteVolume = Texture::Create3D(1, 1, 1, std::span<const Color32>(&white, 1));
         glGenBuffers(1, &frameBuffer);
@@ -274,7 +274,8 @@ struct ForwardRenderer::Impl {
     RenderTarget& Intermediate(Vec2i size, int samples) {
         if (!intermediate || intermediate->Size() != size || intermediateSamples != samples) {
             intermediate.reset();
-            intermediate = std::make_unique<RenderTarget>(size.x, size.y, RenderTargetOptions{true, samples});
+            intermediate =
+                std::make_unique<RenderTarget>(size.x, size.y, RenderTargetOptions{.Depth = true, .Samples = samples});
             intermediateSamples = samples;
         }
         return *intermediate;
@@ -816,14 +817,29 @@ struct ForwardRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, context.ScreenFramebuffer());
         glViewport(0, 0, screen.x, screen.y);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        std::optional<Mat4> currentViewProjection;
         for (const OverlayDraw& draw : overlay) {
             if (!draw.Mesh || !draw.Material) continue;
             Shader& shader = *draw.Material->GetShader();
             ShaderProgram* program = ProgramFor(shader, draw.Material->VariantMask(globals));
             if (!program) continue;
+            if (draw.ViewProjection != currentViewProjection) {
+                // A canvas in the world is seen through its camera; the frame block follows.
+                FrameBlock seen = block;
+                if (draw.ViewProjection) {
+                    seen.ViewProjection = *draw.ViewProjection;
+                    seen.InverseViewProjection = glm::inverse(*draw.ViewProjection);
+                }
+                UploadFrame(seen);
+                currentViewProjection = draw.ViewProjection;
+            }
+            ApplyStencil(draw);
             UseProgram(*program);
             ApplyMaterial(*program, draw.Material, shader);
+            if (draw.MainTexture) BindMainTexture(*program, *draw.MainTexture);
             state.Apply(draw.Material->State, IsMirrored(draw.LocalToWorld));
             if (program->ObjectToWorldLocation >= 0) {
                 glUniformMatrix4fv(program->ObjectToWorldLocation, 1, GL_FALSE, glm::value_ptr(draw.LocalToWorld));
@@ -842,7 +858,34 @@ struct ForwardRenderer::Impl {
             ++stats.DrawCalls;
             stats.Triangles += int(count / 3);
         }
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    void BindMainTexture(const ShaderProgram& program, const Texture& texture) {
+        static const int mainTexture = ShaderProperty::Id("_MainTex");
+        for (const auto& uniform : program.Uniforms()) {
+            if (uniform.Property != mainTexture || uniform.Type != GL_SAMPLER_2D) continue;
+            glActiveTexture(GLenum(GL_TEXTURE0 + uniform.TextureUnit));
+            glBindTexture(GL_TEXTURE_2D, texture.Handle());
+        }
+        // The next material binds all its textures again.
+        texturesMaterial = nullptr;
+    }
+
+    static void ApplyStencil(const OverlayDraw& draw) {
+        glColorMask(draw.ColourWrite, draw.ColourWrite, draw.ColourWrite, draw.ColourWrite);
+        if (draw.StencilRef == 0 && draw.Stencil == StencilAction::Keep) {
+            glDisable(GL_STENCIL_TEST);
+            return;
+        }
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, draw.StencilRef, 0xff);
+        const GLenum pass = draw.Stencil == StencilAction::Increment   ? GL_INCR
+                            : draw.Stencil == StencilAction::Decrement ? GL_DECR
+                                                                       : GL_KEEP;
+        glStencilOp(GL_KEEP, GL_KEEP, pass);
     }
 };
 

@@ -43,8 +43,8 @@ void RequireGles3(const char* where) {
     }
 }
 
-Image ReadFramebuffer(unsigned int framebuffer, Vec2i size) {
-    Image image(size.x, size.y);
+Bitmap ReadFramebuffer(unsigned int framebuffer, Vec2i size) {
+    Bitmap image(size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
@@ -116,13 +116,15 @@ unsigned int HeadlessContext::ScreenFramebuffer() const {
     return screen->ResolvedFramebuffer();
 }
 
-Image HeadlessContext::ReadScreen() {
+Bitmap HeadlessContext::ReadScreen() {
     return screen->ReadPixels();
 }
 
 void HeadlessContext::Resize(Vec2i screenSize) {
     screen.reset();
-    screen = std::make_unique<RenderTarget>(screenSize.x, screenSize.y, RenderTargetOptions{true, 1});
+    // The screen has a stencil for the interface's masks.
+    screen =
+        std::make_unique<RenderTarget>(screenSize.x, screenSize.y, RenderTargetOptions{.Depth = true, .Stencil = true});
 }
 
 struct Window::Sdl {
@@ -142,6 +144,7 @@ Window::Window(const WindowOptions& options) : sdl(std::make_unique<Sdl>()) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -194,7 +197,7 @@ void Window::MakeCurrent() {
     }
 }
 
-Image Window::ReadScreen() {
+Bitmap Window::ReadScreen() {
     return ReadFramebuffer(0, ScreenSize());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +25,7 @@ public:
     /// Makes this context the one GL calls on this thread go to.
     virtual void MakeCurrent() = 0;
     /// The screen's current picture, bottom row first.
-    virtual Image ReadScreen() = 0;
+    virtual Bitmap ReadScreen() = 0;
 
     /// Waits until the GL has finished every command given so far (for timing and read-backs).
     static void Finish();
@@ -44,7 +44,7 @@ public:
     Vec2i ScreenSize() const override;
     unsigned int ScreenFramebuffer() const override;
     void Present() override {}
-    Image ReadScreen() override;
+    Bitmap ReadScreen() override;
     /// Makes a new screen picture of that size (the old contents are lost).
     void Resize(Vec2i screenSize);
     void MakeCurrent() override;
@@ -74,7 +74,7 @@ public:
     unsigned int ScreenFramebuffer() const override { return 0; }
     void Present() override;
     void MakeCurrent() override;
-    Image ReadScreen() override;
+    Bitmap ReadScreen() override;
     /// SDL's id of the window, to match window events.
     uint32_t WindowId() const;
 

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Material;
+class Texture;
 
 enum class LightKind { Directional, Point, Spot };
 
@@ -92,7 +93,12 @@ struct RenderScene {
     RenderSettings Settings;
 };
 
-/// A screen-space draw for the interface, in pixels from the bottom left, drawn in list order after the cameras.
+/// What an interface draw does to the screen's stencil: masks add their shape before their children are drawn
+/// and take it away after.
+enum class StencilAction { Keep, Increment, Decrement };
+
+/// An interface draw on the screen after the cameras, in list order: in pixels from the bottom left, or through a
+/// camera's view for canvases in the 3D world.
 struct OverlayDraw {
     engine::Mesh* Mesh = nullptr;
     int SubMesh = 0;
@@ -100,6 +106,15 @@ struct OverlayDraw {
     Mat4 LocalToWorld{1.0f};
     /// Pixels from the bottom left outside which nothing is drawn.
     std::optional<Rect> ClipRect;
+    /// Draws only where the stencil equals this (0 with Keep: everywhere), then applies Stencil there.
+    int StencilRef = 0;
+    StencilAction Stencil = StencilAction::Keep;
+    /// False for a mask that shapes the stencil without showing.
+    bool ColourWrite = true;
+    /// World to clip space for a canvas seen through a camera; none: screen pixels.
+    std::optional<Mat4> ViewProjection;
+    /// Stands for the material's _MainTex (the picture a graphic shows); null: the material's own.
+    const Texture* MainTexture = nullptr;
 };
 
 } // namespace engine

@@ -25,11 +25,13 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) :
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->Handle(), 0);
-    if (options.Depth) {
+    const GLenum depthFormat = options.Stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    const GLenum depthAttachment = options.Stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    if (options.Depth || options.Stencil) {
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, depthBuffer);
     }
     RequireComplete(width, height, "render target");
 
@@ -43,11 +45,11 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) :
         glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor);
-        if (options.Depth) {
+        if (options.Depth || options.Stencil) {
             glGenRenderbuffers(1, &multisampleDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampleDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, multisampleDepth);
         }
         RequireComplete(width, height, "multisampled render target");
     }
@@ -70,12 +72,12 @@ void RenderTarget::Resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image RenderTarget::ReadPixels() {
+Bitmap RenderTarget::ReadPixels() {
     Resolve();
-    Image image(width, height);
+    Bitmap image(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // GL reads the bottom row first, which is the order Image keeps.
+    // GL reads the bottom row first, which is the order Bitmap keeps.
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;

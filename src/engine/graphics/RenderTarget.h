@@ -10,10 +10,11 @@ struct RenderTargetOptions {
     bool Depth = true;                        ///< A depth buffer for 3D drawing.
     int Samples = 1;                          ///< 1, or 4 for multisampled edges (resolved into the texture).
     FilterMode Filter = FilterMode::Bilinear; ///< How the colour texture is sampled where it is shown.
+    bool Stencil = false;                     ///< 8 bits of stencil with the depth (interface masks).
 };
 
-/// A picture that cameras draw into: an RGBA8 colour texture with optional depth and multisampling. The texture
-/// can be shown by materials and read back to an Image. Needs a current graphics context for its whole life.
+/// A picture that cameras draw into: an RGBA8 colour texture with optional depth, stencil and multisampling. The
+/// texture can be shown by materials and read back to an Bitmap. Needs a current graphics context for its whole life.
 class RenderTarget {
 public:
     RenderTarget(int width, int height, RenderTargetOptions options = {});
@@ -30,7 +31,7 @@ public:
     const std::shared_ptr<Texture>& ColorTexture() const { return color; }
 
     /// Resolves multisampling and copies the colour back, bottom row first.
-    Image ReadPixels();
+    Bitmap ReadPixels();
 
     /// The framebuffer to draw into (the multisampled one when there is one), for the renderer.
     unsigned int DrawFramebuffer() const { return samples > 1 ? multisampleFramebuffer : framebuffer; }

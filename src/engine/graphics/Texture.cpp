@@ -20,7 +20,7 @@ GLint MinFilter(const TextureOptions& options) {
 
 } // namespace
 
-Texture::Texture(const Image& image, TextureOptions options) : options(options) {
+Texture::Texture(const Bitmap& image, TextureOptions options) : options(options) {
     glGenTextures(1, &handle);
     Upload(image);
 }
@@ -38,7 +38,7 @@ Texture::~Texture() {
     if (handle) glDeleteTextures(1, &handle);
 }
 
-std::shared_ptr<Texture> Texture::Create(const Image& image, TextureOptions options) {
+std::shared_ptr<Texture> Texture::Create(const Bitmap& image, TextureOptions options) {
     return std::make_shared<Texture>(image, options);
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<Texture> Texture::Create3D(int width, int height, int depth, std
     return texture;
 }
 
-void Texture::Upload(const Image& image) {
+void Texture::Upload(const Bitmap& image) {
     if (dimension != TextureDimension::Texture2D) throw GraphicsError("a 3D texture cannot take a 2D picture");
     width = image.Width();
     height = image.Height();
@@ -71,6 +71,17 @@ void Texture::Upload(const Image& image) {
     if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling();
     if (options.KeepReadable) readable = image;
+}
+
+void Texture::UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int rowLength) {
+    if (size.x <= 0 || size.y <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + size_t(corner.y) * size_t(rowLength) + size_t(corner.x));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void Texture::ApplySampling() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <memory>
 #include <optional>
@@ -32,8 +32,8 @@ struct TextureOptions {
 /// grading tables). Needs a current graphics context for its whole life.
 class Texture {
 public:
-    /// Uploads image (bottom row first, as Image keeps it).
-    explicit Texture(const Image& image, TextureOptions options = {});
+    /// Uploads image (bottom row first, as Bitmap keeps it).
+    explicit Texture(const Bitmap& image, TextureOptions options = {});
     /// An empty 2D texture whose contents a render target writes.
     Texture(int width, int height, TextureOptions options);
     ~Texture();
@@ -43,10 +43,13 @@ public:
     /// A clamped, bilinear volume of width x height x depth texels; slice z starts at texels[z * width * height],
     /// each slice bottom row first.
     static std::shared_ptr<Texture> Create3D(int width, int height, int depth, std::span<const Color32> texels);
-    static std::shared_ptr<Texture> Create(const Image& image, TextureOptions options = {});
+    static std::shared_ptr<Texture> Create(const Bitmap& image, TextureOptions options = {});
 
     /// Replaces the whole picture (the size may change); mipmaps are rebuilt.
-    void Upload(const Image& image);
+    void Upload(const Bitmap& image);
+    /// Replaces a rectangle of texels from rows of `rowLength` pixels (the picture it is cut from), first row
+    /// first. The kept readable copy, if any, is not updated.
+    void UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int rowLength);
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -54,7 +57,7 @@ public:
     TextureDimension Dimension() const { return dimension; }
     const TextureOptions& Options() const { return options; }
     /// The kept picture, or null when the texture was not made readable.
-    const Image* Readable() const { return readable ? &*readable : nullptr; }
+    const Bitmap* Readable() const { return readable ? &*readable : nullptr; }
     std::string Name;
 
     /// The GL name, for the renderer.
@@ -70,7 +73,7 @@ private:
     int depth = 1;
     TextureDimension dimension = TextureDimension::Texture2D;
     TextureOptions options;
-    std::optional<Image> readable;
+    std::optional<Bitmap> readable;
 };
 
 } // namespace engine

@@ -49,7 +49,7 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     // 10 m away a 60 degree view is 11.5 m tall; the quad covers the upper part of the middle.
     Add(Primitives::Quad({4.0f, 2.0f}, Color32(200, 100, 50, 255)), {0.0f, 2.0f, 10.0f});
     graphics->Renderer().DrawCamera(camera, scene);
-    const Image picture = target->ReadPixels();
+    const Bitmap picture = target->ReadPixels();
     SavePicture(picture, "target");
     ASSERT_EQ(picture.Width(), 40);
     EXPECT_EQ(picture.Pixel(0, 0), Color32(0, 0, 0, 0));
@@ -72,7 +72,7 @@ TEST_F(FlatScene, ATargetReadsBackTransparentWhereNothingWasDrawn) {
     screenQuad.Mesh->SetUv0({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     RenderCamera* cameras[] = {&screenCamera};
     graphics->Renderer().RenderFrame(cameras, scene);
-    const Image screen = graphics->Context().ReadScreen();
+    const Bitmap screen = graphics->Context().ReadScreen();
     // The quad's uv spans the screen, so screen pixel (x, y) shows the target near (x, y) * 40 / 64, 30 / 64.
     const Color32 onScreen = screen.Pixel(int(inside.x * 64.0f / 40.0f), int(inside.y * 64.0f / 30.0f));
     EXPECT_EQ(onScreen.R, 200);
@@ -88,7 +88,7 @@ TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
     auto shades = [&](int samples) {
         camera.Target = std::make_shared<RenderTarget>(64, 64, RenderTargetOptions{true, samples});
         graphics->Renderer().DrawCamera(camera, scene);
-        const Image picture = camera.Target->ReadPixels();
+        const Bitmap picture = camera.Target->ReadPixels();
         SavePicture(picture, fmt::format("edges-{}-samples", samples));
         std::set<int> values;
         for (Color32 pixel : picture.Pixels())
@@ -126,7 +126,7 @@ TEST_F(FlatScene, CamerasDrawInDepthOrderWithANoticeBeforeAndAfterEach) {
     renderer.RemoveListener(before);
     renderer.RemoveListener(after);
     EXPECT_EQ(notices, (std::vector<std::string>{"before back", "after back", "before front", "after front"}));
-    const Image picture = graphics->Context().ReadScreen();
+    const Bitmap picture = graphics->Context().ReadScreen();
     EXPECT_EQ(picture.Pixel(32, 32), Color32(255, 0, 0, 255)); // the front camera drew over
     EXPECT_EQ(picture.Pixel(2, 2), Color32(0, 0, 255, 255));   // the back one's background
     EXPECT_EQ(renderer.Stats().Cameras, 2);
@@ -150,7 +150,7 @@ TEST_F(FlatScene, TheInterfaceDrawsWithEveryCameraOff) {
     const OverlayDraw overlay[] = {{square.get(), 0, graphics->DefaultUiMaterial().get()}};
     RenderCamera* cameras[] = {&camera};
     graphics->Renderer().RenderFrame(cameras, scene, overlay);
-    const Image picture = graphics->Context().ReadScreen();
+    const Bitmap picture = graphics->Context().ReadScreen();
     EXPECT_EQ(picture.Pixel(32, 32), Color32(255, 184, 31, 255));
     EXPECT_EQ(picture.Pixel(5, 5), Color32(0, 0, 0, 255));
     EXPECT_EQ(graphics->Renderer().Stats().Cameras, 0);
@@ -173,7 +173,7 @@ TEST_F(FlatScene, InterfaceKeywordsChangeTheLook) {
     auto field = [&](uint8_t distance, float glow) {
         auto material = plain->Copy();
         material->EnableKeyword("_MODE_SDF");
-        material->SetTexture("_MainTex", Texture::Create(Image(1, 1, Color32(255, 255, 255, distance))));
+        material->SetTexture("_MainTex", Texture::Create(Bitmap(1, 1, Color32(255, 255, 255, distance))));
         material->SetFloat("_GlowAmount", glow);
         return material;
     };
@@ -199,7 +199,7 @@ TEST_F(FlatScene, InterfaceKeywordsChangeTheLook) {
     for (const Case& c : cases) {
         const OverlayDraw overlay[] = {{square.get(), 0, c.material.get(), Mat4(1.0f), c.clip}};
         graphics->Renderer().RenderFrame(cameras, scene, overlay);
-        const Image picture = graphics->Context().ReadScreen();
+        const Bitmap picture = graphics->Context().ReadScreen();
         EXPECT_NEAR(ColorAt(picture, {32, 32}).r, c.expected, 1.5f / 255.0f) << "case " << (&c - cases);
     }
     graphics->Renderer().SetTime(0.0f, 0.0f);

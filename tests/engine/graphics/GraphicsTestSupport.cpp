@@ -19,7 +19,7 @@ std::shared_ptr<Graphics> SharedGraphicsPointer(Vec2i screen) {
     return graphics;
 }
 
-std::filesystem::path SavePicture(const Image& image, const std::string& name) {
+std::filesystem::path SavePicture(const Bitmap& image, const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "skarvole-pictures";
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / (name + ".png");
@@ -27,7 +27,7 @@ std::filesystem::path SavePicture(const Image& image, const std::string& name) {
     return path;
 }
 
-Vec4 ColorAt(const Image& image, Vec2 pixel) {
+Vec4 ColorAt(const Bitmap& image, Vec2 pixel) {
     const int x = std::clamp(int(pixel.x), 0, image.Width() - 1);
     const int y = std::clamp(int(pixel.y), 0, image.Height() - 1);
     const Color32 colour = image.Pixel(x, y);

@@ -17,10 +17,10 @@ inline Graphics& SharedGraphics(Vec2i screen = {270, 480}) {
 }
 
 /// Writes a picture under the test temp folder for looking at, and returns where.
-std::filesystem::path SavePicture(const Image& image, const std::string& name);
+std::filesystem::path SavePicture(const Bitmap& image, const std::string& name);
 
 /// Channels of a pixel in [0, 1].
-Vec4 ColorAt(const Image& image, Vec2 pixel);
+Vec4 ColorAt(const Bitmap& image, Vec2 pixel);
 float Luminance(Vec4 colour);
 
 } // namespace engine::graphicstest

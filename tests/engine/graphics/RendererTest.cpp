@@ -55,7 +55,7 @@ protected:
         settings.Ambient.AddDirectionalLight({0, 1, 0}, {0.12f, 0.16f, 0.24f});
     }
 
-    Image Draw() {
+    Bitmap Draw() {
         RenderCamera* cameras[] = {&camera};
         graphics->Renderer().RenderFrame(cameras, scene);
         return graphics->Context().ReadScreen();
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(SunnyScene, ShadowsFallAwayFromTheSunWarmInLightAndCoolInShade) {
-    const Image picture = Draw();
+    const Bitmap picture = Draw();
     SavePicture(picture, "sunny-scene");
     // Traced back towards the sun, ground at (1.8, 0, 10.5) meets the box at height 1; (-2.5, 0, 10) never does.
     const Vec4 shadowed = ColorAt(picture, PixelOf({1.8f, 0.0f, 10.5f}));
@@ -94,7 +94,7 @@ TEST_F(SunnyScene, ShadowsFallAwayFromTheSunWarmInLightAndCoolInShade) {
 }
 
 TEST_F(SunnyScene, DistantGroundTurnsIntoFogThatMeetsTheSky) {
-    const Image picture = Draw();
+    const Bitmap picture = Draw();
     // 164 m away, past the fog's end at 120 m: nothing but fog.
     const Vec2 far = PixelOf({0.0f, 0.0f, 150.0f});
     const Vec4 fogged = ColorAt(picture, far);
@@ -124,7 +124,7 @@ TEST_F(SunnyScene, ShadowModesDecideWhatCastsAndWhatIsDrawn) {
     const Vec3 boxTop{0.0f, 2.0f, 10.0f};
     for (const Case& c : cases) {
         box.Shadows = c.mode;
-        const Image picture = Draw();
+        const Bitmap picture = Draw();
         const Vec4 top = ColorAt(picture, PixelOf(boxTop));
         EXPECT_EQ(top.r > 1.5f * top.g, c.boxDrawn) << int(c.mode); // the box is red, the ground green
         const bool darker =
@@ -168,7 +168,7 @@ TEST_F(SunnyScene, PointAndSpotLightsReachTheirRangeAndLayersOnly) {
     spot.Intensity = 2.0f;
     scene.Lights = {&lamp, &spot};
 
-    Image picture = Draw();
+    Bitmap picture = Draw();
     SavePicture(picture, "lamps");
     const float dark = Luminance(ColorAt(picture, PixelOf({0.0f, 0.0f, 20.0f})));
     EXPECT_GT(Luminance(ColorAt(picture, PixelOf({-3.0f, 0.0f, 8.0f}))), dark + 0.2f);    // under the lamp
@@ -200,12 +200,12 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     }
     scene.Objects = {&ground};
     scene.Objects.insert(scene.Objects.end(), pointers.begin(), pointers.end());
-    const Image loose = Draw();
+    const Bitmap loose = Draw();
     const int looseCalls = graphics->Renderer().Stats().DrawCalls;
 
     CombineStatic(pointers);
     EXPECT_EQ(boxes[0].Mesh, boxes[11].Mesh);
-    const Image merged = Draw();
+    const Bitmap merged = Draw();
     SavePicture(merged, "merged-boxes");
     EXPECT_LE(graphics->Renderer().Stats().DrawCalls, looseCalls - 8);
     int differing = 0;
@@ -222,7 +222,7 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     EXPECT_GT(ColorAt(merged, PixelOf(firstTop)).r, ColorAt(merged, PixelOf(firstTop)).g);
     boxes[0].Enabled = false;
     boxes[2].Materials = {blue};
-    const Image changed = Draw();
+    const Bitmap changed = Draw();
     EXPECT_LT(ColorAt(changed, PixelOf(firstTop)).r, ColorAt(changed, PixelOf(firstTop)).g);
     const Vec4 third = ColorAt(changed, PixelOf({-1.5f, 1.0f + 0.2f * 2.0f, 15.5f}));
     EXPECT_GT(third.b, third.r);
@@ -263,7 +263,7 @@ TEST_F(SunnyScene, ADynamicMeshIsUploadedAgainEveryFrame) {
         }
         return Draw();
     };
-    Image picture = frame(-3.0f, Color32(20, 20, 20, 255));
+    Bitmap picture = frame(-3.0f, Color32(20, 20, 20, 255));
     EXPECT_LT(Luminance(ColorAt(picture, PixelOf({-3.0f, 0.05f, 10.0f}))), 0.1f);
     picture = frame(3.0f, Color32(250, 250, 250, 255));
     EXPECT_GT(Luminance(ColorAt(picture, PixelOf({3.0f, 0.05f, 10.0f}))), 0.9f);
@@ -298,7 +298,7 @@ TEST_F(SunnyScene, RenderScaleAndMultisamplingStillFillTheScreen) {
     for (auto [scale, samples] : {std::pair{0.5f, 1}, std::pair{1.0f, 4}, std::pair{0.75f, 4}}) {
         scene.Settings.RenderScale = scale;
         scene.Settings.SampleCount = samples;
-        const Image picture = Draw();
+        const Bitmap picture = Draw();
         SavePicture(picture, fmt::format("scaled-{}-samples-{}", scale, samples));
         const Vec4 seen = ColorAt(picture, boxPixel);
         EXPECT_NEAR(Luminance(seen), Luminance(full), 0.05f) << scale << " " << samples;

@@ -97,7 +97,7 @@ TEST_F(ShaderProbe, GlobalsReachMaterialsThatDoNotSetTheirOwn) {
     right.Viewport = {0.5f, 0.0f, 0.5f, 1.0f};
     RenderCamera* cameras[] = {&left, &right};
     graphics->Renderer().RenderFrame(cameras, scene);
-    const Image picture = graphics->Context().ReadScreen();
+    const Bitmap picture = graphics->Context().ReadScreen();
     ExpectColour(ColorAt(picture, {8, 16}), {1, 0.5f, 0, 1});
     ExpectColour(ColorAt(picture, {24, 16}), {1, 0.5f, 0, 1});
 }

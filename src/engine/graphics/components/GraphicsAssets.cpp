@@ -126,7 +126,7 @@ std::shared_ptr<Texture> LoadTexture(Assets& assets, std::string_view name) {
     const auto file = assets.Locate(name, {".png"});
     if (!file) return nullptr;
     if (!RenderWorld::Current()) throw DataError(fmt::format("{}: textures need the renderer", file->string()));
-    auto texture = Texture::Create(Image::LoadPng(*file), TextureOptions{FilterMode::Trilinear});
+    auto texture = Texture::Create(Bitmap::LoadPng(*file), TextureOptions{FilterMode::Trilinear});
     texture->Name = std::string(name);
     return texture;
 }

@@ -1,14 +1,18 @@
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/UiSystem.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/VisibilityGroup.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/Light.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/UiRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/text/TextSystem.h"
 
 namespace engine {
 
@@ -40,7 +44,8 @@ RenderWorld* RenderWorld::Current() {
 }
 
 RenderWorld::RenderWorld(World& world, std::shared_ptr<Graphics> graphics)
-    : world(world), graphics(std::move(graphics)) {
+    : world(world), graphics(std::move(graphics)),
+      ui(std::make_unique<UiRenderer>(*this->graphics, world.Get<Assets>())) {
     meshes.emplace("meshes/Cube", Primitives::Box());
     meshes.emplace("meshes/Plane", Primitives::Plane());
     meshes.emplace("meshes/Quad", Primitives::Quad());
@@ -52,8 +57,9 @@ RenderWorld::RenderWorld(World& world, std::shared_ptr<Graphics> graphics)
 RenderWorld::~RenderWorld() {
     world.RemoveSystem(systemId);
     graphics->Context().MakeCurrent();
-    // GL objects of the scene's meshes go while the context is current.
+    // GL objects of the scene's meshes and the interface's go while the context is current.
     meshes.clear();
+    ui.reset();
 }
 
 int RenderWorld::AddOverlaySource(OverlaySource source) {
@@ -125,6 +131,8 @@ void RenderWorld::Gather() {
     scene.Settings = Settings;
     scene.Settings.Sun = ChooseSun();
     overlay.clear();
+    if (UiSystem* interface = world.Get<UiSystem>())
+        ui->AddDraws(interface->Batches(), world.Get<TextSystem>(), overlay);
     const auto sources = overlaySources;
     for (const auto& [id, source] : sources)
         source(overlay);

@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
+class UiRenderer;
 class VisibilityGroup;
 class World;
 
@@ -41,8 +42,8 @@ public:
     /// The light that is the sun; when unset or gone, the brightest enabled directional light.
     Ref<Light> Sun;
 
-    /// Interface drawing: sources add their draws (in pixels from the bottom left) every frame, in the order the
-    /// sources were added, after every camera.
+    /// Interface drawing: the world's UI system's batches go on the screen after every camera; then sources add
+    /// their draws (in pixels from the bottom left) every frame, in the order the sources were added.
     using OverlaySource = std::function<void(std::vector<OverlayDraw>& draws)>;
     int AddOverlaySource(OverlaySource source);
     void RemoveOverlaySource(int id);
@@ -92,6 +93,7 @@ private:
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
     RenderScene scene;
     std::vector<OverlayDraw> overlay;
+    std::unique_ptr<UiRenderer> ui;
 };
 
 } // namespace engine

@@ -3,6 +3,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Mask.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/canvas/UiSystem.h"
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VisibilityGroup.h"
@@ -10,9 +16,12 @@
 #include "engine/graphics/components/Light.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderEnvironment.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +32,13 @@ using namespace graphicstest;
 
 constexpr Vec2i Screen{270, 480};
 
-/// A world with the renderer, the game's assets and the tests' own laid over them.
+/// A world with the renderer, the game's assets and the tests' own beside them (the game's theme wins).
 class RenderWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         graphics = SharedGraphicsPointer(Screen);
         assets = &world.Set(
-            std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}));
+            std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_TEST_ASSETS, SKARVOLE_SOURCE_ASSETS}));
         renderer = &RenderWorld::Install(world, graphics);
     }
 
@@ -51,7 +60,7 @@ protected:
         return object;
     }
 
-    Image Frame() {
+    Bitmap Frame() {
         world.Frame(1.0f / 60.0f);
         return graphics->Context().ReadScreen();
     }
@@ -74,7 +83,7 @@ TEST_F(RenderWorldTest, DrawsTheCamerasRenderersAndLightsOfActiveObjects) {
     Camera* camera = Camera::Main();
     ASSERT_EQ(camera, cameraObject->GetComponent<Camera>());
     const Vec2 boxTop = Vec2(camera->WorldToScreenPoint({0.0f, 2.0f, 10.0f}));
-    Image picture = Frame();
+    Bitmap picture = Frame();
     SavePicture(picture, "render-world");
     Vec4 seen = ColorAt(picture, boxTop);
     EXPECT_GT(seen.r, 1.5f * seen.g);
@@ -178,7 +187,7 @@ TEST_F(RenderWorldTest, ASceneOfAssetFilesShowsLitShadowedFoggedGround) {
     Templates& templates = world.Set(std::make_shared<Templates>(world, *assets));
     Scenes& scenes = world.Set(std::make_shared<Scenes>(world, *assets, templates));
     scenes.Load("SunnyBoxes");
-    const Image picture = Frame();
+    const Bitmap picture = Frame();
     SavePicture(picture, "sample-scene");
     Camera* camera = Camera::Main();
     ASSERT_TRUE(camera);
@@ -189,6 +198,52 @@ TEST_F(RenderWorldTest, ASceneOfAssetFilesShowsLitShadowedFoggedGround) {
     EXPECT_LT(Luminance(shadowed), 0.7f * Luminance(lit));
     const Vec4 far = ColorAt(picture, Vec2(camera->WorldToScreenPoint({0.0f, 0.0f, 160.0f})));
     EXPECT_NEAR(far.b, 0xE0 / 255.0f, 2.0f / 255.0f); // fog colour #B8CCE0
+}
+
+TEST_F(RenderWorldTest, TheInterfaceDrawsOverTheSceneWithTextAndMasks) {
+    Templates& templates = world.Set(std::make_shared<Templates>(world, *assets));
+    Scenes& scenes = world.Set(std::make_shared<Scenes>(world, *assets, templates));
+    world.Set(std::make_shared<TextSystem>(FontLibrary::FromAssets(*assets)));
+    Input::Of(world).SetScreen(Vec2(Screen));
+    scenes.Load("SunnyBoxes");
+
+    Object* root = world.CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    Object* button = templates.Spawn("widgets/AmberButton", root);
+    button->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -400.0f});
+    button->Find("Label")->GetComponent<Text>()->Content = "RACE";
+    // A 100-unit square mask over a 300-unit white square: only the middle shows.
+    Object* window = world.CreateObject("Window", root);
+    auto* windowRect = window->AddComponent<RectTransform>();
+    windowRect->SetSizeDelta({100.0f, 100.0f});
+    windowRect->SetAnchoredPosition({0.0f, 300.0f});
+    window->AddComponent<engine::Image>()->Color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    window->AddComponent<Mask>()->ShowMaskGraphic = false;
+    Object* inside = world.CreateObject("Inside", window);
+    inside->AddComponent<RectTransform>()->SetSizeDelta({300.0f, 300.0f});
+    inside->AddComponent<engine::Image>()->Color = Vec4(1.0f);
+
+    Frame();
+    const Bitmap picture = Frame();
+    SavePicture(picture, "interface-over-scene");
+
+    const Rect face = button->GetComponent<RectTransform>()->ScreenRect();
+    const Vec4 amber = ColorAt(picture, {face.X + face.Width * 0.12f, face.Center().y});
+    EXPECT_GT(amber.r, 0.9f);
+    EXPECT_GT(amber.r, amber.b + 0.5f);
+    // The label is drawn in the button's middle: white glyphs on amber.
+    float brightest = 0.0f;
+    for (float x = face.X + face.Width * 0.35f; x < face.X + face.Width * 0.65f; x += 1.0f) {
+        brightest = std::max(brightest, Luminance(ColorAt(picture, {x, face.Center().y})));
+    }
+    EXPECT_GT(brightest, 0.95f);
+
+    const Rect masked = windowRect->ScreenRect();
+    EXPECT_EQ(ColorAt(picture, masked.Center()), Vec4(1.0f)); // the child shows through the window
+    const Vec4 beside = ColorAt(picture, {masked.XMax() + masked.Width * 0.5f, masked.Center().y});
+    EXPECT_LT(Luminance(beside), 0.9f); // the child's part outside it does not
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -61,13 +61,13 @@ Vec4 ToUnit(Color32 colour) {
     return Vec4(colour.R, colour.G, colour.B, colour.A) / 255.0f;
 }
 
-Image FromCairoSurface(cairo_surface_t* surface) {
+Bitmap FromCairoSurface(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    Image image(width, height);
+    Bitmap image(width, height);
     for (int row = 0; row < height; ++row) {
         // Cairo keeps the top row first, native-endian premultiplied ARGB.
         const auto* source = reinterpret_cast<const uint32_t*>(data + size_t(row) * size_t(stride));
@@ -85,7 +85,7 @@ Image FromCairoSurface(cairo_surface_t* surface) {
     return image;
 }
 
-Image RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::string& what) {
+Bitmap RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::string& what) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     gdouble naturalWidth = 0.0;
@@ -104,7 +104,7 @@ Image RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::s
     const bool drawn = rsvg_handle_render_document(handle, cairo, &viewport, &error);
     std::string message = error ? error->message : "";
     if (error) g_error_free(error);
-    Image image;
+    Bitmap image;
     if (drawn) image = FromCairoSurface(surface);
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
@@ -114,10 +114,10 @@ Image RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::s
 
 } // namespace
 
-Image::Image(int width, int height, Color32 fill)
+Bitmap::Bitmap(int width, int height, Color32 fill)
     : width(width), height(height), pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), fill) {}
 
-Color Image::SampleBilinear(float u, float v) const {
+Color Bitmap::SampleBilinear(float u, float v) const {
     if (pixels.empty()) return Color::Clear();
     // Texel centres sit at (i + 0.5) / size, so the blend runs between the two nearest centres.
     const float x = Wrap01(u) * float(width) - 0.5f;
@@ -137,7 +137,7 @@ Color Image::SampleBilinear(float u, float v) const {
     return ToColor(glm::mix(lower, upper, fy));
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     for (int row = 0; row < height / 2; ++row) {
         auto lower = pixels.begin() + ptrdiff_t(row) * width;
         auto upper = pixels.begin() + ptrdiff_t(height - 1 - row) * width;
@@ -145,7 +145,7 @@ void Image::FlipVertically() {
     }
 }
 
-Image Image::LoadPng(const std::filesystem::path& path) {
+Bitmap Bitmap::LoadPng(const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = ReadFile(path);
     try {
         return DecodePng(bytes);
@@ -213,10 +213,10 @@ bool EncodePngInto(const Color32* pixels, int width, int height, PngErrorState* 
 
 } // namespace
 
-Image Image::DecodePng(std::span<const uint8_t> bytes) {
+Bitmap Bitmap::DecodePng(std::span<const uint8_t> bytes) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) throw GraphicsError("not a PNG picture");
     PngErrorState errors;
-    Image image;
+    Bitmap image;
     std::vector<png_bytep> rows;
     if (!DecodePngInto(bytes, &errors, &image.width, &image.height, &image.pixels, &rows)) {
         throw GraphicsError(fmt::format("broken PNG: {}", errors.message));
@@ -224,14 +224,14 @@ Image Image::DecodePng(std::span<const uint8_t> bytes) {
     return image;
 }
 
-void Image::SavePng(const std::filesystem::path& path) const {
+void Bitmap::SavePng(const std::filesystem::path& path) const {
     const std::vector<uint8_t> bytes = EncodePng();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!file) throw GraphicsError(fmt::format("{}: cannot write the picture", path.string()));
 }
 
-std::vector<uint8_t> Image::EncodePng() const {
+std::vector<uint8_t> Bitmap::EncodePng() const {
     if (pixels.empty()) throw GraphicsError("cannot write an empty picture as PNG");
     PngErrorState errors;
     std::vector<uint8_t> out;
@@ -242,7 +242,7 @@ std::vector<uint8_t> Image::EncodePng() const {
     return out;
 }
 
-Image Image::RasteriseSvg(const std::filesystem::path& path, int width, int height) {
+Bitmap Bitmap::RasteriseSvg(const std::filesystem::path& path, int width, int height) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
     if (!handle) {
@@ -251,7 +251,7 @@ Image Image::RasteriseSvg(const std::filesystem::path& path, int width, int heig
         throw GraphicsError(fmt::format("{}: cannot read the SVG: {}", path.string(), message));
     }
     try {
-        Image image = RasteriseSvgHandle(handle, width, height, path.string());
+        Bitmap image = RasteriseSvgHandle(handle, width, height, path.string());
         g_object_unref(handle);
         return image;
     } catch (...) {
@@ -260,7 +260,23 @@ Image Image::RasteriseSvg(const std::filesystem::path& path, int width, int heig
     }
 }
 
-Image Image::RasteriseSvgText(std::string_view svg, int width, int height) {
+Vec2 Bitmap::SvgSize(const std::filesystem::path& path) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!handle) {
+        std::string message = error ? error->message : "unknown error";
+        if (error) g_error_free(error);
+        throw GraphicsError(fmt::format("{}: cannot read the SVG: {}", path.string(), message));
+    }
+    gdouble width = 0.0;
+    gdouble height = 0.0;
+    const bool sized = rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height);
+    g_object_unref(handle);
+    if (!sized) throw GraphicsError(fmt::format("{}: the SVG declares no size", path.string()));
+    return {float(width), float(height)};
+}
+
+Bitmap Bitmap::RasteriseSvgText(std::string_view svg, int width, int height) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
@@ -269,7 +285,7 @@ Image Image::RasteriseSvgText(std::string_view svg, int width, int height) {
         throw GraphicsError(fmt::format("SVG text: cannot read it: {}", message));
     }
     try {
-        Image image = RasteriseSvgHandle(handle, width, height, "SVG text");
+        Bitmap image = RasteriseSvgHandle(handle, width, height, "SVG text");
         g_object_unref(handle);
         return image;
     } catch (...) {

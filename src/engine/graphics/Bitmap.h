@@ -12,10 +12,10 @@ namespace engine {
 
 /// A picture in memory: RGBA with 8 bits a channel, not premultiplied. Rows are kept bottom row first, as
 /// textures and the game read them; PNG files are written and read top row first.
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+    Bitmap() = default;
+    Bitmap(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -34,15 +34,17 @@ public:
     void FlipVertically();
 
     /// Throws GraphicsError naming the file when it is missing or not a PNG.
-    static Image LoadPng(const std::filesystem::path& path);
-    static Image DecodePng(std::span<const uint8_t> bytes);
+    static Bitmap LoadPng(const std::filesystem::path& path);
+    static Bitmap DecodePng(std::span<const uint8_t> bytes);
     /// Throws GraphicsError when the file cannot be written.
     void SavePng(const std::filesystem::path& path) const;
     std::vector<uint8_t> EncodePng() const;
 
     /// Draws an SVG document scaled to fill width x height pixels (the aspect ratio is not kept).
-    static Image RasteriseSvg(const std::filesystem::path& path, int width, int height);
-    static Image RasteriseSvgText(std::string_view svg, int width, int height);
+    static Bitmap RasteriseSvg(const std::filesystem::path& path, int width, int height);
+    /// The size an SVG document declares, in pixels.
+    static Vec2 SvgSize(const std::filesystem::path& path);
+    static Bitmap RasteriseSvgText(std::string_view svg, int width, int height);
 
 private:
     int width = 0;

@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-TEST(Image, PngFilesStartWithTheTopRow) {
+TEST(Bitmap, PngFilesStartWithTheTopRow) {
     // Written by hand, top row first as the format says: red, green over blue, half-transparent white.
-    const Image known = Image::LoadPng(std::filesystem::path(SKARVOLE_TEST_ASSETS) /
-                                       "pictures/rows-top-red-green-bottom-blue-white.png");
+    const Bitmap known = Bitmap::LoadPng(std::filesystem::path(SKARVOLE_TEST_ASSETS) /
+                                         "pictures/rows-top-red-green-bottom-blue-white.png");
     ASSERT_EQ(known.Width(), 2);
     ASSERT_EQ(known.Height(), 2);
     EXPECT_EQ(known.Pixel(0, 1), Color32(255, 0, 0, 255));
@@ -19,30 +19,30 @@ TEST(Image, PngFilesStartWithTheTopRow) {
     EXPECT_EQ(known.Pixel(1, 0), Color32(255, 255, 255, 128));
 
     // With the reader right, a round trip shows the writer keeps the same order.
-    const Image decoded = Image::DecodePng(known.EncodePng());
+    const Bitmap decoded = Bitmap::DecodePng(known.EncodePng());
     ASSERT_EQ(decoded.Width(), 2);
     EXPECT_TRUE(std::equal(decoded.Pixels().begin(), decoded.Pixels().end(), known.Pixels().begin()));
 }
 
-TEST(Image, BrokenOrMissingPicturesNameTheFile) {
+TEST(Bitmap, BrokenOrMissingPicturesNameTheFile) {
     const auto folder = std::filesystem::path(::testing::TempDir());
     const auto notPng = folder / "not-a-picture.png";
     std::ofstream(notPng) << "hello";
     for (const auto& path : {notPng, folder / "missing-picture.png"}) {
         try {
-            Image::LoadPng(path);
+            Bitmap::LoadPng(path);
             ADD_FAILURE() << "loaded " << path;
         } catch (const GraphicsError& error) {
             EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
         }
     }
-    const std::vector<uint8_t> truncated = Image(4, 4, Color32(9, 9, 9, 9)).EncodePng();
-    EXPECT_THROW(Image::DecodePng(std::span(truncated).first(truncated.size() / 2)), GraphicsError);
+    const std::vector<uint8_t> truncated = Bitmap(4, 4, Color32(9, 9, 9, 9)).EncodePng();
+    EXPECT_THROW(Bitmap::DecodePng(std::span(truncated).first(truncated.size() / 2)), GraphicsError);
 }
 
-TEST(Image, SamplesBilinearlyWithRowsFromTheBottomAndRepeats) {
+TEST(Bitmap, SamplesBilinearlyWithRowsFromTheBottomAndRepeats) {
     // 2x2: bottom row black and white, top row red and blue. Texel centres sit at 0.25 and 0.75.
-    Image image(2, 2);
+    Bitmap image(2, 2);
     image.SetPixel(0, 0, Color32(0, 0, 0, 255));
     image.SetPixel(1, 0, Color32(255, 255, 255, 255));
     image.SetPixel(0, 1, Color32(255, 0, 0, 255));
@@ -71,18 +71,18 @@ TEST(Image, SamplesBilinearlyWithRowsFromTheBottomAndRepeats) {
     }
 }
 
-TEST(Image, SvgIsDrawnAtTheAskedSizeTopUp) {
+TEST(Bitmap, SvgIsDrawnAtTheAskedSizeTopUp) {
     const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
         <rect x="0" y="0" width="10" height="5" fill="#ff0000"/>
         <rect x="0" y="5" width="10" height="5" fill="#0000ff" fill-opacity="0.5"/></svg>)";
-    const Image image = Image::RasteriseSvgText(svg, 40, 20);
+    const Bitmap image = Bitmap::RasteriseSvgText(svg, 40, 20);
     ASSERT_EQ(image.Width(), 40);
     ASSERT_EQ(image.Height(), 20);
     EXPECT_EQ(image.Pixel(20, 19), Color32(255, 0, 0, 255)); // top row: the first rectangle
     const Color32 bottom = image.Pixel(20, 0);
     EXPECT_EQ(bottom.B, 255); // not premultiplied, whatever the alpha
     EXPECT_NEAR(bottom.A, 128, 1);
-    EXPECT_THROW(Image::RasteriseSvgText("<svg", 4, 4), GraphicsError);
+    EXPECT_THROW(Bitmap::RasteriseSvgText("<svg", 4, 4), GraphicsError);
 }
 
 } // namespace
