@@ -110,10 +110,10 @@ void BM_RaceViewFrameLooseObjects(benchmark::State& state) {
     RenderRaceView(state, 1, true, false);
 }
 
-// The work happens on the rasteriser's threads, so wall-clock time is the figure that matters.
-BENCHMARK(BM_RaceViewFrame)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RaceViewFrameMultisampled)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RaceViewFrameWithoutShadows)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RaceViewFrameLooseObjects)->UseRealTime()->MinTime(2.0);
+// The reporter prints wall-clock time, which is what counts: the rasteriser works on threads of its own.
+BENCHMARK(BM_RaceViewFrame)->Name("RaceView540x960")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceViewFrameMultisampled)->Name("RaceView540x960Multisampled")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceViewFrameWithoutShadows)->Name("RaceView540x960WithoutShadows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceViewFrameLooseObjects)->Name("RaceView540x960LooseObjects")->Unit(benchmark::kMillisecond);
 
 } // namespace
