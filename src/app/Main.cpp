@@ -1,5 +1,6 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
 #include "engine/app/Application.h"
+#include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skarvole: %s\n", error.what());
         return 1;
     } catch (const engine::StorageError& error) {
+        std::fprintf(stderr, "skarvole: %s\n", error.what());
+        return 1;
+    } catch (const engine::GraphicsError& error) {
+        // No display, or no OpenGL ES 3.0: say which.
         std::fprintf(stderr, "skarvole: %s\n", error.what());
         return 1;
     } catch (const std::invalid_argument& error) {

@@ -7,13 +7,24 @@
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/app/WindowEvents.h"
 #include "engine/canvas/UiProbe.h"
 #include "engine/canvas/UiSystem.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/GraphicsContext.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextSystem.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <iostream>
@@ -41,6 +52,8 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
     Assets& assets = world->Set(std::make_shared<Assets>(options.AssetFolders));
     // A driven run must not depend on the machine's sound card: it mixes silently on its virtual clock.
     AudioSystem::Install(*world, assets, options.Drive ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
+    world->Set(std::make_shared<TextSystem>(FontLibrary::FromAssets(assets)));
+    InstallRenderer(assets);
     Templates& templates = world->Set(std::make_shared<Templates>(*world, assets));
     Scenes& scenes = world->Set(std::make_shared<Scenes>(*world, assets, templates));
     ConnectInput();
@@ -54,6 +67,21 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
 Application::~Application() {
     world.reset();
     if (virtualClock) WallClock::SetCurrent(nullptr);
+}
+
+void Application::InstallRenderer(const Assets& assets) {
+    std::unique_ptr<GraphicsContext> context;
+    if (options.Drive) {
+        context = std::make_unique<HeadlessContext>(Vec2i{options.Width, options.Height});
+    } else {
+        auto created = std::make_unique<Window>(WindowOptions{"Skarvole", {options.Width, options.Height}});
+        window = created.get();
+        context = std::move(created);
+    }
+    std::vector<std::filesystem::path> shaderFolders;
+    for (const auto& root : assets.Roots()) shaderFolders.push_back(root / "shaders");
+    RenderWorld& renderer = RenderWorld::Install(*world, std::make_shared<Graphics>(std::move(context), shaderFolders));
+    ports.Screenshot = [&renderer](const std::filesystem::path& file) { renderer.SaveScreenshot(file); };
 }
 
 void Application::ConnectInput() {
@@ -90,8 +118,29 @@ int Application::RunDriven() {
 }
 
 int Application::RunWindowed() {
-    Log::Error("app", "this build has no window yet: run ./drive");
-    return 1;
+    using Clock = std::chrono::steady_clock;
+    // A stall (a breakpoint, a slow load) must not turn into one huge step.
+    constexpr float LongestFrameSeconds = 0.1f;
+    WindowEvents events(*world, Input::Of(*world), window->WindowId());
+    Clock::time_point last = Clock::now();
+    while (events.Pump()) {
+        Clock::time_point now = Clock::now();
+        float seconds = std::min(std::chrono::duration<float>(now - last).count(), LongestFrameSeconds);
+        last = now;
+        if (events.Minimised()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        world->Frame(seconds);
+        // Vertical sync paces the loop where the desktop has it; the target rate caps it where not.
+        int target = Time::TargetFrameRate();
+        if (target > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / target);
+            auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    return 0;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 class Assets;
 class FixedWallClock;
+class Window;
 class Scenes;
 class Templates;
 class World;
@@ -32,12 +33,15 @@ private:
     void ConnectInput();
     int RunDriven();
     int RunWindowed();
+    void InstallRenderer(const Assets& assets);
 
     Options options;
     /// The driver's clock: it starts at a fixed instant and moves only with frames and "skip".
     std::unique_ptr<FixedWallClock> virtualClock;
     std::unique_ptr<World> world;
     DriverPorts ports;
+    /// The desktop window, when not driven; owned by the renderer's graphics.
+    Window* window = nullptr;
 };
 
 } // namespace engine

@@ -8,6 +8,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include <cstring>
 
 namespace engine {
@@ -139,6 +142,14 @@ Window::Window(const WindowOptions& options) : sdl(std::make_unique<Sdl>()) {
         throw GraphicsError(fmt::format("No display: {}. Run the game on a desktop (or under Xvfb), or use ./drive "
                                         "for a run without a window.",
                                         SDL_GetError()));
+    }
+    // Without a desktop SDL falls back to drivers that draw nowhere (offscreen, a console's framebuffer): a player
+    // would see nothing, so only a real desktop counts unless a driver was asked for by name.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw GraphicsError("No display: neither DISPLAY nor WAYLAND_DISPLAY names a desktop. Run the game on a "
+                            "desktop (or under Xvfb), or use ./drive for a run without a window.");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
