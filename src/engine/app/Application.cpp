@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/WindowEvents.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
@@ -7,7 +8,6 @@
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
-#include "engine/app/WindowEvents.h"
 #include "engine/canvas/UiProbe.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/graphics/Graphics.h"
@@ -79,7 +79,8 @@ void Application::InstallRenderer(const Assets& assets) {
         context = std::move(created);
     }
     std::vector<std::filesystem::path> shaderFolders;
-    for (const auto& root : assets.Roots()) shaderFolders.push_back(root / "shaders");
+    for (const auto& root : assets.Roots())
+        shaderFolders.push_back(root / "shaders");
     RenderWorld& renderer = RenderWorld::Install(*world, std::make_shared<Graphics>(std::move(context), shaderFolders));
     ports.Screenshot = [&renderer](const std::filesystem::path& file) { renderer.SaveScreenshot(file); };
 }

@@ -95,6 +95,7 @@ void Assets::Unload(std::string_view name) {
 
 void Assets::UnloadAll() {
     yamlCache.clear();
+    themes.clear();
     loaded.clear();
 }
 
@@ -113,8 +114,20 @@ int Assets::Layer(const Value& data) const {
 }
 
 const Value* Assets::ThemeValue(std::string_view name) const {
-    if (!Exists("theme", ".yaml")) return nullptr;
-    return Yaml("theme").Find(name);
+    // Each asset folder may have a theme; a folder laid over another overrides the names it gives and keeps the rest.
+    if (themes.empty())
+        for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+            std::filesystem::path file = *root / "theme.yaml";
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(file, error)) continue;
+            std::ifstream stream(file, std::ios::binary);
+            std::ostringstream text;
+            text << stream.rdbuf();
+            themes.push_back(engine::Yaml::Parse(text.str(), file.string()));
+        }
+    for (const Value& theme : themes)
+        if (const Value* found = theme.Find(name)) return found;
+    return nullptr;
 }
 
 } // namespace engine

@@ -69,6 +69,8 @@ private:
     std::vector<std::filesystem::path> roots;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> loaded;
     mutable std::map<std::string, std::shared_ptr<Value>, std::less<>> yamlCache;
+    /// theme.yaml of each folder, the one searched first at the front.
+    mutable std::vector<Value> themes;
 };
 
 } // namespace engine

@@ -64,10 +64,12 @@ public:
     Object* root = nullptr;
     Object* current = nullptr;
     Object* attachTo = nullptr;
+    /// Where "$Path" starts: the object of the nearest `use` (or of the file) above the one being read.
+    Object* referenceRoot = nullptr;
 
     void DeferReference(const Value& data, std::function<void(Entity*)> assign,
                         std::function<bool(Entity*)> accepts) override {
-        references.push_back({data, current, std::move(assign), std::move(accepts)});
+        references.push_back({data, referenceRoot, std::move(assign), std::move(accepts)});
     }
 
     void DeferHandler(const Value& data, std::function<void(Component*, const HandlerInfo*, Value)> bind) override {
@@ -94,14 +96,14 @@ private:
         std::function<void(Component*, const HandlerInfo*, Value)> bind;
     };
 
-    Object* FindPath(const Value& data, std::string_view path) const {
-        if (path == ".") return root;
+    Object* FindPath(Object* from, std::string_view path) const {
+        if (path == ".") return from;
         if (!path.empty() && path.front() == '/') {
             Object* found = World::Current().ActiveScene().Find(path.substr(1));
             if (!found) found = World::Current().PersistentScene().Find(path.substr(1));
             return found;
         }
-        return root->Find(path);
+        return from->Find(path);
     }
 
     void ResolveReference(const PendingReference& reference) {
@@ -114,7 +116,7 @@ private:
             componentName = spec.substr(colon + 1);
             spec = spec.substr(0, colon);
         }
-        Object* object = FindPath(data, spec);
+        Object* object = FindPath(reference.from, spec);
         if (!object) Fail(data, fmt::format("no object at \"{}\"", spec));
         if (componentName.empty() && reference.accepts(object)) {
             reference.assign(object);
@@ -239,7 +241,8 @@ Value Templates::Expand(const Value& description) {
     const Value* use = description.Find("use");
     if (!use) return description;
     Value base = Resolved(use->AsString());
-    const Value* params = base.Find("params");
+    // A copy: `base` is replaced as each param is merged in.
+    const Value params = base.Find("params") ? *base.Find("params") : Value();
     Value own = Value::MakeObject();
     own.SetLocation(description.File(), description.Line());
     for (const auto& [key, value] : description.Members()) {
@@ -248,7 +251,7 @@ Value Templates::Expand(const Value& description) {
             own.Members().emplace_back(key, value);
             continue;
         }
-        const Value* path = params ? params->Find(key) : nullptr;
+        const Value* path = params.Find(key);
         if (!path) Fail(value, fmt::format("\"{}\" is neither an object key nor a param of {}", key, use->AsString()));
         // A param "Label/Text.Key" sets field Key of component Text on child Label.
         const std::string& targetText = path->AsString();
@@ -305,6 +308,8 @@ Object* Templates::BuildDetached(const Value& description, Object* parent) {
         Object* object = made.Get();
         if (under) object->SetParent(under, false);
         if (!context.root) context.root = object;
+        Object* outerReferenceRoot = context.referenceRoot;
+        if (rawNode.Find("use") || context.root == object) context.referenceRoot = object;
         if (const Value* active = node.Find("active")) {
             if (!active->AsBool()) object->SetActive(false);
         }
@@ -358,6 +363,7 @@ Object* Templates::BuildDetached(const Value& description, Object* parent) {
             for (const Value& child : children->Items())
                 buildNode(child, object);
         }
+        context.referenceRoot = outerReferenceRoot;
         return object;
     };
 

@@ -58,7 +58,8 @@ protected:
     }
 
     World world;
-    Assets assets{{SKARVOLE_TEST_ASSETS}};
+    // The game's assets with the test assets laid over them, as the journeys see them.
+    Assets assets{{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}};
     Templates templates{world, assets};
 
     std::string BuildError(std::string_view yaml) {
