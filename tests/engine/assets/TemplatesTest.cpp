@@ -3,6 +3,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollArea.h"
+#include "engine/canvas/Text.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Event.h"
@@ -123,6 +127,19 @@ TEST_F(TemplatesTest, AssetFieldsLoadByNameAndClonesShareThem) {
     EXPECT_NE(
         BuildError("components:\n  TestPlayer: { Clip: clips/none }\n").find("inline.yaml:2: no asset \"clips/none\""),
         std::string::npos);
+}
+
+TEST_F(TemplatesTest, ReferencesStartAtTheirOwnTemplateAndEveryParamIsApplied) {
+    // sample/Popup uses widgets/ScrollList, whose "$Content" means its own child, not one of the popup's.
+    Object* popup = templates.Spawn("sample/Popup");
+    Object* list = popup->Find("List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(&list->GetComponent<ScrollArea>()->Content->GetObject(), list->Find("Content"));
+    // sample/Row takes two params; both reach their fields.
+    Object* row = list->Find("Content/Row2");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Find("Label")->GetComponent<Text>()->Content, "سباق الليل في الميناء");
+    EXPECT_NEAR(row->Find("Badge")->GetComponent<Image>()->Color.r, 1.0f, 1e-6f) << "badge: @Coral";
 }
 
 TEST_F(TemplatesTest, EveryTestTemplateLoads) {
