@@ -1,5 +1,7 @@
 #include "engine/animation/StateMachine.h"
 
+#include "engine/reflect/DataChecks.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Value.h"
 
@@ -12,20 +14,7 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Fail(const Value& data, std::string_view message) {
-    throw DataError(fmt::format("{}: {}", data.Where(), message));
-}
-
-void CheckKeys(const Value& data, std::initializer_list<std::string_view> allowed) {
-    if (!data.IsObject()) Fail(data, "expected a map");
-    for (const auto& [key, value] : data.Members())
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            Fail(value, fmt::format("unknown key \"{}\"", key));
-}
-
-const Value& Require(const Value& data, std::string_view key) {
-    const Value* found = data.Find(key);
-    if (!found) Fail(data, fmt::format("\"{}\" is missing", key));
-    return *found;
+    FailAt(data, message);
 }
 
 AnimatorParameter::Kind ReadKind(const Value& data) {

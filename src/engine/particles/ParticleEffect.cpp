@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleEffect.h"
 
+#include "engine/reflect/DataChecks.h"
+
 #include "engine/animation/KeyData.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/FieldTraits.h"
@@ -14,14 +16,7 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Fail(const Value& data, std::string_view message) {
-    throw DataError(fmt::format("{}: {}", data.Where(), message));
-}
-
-void CheckKeys(const Value& data, std::initializer_list<std::string_view> allowed) {
-    if (!data.IsObject()) Fail(data, "expected a map");
-    for (const auto& [key, value] : data.Members())
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            Fail(value, fmt::format("unknown key \"{}\"", key));
+    FailAt(data, message);
 }
 
 /// A number, or [min, max].
