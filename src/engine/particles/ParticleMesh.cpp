@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace {
+
+/// How far a corner's normal leans out from the quad's middle for each unit it points at the viewer.
+constexpr float PuffBulge = 0.5f;
+
+} // namespace
+
 void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& localToWorld, const glm::vec3& right,
                          const glm::vec3& up) {
     Vertices.clear();
@@ -15,6 +22,8 @@ void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& 
     Indices.reserve(simulation.Particles().size() * 6);
     const glm::mat4 worldToLocal = glm::inverse(localToWorld);
     static constexpr glm::vec2 corners[] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    // Left-handed: forward = cross(right, up), so the viewer lies the other way.
+    const glm::vec3 towardViewer = -glm::normalize(glm::cross(right, up));
     for (const ParticleSimulation::Particle& particle : simulation.Particles()) {
         LiveParticle live = simulation.Live(particle, worldToLocal);
         glm::vec3 centre = glm::vec3(localToWorld * glm::vec4(live.Position, 1.0f));
@@ -37,8 +46,13 @@ void ParticleMesh::Build(const ParticleSimulation& simulation, const glm::mat4& 
         }
         Color32 colour(live.Colour);
         uint32_t first = uint32_t(Vertices.size());
-        for (const glm::vec2& corner : corners)
-            Vertices.push_back({centre + across * corner.x + along * corner.y, colour, corner + 0.5f});
+        for (const glm::vec2& corner : corners) {
+            const glm::vec3 offset = across * corner.x + along * corner.y;
+            const float reach = glm::length(offset);
+            const glm::vec3 outward = reach > 0 ? offset / reach : glm::vec3(0.0f);
+            const glm::vec3 normal = glm::normalize(outward * PuffBulge + towardViewer);
+            Vertices.push_back({centre + offset, colour, corner + 0.5f, normal});
+        }
         for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
             Indices.push_back(first + index);
     }

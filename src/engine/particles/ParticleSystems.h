@@ -26,6 +26,8 @@ public:
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
     void Update(float seconds);
+    /// Systems on active objects, in the order they were activated (the renderer draws them from here).
+    const std::vector<Ref<ParticleSystem>>& Systems() const { return systems; }
 
 private:
     World& world;

@@ -1,6 +1,8 @@
 #include "engine/particles/UIParticleEffect.h"
 
+#include "engine/particles/ParticleGraphic.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
 #include <glm/geometric.hpp>
@@ -14,11 +16,18 @@ UIParticleEffect* UIParticleEffect::Find(World& world, std::string_view name) {
 }
 
 void UIParticleEffect::BuildFlatMesh(ParticleMesh& mesh) const {
-    // The canvas plane is the parent's: the effect's own object is often turned so that its cone points up.
+    // The canvas plane is the parent's: the effect's own object is often turned so that its cone points up. Its
+    // axes keep their scale, so that sizes are in the canvas's units as positions and speeds are.
     const Object* plane = GetObject().Parent();
-    glm::vec3 right = plane ? glm::normalize(plane->Right()) : glm::vec3(1, 0, 0);
-    glm::vec3 up = plane ? glm::normalize(plane->Up()) : glm::vec3(0, 1, 0);
+    const glm::mat4 planeToWorld = plane ? plane->LocalToWorld() : glm::mat4(1.0f);
+    glm::vec3 right(planeToWorld[0]);
+    glm::vec3 up(planeToWorld[1]);
     BuildMesh(mesh, right, up);
+}
+
+void UIParticleEffect::OnCreate() {
+    ParticleSystem::OnCreate();
+    if (!GetComponent<ParticleGraphic>()) GetObject().AddComponent<ParticleGraphic>();
 }
 
 COMPONENT(UIParticleEffect, BASE(ParticleSystem));

@@ -9,7 +9,8 @@ namespace engine {
 class World;
 
 /// A particle effect on the interface (confetti, coin bursts): runs on real time, so it plays over a paused game,
-/// and draws flat in its canvas. Found by name, restarted by the screens that show it.
+/// and draws flat in its canvas through a `ParticleGraphic` on its object (added when missing). Found by name,
+/// restarted by the screens that show it.
 class UIParticleEffect : public ParticleSystem {
 public:
     UIParticleEffect() { UnscaledTime = true; }
@@ -18,6 +19,8 @@ public:
     static UIParticleEffect* Find(World& world, std::string_view name);
     /// Quads in the plane of the parent (the canvas or panel it sits in), in world units.
     void BuildFlatMesh(ParticleMesh& mesh) const;
+
+    void OnCreate() override;
 };
 
 } // namespace engine

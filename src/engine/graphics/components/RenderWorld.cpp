@@ -8,7 +8,9 @@
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/Light.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/ParticleRenderer.h"
 #include "engine/graphics/components/UiRenderer.h"
+#include "engine/particles/ParticleSystems.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -45,21 +47,27 @@ RenderWorld* RenderWorld::Current() {
 
 RenderWorld::RenderWorld(World& world, std::shared_ptr<Graphics> graphics)
     : world(world), graphics(std::move(graphics)),
-      ui(std::make_unique<UiRenderer>(*this->graphics, world.Get<Assets>())) {
+      ui(std::make_unique<UiRenderer>(*this->graphics, world.Get<Assets>())),
+      particles(std::make_unique<ParticleRenderer>(*this->graphics, world.Get<Assets>())) {
     meshes.emplace("meshes/Cube", Primitives::Box());
     meshes.emplace("meshes/Plane", Primitives::Plane());
     meshes.emplace("meshes/Quad", Primitives::Quad());
     meshes.emplace("meshes/Sphere", Primitives::Sphere());
     Settings.Ambient.AddAmbient({0.35f, 0.4f, 0.5f});
     systemId = world.AddSystem(Phase::Render, "renderer", [this] { RenderFrame(); });
+    // Particle quads face each camera, so they are rebuilt as each one starts (on-demand pictures too).
+    particleListenerId = this->graphics->Renderer().AddBeforeCamera(
+        [this](const RenderCamera& camera) { particles->FaceCamera(camera); });
 }
 
 RenderWorld::~RenderWorld() {
     world.RemoveSystem(systemId);
+    graphics->Renderer().RemoveListener(particleListenerId);
     graphics->Context().MakeCurrent();
     // GL objects of the scene's meshes and the interface's go while the context is current.
     meshes.clear();
     ui.reset();
+    particles.reset();
 }
 
 int RenderWorld::AddOverlaySource(OverlaySource source) {
@@ -125,6 +133,7 @@ void RenderWorld::Gather() {
     scene.Objects.clear();
     for (MeshRenderer* renderer : renderers)
         scene.Objects.push_back(&renderer->Item());
+    particles->Gather(world.Get<ParticleSystems>(), scene.Objects);
     scene.Lights.clear();
     for (Light* light : lights)
         scene.Lights.push_back(const_cast<RenderLight*>(&light->Description()));

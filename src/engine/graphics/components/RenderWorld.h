@@ -16,12 +16,14 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleRenderer;
 class UiRenderer;
 class VisibilityGroup;
 class World;
 
 /// The renderer as a world service: the graphics, the scene-wide look (sky, fog, ambient light, shadows), and the
-/// cameras, mesh renderers and lights of active objects, drawn once a frame in the world's render phase.
+/// cameras, mesh renderers, particle systems and lights of active objects, drawn once a frame in the world's render
+/// phase.
 class RenderWorld {
 public:
     /// Makes the service on `world` with a render system in its render phase.
@@ -94,6 +96,8 @@ private:
     RenderScene scene;
     std::vector<OverlayDraw> overlay;
     std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<ParticleRenderer> particles;
+    int particleListenerId = 0;
 };
 
 } // namespace engine
