@@ -73,7 +73,7 @@ public:
     }
 
     void DeferHandler(const Value& data, std::function<void(Component*, const HandlerInfo*, Value)> bind) override {
-        handlers.push_back({data, current, std::move(bind)});
+        handlers.push_back({data, current, referenceRoot, std::move(bind)});
     }
 
     void ResolveAll() {
@@ -93,6 +93,7 @@ private:
     struct PendingHandler {
         Value data;
         Object* from;
+        Object* referenceFrom;
         std::function<void(Component*, const HandlerInfo*, Value)> bind;
     };
 
@@ -137,10 +138,20 @@ private:
         const Value& data = pending.data;
         Value argument;
         const Value* call = &data;
+        Object* target = nullptr;
         if (data.IsObject()) {
+            for (const auto& [key, value] : data.Members())
+                if (key != "call" && key != "arg" && key != "on") Fail(value, fmt::format("unknown key \"{}\"", key));
             call = data.Find("call");
             if (!call) Fail(data, "a handler needs \"call: Component.Handler\"");
             if (const Value* arg = data.Find("arg")) argument = *arg;
+            if (const Value* on = data.Find("on")) {
+                const std::string& path = on->AsString();
+                if (path.empty() || path.front() != '$')
+                    Fail(*on, fmt::format("\"{}\" is not a reference ($Path)", path));
+                target = FindPath(pending.referenceFrom, std::string_view(path).substr(1));
+                if (!target) Fail(*on, fmt::format("no object at \"{}\"", path.substr(1)));
+            }
         }
         const std::string& text = call->AsString();
         size_t dot = text.find('.');
@@ -151,6 +162,14 @@ private:
         if (!type) Fail(*call, fmt::format("no component class \"{}\"", typeName));
         const HandlerInfo* handler = type->FindHandler(handlerName);
         if (!handler) Fail(*call, fmt::format("{} has no handler \"{}\"", typeName, handlerName));
+        if (target) {
+            for (Component* component : target->Components())
+                if (component->Type().IsA(*type)) {
+                    pending.bind(component, handler, argument);
+                    return;
+                }
+            Fail(*call, fmt::format("\"{}\" has no {}", target->Name, typeName));
+        }
         // The nearest object upward that carries the component, continuing past the tree into where it goes.
         Object* object = pending.from;
         bool passedRoot = false;

@@ -33,4 +33,31 @@ components:
     EXPECT_TRUE(particles->IsPlaying());
 }
 
+TEST(HandlersFromData, AHandlerCanNameTheObjectThatCarriesItsComponent) {
+    World world;
+    auto& assets = world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+    Templates templates(world, assets);
+    Object* button = templates.Build(Yaml::Parse(R"(
+name: Go
+components:
+  Button: { OnTap: { call: ParticleSystem.Play, on: $Burst } }
+children:
+  - name: Burst
+    components: { ParticleSystem: { Effect: effects/ui/Confetti, PlayOnActivate: false } }
+)",
+                                                 "go.yaml"),
+                                     nullptr);
+    button->GetComponent<Button>()->OnTap.Invoke();
+    EXPECT_TRUE(button->Find("Burst")->GetComponent<ParticleSystem>()->IsPlaying());
+    try {
+        templates.Build(
+            Yaml::Parse("components:\n  Button: { OnTap: { call: ParticleSystem.Play, on: $Gone } }\n", "bad.yaml"),
+            nullptr);
+        ADD_FAILURE() << "a handler on a missing object must not load";
+    } catch (const DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("bad.yaml:2: no object at \"Gone\""), std::string::npos)
+            << error.what();
+    }
+}
+
 } // namespace
