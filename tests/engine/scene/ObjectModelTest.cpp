@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -344,6 +345,27 @@ TEST_F(WorldTest, SmoothedFrameTimeFollowsTheTimeScaleAndNeverReachesZero) {
         world.Frame(0.02f);
     EXPECT_GT(Time::SmoothDeltaTime(), 0.0f);
     EXPECT_LT(Time::SmoothDeltaTime(), 0.001f);
+}
+
+TEST(Event, ListenersComeOffOneAtATimeByTheirNumber) {
+    Event changed;
+    std::string heard;
+    int first = changed.AddListener([&] { heard += "a"; });
+    // Registered once however often the page is set up: remove first, then add.
+    int second = 0;
+    for (int setup = 0; setup < 3; ++setup) {
+        changed.RemoveListener(second);
+        second = changed.AddListener([&] { heard += "b"; });
+    }
+    changed.Invoke();
+    EXPECT_EQ(heard, "ab");
+
+    changed.RemoveListener(first);
+    changed.RemoveListener(first);
+    changed.RemoveListener(12345);
+    heard.clear();
+    changed.Invoke();
+    EXPECT_EQ(heard, "b");
 }
 
 TEST_F(WorldTest, PauseAndResumeReachComponentsAndAResumeWithoutPauseIsIgnored) {
