@@ -124,7 +124,7 @@ int Application::RunWindowed() {
     constexpr float LongestFrameSeconds = 0.1f;
     WindowEvents events(*world, Input::Of(*world), window->WindowId());
     Clock::time_point last = Clock::now();
-    while (events.Pump()) {
+    while (!world->QuitRequested() && events.Pump()) {
         Clock::time_point now = Clock::now();
         float seconds = std::min(std::chrono::duration<float>(now - last).count(), LongestFrameSeconds);
         last = now;

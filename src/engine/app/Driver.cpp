@@ -38,7 +38,7 @@ int Driver::Run(std::istream& script) {
     std::string line;
     int number = 0;
     int errorsBefore = Log::ErrorCount();
-    while (!killed && std::getline(script, line)) {
+    while (!killed && !world.QuitRequested() && std::getline(script, line)) {
         ++number;
         std::string error = Execute(line);
         if (error.empty() && Log::ErrorCount() > errorsBefore) error = "an error was logged (see above)";
@@ -51,14 +51,14 @@ int Driver::Run(std::istream& script) {
 }
 
 void Driver::Frames(int count) {
-    for (int i = 0; i < count && !killed; ++i)
+    for (int i = 0; i < count && !killed && !world.QuitRequested(); ++i)
         world.Frame(FrameSeconds);
 }
 
 std::string Driver::Until(const std::function<bool()>& condition, float seconds, std::string_view what) {
     int limit = FramesFor(seconds);
     for (int frame = 0; frame <= limit; ++frame) {
-        if (condition()) return {};
+        if (condition() || world.QuitRequested()) return {};
         world.Frame(FrameSeconds);
     }
     return fmt::format("{} did not happen within {} s", what, seconds);

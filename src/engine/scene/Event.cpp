@@ -9,15 +9,24 @@ namespace engine {
 void Event::Invoke(const Value& argument) const {
     // Copies: a handler may rebind this very event or destroy its owner.
     std::vector<Binding> calls = bindings;
-    std::vector<std::function<void()>> listening = listeners;
+    std::vector<Listener> listening = listeners;
     for (const Binding& binding : calls) {
         Component* target = binding.Target.Get();
         if (!target || !binding.Handler) continue;
         const Value& given = binding.Argument.IsNull() ? argument : binding.Argument;
         World::Guard(*target, binding.Handler->Name.c_str(), [&] { binding.Handler->Call(*target, given); });
     }
-    for (const auto& listener : listening)
-        listener();
+    for (const Listener& listener : listening)
+        listener.Call();
+}
+
+int Event::AddListener(std::function<void()> listener) {
+    listeners.push_back(Listener{++lastListenerId, std::move(listener)});
+    return lastListenerId;
+}
+
+void Event::RemoveListener(int id) {
+    std::erase_if(listeners, [id](const Listener& listener) { return listener.Id == id; });
 }
 
 void Event::Bind(Component& target, std::string_view handler, Value argument) {

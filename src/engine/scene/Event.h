@@ -28,7 +28,11 @@ public:
     void Invoke(const Value& argument = Value()) const;
     /// Binds a registered handler of `target` by name; throws `DataError` when it has none of that name.
     void Bind(Component& target, std::string_view handler, Value argument = Value());
-    void AddListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+    /// Adds a run-time listener; the number it returns takes that one listener off again.
+    int AddListener(std::function<void()> listener);
+    /// Removes the listener that AddListener numbered so; an unknown or already removed number does nothing, so
+    /// code that registers once can remove first and add again.
+    void RemoveListener(int id);
     void RemoveAllListeners() { listeners.clear(); }
     bool Empty() const { return bindings.empty() && listeners.empty(); }
     const std::vector<Binding>& Bindings() const { return bindings; }
@@ -36,7 +40,12 @@ public:
 private:
     friend struct FieldTraits<Event, void>;
     std::vector<Binding> bindings;
-    std::vector<std::function<void()>> listeners;
+    struct Listener {
+        int Id = 0;
+        std::function<void()> Call;
+    };
+    std::vector<Listener> listeners;
+    int lastListenerId = 0;
 };
 
 } // namespace engine

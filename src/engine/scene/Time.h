@@ -27,11 +27,12 @@ public:
     static float GameTime() { return float(state.gameTime); }
     static double PreciseGameTime() { return state.gameTime; }
     /// Scaled seconds this frame; inside a physics step, the step length.
-    static float DeltaTime() { return state.inPhysicsStep ? state.fixedDeltaTime * state.timeScale : state.deltaTime; }
+    static float DeltaTime() { return state.inPhysicsStep ? state.fixedDeltaTime : state.deltaTime; }
     static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }
-    /// Frame time smoothed over recent frames; never 0.
+    /// Scaled frame time smoothed over recent frames; never 0, also at time scale 0.
     static float SmoothDeltaTime() { return state.smoothDeltaTime; }
-    /// Length of one physics step in game seconds (0.02 for every client, so that replays match).
+    /// Length of one physics step in game seconds (0.02 for every client, so that replays match). The time scale
+    /// changes how many steps run a frame, never their length.
     static float FixedDeltaTime() { return state.fixedDeltaTime; }
     /// Real seconds since start-up; runs on while the game is paused or the time scale is 0.
     static float RealTimeSinceStartup() { return float(state.realTime); }

@@ -17,6 +17,7 @@ World* current = nullptr;
 // A long stall (a debugger, a slow load) must not make the physics catch up for seconds.
 constexpr int MaxPhysicsStepsPerFrame = 10;
 constexpr float SmoothingFactor = 0.2f;
+constexpr float MinSmoothDeltaTime = 1e-4f;
 
 class TreeCloner : public CloneContext {
 public:
@@ -64,7 +65,8 @@ void World::Frame(float unscaledDelta) {
     time.deltaTime = unscaledDelta * time.timeScale;
     time.gameTime += double(time.deltaTime);
     time.realTime += double(unscaledDelta);
-    float sample = unscaledDelta > 1e-4f ? unscaledDelta : 1e-4f;
+    // Scaled like the frame time it smooths, but kept above 0: playback divides distances by it, also while paused.
+    float sample = time.deltaTime > MinSmoothDeltaTime ? time.deltaTime : MinSmoothDeltaTime;
     time.smoothDeltaTime += (sample - time.smoothDeltaTime) * SmoothingFactor;
 
     RunSystems(Phase::Input);
@@ -84,7 +86,9 @@ void World::Frame(float unscaledDelta) {
 void World::RunPhysicsSteps() {
     Time::State& time = Time::Mutable();
     physicsAccumulator += double(time.deltaTime);
-    double step = double(time.fixedDeltaTime) * double(time.timeScale);
+    // Every step is the same length of game time whatever the time scale, so that a race at four times the speed
+    // takes the same steps as at normal speed: the scale changes how many steps a frame holds.
+    const double step = double(time.fixedDeltaTime);
     if (step <= 0) return;
     const double frameTime = time.gameTime;
     int steps = 0;

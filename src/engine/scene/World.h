@@ -78,6 +78,9 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool Paused() const { return paused; }
+    /// Asks the application to end after the current frame (the window loop and the script driver stop).
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
 
     Scheduler& Routines() { return scheduler; }
 
@@ -149,6 +152,7 @@ private:
     double physicsTime = 0;
     uint64_t activationSerial = 0;
     bool paused = false;
+    bool quitRequested = false;
     bool focused = true;
     World* previous = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/canvas/Button.h"
+#include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Image.h"
 #include "engine/reflect/Reflect.h"
 
@@ -55,6 +56,27 @@ TEST_F(PointerEvents, DragAcrossToADropTargetRunsInOrderAndLiftingSendsLeave) {
     Pointer({250, 50}, false);
     EXPECT_EQ(journal, (std::vector<std::string>{"S:enter", "S:press", "S:prepare", "S:start", "S:move", "S:leave",
                                                  "T:enter", "S:move", "S:release", "T:drop", "S:end", "T:leave"}));
+}
+
+TEST_F(PointerEvents, TriggerEntriesAddedAtRunTimeHearTheirEventsBesideOtherHandlers) {
+    Object* list = Recorded("List", {0, 0}, {100, 100});
+    auto* trigger = list->AddComponent<EventTrigger>();
+    trigger->Add(TriggerKind::Drag, [](PointerEvent&) { journal.push_back("stale drag"); });
+    // Like a pager taking over a list at its first press: every entry is replaced from inside a handler.
+    trigger->Add(TriggerKind::Press).AddListener([trigger] {
+        journal.push_back("trigger press");
+        trigger->Clear();
+        trigger->Add(TriggerKind::Drag, [](PointerEvent& pointer) {
+            journal.push_back("trigger drag at " + std::to_string(int(pointer.Position.y)));
+        });
+    });
+    Pointer({50, 20}, true);
+    Pointer({50, 40}, true);
+    Pointer({50, 40}, false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"List:enter", "List:press", "trigger press", "List:prepare",
+                                                 "List:start", "List:move", "trigger drag at 40", "List:release",
+                                                 "List:tap", "List:drop", "List:end", "List:leave"}));
+    EXPECT_EQ(trigger->Count(), 1);
 }
 
 TEST_F(PointerEvents, AQuickTapBetweenTwoFramesStillPressesReleasesTapsAndLeaves) {

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -314,6 +315,57 @@ TEST_F(WorldTest, PhysicsStepsSeeTheFixedStepAndTheStepTime) {
     EXPECT_FLOAT_EQ(seen[1], 0.02f);
     EXPECT_FLOAT_EQ(seen[3], 0.04f);
     EXPECT_FLOAT_EQ(Time::GameTime(), 0.05f);
+}
+
+TEST_F(WorldTest, TheTimeScaleChangesHowManyPhysicsStepsRunNeverTheirLength) {
+    struct Case {
+        float scale;
+        float frame;
+        int steps;
+    };
+    // Game time of the frame over 0.02 s, rounded down.
+    for (Case c : {Case{1, 0.05f, 2}, Case{4, 0.03f, 6}, Case{0.25f, 0.08f, 1}, Case{0, 0.05f, 0}}) {
+        World fresh;
+        Time::SetTimeScale(c.scale);
+        std::vector<float> lengths;
+        fresh.AddSystem(Phase::Physics, "probe", [&] { lengths.push_back(Time::DeltaTime()); });
+        fresh.Frame(c.frame);
+        EXPECT_EQ(lengths, std::vector<float>(c.steps, 0.02f)) << "time scale " << c.scale;
+        EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+    }
+}
+
+TEST_F(WorldTest, SmoothedFrameTimeFollowsTheTimeScaleAndNeverReachesZero) {
+    Time::SetTimeScale(2);
+    for (int frame = 0; frame < 100; ++frame)
+        world.Frame(0.02f);
+    EXPECT_NEAR(Time::SmoothDeltaTime(), 0.04f, 1e-5f);
+    Time::SetTimeScale(0);
+    for (int frame = 0; frame < 200; ++frame)
+        world.Frame(0.02f);
+    EXPECT_GT(Time::SmoothDeltaTime(), 0.0f);
+    EXPECT_LT(Time::SmoothDeltaTime(), 0.001f);
+}
+
+TEST(Event, ListenersComeOffOneAtATimeByTheirNumber) {
+    Event changed;
+    std::string heard;
+    int first = changed.AddListener([&] { heard += "a"; });
+    // Registered once however often the page is set up: remove first, then add.
+    int second = 0;
+    for (int setup = 0; setup < 3; ++setup) {
+        changed.RemoveListener(second);
+        second = changed.AddListener([&] { heard += "b"; });
+    }
+    changed.Invoke();
+    EXPECT_EQ(heard, "ab");
+
+    changed.RemoveListener(first);
+    changed.RemoveListener(first);
+    changed.RemoveListener(12345);
+    heard.clear();
+    changed.Invoke();
+    EXPECT_EQ(heard, "b");
 }
 
 TEST_F(WorldTest, PauseAndResumeReachComponentsAndAResumeWithoutPauseIsIgnored) {

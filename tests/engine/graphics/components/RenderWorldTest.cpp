@@ -10,6 +10,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VisibilityGroup.h"
 #include "engine/graphics/components/Camera.h"
@@ -120,6 +121,33 @@ TEST_F(RenderWorldTest, InstanceMaterialsAreARenderersOwnAndBoundsAreReadyAtOnce
     const Bounds bounds = firstRenderer->WorldBounds();
     EXPECT_EQ(bounds.Center, Vec3(3.0f, 0.0f, 0.0f));
     EXPECT_EQ(bounds.Extents, Vec3(1.0f, 3.0f, 1.0f));
+}
+
+TEST_F(RenderWorldTest, ADisabledCameraDrawsOnDemandAndItsTargetKeepsThePicture) {
+    Object* cameraObject = world.CreateObject("Card camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->ClearFlags = CameraClear::SolidColor;
+    camera->Background = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    camera->TargetTexture = std::make_shared<RenderTarget>(48, 48);
+    camera->SetEnabled(false);
+    auto unlit = std::make_shared<Material>(graphics->Shaders().Find("Unlit"));
+    Object* box = Spawn("Box", {0.0f, 0.0f, 6.0f}, Primitives::Box(Vec3(2.0f), Color32(220, 40, 40, 255)), unlit);
+    const auto centre = [&] { return camera->TargetTexture->ReadPixels().Pixel(24, 24); };
+
+    camera->Render();
+    const Color32 drawn = centre();
+    EXPECT_GT(drawn.R, 150);
+    EXPECT_LT(drawn.G, 90);
+    EXPECT_EQ(camera->TargetTexture->ReadPixels().Pixel(0, 0).A, 0); // transparent where nothing was drawn
+
+    // Frames go by without the camera: the picture stays what it was, although the box has gone.
+    box->SetLocalPosition({0.0f, 50.0f, 6.0f});
+    Frame();
+    Frame();
+    EXPECT_EQ(centre(), drawn);
+
+    camera->Render();
+    EXPECT_EQ(centre().A, 0);
 }
 
 TEST_F(RenderWorldTest, VisibilityGroupsFollowTheirCameraEveryFrame) {
