@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/reflect/Json.h"
+#include "engine/scene/World.h"
 
 #include <fmt/format.h>
 
@@ -91,6 +92,11 @@ void Assets::Unload(std::string_view name) {
     auto cached = yamlCache.find(name);
     if (cached != yamlCache.end()) yamlCache.erase(cached);
     std::erase_if(loaded, [&](const auto& entry) { return entry.first.second == name; });
+}
+
+Assets* Assets::OfCurrentWorld() {
+    World* world = World::TryCurrent();
+    return world ? world->Get<Assets>() : nullptr;
 }
 
 void Assets::UnloadAll() {

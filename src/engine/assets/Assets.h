@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/reflect/Value.h"
+#include "engine/routine/Routine.h"
 
 #include <any>
 #include <filesystem>
@@ -49,6 +50,18 @@ public:
     std::shared_ptr<T> Load(std::string_view name) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), name));
     }
+
+    /// The same as a routine, through the running world's assets: it waits a frame, as a read from storage would,
+    /// so the caller never gets the asset in the frame that asked, then yields it as `std::shared_ptr<T>` (empty
+    /// when the asset does not exist or the world has no assets). Awaiting it gives that value.
+    template <class T>
+    static Routine LoadAsync(std::string name) {
+        co_await NextFrame();
+        Assets* assets = OfCurrentWorld();
+        co_yield assets ? assets->Load<T>(name) : std::shared_ptr<T>();
+    }
+    /// The assets service of the current world, or none.
+    static Assets* OfCurrentWorld();
 
     /// Forgets cached data so that the next read sees the files again.
     void Unload(std::string_view name);

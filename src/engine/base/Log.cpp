@@ -52,6 +52,10 @@ void Log::SetMinimumLevel(LogLevel level) {
     minimumLevel = level;
 }
 
+LogLevel Log::MinimumLevel() {
+    return minimumLevel;
+}
+
 Log::Sink Log::SetSink(Sink sink) {
     return std::exchange(CurrentSink(), std::move(sink));
 }

@@ -39,6 +39,7 @@ public:
     static bool Enabled(LogLevel level);
     /// Lowest level written; the default is Info in the debug build and Warning in release.
     static void SetMinimumLevel(LogLevel level);
+    static LogLevel MinimumLevel();
     /// Replaces where lines go (standard error by default). Returns the previous sink.
     static Sink SetSink(Sink sink);
     /// Number of errors written since start-up: the driver and the tests fail on any they did not expect.

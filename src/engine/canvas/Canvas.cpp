@@ -113,10 +113,26 @@ void Canvas::Place() {
 
 void Canvas::OnActivate() {
     UiSystem::Of(World::Current()).Register(*this);
+    NotifyCanvasChanged();
 }
 
 void Canvas::OnDeactivate() {
     if (UiSystem* system = World::Current().Get<UiSystem>()) system->Unregister(*this);
+    NotifyCanvasChanged();
+}
+
+void Canvas::NotifyCanvasChanged() {
+    // Only a switch of this canvas alone is news to the objects below: when the whole object comes or goes, its
+    // children are activated after this hook (and deactivated with it), and they meet the canvas then.
+    if (!GetObject().ActiveInHierarchy()) return;
+    for (Object* child : GetObject().Children()) {
+        std::vector<Ref<Component>> below;
+        for (Component* component : child->GetComponentsInChildren<Component>(false))
+            below.emplace_back(component);
+        for (const Ref<Component>& ref : below)
+            if (Component* component = ref.Get(); component && component->IsActiveAndEnabled())
+                World::Guard(*component, "OnCanvasChanged", [component] { component->OnCanvasChanged(); });
+    }
 }
 
 float CanvasScaler::ScaleFor(glm::vec2 screen) const {

@@ -58,6 +58,8 @@ public:
 
 private:
     Canvas* RootCanvas() const;
+    /// Tells the components below that this canvas was switched on or off on its own.
+    void NotifyCanvasChanged();
     float scaleFactor = 1.0f;
     std::optional<CameraView> camera;
 };

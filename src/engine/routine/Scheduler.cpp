@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ std::weak_ptr<RoutineEntry> Scheduler::Start(Component& owner, Routine routine) 
     entry->Body = std::move(routine);
     entry->Owner = Ref<Component>(&owner);
     entry->OwnerAddress = &owner;
+    entry->StartFrame = Time::FrameCount();
     ++owner.routineCount;
     // Listed before the first pass, so that the routine can stop itself (or be stopped) inside it.
     entries.push_back(entry);
@@ -35,11 +37,13 @@ void Scheduler::StepOne(const std::shared_ptr<RoutineEntry>& entry) {
 }
 
 void Scheduler::StepAll() {
-    // Only those started before this pass: a routine started during the pass ran its first step already.
+    // Only those started in an earlier frame: one started by this frame's hooks, or during this pass, ran its first
+    // step already and resumes next frame (a one-frame flag set at the start is seen for exactly one frame).
+    const int64_t frame = Time::FrameCount();
     size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         std::shared_ptr<RoutineEntry> entry = entries[i];
-        if (entry->Stopped) continue;
+        if (entry->Stopped || entry->StartFrame == frame) continue;
         Component* owner = entry->Owner.Get();
         if (!owner || !owner->GetObject().ActiveInHierarchy()) {
             Finish(*entry);

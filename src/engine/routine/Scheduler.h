@@ -3,6 +3,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct RoutineEntry {
     Component* OwnerAddress = nullptr;
     bool Stopped = false;
     bool Stepping = false;
-    bool Counted = true; // Still counted in its owner's number of routines.
+    bool Counted = true;    // Still counted in its owner's number of routines.
+    int64_t StartFrame = 0; // Frame whose hooks started it: its first pass ran there, so it resumes from the next.
 };
 
 /// Runs the routines of all components: each is resumed once a frame, in the order they were started.

@@ -69,6 +69,8 @@ public:
     virtual void OnAppPause(bool paused) {}
     virtual void OnAppFocus(bool focused) {}
     virtual void OnParentChanged() {}
+    /// The canvas above may have changed: the object was re-parented, or a canvas above it was switched on or off.
+    virtual void OnCanvasChanged() {}
     /// A trigger collider on this object was entered by `other`, or one of this object's colliders entered a trigger.
     virtual void OnTouch(Collider& other) {}
     virtual void OnTouchStay(Collider& other) {}

@@ -137,6 +137,9 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
     for (Component* component : affected)
         if (component->activeHooksRan)
             World::Guard(*component, "OnParentChanged", [&] { component->OnParentChanged(); });
+    for (Component* component : affected)
+        if (component->activeHooksRan)
+            World::Guard(*component, "OnCanvasChanged", [&] { component->OnCanvasChanged(); });
 }
 
 void Object::SetSceneRecursive(Scene* newScene) {

@@ -39,8 +39,15 @@ public:
     static double PreciseRealTime() { return state.realTime; }
     static int64_t FrameCount() { return state.frameCount; }
     static float TimeSinceSceneLoad() { return float(state.gameTime - state.sceneLoadTime); }
+    /// Multiplies game time, physics steps, animators and timed waits; frame waits go on at 0. Back to 1 at every
+    /// scene load.
     static float TimeScale() { return state.timeScale; }
-    static void SetTimeScale(float scale) { state.timeScale = scale < 0 ? 0 : scale; }
+    /// Kept within [0, MaxTimeScale]: a negative or NaN scale stops time, a huge one is capped so that a frame never
+    /// asks for more physics steps than it can run.
+    static void SetTimeScale(float scale) {
+        state.timeScale = scale > 0 ? (scale < MaxTimeScale ? scale : MaxTimeScale) : 0;
+    }
+    static constexpr float MaxTimeScale = 100.0f;
     /// Frames a second the loop aims for; the driver ignores it and steps its virtual clock.
     static int TargetFrameRate() { return state.targetFrameRate; }
     static void SetTargetFrameRate(int rate) { state.targetFrameRate = rate; }

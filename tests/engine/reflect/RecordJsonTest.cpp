@@ -71,4 +71,16 @@ TEST(RecordJson, FloatsReadBackEqualAndBadTextIsACatchableError) {
     EXPECT_THROW(FromJson(R"({"Coins": "many"})", hand), DataError);
 }
 
+TEST(RecordJson, ThePrettyFormIsIndentedAndReadsBackToTheSameRecord) {
+    Hand hand;
+    hand.Coins = 42;
+    hand.Parts.push_back(std::make_shared<Part>());
+    const std::string pretty = ToPrettyJson(hand);
+    EXPECT_NE(pretty.find("\n  \"Coins\": 42"), std::string::npos) << pretty;
+    EXPECT_EQ(ToJson(FromJson<Hand>(pretty)), ToJson(hand));
+    Hand untouched;
+    FromJson("  \n", untouched);
+    EXPECT_EQ(ToJson(untouched), ToJson(Hand())) << "empty text gives nothing to read";
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/ExpectedErrors.h"
 
+#include "engine/math/Scalar.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/reflect/Value.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Object.h"
@@ -71,6 +73,33 @@ public:
     void OnAppPause(bool paused) override { journal.push_back(paused ? "pause" : "resume"); }
 };
 COMPONENT(Pausable);
+
+/// Starts a routine from its first frame hook; the routine notes each pass with the frame it ran in.
+class StartsInFrame : public Component {
+public:
+    std::vector<int64_t> Passes;
+    bool started = false;
+    void OnFrame() override {
+        if (started) return;
+        started = true;
+        StartRoutine(NotePasses(&Passes));
+    }
+    static Routine NotePasses(std::vector<int64_t>* passes) {
+        for (;;) {
+            passes->push_back(Time::FrameCount());
+            co_await NextFrame();
+        }
+    }
+};
+COMPONENT(StartsInFrame);
+
+/// The game's hub: takes messages by name.
+class HubReceiver : public Component {
+public:
+    std::vector<std::string> Got;
+    void Notice(std::string text) { Got.push_back(text); }
+};
+COMPONENT(HubReceiver, HANDLERS(Notice));
 
 class WorldTest : public testing::Test {
 protected:
@@ -375,6 +404,72 @@ TEST_F(WorldTest, PauseAndResumeReachComponentsAndAResumeWithoutPauseIsIgnored) 
     world.SetPaused(true);
     world.SetPaused(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WorldTest, ARoutineStartedByAFrameHookResumesFromTheNextFrame) {
+    auto* starter = world.CreateObject("A")->AddComponent<StartsInFrame>();
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    EXPECT_EQ(starter->Passes, (std::vector<int64_t>{1, 2, 3})) << "one pass a frame, the first inside the start";
+}
+
+Routine WaitsFor(std::string* log, std::string name, std::function<Routine()> wait) {
+    co_await wait();
+    *log += name + ";";
+}
+
+TEST_F(WorldTest, FrameWaitsGoOnAtTimeScaleZeroWhileGameTimeWaitsStop) {
+    auto* host = world.CreateObject("A")->AddComponent<Host>();
+    auto wrap = [](auto wait) { return [wait]() -> Routine { co_await wait; }; };
+    Time::SetTimeScale(0);
+    host->StartRoutine(WaitsFor(&log, "frame", wrap(NextFrame())));
+    host->StartRoutine(WaitsFor(&log, "zero", wrap(Seconds(0))));
+    host->StartRoutine(WaitsFor(&log, "game", wrap(Seconds(0.05f))));
+    host->StartRoutine(WaitsFor(&log, "real", wrap(RealSeconds(0.05f))));
+    world.Frame(0.02f);
+    EXPECT_EQ(log, "frame;zero;");
+    for (int frame = 0; frame < 10; ++frame)
+        world.Frame(0.02f);
+    EXPECT_EQ(log, "frame;zero;real;");
+    EXPECT_EQ(Time::GameTime(), 0.0f);
+    EXPECT_EQ(Time::FrameCount(), 11);
+}
+
+TEST_F(WorldTest, TimeScaleStaysWithinItsLimitsAndEverySceneStartsAtOne) {
+    struct Case {
+        float asked;
+        float kept;
+    };
+    for (Case c : {Case{0.25f, 0.25f}, Case{4, 4}, Case{0, 0}, Case{-1, 0}, Case{std::nanf(""), 0},
+                   Case{1e9f, Time::MaxTimeScale}, Case{Infinity, Time::MaxTimeScale}}) {
+        Time::SetTimeScale(c.asked);
+        EXPECT_EQ(Time::TimeScale(), c.kept) << "asked " << c.asked;
+    }
+    Time::SetTimeScale(0.25f);
+    world.ReplaceActiveScene("Race");
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(WorldTest, ObjectsKeptAcrossScenesGoOnWithTheirChildrenAndRoutines) {
+    Object* hub = world.CreateObject("Hub");
+    Object* child = world.CreateObject("Child", hub);
+    child->AddComponent<Host>()->StartRoutine(Counting(&log, "hub"));
+    world.CreateObject("Page")->AddComponent<Host>()->StartRoutine(Counting(&log, "page"));
+    world.KeepAcrossScenes(*child);
+    world.ReplaceActiveScene("Race");
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "hub0;page0;page dropped;hub1;");
+    EXPECT_EQ(world.FindObject("Child"), child);
+    EXPECT_EQ(world.FindObject("Page"), nullptr);
+}
+
+TEST_F(WorldTest, MessagesByNameReachTheNamedObject) {
+    auto* game = world.CreateObject("Game")->AddComponent<HubReceiver>();
+    EXPECT_TRUE(world.SendMessage("Game", "Notice", Value(std::string("resume"))));
+    EXPECT_FALSE(world.SendMessage("Game", "Unknown", Value()));
+    EXPECT_FALSE(world.SendMessage("Nobody", "Notice", Value(std::string("lost"))));
+    EXPECT_EQ(game->Got, std::vector<std::string>{"resume"});
 }
 
 } // namespace
