@@ -58,6 +58,18 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
     return {};
 }
 
+Routine::promise_type::Suspend Routine::promise_type::await_transform(EndOfFrame) {
+    wait = WaitKind::EndOfFrame;
+    return {};
+}
+
+bool Routine::WaitsForEndOfFrame() const {
+    if (Done()) return false;
+    const promise_type& promise = handle.promise();
+    if (promise.wait == promise_type::WaitKind::Child && promise.child) return promise.child->WaitsForEndOfFrame();
+    return promise.wait == promise_type::WaitKind::EndOfFrame;
+}
+
 Routine::promise_type::Suspend Routine::promise_type::await_transform(Seconds seconds) {
     wait = WaitKind::GameTime;
     until = Time::PreciseGameTime() + double(seconds.Duration);
@@ -88,6 +100,7 @@ bool Routine::promise_type::WaitIsOver() {
     switch (wait) {
     case WaitKind::None:
     case WaitKind::Step:
+    case WaitKind::EndOfFrame: // The scheduler holds these back until the frame is drawn.
         return true;
     case WaitKind::GameTime:
         // A zero wait still lasts one step, since the time is only compared at the next step.

@@ -41,6 +41,8 @@ public:
     /// finishes within one frame.
     void RunToEnd(int maxSteps = 10000);
     bool Done() const { return !handle || handle.done(); }
+    /// It (or the routine it waits for) waits for the end of the frame.
+    bool WaitsForEndOfFrame() const;
     bool Valid() const { return bool(handle); }
     /// How many times the body has run on: a step that only found its wait still going does not count.
     int64_t Resumes() const;
@@ -72,6 +74,9 @@ struct RealSeconds {
     float Duration = 0;
     explicit RealSeconds(float duration) : Duration(duration) {}
 };
+/// Waits until the frame has been drawn (screen read-back, pictures of what the player saw). Run by the world, the
+/// routine resumes after the render phase of the same frame; stepped by hand, at the next step.
+struct EndOfFrame {};
 /// Waits until the condition holds; it is tested once a step, first at the next step.
 struct Until {
     std::function<bool()> Condition;
@@ -79,7 +84,7 @@ struct Until {
 };
 
 struct Routine::promise_type {
-    enum class WaitKind { None, Step, GameTime, RealTime, Condition, Child };
+    enum class WaitKind { None, Step, EndOfFrame, GameTime, RealTime, Condition, Child };
 
     WaitKind wait = WaitKind::None;
     double until = 0;
@@ -109,6 +114,7 @@ struct Routine::promise_type {
         void await_resume() const noexcept {}
     };
     Suspend await_transform(NextFrame);
+    Suspend await_transform(EndOfFrame);
     Suspend await_transform(Seconds wait);
     Suspend await_transform(RealSeconds wait);
     Suspend await_transform(Until wait);

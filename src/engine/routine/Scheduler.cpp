@@ -43,7 +43,23 @@ void Scheduler::StepAll() {
     size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         std::shared_ptr<RoutineEntry> entry = entries[i];
-        if (entry->Stopped || entry->StartFrame == frame) continue;
+        if (entry->Stopped || entry->StartFrame == frame || entry->Body.WaitsForEndOfFrame()) continue;
+        Component* owner = entry->Owner.Get();
+        if (!owner || !owner->GetObject().ActiveInHierarchy()) {
+            Finish(*entry);
+            continue;
+        }
+        StepOne(entry);
+    }
+    std::erase_if(entries, [](const std::shared_ptr<RoutineEntry>& entry) { return entry->Stopped; });
+}
+
+void Scheduler::StepEndOfFrame() {
+    // A routine that began waiting for the end of the frame in this very frame resumes now, not a frame later.
+    size_t count = entries.size();
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
+        std::shared_ptr<RoutineEntry> entry = entries[i];
+        if (entry->Stopped || !entry->Body.WaitsForEndOfFrame()) continue;
         Component* owner = entry->Owner.Get();
         if (!owner || !owner->GetObject().ActiveInHierarchy()) {
             Finish(*entry);

@@ -28,6 +28,8 @@ class Scheduler {
 public:
     std::weak_ptr<RoutineEntry> Start(Component& owner, Routine routine);
     void StepAll();
+    /// Resumes the routines that wait for the end of the frame; the world calls it after drawing.
+    void StepEndOfFrame();
     /// Ends a routine. One stopped during its own step finishes that step and is dropped after it.
     void Stop(const std::shared_ptr<RoutineEntry>& entry);
     void StopAllOf(Component& owner);

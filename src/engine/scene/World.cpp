@@ -81,6 +81,7 @@ void World::Frame(float unscaledDelta) {
     RunSystems(Phase::EndOfFrame);
     ProcessDestruction();
     RunSystems(Phase::Render);
+    scheduler.StepEndOfFrame();
 }
 
 void World::RunPhysicsSteps() {

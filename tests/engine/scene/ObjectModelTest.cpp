@@ -293,6 +293,25 @@ TEST_F(WorldTest, SecondsFollowGameTimeAndAnErrorEndsOnlyThatRoutine) {
     EXPECT_EQ(world.Routines().RunningCount(), 1u);
 }
 
+Routine WaitsForTheDrawing(std::string* log) {
+    *log += "asked;";
+    co_await EndOfFrame();
+    *log += "drawn;";
+    co_await NextFrame();
+    *log += "next;";
+}
+
+TEST_F(WorldTest, AnEndOfFrameWaitResumesAfterTheFrameIsDrawn) {
+    Object* object = world.CreateObject("A");
+    auto* host = object->AddComponent<Host>();
+    world.AddSystem(Phase::Render, "draw", [this] { log += "render;"; });
+    host->StartRoutine(WaitsForTheDrawing(&log));
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "asked;render;drawn;") << "the same frame, after its render phase";
+    world.Frame(0.016f);
+    EXPECT_EQ(log, "asked;render;drawn;next;render;") << "a frame wait after it resumes with the next frame's routines";
+}
+
 Routine Inner(std::string* log) {
     *log += "inner0;";
     co_await NextFrame();
