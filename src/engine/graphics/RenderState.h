@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 namespace engine {
 
 enum class BlendFactor {
@@ -42,5 +45,10 @@ struct RenderState {
     bool Blends() const { return SourceBlend != BlendFactor::One || DestinationBlend != BlendFactor::Zero; }
     bool operator==(const RenderState&) const = default;
 };
+
+/// The names that shader files and materials use for these settings ("SrcAlpha", "LessEqual", "Back").
+const std::map<std::string, BlendFactor, std::less<>>& BlendFactorNames();
+const std::map<std::string, CompareFunction, std::less<>>& CompareFunctionNames();
+const std::map<std::string, CullMode, std::less<>>& CullModeNames();
 
 } // namespace engine

@@ -39,29 +39,14 @@ std::vector<std::string> Words(std::string_view text) {
 }
 
 BlendFactor ParseBlend(const std::string& word, const std::string& file, int line) {
-    static const std::map<std::string, BlendFactor, std::less<>> factors = {
-        {"Zero", BlendFactor::Zero},         {"One", BlendFactor::One},
-        {"SrcColor", BlendFactor::SrcColor}, {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
-        {"SrcAlpha", BlendFactor::SrcAlpha}, {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
-        {"DstColor", BlendFactor::DstColor}, {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
-        {"DstAlpha", BlendFactor::DstAlpha}, {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
-    };
+    const auto& factors = BlendFactorNames();
     auto found = factors.find(word);
     if (found == factors.end()) Fail(file, line, fmt::format("unknown blend factor \"{}\"", word));
     return found->second;
 }
 
 CompareFunction ParseCompare(const std::string& word, const std::string& file, int line) {
-    static const std::map<std::string, CompareFunction, std::less<>> functions = {
-        {"Never", CompareFunction::Never},
-        {"Less", CompareFunction::Less},
-        {"Equal", CompareFunction::Equal},
-        {"LessEqual", CompareFunction::LessEqual},
-        {"Greater", CompareFunction::Greater},
-        {"NotEqual", CompareFunction::NotEqual},
-        {"GreaterEqual", CompareFunction::GreaterEqual},
-        {"Always", CompareFunction::Always},
-    };
+    const auto& functions = CompareFunctionNames();
     auto found = functions.find(word);
     if (found == functions.end()) Fail(file, line, fmt::format("unknown depth test \"{}\"", word));
     return found->second;

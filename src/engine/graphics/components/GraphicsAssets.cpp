@@ -46,28 +46,6 @@ auto ParseWord(const Value& data, const std::map<std::string, Parse, std::less<>
     return found->second;
 }
 
-const std::map<std::string, BlendFactor, std::less<>> BlendWords = {
-    {"Zero", BlendFactor::Zero},         {"One", BlendFactor::One},
-    {"SrcColor", BlendFactor::SrcColor}, {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
-    {"SrcAlpha", BlendFactor::SrcAlpha}, {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
-    {"DstColor", BlendFactor::DstColor}, {"OneMinusDstColor", BlendFactor::OneMinusDstColor},
-    {"DstAlpha", BlendFactor::DstAlpha}, {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
-};
-
-const std::map<std::string, CompareFunction, std::less<>> CompareWords = {
-    {"Never", CompareFunction::Never},
-    {"Less", CompareFunction::Less},
-    {"Equal", CompareFunction::Equal},
-    {"LessEqual", CompareFunction::LessEqual},
-    {"Greater", CompareFunction::Greater},
-    {"NotEqual", CompareFunction::NotEqual},
-    {"GreaterEqual", CompareFunction::GreaterEqual},
-    {"Always", CompareFunction::Always},
-};
-
-const std::map<std::string, CullMode, std::less<>> CullWords = {
-    {"Off", CullMode::Off}, {"Back", CullMode::Back}, {"Front", CullMode::Front}};
-
 /// materials/NAME.yaml:
 ///   shader: Lit
 ///   keywords: [SMOOTH_NORMALS]
@@ -94,14 +72,14 @@ std::shared_ptr<Material> LoadMaterial(Assets& assets, std::string_view name) {
             material->State.Queue = int(value.AsInt64());
         } else if (key == "blend") {
             if (!value.IsArray() || value.Size() != 2) ThrowFieldError(value, "blend takes two factors");
-            material->State.SourceBlend = ParseWord(value[0], BlendWords);
-            material->State.DestinationBlend = ParseWord(value[1], BlendWords);
+            material->State.SourceBlend = ParseWord(value[0], BlendFactorNames());
+            material->State.DestinationBlend = ParseWord(value[1], BlendFactorNames());
         } else if (key == "zwrite") {
             material->State.DepthWrite = value.AsBool();
         } else if (key == "ztest") {
-            material->State.DepthTest = ParseWord(value, CompareWords);
+            material->State.DepthTest = ParseWord(value, CompareFunctionNames());
         } else if (key == "cull") {
-            material->State.Cull = ParseWord(value, CullWords);
+            material->State.Cull = ParseWord(value, CullModeNames());
         } else if (key == "floats") {
             for (const auto& [parameter, number] : value.Members()) {
                 material->SetFloat(parameter, float(Resolve(assets, number).AsDouble()));
