@@ -1,6 +1,8 @@
 # Every third-party library comes from Debian packages (tools/packages.txt); nothing is vendored.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Only the window test's helper talks to X directly.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(TEXTLIBS REQUIRED IMPORTED_TARGET freetype2 harfbuzz fribidi libutf8proc icu-uc)

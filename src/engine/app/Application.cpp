@@ -50,10 +50,11 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
         Random::Seed(int32_t(WallClock::Current().UtcNowTicks()));
     }
     Assets& assets = world->Set(std::make_shared<Assets>(options.AssetFolders));
+    // The window first: without a display the game ends with one line, before the sound card has had its say.
+    InstallRenderer(assets);
     // A driven run must not depend on the machine's sound card: it mixes silently on its virtual clock.
     AudioSystem::Install(*world, assets, options.Drive ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
     world->Set(std::make_shared<TextSystem>(FontLibrary::FromAssets(assets)));
-    InstallRenderer(assets);
     Templates& templates = world->Set(std::make_shared<Templates>(*world, assets));
     Scenes& scenes = world->Set(std::make_shared<Scenes>(*world, assets, templates));
     ConnectInput();
@@ -122,7 +123,7 @@ int Application::RunWindowed() {
     using Clock = std::chrono::steady_clock;
     // A stall (a breakpoint, a slow load) must not turn into one huge step.
     constexpr float LongestFrameSeconds = 0.1f;
-    WindowEvents events(*world, Input::Of(*world), window->WindowId());
+    WindowEvents events(*world, Input::Of(*world), *window);
     Clock::time_point last = Clock::now();
     while (!world->QuitRequested() && events.Pump()) {
         Clock::time_point now = Clock::now();

@@ -1,6 +1,8 @@
 #include "engine/app/WindowEvents.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/GraphicsContext.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
@@ -54,9 +56,40 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 
 } // namespace
 
-WindowEvents::WindowEvents(World& world, Input& input, uint32_t windowId)
-    : world(world), input(input), windowId(windowId) {
+WindowEvents::WindowEvents(World& world, Input& input, Window& window) : world(world), input(input), window(window) {
+    // The window manager may have given the window another size than the one asked for before any event arrives.
+    UpdateScreen();
     SDL_StartTextInput();
+}
+
+glm::vec2 WindowEvents::PointsToPixels(glm::vec2 point, Vec2i windowPoints, Vec2i drawablePixels) {
+    // A window being made or minimised can report no size; the mouse then stays where it is counted.
+    if (windowPoints.x <= 0 || windowPoints.y <= 0 || drawablePixels.x <= 0 || drawablePixels.y <= 0) return point;
+    return point * glm::vec2(drawablePixels) / glm::vec2(windowPoints);
+}
+
+void WindowEvents::UpdateScreen() {
+    const Vec2i points = window.WindowSize();
+    const Vec2i pixels = window.ScreenSize();
+    // Minimised windows report a size of nothing on some desktops; the interface keeps its last layout.
+    if (points.x <= 0 || points.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return;
+    windowPoints = points;
+    drawablePixels = pixels;
+    input.SetScreen(glm::vec2(pixels));
+}
+
+void WindowEvents::FeedMouse(int x, int y) {
+    input.FeedMouseFromTop(PointsToPixels({float(x), float(y)}, windowPoints, drawablePixels), mouseHeld);
+}
+
+void WindowEvents::SetBackground(bool background) {
+    if (background == minimised) return;
+    minimised = background;
+    // Going to the background: the game saves, and its sound stops with it; no frames run until it is back.
+    Log::Info("app", "{}", background ? "in the background: paused" : "back in front: resumed");
+    if (background) world.SetPaused(true);
+    if (auto* audio = world.Get<AudioSystem>()) audio->SetPaused(background);
+    if (!background) world.SetPaused(false);
 }
 
 bool WindowEvents::Pump() {
@@ -66,13 +99,13 @@ bool WindowEvents::Pump() {
         case SDL_QUIT:
             return false;
         case SDL_MOUSEMOTION:
-            input.FeedMouseFromTop({float(event.motion.x), float(event.motion.y)}, mouseHeld);
+            FeedMouse(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) break;
             mouseHeld = event.type == SDL_MOUSEBUTTONDOWN;
-            input.FeedMouseFromTop({float(event.button.x), float(event.button.y)}, mouseHeld);
+            FeedMouse(event.button.x, event.button.y);
             break;
         case SDL_MOUSEWHEEL:
             input.FeedWheel(event.wheel.preciseY);
@@ -86,10 +119,14 @@ bool WindowEvents::Pump() {
             input.FeedText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID != windowId) break;
+            if (event.window.windowID != window.WindowId()) break;
             switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                // The close button: the game ends even where SDL is told not to quit with its last window.
+                return false;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                input.SetScreen({float(event.window.data1), float(event.window.data2)});
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                UpdateScreen();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 world.SetFocused(false);
@@ -99,17 +136,14 @@ bool WindowEvents::Pump() {
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
-                // Going to the background: the game saves, and its sound stops with it.
-                minimised = true;
-                world.SetPaused(true);
-                if (auto* audio = world.Get<AudioSystem>()) audio->SetPaused(true);
+                SetBackground(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-                if (!minimised) break;
-                minimised = false;
-                if (auto* audio = world.Get<AudioSystem>()) audio->SetPaused(false);
-                world.SetPaused(false);
+            // A maximised window that is brought back from the task bar says only that it is maximised.
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                SetBackground(false);
+                UpdateScreen();
                 break;
             default:
                 break;

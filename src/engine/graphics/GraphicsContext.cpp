@@ -36,13 +36,14 @@ const char* EglErrorName(EGLint error) {
     }
 }
 
+constexpr const char* InstallMesa = "Install Mesa's drivers (libgl1-mesa-dri, libegl-mesa0).";
+
 /// The game's shaders are GLSL ES 3.00; a context that reports an older version cannot draw them.
 void RequireGles3(const char* where) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
-        throw GraphicsError(fmt::format("No OpenGL ES 3.0 ({}): the context reports \"{}\". Install Mesa's drivers "
-                                        "(libgl1-mesa-dri, libegl-mesa0).",
-                                        where, version ? version : "nothing"));
+        throw GraphicsError(fmt::format("No OpenGL ES 3.0 ({}): the context reports \"{}\". {}", where,
+                                        version ? version : "nothing", InstallMesa));
     }
 }
 
@@ -52,6 +53,20 @@ Bitmap ReadFramebuffer(unsigned int framebuffer, Vec2i size) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
     return image;
+}
+
+std::string_view EnvironmentOr(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+/// The desktop the environment names, for a message that says which one could not be opened.
+std::string DesktopName(std::string_view x11, std::string_view wayland) {
+    if (!x11.empty() && !wayland.empty())
+        return fmt::format("the desktop (DISPLAY \"{}\", WAYLAND_DISPLAY \"{}\")", x11, wayland);
+    if (!wayland.empty()) return fmt::format("the Wayland display \"{}\"", wayland);
+    if (!x11.empty()) return fmt::format("the X display \"{}\"", x11);
+    return "the desktop";
 }
 
 } // namespace
@@ -138,18 +153,30 @@ struct Window::Sdl {
 Window::Window(const WindowOptions& options) : sdl(std::make_unique<Sdl>()) {
     // On X11, SDL would otherwise make a GLX context, while the renderer calls the GL ES library through EGL.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const std::string_view x11 = EnvironmentOr("DISPLAY", "");
+    const std::string_view wayland = EnvironmentOr("WAYLAND_DISPLAY", "");
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && x11.empty() && wayland.empty()) {
+        // Checked before SDL starts: its attempts at every driver would put their own noise above this line.
+        throw GraphicsError("No display: neither DISPLAY nor WAYLAND_DISPLAY is set. Run the game on a desktop (or "
+                            "under Xvfb), or use ./drive for a run without a window.");
+    }
+    // Only the desktop that is there: trying the other one prints its own complaint to the terminal.
+    if (!driverChosen && wayland.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!driverChosen && x11.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw GraphicsError(fmt::format("No display: {}. Run the game on a desktop (or under Xvfb), or use ./drive "
-                                        "for a run without a window.",
-                                        SDL_GetError()));
+        throw GraphicsError(fmt::format("No display: cannot open {} ({}). Run the game on a desktop (or under Xvfb), "
+                                        "or use ./drive for a run without a window.",
+                                        DesktopName(x11, wayland), SDL_GetError()));
     }
     // Without a desktop SDL falls back to drivers that draw nowhere (offscreen, a console's framebuffer): a player
     // would see nothing, so only a real desktop counts unless a driver was asked for by name.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
+    if (!driverChosen && driver != "x11" && driver != "wayland") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw GraphicsError("No display: neither DISPLAY nor WAYLAND_DISPLAY names a desktop. Run the game on a "
-                            "desktop (or under Xvfb), or use ./drive for a run without a window.");
+        throw GraphicsError(fmt::format("No display: cannot open {}. Run the game on a desktop (or under Xvfb), or "
+                                        "use ./drive for a run without a window.",
+                                        DesktopName(x11, wayland)));
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -164,14 +191,14 @@ Window::Window(const WindowOptions& options) : sdl(std::make_unique<Sdl>()) {
     if (!sdl->window) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw GraphicsError(fmt::format("No OpenGL ES window: {}.", reason));
+        throw GraphicsError(fmt::format("No OpenGL ES window: {}. {}", reason, InstallMesa));
     }
     sdl->context = SDL_GL_CreateContext(sdl->window);
     if (!sdl->context) {
         std::string reason = SDL_GetError();
         SDL_DestroyWindow(sdl->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw GraphicsError(fmt::format("No OpenGL ES 3.0 for the window: {}.", reason));
+        throw GraphicsError(fmt::format("No OpenGL ES 3.0 for the window: {}. {}", reason, InstallMesa));
     }
     SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);
     try {
@@ -195,6 +222,13 @@ Vec2i Window::ScreenSize() const {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(sdl->window, &width, &height);
+    return {width, height};
+}
+
+Vec2i Window::WindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdl->window, &width, &height);
     return {width, height};
 }
 

@@ -70,7 +70,10 @@ public:
     explicit Window(const WindowOptions& options);
     ~Window() override;
 
+    /// The drawable's size in pixels: on a HiDPI desktop more than the window's size.
     Vec2i ScreenSize() const override;
+    /// The window's size in the desktop's points, in which its mouse events come.
+    Vec2i WindowSize() const;
     unsigned int ScreenFramebuffer() const override { return 0; }
     void Present() override;
     void MakeCurrent() override;
