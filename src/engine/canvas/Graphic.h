@@ -4,11 +4,13 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 
 /// Changes a graphic's mesh after it is built (shadows, outlines, gradients). Effects on one object run in component
@@ -35,7 +37,11 @@ public:
     /// Multiplies the colour at draw time without touching it: buttons darken their graphic so.
     const glm::vec4& Tint() const { return tint; }
     void SetTint(const glm::vec4& value);
-    bool IsDefaultMaterial() const { return Material.empty(); }
+    /// A material of the graphic's own, drawn in place of the named one: a copy with keywords and parameters of its
+    /// own (highlights, flicker), or a shared one such as the always-pass material. Null: draw by `Material`.
+    void SetMaterialObject(std::shared_ptr<engine::Material> material) { materialObject = std::move(material); }
+    const std::shared_ptr<engine::Material>& MaterialObject() const { return materialObject; }
+    bool IsDefaultMaterial() const { return Material.empty() && !materialObject; }
     /// The texture the mesh samples (a sprite's page or a raw image's texture), empty for none.
     virtual std::string TextureName() const { return {}; }
 
@@ -63,6 +69,7 @@ protected:
 private:
     friend class UiSystem;
     VertexList mesh;
+    std::shared_ptr<engine::Material> materialObject;
     glm::vec4 tint{1.0f};
     glm::vec4 builtColour{-1.0f};
     bool dirty = true;

@@ -74,6 +74,10 @@ void LayoutPass::Run(Object& root) {
                         World::Guard(*component, "SetLayout", [&] { controller->SetLayout(axis); });
         }
     }
+    for (Object* object : objects)
+        for (Component* component : object->Components())
+            if (auto* listener = dynamic_cast<LayoutListener*>(component); listener && component->IsActiveAndEnabled())
+                World::Guard(*component, "OnLayoutFinished", [&] { listener->OnLayoutFinished(); });
 }
 
 } // namespace engine

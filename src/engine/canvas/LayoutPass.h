@@ -26,9 +26,17 @@ public:
     virtual bool SizesItself() const { return false; }
 };
 
+/// Told after every layout pass over its tree, once both axes are set: for what reads the settled rectangles
+/// (scroll bounds, positions of rows). Active and enabled components only, parents first.
+class LayoutListener {
+public:
+    virtual ~LayoutListener() = default;
+    virtual void OnLayoutFinished() = 0;
+};
+
 /// Lays out a tree: for the width, then the height, sizes are gathered from the leaves up and set from the root down,
 /// so that a height may depend on a width (wrapped text, grids, aspect ratios). Switched-off groups and fitters keep
-/// the sizes they last set.
+/// the sizes they last set. Then every `LayoutListener` of the tree hears that the layout is finished.
 class LayoutPass {
 public:
     static void Run(Object& root);

@@ -4,11 +4,14 @@
 #include "engine/canvas/VertexList.h"
 #include "engine/math/Rect.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Material;
 
 /// What a batch does to the stencil: masks write their shape before their children and take it away after.
 enum class StencilOp { Keep, Increment, Decrement };
@@ -17,7 +20,9 @@ enum class StencilOp { Keep, Increment, Decrement };
 /// stencil state. Vertices are in the root canvas's local plane; `CanvasToWorld` places them, and overlay canvases
 /// are in screen pixels. Independent of GL: the renderer turns each into a dynamic mesh and one draw.
 struct UiBatch {
-    std::string Material;     ///< Empty: the default UI material.
+    std::string Material; ///< Empty: the default UI material.
+    /// A graphic's own material object, drawn in place of the named one; batches join only on the same object.
+    std::shared_ptr<engine::Material> MaterialObject;
     std::string Texture;      ///< Empty: white.
     std::optional<Rect> Clip; ///< In the root canvas's plane; fragments outside are dropped.
     int StencilRef = 0;       ///< Draw where the stencil equals this (0: everywhere).

@@ -93,9 +93,10 @@ void WalkObject(Canvas& root, Object& object, WalkState state, const std::functi
 }
 
 bool SameState(const UiBatch& a, const UiBatch& b) {
-    return a.Material == b.Material && a.Texture == b.Texture && a.Clip == b.Clip && a.StencilRef == b.StencilRef &&
-           a.Stencil == StencilOp::Keep && b.Stencil == StencilOp::Keep && a.ColourWrite == b.ColourWrite &&
-           a.SortOrder == b.SortOrder && a.CanvasToWorld == b.CanvasToWorld;
+    return a.Material == b.Material && a.MaterialObject == b.MaterialObject && a.Texture == b.Texture &&
+           a.Clip == b.Clip && a.StencilRef == b.StencilRef && a.Stencil == StencilOp::Keep &&
+           b.Stencil == StencilOp::Keep && a.ColourWrite == b.ColourWrite && a.SortOrder == b.SortOrder &&
+           a.CanvasToWorld == b.CanvasToWorld;
 }
 
 } // namespace
@@ -191,6 +192,7 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
 
         UiBatch batch;
         batch.Material = graphic.Material;
+        batch.MaterialObject = graphic.MaterialObject();
         batch.Texture = graphic.TextureName();
         batch.Clip = entry->Clip;
         batch.StencilRef = entry->StencilRef;

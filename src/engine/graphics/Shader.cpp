@@ -455,6 +455,14 @@ std::shared_ptr<Shader> ShaderLibrary::TryFind(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<Shader>> ShaderLibrary::Loaded() const {
+    std::vector<std::shared_ptr<Shader>> list;
+    list.reserve(shaders.size());
+    for (const auto& [name, shader] : shaders)
+        list.push_back(shader);
+    return list;
+}
+
 std::shared_ptr<Shader> ShaderLibrary::Find(const std::string& name) {
     auto shader = TryFind(name);
     if (!shader) {

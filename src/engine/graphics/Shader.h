@@ -92,6 +92,8 @@ public:
     std::shared_ptr<Shader> TryFind(const std::string& name);
     void AddFolder(std::filesystem::path folder);
     const std::vector<std::filesystem::path>& Folders() const { return folders; }
+    /// Every shader read so far, by name: what a warm-up behind a loading screen goes through.
+    std::vector<std::shared_ptr<Shader>> Loaded() const;
 
 private:
     std::vector<std::filesystem::path> folders;

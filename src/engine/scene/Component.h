@@ -58,6 +58,11 @@ public:
 
     // Hooks. OnCreate runs once, at first activation, after the fields are filled from data.
     virtual void OnCreate() {}
+    /// True for classes that must register themselves while their object is inactive (members of a set that are
+    /// switched on and off by others, screens that start hidden): their OnCreate runs as soon as the object is
+    /// placed in a scene, active or not (loaded, spawned, copied, or added to such an object), and their OnRemoved
+    /// runs when they go. OnActivate still waits for the activation.
+    virtual bool CreateWhileInactive() const { return false; }
     virtual void OnFirstFrame() {}
     virtual void OnFrame() {}
     virtual void OnLateFrame() {}

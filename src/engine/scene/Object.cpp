@@ -21,13 +21,26 @@ const TypeInfo& Object::TypeInfoOf(const std::type_info& id) {
     throw std::logic_error(fmt::format("{} is not registered: add COMPONENT(...) to its .cpp", id.name()));
 }
 
+void Object::CreateComponent(Component& component) {
+    component.created = true;
+    component.everActive = true;
+    World::Guard(component, "OnCreate", [&] { component.OnCreate(); });
+}
+
+void Object::CreateInactiveComponents() {
+    if (!scene || destroyed) return;
+    std::vector<std::shared_ptr<Component>> snapshot = components;
+    for (const auto& component : snapshot)
+        if (!component->created && !component->destroyed && component->CreateWhileInactive())
+            CreateComponent(*component);
+    std::vector<std::shared_ptr<Object>> childSnapshot = children;
+    for (const auto& child : childSnapshot)
+        if (child->parent == this) child->CreateInactiveComponents();
+}
+
 void Object::ActivateComponent(Component& component) {
     if (component.destroyed) return;
-    if (!component.created) {
-        component.created = true;
-        component.everActive = true;
-        World::Guard(component, "OnCreate", [&] { component.OnCreate(); });
-    }
+    if (!component.created) CreateComponent(component);
     // OnCreate may have switched the object or the component off.
     if (!activeInHierarchy || !component.enabled || component.activeHooksRan || component.destroyed) return;
     World& world = World::Current();
@@ -132,6 +145,8 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
     MarkPoseChanged();
 
     UpdateHierarchyActivity(newParent ? newParent->activeInHierarchy : newScene != nullptr);
+    // Parts of the tree that stayed inactive: classes that register while inactive are created now.
+    if (scene) CreateInactiveComponents();
     std::vector<Component*> affected;
     CollectComponents(affected, true);
     for (Component* component : affected)
@@ -302,7 +317,10 @@ Component* Object::AddComponent(const TypeInfo& type) {
     component->type = &type;
     components.push_back(component);
     // Added at run time to a live object: its creation and activation hooks run now.
-    if (activeInHierarchy) ActivateComponent(*component);
+    if (activeInHierarchy)
+        ActivateComponent(*component);
+    else if (scene && component->CreateWhileInactive())
+        CreateComponent(*component);
     return component.get();
 }
 

@@ -123,6 +123,9 @@ private:
     void Activate();
     void Deactivate();
     void ActivateComponent(Component& component);
+    /// Runs OnCreate of the components in this subtree that ask to be created while inactive.
+    void CreateInactiveComponents();
+    void CreateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void SetSceneRecursive(Scene* newScene);
     void CollectComponents(std::vector<Component*>& out, bool includeInactive) const;

@@ -35,6 +35,18 @@ public:
 };
 COMPONENT(ResizeCounter);
 
+/// Reads its rectangle's height and the bottom of its row "C" when the layout is finished.
+class LayoutReader : public Component, public LayoutListener {
+public:
+    std::vector<glm::vec2> Seen; ///< (own height, the row's bottom edge from the top), one per pass.
+    void OnLayoutFinished() override {
+        auto* rect = GetComponent<RectTransform>();
+        auto* last = GetObject().Find("C")->GetComponent<RectTransform>();
+        Seen.push_back({rect->Size().y, rect->WorldCorners()[1].y - last->WorldCorners()[0].y});
+    }
+};
+COMPONENT(LayoutReader);
+
 TEST_F(RectLayout, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
     for (const AnchorCase& example : AnchorCases) {
         SCOPED_TRACE(example.Name);
@@ -195,6 +207,22 @@ TEST_F(VerticalLayoutTest, ContentSizeFitterTakesThePreferredHeightAndKeepsItWhe
     fitter->SetEnabled(true);
     Step();
     EXPECT_FLOAT_EQ(group->Size().y, 395);
+}
+
+TEST_F(VerticalLayoutTest, ListenersHearOfTheFinishedLayoutOnceAPassWithEverySizeSettled) {
+    auto* fitter = group->GetObject().AddComponent<ContentSizeFitter>();
+    fitter->VerticalFit = ContentSizeFitter::Fit::PreferredSize;
+    auto* reader = group->GetObject().AddComponent<LayoutReader>();
+    Step();
+    // The fitter grew the group to 195 and the rows sit in it: the second row ends 195 down from the top.
+    ASSERT_EQ(reader->Seen.size(), 1u);
+    EXPECT_FLOAT_EQ(reader->Seen[0].x, 195);
+    EXPECT_FLOAT_EQ(reader->Seen[0].y, 195);
+    Step(2);
+    EXPECT_EQ(reader->Seen.size(), 3u);
+    reader->SetEnabled(false);
+    Step();
+    EXPECT_EQ(reader->Seen.size(), 3u) << "a switched-off listener hears nothing";
 }
 
 TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {

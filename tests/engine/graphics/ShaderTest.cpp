@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -76,6 +78,16 @@ TEST_F(ShaderProbe, WarmUpCompilesAVariantBeforeItsFirstDraw) {
     graphics->WarmUp(variants);
     graphics->WarmUp(variants);
     EXPECT_EQ(shader->CompiledVariantCount(), before + 1);
+
+    // A warm-up of everything in memory: each loaded shader once, in name order, keywords it lacks ignored.
+    std::vector<std::string> names;
+    for (const auto& loaded : graphics->Shaders().Loaded()) {
+        names.push_back(loaded->Name());
+        loaded->WarmUp(std::vector<std::string>{"_SHADOWS", "FOG_LINEAR"});
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "Lit"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Probe"), names.end());
 }
 
 TEST_F(ShaderProbe, GlobalsReachMaterialsThatDoNotSetTheirOwn) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -60,6 +62,13 @@ Routine Counting(std::string* log, std::string name) {
 
 class Host : public Component {};
 COMPONENT(Host);
+
+/// A member of a set that others switch on and off: it registers even while its object is inactive.
+class SetMember : public Recorder {
+public:
+    bool CreateWhileInactive() const override { return true; }
+};
+COMPONENT(SetMember);
 
 /// Throws from its frame hook, as a null access would.
 class Throws : public Component {
@@ -161,6 +170,37 @@ TEST_F(WorldTest, RemovalHookRunsOnlyForComponentsThatWereEverActive) {
     world.Destroy(*object);
     world.Frame(0.016f);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WorldTest, ClassesThatRegisterWhileInactiveAreCreatedWhenPlacedInAScene) {
+    // A hidden template off-scene: nothing is created while it is being built.
+    Ref<Object> detached = world.CreateDetached("T");
+    Object* hidden = detached.Get();
+    hidden->SetActive(false);
+    hidden->AddComponent<SetMember>();
+    hidden->AddComponent<Recorder>();
+    Object* inner = world.CreateDetached("I").Get();
+    inner->AddComponent<SetMember>();
+    inner->SetParent(hidden, false);
+    EXPECT_TRUE(journal.empty());
+
+    // Placed in the scene, still inactive: the set member is created, the plain recorder waits.
+    Object* placed = world.Clone(*hidden);
+    placed->Name = "P";
+    EXPECT_EQ(journal, (std::vector<std::string>{"T:create", "I:create"}));
+    journal.clear();
+    placed->AddComponent<SetMember>()->Note("added");
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:create", "P:added"}));
+    journal.clear();
+
+    // Activation runs the activation hooks and the waiting creation, never a second one.
+    placed->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:activate", "P:create", "P:activate", "P:activate", "I:activate"}));
+    journal.clear();
+    world.Destroy(*placed);
+    world.Frame(0.016f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "P:removed"), 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "I:removed"), 1);
 }
 
 TEST_F(WorldTest, SiblingIndexClampsAndCountsInactiveChildren) {

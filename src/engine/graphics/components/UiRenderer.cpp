@@ -141,7 +141,7 @@ void UiRenderer::AddDraws(const std::vector<UiBatch>& batches, TextSystem* text,
         if (batch.Mesh.Empty()) continue;
         if (!batch.Overlay && !batch.Camera) continue; // a camera canvas whose camera has not been given yet
         OverlayDraw draw;
-        draw.Material = MaterialNamed(batch.Material);
+        draw.Material = batch.MaterialObject ? batch.MaterialObject.get() : MaterialNamed(batch.Material);
         draw.LocalToWorld = batch.CanvasToWorld;
         draw.StencilRef = batch.StencilRef;
         draw.Stencil = ToAction(batch.Stencil);

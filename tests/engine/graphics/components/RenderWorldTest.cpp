@@ -228,6 +228,62 @@ TEST_F(RenderWorldTest, ASceneOfAssetFilesShowsLitShadowedFoggedGround) {
     EXPECT_NEAR(far.b, 0xE0 / 255.0f, 2.0f / 255.0f); // fog colour #B8CCE0
 }
 
+TEST_F(RenderWorldTest, TheInterfaceStillDrawsOnACleanScreenWithEveryCameraOff) {
+    Input::Of(world).SetScreen(Vec2(Screen));
+    Spawn("Ground", {0.0f, 0.0f, 10.0f}, Primitives::Box({40.0f, 1.0f, 40.0f}, Color32(255, 255, 255, 255)),
+          std::make_shared<Material>(graphics->Shaders().Find("Lit")));
+    SpawnCamera();
+    Frame(); // the scene is on the screen now
+    // A loading screen: every camera switched off, only the interface is left.
+    for (Camera* camera : Camera::AllCameras())
+        camera->SetEnabled(false);
+    Object* root = world.CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    Object* panel = world.CreateObject("Panel", root);
+    panel->AddComponent<RectTransform>()->SetSizeDelta({100.0f, 100.0f});
+    panel->AddComponent<engine::Image>()->Color = Vec4(1.0f, 0.5f, 0.0f, 1.0f);
+
+    const Bitmap picture = Frame();
+    const auto expectColour = [&](Vec2 pixel, Vec4 expected) {
+        const Vec4 got = ColorAt(picture, pixel);
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(got[channel], expected[channel], 2.0f / 255.0f) << "pixel " << pixel.x << ", " << pixel.y;
+    };
+    expectColour(Vec2(Screen) * 0.5f, {1.0f, 0.5f, 0.0f, 1.0f});
+    // The ground the camera drew last frame is gone: the screen was cleared.
+    expectColour({10.0f, 10.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+    expectColour({135.0f, 420.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+TEST_F(RenderWorldTest, AGraphicWithAMaterialCopyOfItsOwnDrawsWithItsParametersAndLeavesTheSharedOneAlone) {
+    Input::Of(world).SetScreen(Vec2(Screen));
+    Object* root = world.CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    std::vector<engine::Image*> panels;
+    for (float x : {-60.0f, 60.0f}) {
+        Object* panel = world.CreateObject("Panel", root);
+        auto* rect = panel->AddComponent<RectTransform>();
+        rect->SetSizeDelta({100.0f, 100.0f});
+        rect->SetAnchoredPosition({x, 0.0f});
+        panels.push_back(panel->AddComponent<engine::Image>());
+        panels.back()->Color = Vec4(1.0f);
+    }
+    std::shared_ptr<Material> own = graphics->DefaultUiMaterial()->Copy();
+    own->SetFloat("_AlphaScale", 0.5f);
+    panels[1]->SetMaterialObject(own);
+    EXPECT_TRUE(panels[0]->IsDefaultMaterial());
+    EXPECT_FALSE(panels[1]->IsDefaultMaterial());
+
+    const Bitmap picture = Frame();
+    const Vec2 middle = Vec2(Screen) * 0.5f;
+    // No camera: the screen is black, and the copy's half alpha lets half the white through.
+    EXPECT_NEAR(ColorAt(picture, middle - Vec2(60.0f, 0.0f)).g, 1.0f, 2.0f / 255.0f);
+    EXPECT_NEAR(ColorAt(picture, middle + Vec2(60.0f, 0.0f)).g, 0.5f, 2.0f / 255.0f);
+    EXPECT_EQ(graphics->DefaultUiMaterial()->GetFloat("_AlphaScale"), 0.0f) << "the shared material has no value";
+}
+
 TEST_F(RenderWorldTest, TheInterfaceDrawsOverTheSceneWithTextAndMasks) {
     Templates& templates = world.Set(std::make_shared<Templates>(world, *assets));
     Scenes& scenes = world.Set(std::make_shared<Scenes>(world, *assets, templates));
