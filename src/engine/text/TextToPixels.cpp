@@ -126,14 +126,23 @@ TextPixels TextToPixels::CutToText(const TextLayout& layout) const {
     return pixels;
 }
 
-TextPixels TextToPixels::Line(std::string_view line, std::string_view font, Color32 colour, float size) {
+namespace {
+
+/// One unwrapped line of plain text: the platform's pictures of names and titles never read markup.
+TextSettings SingleLine(std::string_view font, Color32 colour, float size) {
     TextSettings settings;
     settings.Font = font;
     settings.Size = size;
     settings.Colour = colour;
     settings.Markup = false;
     settings.OverflowHorizontal = HorizontalOverflow::Overflow;
-    return CutToText(text.Layout(line, settings, {0, 0}));
+    return settings;
+}
+
+} // namespace
+
+TextPixels TextToPixels::Line(std::string_view line, std::string_view font, Color32 colour, float size) {
+    return CutToText(text.Layout(line, SingleLine(font, colour, size), {0, 0}));
 }
 
 TextPixels TextToPixels::TwoPart(std::string_view line, std::string_view font, Color32 colour, Color32 secondColour,
@@ -151,13 +160,7 @@ TextPixels TextToPixels::TwoPart(std::string_view line, std::string_view font, C
         styled.Runs.push_back(second);
         if (offset == 0) styled.Runs.erase(styled.Runs.begin());
     }
-    TextSettings settings;
-    settings.Font = font;
-    settings.Size = size;
-    settings.Colour = colour;
-    settings.Markup = false;
-    settings.OverflowHorizontal = HorizontalOverflow::Overflow;
-    return CutToText(text.Layout(styled, settings, {0, 0}));
+    return CutToText(text.Layout(styled, SingleLine(font, colour, size), {0, 0}));
 }
 
 TextPixels TextToPixels::Box(std::string_view box, std::string_view font, float size, int width, int height,
