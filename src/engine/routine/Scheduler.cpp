@@ -40,26 +40,21 @@ void Scheduler::StepAll() {
     // Only those started in an earlier frame: one started by this frame's hooks, or during this pass, ran its first
     // step already and resumes next frame (a one-frame flag set at the start is seen for exactly one frame).
     const int64_t frame = Time::FrameCount();
-    size_t count = entries.size();
-    for (size_t i = 0; i < count && i < entries.size(); ++i) {
-        std::shared_ptr<RoutineEntry> entry = entries[i];
-        if (entry->Stopped || entry->StartFrame == frame || entry->Body.WaitsForEndOfFrame()) continue;
-        Component* owner = entry->Owner.Get();
-        if (!owner || !owner->GetObject().ActiveInHierarchy()) {
-            Finish(*entry);
-            continue;
-        }
-        StepOne(entry);
-    }
-    std::erase_if(entries, [](const std::shared_ptr<RoutineEntry>& entry) { return entry->Stopped; });
+    StepWhere(
+        [frame](const RoutineEntry& entry) { return entry.StartFrame != frame && !entry.Body.WaitsForEndOfFrame(); });
 }
 
 void Scheduler::StepEndOfFrame() {
     // A routine that began waiting for the end of the frame in this very frame resumes now, not a frame later.
+    StepWhere([](const RoutineEntry& entry) { return entry.Body.WaitsForEndOfFrame(); });
+}
+
+void Scheduler::StepWhere(const std::function<bool(const RoutineEntry&)>& due) {
+    // Only those listed when the pass began; routines started during it have run their first step already.
     size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         std::shared_ptr<RoutineEntry> entry = entries[i];
-        if (entry->Stopped || !entry->Body.WaitsForEndOfFrame()) continue;
+        if (entry->Stopped || !due(*entry)) continue;
         Component* owner = entry->Owner.Get();
         if (!owner || !owner->GetObject().ActiveInHierarchy()) {
             Finish(*entry);

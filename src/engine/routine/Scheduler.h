@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
 private:
     void Finish(RoutineEntry& entry);
     void StepOne(const std::shared_ptr<RoutineEntry>& entry);
+    /// Steps, in start order, the routines listed when the pass began for which `due` holds.
+    void StepWhere(const std::function<bool(const RoutineEntry&)>& due);
 
     std::vector<std::shared_ptr<RoutineEntry>> entries;
 };

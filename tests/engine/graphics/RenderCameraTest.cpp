@@ -1,6 +1,8 @@
 #include "engine/graphics/RenderCamera.h"
 
+#include "support/MathExpect.h"
 #include <glm/gtc/quaternion.hpp>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -8,10 +10,9 @@ namespace {
 
 constexpr Vec2i Square{100, 100};
 
+// Projections lose a little more precision than plain rotations: a looser default.
 void ExpectNear(Vec3 got, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, expected.x, tolerance);
-    EXPECT_NEAR(got.y, expected.y, tolerance);
-    EXPECT_NEAR(got.z, expected.z, tolerance);
+    testsupport::ExpectNear(got, expected, tolerance);
 }
 
 RenderCamera WideCamera() {

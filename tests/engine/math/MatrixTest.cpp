@@ -1,15 +1,13 @@
 #include "engine/math/Matrix.h"
 
+#include "support/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 Vec3 ToDeviceSpace(const Mat4& projection, Vec3 viewPoint) {
     const Vec4 clip = projection * Vec4(viewPoint, 1.0f);

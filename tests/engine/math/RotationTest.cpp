@@ -1,15 +1,13 @@
 #include "engine/math/Rotation.h"
 
+#include "support/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // Two rotations are the same when they move the axes to the same places (q and -q are one rotation).
 void ExpectSameRotation(Quat actual, Quat expected) {

@@ -1,5 +1,7 @@
 #include "engine/math/Vector.h"
 
+#include "support/MathExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +9,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 TEST(Vector, ZeroVectorsHaveNoDirectionAndNoAngle) {
     EXPECT_EQ(Normalized(Vec3(0.0f)), Vec3(0.0f));
