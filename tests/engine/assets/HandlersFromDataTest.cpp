@@ -12,10 +12,14 @@ using namespace engine;
 
 namespace {
 
-TEST(HandlersFromData, AButtonInDataDrivesAnimatorsAndParticleSystems) {
+class HandlersFromData : public testing::Test {
+protected:
     World world;
-    auto& assets = world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
-    Templates templates(world, assets);
+    Assets& assets{world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}))};
+    Templates templates{world, assets};
+};
+
+TEST_F(HandlersFromData, AButtonInDataDrivesAnimatorsAndParticleSystems) {
     Object* button = templates.Build(Yaml::Parse(R"(
 name: Go
 components:
@@ -33,10 +37,7 @@ components:
     EXPECT_TRUE(particles->IsPlaying());
 }
 
-TEST(HandlersFromData, AHandlerCanNameTheObjectThatCarriesItsComponent) {
-    World world;
-    auto& assets = world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
-    Templates templates(world, assets);
+TEST_F(HandlersFromData, AHandlerCanNameTheObjectThatCarriesItsComponent) {
     Object* button = templates.Build(Yaml::Parse(R"(
 name: Go
 components:
