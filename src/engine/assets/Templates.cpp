@@ -172,15 +172,14 @@ private:
         }
         // The nearest object upward that carries the component, continuing past the tree into where it goes.
         Object* object = pending.from;
-        bool passedRoot = false;
         while (object) {
             for (Component* component : object->Components())
                 if (component->Type().IsA(*type)) {
                     pending.bind(component, handler, argument);
                     return;
                 }
-            if (object == root) passedRoot = true;
-            object = passedRoot && object == root ? attachTo : object->Parent();
+            // The tree is still detached: past its root comes the object it will be attached to.
+            object = object == root ? attachTo : object->Parent();
         }
         Fail(*call, fmt::format("no {} above this object for \"{}\"", typeName, text));
     }
