@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/MPBehaviour.h"
+#include "ui/Singleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace schema {
+class MetaGame;
+class Localization;
+} // namespace schema
+
+class GamePlayer;
+class GameSettings;
+class LowImportantData;
+class LeagueProgress;
+class SpriteSet;
+class ColorSet;
+
+/// The hub of the game: one persistent object named "Game", created by the first scene's loader and kept across
+/// scene changes. Its class-wide fields hold the game-wide state that every screen and rule reads: the settings,
+/// the texts, the balance table, the player profile, the statistics, the league ladder and the art sets. The hub
+/// is a view bound to the profile, so every change notice for the profile saves it and applies the sound switches.
+///
+/// It is also the host of routines that must outlive a scene change (the car's finish routine, reward animation
+/// chains, season refreshes): start them through `ui::Singleton<Game>::DoIfNotNull`.
+class Game : public ui::MPBehaviour<GamePlayer> {
+public:
+    /// The first hub registers itself and survives scene changes; a later copy removes itself.
+    ui::Singleton<Game> Singleton{*this, true, false};
+
+    // ---- Game-wide state, filled by the first hub's creation in a fixed order ----
+
+    /// The meta screen has started: a hub created after this skips the data loading.
+    static bool Ready;
+    static std::shared_ptr<schema::Localization> localization;
+    static std::shared_ptr<schema::MetaGame> metaGame;
+    /// The live player profile; none until the meta screen has loaded or created it.
+    static std::shared_ptr<GamePlayer> gamePlayer;
+    static std::shared_ptr<LowImportantData> lowImportantData;
+    static std::shared_ptr<const LeagueProgress> leagueProgress;
+    static std::shared_ptr<const ColorSet> rarityColors, chestWideGlows;
+    static std::shared_ptr<const SpriteSet> cardArt, packArt, currencyArt, leagueArt, cardTypeArt, rarityBGs,
+        rarityPopupBGs, zoneArt, rarityDecorations, tireSmokes, seasonArt, seasonGlow, leagueGradients, partBGs,
+        partMods;
+    /// One sprite set per emoji of the settings.
+    static std::vector<std::shared_ptr<const SpriteSet>> emojis;
+
+    /// The prepared, read-only copy of the settings asset "settings/GameSettings": loaded, copied and scaled on the
+    /// first read after start or after `ResetSettings`. Never keep a reference across a resume, which drops it.
+    static const GameSettings& settings();
+    static void SetSettings(std::shared_ptr<GameSettings> replacement);
+    static void ResetSettings();
+
+    static bool isDebugBuild();
+};

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Gradient.h"
+#include "model/MetaGame.h"
+#include "ui/Localization.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LanguageMapping;
+class PerLanguageSettings;
+class ChallengeConfig;
+class IndividualConfig;
+class DailyChallengeConfig;
+class SeasonLeagueConfig;
+class TrophyHuntSettings;
+class MilestoneConfig;
+class AdSpecialDealSettings;
+class SpecialOffers;
+class InterstitialConfig;
+class ZoneUnlock;
+class LuckyWheelConfigs;
+class ShopCarUnlocks;
+class CarCaps;
+class SpecialDealData;
+class SkinData;
+class SmokeData;
+class EmojiData;
+class MapChallengeSettings;
+class AuctionData;
+class PartsConfig;
+
+/// The read-only tuning of the whole game: edition flags, languages and fonts, interface and camera curves,
+/// challenge, deal, offer, advert, zone, shop and cosmetic settings. Ships as "settings/GameSettings"; nested
+/// settings assets are files of their own that it names. Readers take the prepared copy of `Game::settings()`
+/// and never write to it.
+class GameSettings {
+public:
+    bool CNVersion = false;         ///< The Chinese edition: regional variants and currency scaling.
+    bool CNVersionWithIAP = false;  ///< With `CNVersion`: the Chinese edition that sells gem packs.
+    bool CNVersionReview = false;   ///< With `CNVersion`: its review build.
+    int32_t AppStoreId = 0;
+    int32_t AppStoreIdIAPDisabled = 0;
+    std::string AttributionToken;
+    std::string AttributionTokenIAPDisabled;
+    std::string ServerAddress;
+    std::string HTTPServerAddress;
+    std::string ServerAddressIAPDisabled;
+    std::string HTTPServerAddressIAPDisabled;
+    /// Saves and the server files depend on this spelling.
+    schema::Localization::Lang DefaultLanguange = schema::Localization::English;
+    std::vector<std::shared_ptr<LanguageMapping>> LanguageMap;
+    /// Per-language text fixes; the first entry is the fallback.
+    std::vector<std::shared_ptr<PerLanguageSettings>> LanguageSettings;
+    std::string EmptyFont; ///< A font without glyphs, for the Asian font fix.
+    std::string MainFont;
+    std::vector<schema::Localization::Lang> AsianFontUnfriendlyLanguages;
+    std::vector<std::string> AsianUnfriendlyFonts;
+    /// Plates every player owns; the first is the default plate.
+    std::vector<std::string> DefaultPlates;
+    engine::Curve TimIconClickCurve, TimIconScaleCurve;
+    engine::Curve PopupVerticalAppear, PopupOverlayFadeIn, PopupOverlayFadeOut;
+    engine::Curve UpgradeIconJumping;
+    engine::Curve SinkEffectScale, SinkEffectAlpha;
+    engine::Curve DistanceToEndCurve;
+    float maxCameraOffset = 8.0f;
+    float maxCameraOffsetScale = 0.5f;
+    float maxCameraLookahead = 50.0f;
+    float smoothTime = 0.5f;
+    float cameraFlipTreshold = 30.0f;
+    float camerDynamicOffsetScale = 0.5f;
+    float maxEndCameraAngle = 35.0f;
+    glm::vec3 cameraDynamicOffset{0.0f}, cameraFlippedOffset{0.0f}, endCameraOffset{0.0f}, endCameraAngleOffset{0.0f};
+    float VSScreenLateTime = 2.0f;
+    float fxChangeEnvironmentShake = 6.0f;
+    engine::Color FlickerColor, CurrencyHLColor;
+    engine::Gradient OverdriveTrailGradient;
+    std::vector<std::shared_ptr<ChallengeConfig>> Challenges;
+    float ChallengeMinTrackLength = 0.0f, ChallengeMaxTrackLength = 0.0f;
+    int32_t ChallengeProblemRefundSoftCurrency = 0; ///< Scaled as coins.
+    std::vector<std::shared_ptr<IndividualConfig>> IndividualChallenges;
+    float StylePointsPerSecond = 0.0f, StylePoseTreshold = 0.0f, StyleComboTime = 0.0f;
+    engine::Curve StylePoseEffect, StyleSpeedEffect, StyleTimeEffect;
+    std::shared_ptr<DailyChallengeConfig> DailyChallenge;
+    std::vector<std::shared_ptr<SeasonLeagueConfig>> seasonLeagues;
+    std::shared_ptr<TrophyHuntSettings> TrophyHunt; ///< Nested asset; copied with the settings.
+    std::shared_ptr<MilestoneConfig> Milestones;
+    std::shared_ptr<AdSpecialDealSettings> AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2;
+    std::shared_ptr<SpecialOffers> SpecialOffersGlobal, SpecialOffersCN;
+    std::shared_ptr<InterstitialConfig> InterstitialConfigGlobal, InterstitialConfigCN;
+    /// Which zone each league unlocks, in ascending league order.
+    std::vector<std::shared_ptr<ZoneUnlock>> ZoneUnlocks;
+    schema::MetaGame::League RaceDropsFirstLeague = schema::MetaGame::League1;
+    float GemPickupChance = 0.0f;
+    int32_t GemPickupTimeout = 600; ///< Seconds after a gem pickup before the next one counts.
+    schema::MetaGame::League GemShopUnlock = schema::MetaGame::League1;
+    int32_t RetrySoloChallengeGemPrice = 5; ///< Scaled as gems.
+    int32_t RetrySoloChallengeTotalCount = 4;
+    std::vector<int32_t> RetrySoloChallengeStageCount;
+    int32_t ShopRefreshCount = 0;
+    int32_t ShopRefreshGemPrice = 0; ///< Scaled as gems.
+    float SpinTokenRaceChance = 0.3f;
+    int32_t SpinTokensMaxCount = 12;
+    std::shared_ptr<LuckyWheelConfigs> LuckyWheelConfigs; ///< Nested asset; copied with the settings.
+    schema::MetaGame::ECard StartingCar = schema::MetaGame::ROOKIE;
+    int32_t CommingCarsCount = 0;
+    int32_t CommingChallengesCount = 2;
+    schema::MetaGame::League ReplayRecordingLeague = schema::MetaGame::League1;
+    schema::MetaGame::League LeaderboardUnlock = schema::MetaGame::League1;
+    schema::MetaGame::EChest LeaderboardChest = schema::MetaGame::Free;
+    schema::MetaGame::League MaxTutorialLeague = schema::MetaGame::League1;
+    schema::MetaGame::League TutorialChestMaxLeague = schema::MetaGame::League1;
+    schema::MetaGame::League RequestReviewLeague = schema::MetaGame::League1;
+    int32_t VideoAdReward = -1;          ///< Gems for a watched video ad; scaled as gems; -1 switches it off.
+    int32_t AdShortenUnlockSeconds = -1; ///< Seconds an advert takes off a chest timer; -1 or 0 switches it off.
+    std::vector<int32_t> AdShortenMaxCount;
+    schema::MetaGame::League AdMinLeague = schema::MetaGame::League4;
+    std::vector<std::string> OverdriveBoostSkins;
+    std::vector<std::shared_ptr<ShopCarUnlocks>> ShopCars;
+    schema::MetaGame::League AuctionUnlock = schema::MetaGame::League1;
+    engine::Curve CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose;
+    engine::Curve NormalizedRaceLengthDistribution;
+    std::vector<std::shared_ptr<CarCaps>> CarCaps;
+    int32_t CheatingSaveTime = 3540; ///< Seconds of clock deviation tolerated.
+    std::vector<std::shared_ptr<SpecialDealData>> specialDeals;
+    int32_t commingSoonSkins = 2;
+    std::vector<std::shared_ptr<SkinData>> skins;
+    float previewSmokeTime = 1.5f;
+    std::vector<std::shared_ptr<SmokeData>> smokes;
+    std::vector<std::shared_ptr<EmojiData>> emojis;
+    float SpeedConversion = 2.0f;
+    float AccelerationConversion = 15.0f;
+    float TapRaceButtonDelay = 5.0f;
+    int32_t MaxFriendCount = 30;
+    int32_t PlateConversionGems = 0; ///< Scaled as gems.
+    int32_t ActiveMapChallenge = 0;
+    std::vector<std::shared_ptr<MapChallengeSettings>> MapChallengeSettings;
+    std::vector<std::shared_ptr<AuctionData>> Auctions;
+    std::shared_ptr<PartsConfig> PartsConfig;
+
+    /// Not stored: the prepared deal list, built on first use with a profile.
+    std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
+    /// Not stored: `ApplyScale` has run on this copy.
+    bool Scaled = false;
+
+    /// The league index from which the special chest types may drop; above every league.
+    static constexpr int SpecialChestLeague = 19;
+};
