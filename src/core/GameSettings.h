@@ -42,9 +42,9 @@ class PartsConfig;
 /// and never write to it.
 class GameSettings {
 public:
-    bool CNVersion = false;         ///< The Chinese edition: regional variants and currency scaling.
-    bool CNVersionWithIAP = false;  ///< With `CNVersion`: the Chinese edition that sells gem packs.
-    bool CNVersionReview = false;   ///< With `CNVersion`: its review build.
+    bool CNVersion = false;        ///< The Chinese edition: regional variants and currency scaling.
+    bool CNVersionWithIAP = false; ///< With `CNVersion`: the Chinese edition that sells gem packs.
+    bool CNVersionReview = false;  ///< With `CNVersion`: its review build.
     int32_t AppStoreId = 0;
     int32_t AppStoreIdIAPDisabled = 0;
     std::string AttributionToken;

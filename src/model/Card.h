@@ -13,14 +13,14 @@
 class Card {
 public:
     schema::MetaGame::ECard type = schema::MetaGame::ROOKIE;
-    int32_t level = 0;      ///< 1 to the car row's `Levels` once prepared.
-    int64_t count = 0;      ///< Cards towards preparing (collecting) or towards the next level (owned).
-    int32_t durability = 0; ///< Points left, 0 to the car row's `Durability`.
+    int32_t level = 0;       ///< 1 to the car row's `Levels` once prepared.
+    int64_t count = 0;       ///< Cards towards preparing (collecting) or towards the next level (owned).
+    int32_t durability = 0;  ///< Points left, 0 to the car row's `Durability`.
     int64_t fixingSince = 0; ///< Game-clock date value at which the running repair started.
     int64_t lastUse = std::numeric_limits<int64_t>::max(); ///< Last race start; the largest value means never.
-    bool seen = false;      ///< The player opened the card's details; the deck marks it new until then.
-    int64_t SC = 0;         ///< Not stored: coins of a coin packet.
-    int64_t HC = 0;         ///< Not stored: gems of a gem packet.
+    bool seen = false; ///< The player opened the card's details; the deck marks it new until then.
+    int64_t SC = 0;    ///< Not stored: coins of a coin packet.
+    int64_t HC = 0;    ///< Not stored: gems of a gem packet.
 
     virtual ~Card() = default;
     virtual std::string ToString() const;

@@ -14,27 +14,87 @@ public:
     /// The cars. The names are also the cars' resource names and part of their text keys. `COMINGSOON` stands for
     /// cars still to come: it has a row like the others, and its `UnlocksAt` of `LeagueMAX` keeps it out of draws.
     enum ECard : int32_t {
-        ROOKIE, ROAMER, REDGHOST, HORNET, BRUISER, PEBBLE, HAULER, POLLUTER, SEVEN, RUMBLER, SAFARI, HAMMER,
-        MONSTERCAR, TIMEMACHINE, TAXI, WINGMAN, NEON, KOI, FLOWER, FORTRESS, OBSERVER, FIREARROW, ATOMIC, AGENT,
-        SHARK, MILLENNIUM, TOURER, PREDATOR, EMBER, KAIJU, FANG, CONQUEROR, MERLIN, BRAWLER, HOPPER, HORIZON, LEAP,
-        THOR, BISON, FURY, SHENGUANG, MAVERICK, RONIN, ELECTRON, CYBER, COMINGSOON
+        ROOKIE,
+        ROAMER,
+        REDGHOST,
+        HORNET,
+        BRUISER,
+        PEBBLE,
+        HAULER,
+        POLLUTER,
+        SEVEN,
+        RUMBLER,
+        SAFARI,
+        HAMMER,
+        MONSTERCAR,
+        TIMEMACHINE,
+        TAXI,
+        WINGMAN,
+        NEON,
+        KOI,
+        FLOWER,
+        FORTRESS,
+        OBSERVER,
+        FIREARROW,
+        ATOMIC,
+        AGENT,
+        SHARK,
+        MILLENNIUM,
+        TOURER,
+        PREDATOR,
+        EMBER,
+        KAIJU,
+        FANG,
+        CONQUEROR,
+        MERLIN,
+        BRAWLER,
+        HOPPER,
+        HORIZON,
+        LEAP,
+        THOR,
+        BISON,
+        FURY,
+        SHENGUANG,
+        MAVERICK,
+        RONIN,
+        ELECTRON,
+        CYBER,
+        COMINGSOON
     };
     BOOST_DESCRIBE_NESTED_ENUM(ECard, ROOKIE, ROAMER, REDGHOST, HORNET, BRUISER, PEBBLE, HAULER, POLLUTER, SEVEN,
                                RUMBLER, SAFARI, HAMMER, MONSTERCAR, TIMEMACHINE, TAXI, WINGMAN, NEON, KOI, FLOWER,
-                               FORTRESS, OBSERVER, FIREARROW, ATOMIC, AGENT, SHARK, MILLENNIUM, TOURER, PREDATOR,
-                               EMBER, KAIJU, FANG, CONQUEROR, MERLIN, BRAWLER, HOPPER, HORIZON, LEAP, THOR, BISON,
-                               FURY, SHENGUANG, MAVERICK, RONIN, ELECTRON, CYBER, COMINGSOON)
+                               FORTRESS, OBSERVER, FIREARROW, ATOMIC, AGENT, SHARK, MILLENNIUM, TOURER, PREDATOR, EMBER,
+                               KAIJU, FANG, CONQUEROR, MERLIN, BRAWLER, HOPPER, HORIZON, LEAP, THOR, BISON, FURY,
+                               SHENGUANG, MAVERICK, RONIN, ELECTRON, CYBER, COMINGSOON)
     static constexpr int CarCount = COMINGSOON + 1;
 
     /// The player's league and the index of every per-league array. `LeagueMAX` as an unlock league means that
     /// league progress never unlocks the car.
     enum League : int32_t {
-        League1, League2, League3, League4, League5, League6, League7, League8, League9, League10, League11,
-        League12, League13, League14, League15, League16, League17, League18, League19, LeagueMAX
+        League1,
+        League2,
+        League3,
+        League4,
+        League5,
+        League6,
+        League7,
+        League8,
+        League9,
+        League10,
+        League11,
+        League12,
+        League13,
+        League14,
+        League15,
+        League16,
+        League17,
+        League18,
+        League19,
+        LeagueMAX
     };
-    BOOST_DESCRIBE_NESTED_ENUM(League, League1, League2, League3, League4, League5, League6, League7, League8,
-                               League9, League10, League11, League12, League13, League14, League15, League16,
-                               League17, League18, League19, LeagueMAX)
+    BOOST_DESCRIBE_NESTED_ENUM(League, League1, League2, League3, League4, League5, League6, League7, League8, League9,
+                               League10, League11, League12, League13, League14, League15, League16, League17, League18,
+                               League19, LeagueMAX)
     static constexpr int LeagueCount = LeagueMAX;
 
     /// Rarity of cars and parts: common, rare, epic, legendary.
@@ -43,19 +103,45 @@ public:
     static constexpr int RarityCount = 4;
 
     enum EChest : int32_t {
-        Free, Collectible, Silver, Gold, Giant, Magical, SuperMagical, Tutorial, Choice, Distance, Streak, Speed,
-        Season, EpicChoice, PartCommon, PartRare
+        Free,
+        Collectible,
+        Silver,
+        Gold,
+        Giant,
+        Magical,
+        SuperMagical,
+        Tutorial,
+        Choice,
+        Distance,
+        Streak,
+        Speed,
+        Season,
+        EpicChoice,
+        PartCommon,
+        PartRare
     };
-    BOOST_DESCRIBE_NESTED_ENUM(EChest, Free, Collectible, Silver, Gold, Giant, Magical, SuperMagical, Tutorial,
-                               Choice, Distance, Streak, Speed, Season, EpicChoice, PartCommon, PartRare)
+    BOOST_DESCRIBE_NESTED_ENUM(EChest, Free, Collectible, Silver, Gold, Giant, Magical, SuperMagical, Tutorial, Choice,
+                               Distance, Streak, Speed, Season, EpicChoice, PartCommon, PartRare)
     static constexpr int ChestCount = PartRare + 1;
 
     /// Card level as an index; `ECount` and `ECost` index the same 13 entries of an upgrade row.
     enum Level : int32_t {
-        Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9, Level10, Level11, Level12
+        Level0,
+        Level1,
+        Level2,
+        Level3,
+        Level4,
+        Level5,
+        Level6,
+        Level7,
+        Level8,
+        Level9,
+        Level10,
+        Level11,
+        Level12
     };
-    BOOST_DESCRIBE_NESTED_ENUM(Level, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8,
-                               Level9, Level10, Level11, Level12)
+    BOOST_DESCRIBE_NESTED_ENUM(Level, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9,
+                               Level10, Level11, Level12)
     static constexpr int LevelCount = 13;
 
     enum PartSlots : int32_t { Slot0, Slot1, Slot2, Slot3 };
@@ -64,7 +150,20 @@ public:
 
     /// Rows of the chest diversity table.
     enum class DiversityTier : int32_t {
-        Tier1, Tier2, Tier3, Tier4, Tier5, Tier6, Tier7, Tier8, Tier9, Tier10, Tier11, Tier12, Tier13, Tier14
+        Tier1,
+        Tier2,
+        Tier3,
+        Tier4,
+        Tier5,
+        Tier6,
+        Tier7,
+        Tier8,
+        Tier9,
+        Tier10,
+        Tier11,
+        Tier12,
+        Tier13,
+        Tier14
     };
     BOOST_DESCRIBE_NESTED_ENUM(DiversityTier, Tier1, Tier2, Tier3, Tier4, Tier5, Tier6, Tier7, Tier8, Tier9, Tier10,
                                Tier11, Tier12, Tier13, Tier14)
@@ -88,10 +187,28 @@ public:
 
     /// Per-league index of the zone chance rows.
     enum class EZoneChance : int32_t {
-        L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14, L15, L16, L17, L18, L19
+        L1,
+        L2,
+        L3,
+        L4,
+        L5,
+        L6,
+        L7,
+        L8,
+        L9,
+        L10,
+        L11,
+        L12,
+        L13,
+        L14,
+        L15,
+        L16,
+        L17,
+        L18,
+        L19
     };
-    BOOST_DESCRIBE_NESTED_ENUM(EZoneChance, L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14, L15, L16,
-                               L17, L18, L19)
+    BOOST_DESCRIBE_NESTED_ENUM(EZoneChance, L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14, L15, L16, L17,
+                               L18, L19)
 
     // The table's records and fields follow here.
 };

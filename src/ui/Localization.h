@@ -12,7 +12,18 @@ class Localization {
 public:
     /// The twelve languages, in the order of the texts of every key. Arabic is the one right-to-left language.
     enum Lang : int32_t {
-        English, Slovak, Chinese, TChinese, Korean, Japanese, Russian, German, Spanish, French, Italian, Arabic
+        English,
+        Slovak,
+        Chinese,
+        TChinese,
+        Korean,
+        Japanese,
+        Russian,
+        German,
+        Spanish,
+        French,
+        Italian,
+        Arabic
     };
     BOOST_DESCRIBE_NESTED_ENUM(Lang, English, Slovak, Chinese, TChinese, Korean, Japanese, Russian, German, Spanish,
                                French, Italian, Arabic)
