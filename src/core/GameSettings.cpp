@@ -4,6 +4,8 @@
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
+#include "ui/LanguageMapping.h"
+#include "ui/PerLanguageSettings.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ int32_t ScaledGems(int32_t gems, bool chineseEdition) {
 RECORD(GameSettings,
        FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, AttributionToken,
               AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
-              HTTPServerAddressIAPDisabled, DefaultLanguange, EmptyFont, MainFont, AsianFontUnfriendlyLanguages,
+              HTTPServerAddressIAPDisabled, DefaultLanguange, LanguageMap, LanguageSettings, EmptyFont, MainFont, AsianFontUnfriendlyLanguages,
               AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve, PopupVerticalAppear,
               PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale, SinkEffectAlpha,
               DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead, smoothTime,
