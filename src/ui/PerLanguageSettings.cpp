@@ -14,8 +14,7 @@ const PerLanguageSettings* PerLanguageSettings::Exactly(const GameSettings& sett
     return nullptr;
 }
 
-const PerLanguageSettings* PerLanguageSettings::For(const GameSettings& settings,
-                                                    schema::Localization::Lang language) {
+const PerLanguageSettings* PerLanguageSettings::For(const GameSettings& settings, schema::Localization::Lang language) {
     if (const PerLanguageSettings* entry = Exactly(settings, language)) return entry;
     return settings.LanguageSettings.empty() ? nullptr : settings.LanguageSettings.front().get();
 }

@@ -12,10 +12,10 @@ class GameSettings;
 class PerLanguageSettings {
 public:
     schema::Localization::Lang Language = schema::Localization::English;
-    float ToastStayModifier = 1.0f;     ///< Factor on how long toasts stay.
+    float ToastStayModifier = 1.0f;      ///< Factor on how long toasts stay.
     bool HasSpaceBetweenTimeLeft = true; ///< "1h 5m" rather than "1h5m".
-    bool BestFitFix = false;            ///< `CodeExtensions::SetText` computes the best-fit minimum size.
-    bool DisableSpecialFont = false;    ///< Keyed and fixed texts show in the main font.
+    bool BestFitFix = false;             ///< `CodeExtensions::SetText` computes the best-fit minimum size.
+    bool DisableSpecialFont = false;     ///< Keyed and fixed texts show in the main font.
     /// Fonts the main font falls back on in this language, in order. The settings record depends on the spelling.
     std::vector<std::string> FalbackFonts;
 

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 bool IsArabicLetter(char32_t c) {
-    const bool base = (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) || c == 0x06D5 ||
-                      (c >= 0x06EE && c <= 0x06FF);
+    const bool base =
+        (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) || c == 0x06D5 || (c >= 0x06EE && c <= 0x06FF);
     const bool supplement = c >= 0x0750 && c <= 0x077F;
     const bool presentation = (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
     return base || supplement || presentation;
