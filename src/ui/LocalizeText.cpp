@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/MeshRenderer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "ui/CodeExtensions.h"
@@ -16,6 +17,7 @@
 COMPONENT(LocalizeText, FIELDS(Key, StringKey, backupFont));
 COMPONENT(AsianFontFixNonLocalized, FIELDS(backupFont));
 COMPONENT(LocalizationChecker);
+COMPONENT(LocalizeMesh, FIELDS(OPTIONAL(CNMesh)));
 
 using schema::Localization;
 
@@ -118,4 +120,12 @@ void LocalizationChecker::OnFrame() {
     if (visible < 0 || visible >= layout.CharacterCount || visible >= int(current.size())) return;
     engine::Log::Error("texts", "Clipped text {} {} {}", CodeExtensions::GetPath(&GetObject()), visible, current);
     reportedText = current;
+}
+
+void LocalizeMesh::OnCreate() {
+    if (!Game::settings().CNVersion || !CNMesh) return;
+    auto* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    renderer->Mesh = CNMesh;
+    renderer->SetMesh(CNMesh.Shared());
 }

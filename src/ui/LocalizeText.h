@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/scene/Component.h"
 #include "ui/Localization.h"
 
 #include <string>
 
 namespace engine {
+class Mesh;
 class Text;
-}
+} // namespace engine
 
 /// Fills the text of its object from a text key in the current language, and swaps fonts that lack the glyphs of
 /// some languages (the display face has no Asian letters). Runs on its first frame, whenever it becomes active,
@@ -57,4 +59,12 @@ public:
 
 private:
     engine::Text* text = nullptr;
+};
+
+/// Lettering modelled into a mesh (a sign, a number plate) has a Chinese variant that the Chinese edition shows.
+class LocalizeMesh : public engine::Component {
+public:
+    engine::Asset<engine::Mesh> CNMesh; ///< Optional.
+
+    void OnCreate() override;
 };

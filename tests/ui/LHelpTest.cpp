@@ -5,6 +5,8 @@
 #include "engine/reflect/Reflect.h"
 #include "model/MetaGame.h"
 
+#include <map>
+
 using engine::Date;
 using testsupport::ExpectedErrors;
 using testsupport::TextsFixture;
@@ -176,6 +178,39 @@ TEST(RoutineCombinators, StaggerRoutinesByGameTime) {
     world.Frame(0.1f);
     world.Frame(0.1f);
     EXPECT_EQ(steps, (std::vector<int>{3, 1, 0}));
+}
+
+} // namespace
+
+namespace {
+
+class Pointer : public testsupport::UiFixture {
+protected:
+    /// Puts fingers down or moves them, lifts others where they are, and lets the frame of the lift pass.
+    void Fingers(std::initializer_list<std::pair<int, glm::vec2>> down, std::initializer_list<int> up = {}) {
+        for (const auto& [id, at] : down) {
+            input->FeedTouch(id, at, true);
+            where[id] = at;
+        }
+        for (int id : up)
+            input->FeedTouch(id, where[id], false);
+        Step(up.size() > 0 ? 2 : 1);
+    }
+    std::map<int, glm::vec2> where;
+};
+
+TEST_F(Pointer, StaysPutWhenTheOtherFingersOfAMultiTouchLift) {
+    Fingers({{0, {10, 10}}, {1, {300, 100}}});
+    EXPECT_EQ(LHelp::mousePosition(), glm::vec3(10, 10, 0));
+    EXPECT_TRUE(LHelp::mouseButtonDown());
+    Fingers({}, {0});
+    EXPECT_EQ(LHelp::mousePosition(), glm::vec3(10, 10, 0)) << "the remaining finger is far away";
+    EXPECT_EQ(LHelp::mousePosition(), glm::vec3(10, 10, 0)) << "and stays so on every reading";
+    Fingers({{1, {60, 20}}});
+    EXPECT_EQ(LHelp::mousePosition(), glm::vec3(60, 20, 0)) << "within a fifth of the screen's width it follows";
+    Fingers({}, {1});
+    EXPECT_FALSE(LHelp::mouseButtonDown());
+    EXPECT_EQ(LHelp::mousePosition(), glm::vec3(60, 20, 0)) << "with no finger, where it was last";
 }
 
 } // namespace
