@@ -298,3 +298,20 @@ TEST_F(ShippedLanguages, EveryLanguageHasItsFontsAndEveryScriptHasGlyphs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextSetter, ATranslationThatLosesCharactersIsReportedOnce) {
+    engine::Text* label = Label("Label", {120, 50}); // one line high
+    label->OverflowVertical = engine::VerticalOverflow::Truncate;
+    label->GetObject().AddComponent<LocalizationChecker>();
+    CodeExtensions::SetText(label, "Short");
+    Step(3);
+    ExpectedErrors errors;
+    CodeExtensions::SetText(label, "A sentence far too long for this little box, cut after its first line");
+    Step(4);
+    ASSERT_EQ(errors.Messages().size(), 1u) << "each clipped text is reported once";
+    EXPECT_TRUE(errors.Contains("Clipped text /Canvas/Label"));
+}
+
+} // namespace
