@@ -1,0 +1,62 @@
+#include "model/LeagueProgress.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Reflect.h"
+#include "model/RaceCollection.h"
+#include "model/SettingsAsset.h"
+#include "model/ZoneUnlock.h"
+
+RECORD(LeagueProgressSet, FIELDS(League, ReferenceWinRatio, MaxDifficultyControl, DifficultyControlStep,
+                                 CarPowerTrophyBalanceScaleWin, CarPowerTrophyBalanceScaleLose, Races));
+RECORD(LeagueProgress, FIELDS(StartingDifficultyControl, Leagues));
+RECORD(RaceCollection, FIELDS(state, Trophies, SC, HC, Rings, Spintokens, HCDrops, Doubled, Magnet));
+RECORD(ZoneUnlock, FIELDS(League, Zone));
+
+namespace {
+
+const bool registered = [] {
+    engine::Assets::RegisterLoader<LeagueProgress>(
+        [](engine::Assets& assets, std::string_view name) -> std::shared_ptr<LeagueProgress> {
+            if (!assets.Exists(name, ".yaml")) return nullptr;
+            auto progress = std::make_shared<LeagueProgress>();
+            ReadSettingsAsset(assets, name, progress.get(), engine::TypeInfo::Of<LeagueProgress>());
+            return progress;
+        });
+    return true;
+}();
+
+} // namespace
+
+int LeagueProgress::GetRaceID(schema::MetaGame::League league, int race) const {
+    int racesBefore = 0;
+    for (const std::shared_ptr<LeagueProgressSet>& set : Leagues) {
+        if (set->League == league) return racesBefore + race;
+        racesBefore += int(set->Races.size());
+    }
+    return racesBefore;
+}
+
+int LeagueProgress::GetRacesInLeague(schema::MetaGame::League league) const {
+    for (const std::shared_ptr<LeagueProgressSet>& set : Leagues)
+        if (set->League == league) return int(set->Races.size());
+    return 0;
+}
+
+void RaceCollection::Reset() {
+    *this = RaceCollection();
+}
+
+const ZoneUnlock* ZoneUnlock::Find(const std::vector<std::shared_ptr<ZoneUnlock>>& unlocks,
+                                   schema::MetaGame::League league) {
+    for (const std::shared_ptr<ZoneUnlock>& unlock : unlocks)
+        if (unlock->League == league) return unlock.get();
+    return nullptr;
+}
+
+schema::MetaGame::Zone ZoneUnlock::Highest(const std::vector<std::shared_ptr<ZoneUnlock>>& unlocks,
+                                           schema::MetaGame::League league) {
+    schema::MetaGame::Zone highest = schema::MetaGame::Zone1;
+    for (const std::shared_ptr<ZoneUnlock>& unlock : unlocks)
+        if (unlock->League <= league) highest = unlock->Zone;
+    return highest;
+}
