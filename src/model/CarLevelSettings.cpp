@@ -87,15 +87,15 @@ void StretchInTime(engine::Curve& curve, float factor) {
 void LogModified(const CarSettings& min, const CarLevelSettings& settings) {
     if (!DebugBuild) return;
     engine::Log::Info("CarSettings",
-                       "CarSettings {} modified to:\n\tForce: {}\n\tAcc min points: {}\n\tAcc max points: {}\n\t"
-                       "Max Speed: {}\n\tSideFriction: {}\n\tBrakesSideFriction: {}\n\tGripGainTime: {}\n\t"
-                       "DriftBoostTime: {}\n\tDriftBoostModifier: {}\n\tDriftBoostModifierMaxSpeed: {}\n\t"
-                       "OverdriveBoostDuration: {}\n\tIgnoreEnvSlowDown: {}\n\tIgnoreEnvGripLoss: {}",
-                       min.Name, settings.force, CarLevelSettings::PrintCurve(settings.Acceleration.min),
-                       CarLevelSettings::PrintCurve(settings.Acceleration.max), settings.MaxSpeed,
-                       settings.SideFriction, settings.BrakesSideFriction, settings.GripGainTime,
-                       settings.DriftBoostTime, settings.DriftBoostModifier, settings.DriftBoostModifierMaxSpeed,
-                       settings.OverdriveBoostDuration, settings.IgnoreEnvSlowDown, settings.IgnoreEnvGripLoss);
+                      "CarSettings {} modified to:\n\tForce: {}\n\tAcc min points: {}\n\tAcc max points: {}\n\t"
+                      "Max Speed: {}\n\tSideFriction: {}\n\tBrakesSideFriction: {}\n\tGripGainTime: {}\n\t"
+                      "DriftBoostTime: {}\n\tDriftBoostModifier: {}\n\tDriftBoostModifierMaxSpeed: {}\n\t"
+                      "OverdriveBoostDuration: {}\n\tIgnoreEnvSlowDown: {}\n\tIgnoreEnvGripLoss: {}",
+                      min.Name, settings.force, CarLevelSettings::PrintCurve(settings.Acceleration.min),
+                      CarLevelSettings::PrintCurve(settings.Acceleration.max), settings.MaxSpeed, settings.SideFriction,
+                      settings.BrakesSideFriction, settings.GripGainTime, settings.DriftBoostTime,
+                      settings.DriftBoostModifier, settings.DriftBoostModifierMaxSpeed, settings.OverdriveBoostDuration,
+                      settings.IgnoreEnvSlowDown, settings.IgnoreEnvGripLoss);
 }
 
 } // namespace
@@ -151,9 +151,9 @@ CarLevelSettings::CarLevelSettings(const CarSettings& min, const CarSettings& ma
     Acceleration = Between(min.Acceleration, max.Acceleration, t);
 }
 
-CarLevelSettings::CarLevelSettings(const CarSettings& min, const CarSettings& max, int64_t cardLevel,
-                                   int64_t maxLevel, const std::vector<std::shared_ptr<PartInstance>>& parts,
-                                   const PartsConfig& config, float speedConversion)
+CarLevelSettings::CarLevelSettings(const CarSettings& min, const CarSettings& max, int64_t cardLevel, int64_t maxLevel,
+                                   const std::vector<std::shared_ptr<PartInstance>>& parts, const PartsConfig& config,
+                                   float speedConversion)
     : CarLevelSettings(min, max, cardLevel, maxLevel) {
     bool modified = false;
     for (const std::shared_ptr<PartInstance>& part : parts)

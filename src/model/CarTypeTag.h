@@ -8,8 +8,8 @@
 /// One tag of a car on its card details, read from the text under "Tags_" + the car's name.
 class CarTypeTag {
 public:
-    std::string tag;      ///< The text shown.
-    int32_t star = 0;     ///< Above 0: shown with that many stars.
+    std::string tag;         ///< The text shown.
+    int32_t star = 0;        ///< Above 0: shown with that many stars.
     bool legendary = false;  ///< Not stored: added by the card details.
     bool luckywheel = false; ///< Not stored: added by the card details.
 };

@@ -11,27 +11,35 @@
 
 RECORD(CardPurchase, FIELDS(slot, date, countBought));
 RECORD(CarSkinAsignment, FIELDS(car, skin, emoji, smoke));
-RECORD(CarCaps, FIELDS(League, MinLevelCommon, MaxLevelCommon, MinLevelRare, MaxLevelRare, MinLevelEpic,
-                       MaxLevelEpic, MinLevelLegendary, MaxLevelLegendary));
+RECORD(CarCaps, FIELDS(League, MinLevelCommon, MaxLevelCommon, MinLevelRare, MaxLevelRare, MinLevelEpic, MaxLevelEpic,
+                       MinLevelLegendary, MaxLevelLegendary));
 RECORD(ShopCarUnlocks, FIELDS(League, Rarity));
 RECORD(CarTypeTag, FIELDS(tag, star));
 RECORD(CarTypeTagsWrapper, FIELDS(tags));
 
 int32_t CarCaps::MinLevel(schema::MetaGame::Rarity rarity) const {
     switch (rarity) {
-    case schema::MetaGame::Tier1: return MinLevelCommon;
-    case schema::MetaGame::Tier2: return MinLevelRare;
-    case schema::MetaGame::Tier3: return MinLevelEpic;
-    default: return MinLevelLegendary;
+    case schema::MetaGame::Tier1:
+        return MinLevelCommon;
+    case schema::MetaGame::Tier2:
+        return MinLevelRare;
+    case schema::MetaGame::Tier3:
+        return MinLevelEpic;
+    default:
+        return MinLevelLegendary;
     }
 }
 
 int32_t CarCaps::MaxLevel(schema::MetaGame::Rarity rarity) const {
     switch (rarity) {
-    case schema::MetaGame::Tier1: return MaxLevelCommon;
-    case schema::MetaGame::Tier2: return MaxLevelRare;
-    case schema::MetaGame::Tier3: return MaxLevelEpic;
-    default: return MaxLevelLegendary;
+    case schema::MetaGame::Tier1:
+        return MaxLevelCommon;
+    case schema::MetaGame::Tier2:
+        return MaxLevelRare;
+    case schema::MetaGame::Tier3:
+        return MaxLevelEpic;
+    default:
+        return MaxLevelLegendary;
     }
 }
 

@@ -226,7 +226,7 @@ public:
         /// A gem pack sold in the platform store.
         class HC {
         public:
-            int64_t Count = 0; ///< Gems.
+            int64_t Count = 0;            ///< Gems.
             std::string IosId, AndroidId; ///< Store product identifiers.
         };
         /// A coin pack bought with gems.
@@ -266,13 +266,13 @@ public:
             };
 
             MetaGame::Rarity Rarity = Tier1;
-            int64_t Levels = 0;            ///< The top card level; levels run from 1.
-            League UnlocksAt = League1;    ///< First league whose chests drop it; `LeagueMAX`: never by league.
+            int64_t Levels = 0;         ///< The top card level; levels run from 1.
+            League UnlocksAt = League1; ///< First league whose chests drop it; `LeagueMAX`: never by league.
             std::vector<std::shared_ptr<Level>> _Level; ///< By card level, the next level readable too.
-            int64_t Durability = 0;        ///< Points of a fully repaired car.
-            MetaGame::Type Type = Super;   ///< Class.
-            int64_t UnlockCount = 0;       ///< Cards that prepare the car.
-            std::vector<int64_t> _PartSlotLevel; ///< By `PartSlots`: card level that opens the slot; 0 = none.
+            int64_t Durability = 0;                     ///< Points of a fully repaired car.
+            MetaGame::Type Type = Super;                ///< Class.
+            int64_t UnlockCount = 0;                    ///< Cards that prepare the car.
+            std::vector<int64_t> _PartSlotLevel;        ///< By `PartSlots`: card level that opens the slot; 0 = none.
 
             const Level& GetLevel(int64_t level) const { return *_Level.at(size_t(level)); }
             int64_t GetPartSlotLevel(PartSlots slot) const { return _PartSlotLevel.at(size_t(slot)); }
@@ -281,20 +281,20 @@ public:
         /// How many different cars a chest of a given size holds.
         class Diversity {
         public:
-            int64_t ChestCount = 0; ///< Serves chests of at most this many cards.
+            int64_t ChestCount = 0;                     ///< Serves chests of at most this many cards.
             int64_t DiffCountMin = 0, DiffCountMax = 0; ///< Distinct cars, both ends included.
             int64_t MaxTotalLegendaryType = 0, MaxTotalEpicType = 0, MaxTotalRareType = 0;
         };
 
-        std::vector<std::shared_ptr<Card>> _Card; ///< By `ECard`, `COMINGSOON` included.
+        std::vector<std::shared_ptr<Card>> _Card;     ///< By `ECard`, `COMINGSOON` included.
         std::vector<double> _MaxAdditionalTypeRatio;  ///< By `Rarity`: extra distinct cars, share of the chest's.
         std::vector<double> _MaxAdditionalCountRatio; ///< By `Rarity`: extra cards, share of the chest's.
         /// Gems per remaining minute to finish a timer at once. Saves and the server files depend on this spelling.
         double SpeecUpHCPerMin = 0;
         std::vector<std::shared_ptr<Diversity>> _Diversity; ///< By `DiversityTier`, ascending `ChestCount`.
-        std::vector<double> _DistanceChestDistance; ///< By `League`.
-        std::vector<int64_t> _StreakChestWins;      ///< By `League`.
-        std::vector<double> _SpeedChestTime;        ///< By `League`: seconds.
+        std::vector<double> _DistanceChestDistance;         ///< By `League`.
+        std::vector<int64_t> _StreakChestWins;              ///< By `League`.
+        std::vector<double> _SpeedChestTime;                ///< By `League`: seconds.
 
         /// The row of a car, with the number clamped into the table: the lookup of the rules.
         const Card& GetCardSafe(ECard car) const;
@@ -317,14 +317,14 @@ public:
             std::vector<double> _Chances; ///< By `Zone`.
         };
 
-        int64_t StartingHC = 0; ///< Gems of a new profile.
-        int64_t StartingSC = 0; ///< Coins of a new profile.
-        std::vector<int64_t> _CollectiblesPerKM;               ///< By `League`: rings per kilometre.
-        std::vector<int64_t> _MinRaceLength, _MaxRaceLength;   ///< By `League`: metres.
-        std::vector<int64_t> _Races;                           ///< By `League`; carried, not read.
-        std::vector<int64_t> _TrophyReq;  ///< By `League`: trophies from which the player is in it, ascending.
-        std::vector<int64_t> _TrophyGain; ///< By `League`: trophies per league race won.
-        std::vector<int64_t> _TrophyLoss; ///< By `League`: signed change per league race lost (negative costs).
+        int64_t StartingHC = 0;                              ///< Gems of a new profile.
+        int64_t StartingSC = 0;                              ///< Coins of a new profile.
+        std::vector<int64_t> _CollectiblesPerKM;             ///< By `League`: rings per kilometre.
+        std::vector<int64_t> _MinRaceLength, _MaxRaceLength; ///< By `League`: metres.
+        std::vector<int64_t> _Races;                         ///< By `League`; carried, not read.
+        std::vector<int64_t> _TrophyReq;    ///< By `League`: trophies from which the player is in it, ascending.
+        std::vector<int64_t> _TrophyGain;   ///< By `League`: trophies per league race won.
+        std::vector<int64_t> _TrophyLoss;   ///< By `League`: signed change per league race lost (negative costs).
         std::vector<int64_t> _WinsPerChest; ///< By `League`: wins that fill the league chest counter.
         std::vector<std::shared_ptr<ZoneChance>> _ZoneChance; ///< By `EZoneChance`.
 
@@ -370,19 +370,19 @@ public:
             int64_t Min = 0, Max = 0;
         };
 
-        int64_t RefreshTime = 0; ///< Seconds until a free or the collectible chest is there again.
-        int64_t OpenTime = 0;    ///< Seconds to unlock; 0 opens at once.
-        int64_t RequiredCollectibles = 0; ///< Carried, not read.
-        std::vector<int64_t> _Cost;       ///< By `League`: gems.
+        int64_t RefreshTime = 0;              ///< Seconds until a free or the collectible chest is there again.
+        int64_t OpenTime = 0;                 ///< Seconds to unlock; 0 opens at once.
+        int64_t RequiredCollectibles = 0;     ///< Carried, not read.
+        std::vector<int64_t> _Cost;           ///< By `League`: gems.
         std::vector<std::shared_ptr<SC>> _SC; ///< By `League`: coins.
         std::vector<std::shared_ptr<HC>> _HC; ///< By `League`: gems.
         std::vector<int64_t> _Cards;          ///< By `League`: car cards.
         std::vector<int64_t> _Rares, _Epics, _Legendary; ///< By `League`: cards of that rarity at least.
-        double Chance = 0; ///< Weight when the game grants a random chest.
+        double Chance = 0;                               ///< Weight when the game grants a random chest.
         /// Above 0: the summary may offer to double this many undoubled items for an advert. Saves and the server
         /// files depend on this spelling.
         int64_t AdDoubligCards = 0;
-        int64_t Choice = 0; ///< Above 0: cards come in pairs of which the player keeps one.
+        int64_t Choice = 0;               ///< Above 0: cards come in pairs of which the player keeps one.
         std::vector<double> _PartChances; ///< By `Rarity`: weights; all 0 = no part.
         int64_t FreeEveryDays = 0;        ///< The shop gives it away once every so many days.
 
@@ -407,11 +407,11 @@ public:
     std::shared_ptr<Progress> _Progress;
     std::vector<std::shared_ptr<Upgrading>> _Upgrading; ///< By `Rarity`.
     std::shared_ptr<Repair> _Repair;
-    std::vector<int64_t> _OverflowConversion; ///< By `Rarity`: coins per card a car at its top level cannot use.
-    int64_t MaxSpeedScale = 0;      ///< Top of the speed bar of car selection.
-    int64_t MaxHorsePowerScale = 0; ///< Top of the horsepower bar of car selection.
+    std::vector<int64_t> _OverflowConversion;   ///< By `Rarity`: coins per card a car at its top level cannot use.
+    int64_t MaxSpeedScale = 0;                  ///< Top of the speed bar of car selection.
+    int64_t MaxHorsePowerScale = 0;             ///< Top of the horsepower bar of car selection.
     std::vector<std::shared_ptr<Chest>> _Chest; ///< By `EChest`.
-    bool Scaled = false;            ///< Not stored: `ApplyScale` has run.
+    bool Scaled = false;                        ///< Not stored: `ApplyScale` has run.
 
     MetaGame();
 

@@ -11,9 +11,9 @@ class CarLevelSettings;
 /// whose asset name is the modifier id stored in saved parts.
 class PartModifier {
 public:
-    std::string Name;   ///< Not stored: the asset name, the id.
-    std::string TypeID; ///< Kind: names its icon among the part-modifier sprites and groups equal kinds.
-    int32_t Value = 0;  ///< Strength; a fused legendary never rolls weaker than the parts fused into it.
+    std::string Name;                  ///< Not stored: the asset name, the id.
+    std::string TypeID;                ///< Kind: names its icon among the part-modifier sprites and groups equal kinds.
+    int32_t Value = 0;                 ///< Strength; a fused legendary never rolls weaker than the parts fused into it.
     float AccelerationCurveOffset = 0; ///< Added to the acceleration curve's key values but the last.
     float AdditionalForce = 0;
     float AdditionalMaxSpeed = 0; ///< In display units (`SpeedConversion`).

@@ -13,13 +13,12 @@
 
 #include <algorithm>
 
-RECORD(PartModifier, FIELDS(TypeID, Value, AccelerationCurveOffset, AdditionalForce, AdditionalMaxSpeed,
-                            AdditionalSideFriction, AdditionalBrakesSideFriction, AdditionalGripGainTime,
-                            AdditionalSpeedToRotationCurveDrift, AdditionalOverSteerSlowdown,
-                            AdditionalSpeedToRotationCurveGrip, AdditionalSpeedToSpeedRotationCurveGrip,
-                            AdditionalDriftBoostTime, AdditionalDriftBoostModifier,
-                            AdditionalDriftBoostModifierMaxSpeed, AdditionalOverdriveBoostDuration,
-                            AdditionalIgnoreEnvSlowDown, AdditionalIgnoreEnvGripLoss));
+RECORD(PartModifier,
+       FIELDS(TypeID, Value, AccelerationCurveOffset, AdditionalForce, AdditionalMaxSpeed, AdditionalSideFriction,
+              AdditionalBrakesSideFriction, AdditionalGripGainTime, AdditionalSpeedToRotationCurveDrift,
+              AdditionalOverSteerSlowdown, AdditionalSpeedToRotationCurveGrip, AdditionalSpeedToSpeedRotationCurveGrip,
+              AdditionalDriftBoostTime, AdditionalDriftBoostModifier, AdditionalDriftBoostModifierMaxSpeed,
+              AdditionalOverdriveBoostDuration, AdditionalIgnoreEnvSlowDown, AdditionalIgnoreEnvGripLoss));
 RECORD(PartModifierChance, FIELDS(Chance, OPTIONAL(Modifier)));
 RECORD(PartDefinition, FIELDS(Type, Rarity, UnlocksAt, Primary, Secondary, Icon));
 RECORD(RarityPrice, FIELDS(Rarity, Price));
@@ -120,21 +119,31 @@ std::shared_ptr<PartInstance> PartDefinition::CreateInstance(const std::vector<s
 bool PartDefinition::MatchesType(schema::MetaGame::Type carClass) const {
     if (Type == PartType::Any) return true;
     switch (carClass) {
-    case schema::MetaGame::Super: return Type == PartType::Super;
-    case schema::MetaGame::Muscle: return Type == PartType::Muscle;
-    case schema::MetaGame::Street: return Type == PartType::Street;
-    case schema::MetaGame::Offroad: return Type == PartType::Offroad;
-    default: return false;
+    case schema::MetaGame::Super:
+        return Type == PartType::Super;
+    case schema::MetaGame::Muscle:
+        return Type == PartType::Muscle;
+    case schema::MetaGame::Street:
+        return Type == PartType::Street;
+    case schema::MetaGame::Offroad:
+        return Type == PartType::Offroad;
+    default:
+        return false;
     }
 }
 
 schema::MetaGame::Type PartDefinition::GetCarType() const {
     switch (Type) {
-    case PartType::Super: return schema::MetaGame::Super;
-    case PartType::Muscle: return schema::MetaGame::Muscle;
-    case PartType::Street: return schema::MetaGame::Street;
-    case PartType::Offroad: return schema::MetaGame::Offroad;
-    default: return schema::MetaGame::Special;
+    case PartType::Super:
+        return schema::MetaGame::Super;
+    case PartType::Muscle:
+        return schema::MetaGame::Muscle;
+    case PartType::Street:
+        return schema::MetaGame::Street;
+    case PartType::Offroad:
+        return schema::MetaGame::Offroad;
+    default:
+        return schema::MetaGame::Special;
     }
 }
 
@@ -210,8 +219,7 @@ std::shared_ptr<PartInstance> PartsConfig::Fuse(const std::vector<std::shared_pt
     // A part whose definition is gone cannot be fused; it stays with the player as it is.
     for (const std::shared_ptr<PartInstance>& part : parts)
         if (!part->GetDefinition(*this)) return nullptr;
-    const PartDefinition& drawn =
-        *parts[size_t(engine::Random::Range(0, int32_t(parts.size())))]->GetDefinition(*this);
+    const PartDefinition& drawn = *parts[size_t(engine::Random::Range(0, int32_t(parts.size())))]->GetDefinition(*this);
     auto nextRarity = schema::MetaGame::Rarity(std::min(int(drawn.Rarity) + 1, int(schema::MetaGame::Tier4)));
     for (const engine::Asset<PartDefinition>& definition : Set)
         if (definition && definition->GetFuseType() == drawn.GetFuseType() && definition->Type == drawn.Type &&

@@ -25,7 +25,7 @@ public:
     static constexpr const char* ResourceName = "settings/PartsConfig";
 
     std::vector<engine::Asset<PartDefinition>> Set; ///< Every definition, in the order all searches use.
-    int32_t UninstallGems = 0; ///< Gems to take a part off a car, or to replace one.
+    int32_t UninstallGems = 0;                      ///< Gems to take a part off a car, or to replace one.
     schema::MetaGame::League UnlocksAt = schema::MetaGame::League1; ///< Highest league that opens parts.
     std::vector<RarityPrice> FusePrices;
 

@@ -104,11 +104,7 @@ TEST(CardRepair, RestoresTheWholeDurabilityOnlyWhenTheLastSecondIsOver) {
     };
     // 3 points missing at 600 s a point: whole again 1800 s after the last point was taken.
     const Case cases[] = {
-        {7, 1799, true, 7},
-        {7, 1800, true, 10},
-        {0, 5999, false, 0},
-        {0, 6000, true, 10},
-        {10, 0, true, 10},
+        {7, 1799, true, 7}, {7, 1800, true, 10}, {0, 5999, false, 0}, {0, 6000, true, 10}, {10, 0, true, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.durability << " points, " << c.secondsLater << " s later");

@@ -22,10 +22,10 @@ inline engine::Asset<PartModifier> Modifier(const std::string& id, int32_t value
 }
 
 /// A definition asset made in code, with its weighted modifiers.
-inline engine::Asset<PartDefinition> Definition(
-    const std::string& id, schema::MetaGame::Rarity rarity, PartType type,
-    std::initializer_list<std::pair<float, engine::Asset<PartModifier>>> primary,
-    std::initializer_list<std::pair<float, engine::Asset<PartModifier>>> secondary = {}) {
+inline engine::Asset<PartDefinition>
+Definition(const std::string& id, schema::MetaGame::Rarity rarity, PartType type,
+           std::initializer_list<std::pair<float, engine::Asset<PartModifier>>> primary,
+           std::initializer_list<std::pair<float, engine::Asset<PartModifier>>> secondary = {}) {
     auto definition = std::make_shared<PartDefinition>();
     definition->Name = id;
     definition->Rarity = rarity;

@@ -115,12 +115,10 @@ TEST(PartFuse, FusesOneRarityUpWithinTheKindOrNotAtAll) {
 
 TEST(PartLists, SortByRarityThenKindThenTypeWithUnknownPartsLast) {
     Workshop shop;
-    std::vector<std::shared_ptr<PartInstance>> parts = {Part("TURBO_1", {}), Part("ROCKET_4", {}),
-                                                        Part("WING_2", {}), Part("TURBO_3", {}),
-                                                        Part("WING_3", {}), Part("TURBO_2", {})};
-    engine::InsertionSort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
-        return PartInstance::Sorter(*a, *b, shop.config) < 0;
-    });
+    std::vector<std::shared_ptr<PartInstance>> parts = {Part("TURBO_1", {}), Part("ROCKET_4", {}), Part("WING_2", {}),
+                                                        Part("TURBO_3", {}), Part("WING_3", {}),   Part("TURBO_2", {})};
+    engine::InsertionSort(parts.begin(), parts.end(),
+                          [&](const auto& a, const auto& b) { return PartInstance::Sorter(*a, *b, shop.config) < 0; });
     std::vector<std::string> order;
     for (const auto& part : parts)
         order.push_back(part->DefID);

@@ -1,7 +1,7 @@
 #include "engine/animation/KeyData.h"
 
-#include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/DataChecks.h"
+#include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Value.h"
 
 #include <limits>
@@ -73,9 +73,12 @@ CurveWrap ReadWrap(const Value& data) {
 
 const char* WrapName(CurveWrap wrap) {
     switch (wrap) {
-    case CurveWrap::Loop: return "Loop";
-    case CurveWrap::PingPong: return "PingPong";
-    default: return "Clamp";
+    case CurveWrap::Loop:
+        return "Loop";
+    case CurveWrap::PingPong:
+        return "PingPong";
+    default:
+        return "Clamp";
     }
 }
 
