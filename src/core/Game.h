@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
@@ -13,7 +14,6 @@ class MetaGame;
 class Localization;
 } // namespace schema
 
-class GamePlayer;
 class GameSettings;
 class LowImportantData;
 class LeagueProgress;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
@@ -89,11 +90,11 @@ public:
     engine::Curve StylePoseEffect, StyleSpeedEffect, StyleTimeEffect;
     std::shared_ptr<DailyChallengeConfig> DailyChallenge;
     std::vector<std::shared_ptr<SeasonLeagueConfig>> seasonLeagues;
-    std::shared_ptr<TrophyHuntSettings> TrophyHunt; ///< Nested asset; copied with the settings.
-    std::shared_ptr<MilestoneConfig> Milestones;
-    std::shared_ptr<AdSpecialDealSettings> AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2;
-    std::shared_ptr<SpecialOffers> SpecialOffersGlobal, SpecialOffersCN;
-    std::shared_ptr<InterstitialConfig> InterstitialConfigGlobal, InterstitialConfigCN;
+    engine::Asset<TrophyHuntSettings> TrophyHunt; ///< Nested asset; copied with the settings.
+    engine::Asset<MilestoneConfig> Milestones;
+    engine::Asset<AdSpecialDealSettings> AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2;
+    engine::Asset<::SpecialOffers> SpecialOffersGlobal, SpecialOffersCN;
+    engine::Asset<::InterstitialConfig> InterstitialConfigGlobal, InterstitialConfigCN;
     /// Which zone each league unlocks, in ascending league order.
     std::vector<std::shared_ptr<ZoneUnlock>> ZoneUnlocks;
     schema::MetaGame::League RaceDropsFirstLeague = schema::MetaGame::League1;
@@ -107,7 +108,7 @@ public:
     int32_t ShopRefreshGemPrice = 0; ///< Scaled as gems.
     float SpinTokenRaceChance = 0.3f;
     int32_t SpinTokensMaxCount = 12;
-    std::shared_ptr<LuckyWheelConfigs> LuckyWheelConfigs; ///< Nested asset; copied with the settings.
+    engine::Asset<::LuckyWheelConfigs> LuckyWheelConfigs; ///< Nested asset; copied with the settings.
     schema::MetaGame::ECard StartingCar = schema::MetaGame::ROOKIE;
     int32_t CommingCarsCount = 0;
     int32_t CommingChallengesCount = 2;
@@ -126,9 +127,9 @@ public:
     schema::MetaGame::League AuctionUnlock = schema::MetaGame::League1;
     engine::Curve CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose;
     engine::Curve NormalizedRaceLengthDistribution;
-    std::vector<std::shared_ptr<CarCaps>> CarCaps;
+    std::vector<std::shared_ptr<::CarCaps>> CarCaps;
     int32_t CheatingSaveTime = 3540; ///< Seconds of clock deviation tolerated.
-    std::vector<std::shared_ptr<SpecialDealData>> specialDeals;
+    std::vector<engine::Asset<SpecialDealData>> specialDeals;
     int32_t commingSoonSkins = 2;
     std::vector<std::shared_ptr<SkinData>> skins;
     float previewSmokeTime = 1.5f;
@@ -140,9 +141,9 @@ public:
     int32_t MaxFriendCount = 30;
     int32_t PlateConversionGems = 0; ///< Scaled as gems.
     int32_t ActiveMapChallenge = 0;
-    std::vector<std::shared_ptr<MapChallengeSettings>> MapChallengeSettings;
-    std::vector<std::shared_ptr<AuctionData>> Auctions;
-    std::shared_ptr<PartsConfig> PartsConfig;
+    std::vector<std::shared_ptr<::MapChallengeSettings>> MapChallengeSettings;
+    std::vector<engine::Asset<AuctionData>> Auctions;
+    engine::Asset<::PartsConfig> PartsConfig;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
     std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
@@ -151,4 +152,10 @@ public:
 
     /// The league index from which the special chest types may drop; above every league.
     static constexpr int SpecialChestLeague = 19;
+
+    /// Loads the shipped asset, copies it (with its own copies of the nested assets that scaling changes) and
+    /// scales the copy; the shipped asset is never written. Throws `DataError` when the asset is missing.
+    static std::shared_ptr<GameSettings> Prepare();
+    /// Scales the currency values for the edition, once per copy.
+    void ApplyScale();
 };

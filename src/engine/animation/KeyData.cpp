@@ -37,6 +37,7 @@ Curve SteppedCurve(const std::vector<std::pair<float, float>>& points) {
 }
 
 Curve ReadCurve(const Value& data) {
+    if (data.IsArray() && data.Size() == 0) return Curve();
     if (data.IsNumber() || data.IsScalarText()) {
         float value = float(data.AsDouble());
         return Curve({Keyframe(0.0f, value)});
@@ -138,6 +139,32 @@ Gradient ReadGradient(const Value& data) {
         alphas.push_back({colour.A, position});
     }
     return Gradient(std::move(colours), std::move(alphas));
+}
+
+Value WriteCurve(const Curve& curve) {
+    Value keys = Value::MakeArray();
+    for (const Keyframe& key : curve.Keys()) {
+        Value entry = Value::MakeArray();
+        for (float part : {key.Time, key.Value, key.InTangent, key.OutTangent})
+            entry.Push(Value(part));
+        keys.Push(std::move(entry));
+    }
+    return keys;
+}
+
+Value WriteGradient(const Gradient& gradient) {
+    Value keys = Value::MakeArray();
+    for (const Gradient::ColorKey& key : gradient.ColorKeys()) {
+        Value entry = Value::MakeArray();
+        entry.Push(Value(key.Time));
+        Color colour = gradient.Evaluate(key.Time);
+        colour.R = key.Value.R;
+        colour.G = key.Value.G;
+        colour.B = key.Value.B;
+        entry.Push(FieldTraits<Color>::Write(colour));
+        keys.Push(std::move(entry));
+    }
+    return keys;
 }
 
 } // namespace engine

@@ -21,4 +21,9 @@ Curve ReadCurve(const Value& data);
 /// Reads a gradient from a list of `[position 0..1, colour]`, a colour being "#RRGGBB(AA)" or [r, g, b, a].
 Gradient ReadGradient(const Value& data);
 
+/// The data form of a curve: every key as `[time, value, in tangent, out tangent]`; an empty curve is an empty list.
+Value WriteCurve(const Curve& curve);
+/// The data form of a gradient: `[position, colour]` per colour key, the alpha taken from the alpha keys.
+Value WriteGradient(const Gradient& gradient);
+
 } // namespace engine

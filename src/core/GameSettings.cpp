@@ -1,0 +1,74 @@
+#include "core/GameSettings.h"
+
+#include "core/SettingsAsset.h"
+#include "engine/animation/CurveFields.h"
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Reflect.h"
+
+namespace {
+
+/// The shipped asset's name.
+constexpr const char* SettingsAssetName = "settings/GameSettings";
+
+// The edition's currency multipliers: the Chinese edition may sell coins and gems at other rates. Both are 1.
+constexpr int32_t CoinScale = 1;
+constexpr int32_t GemScale = 1;
+
+int32_t ScaledCoins(int32_t coins, bool chineseEdition) {
+    return chineseEdition ? coins * CoinScale : coins;
+}
+
+int32_t ScaledGems(int32_t gems, bool chineseEdition) {
+    return chineseEdition ? gems * GemScale : gems;
+}
+
+} // namespace
+
+RECORD(GameSettings,
+       FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, AttributionToken,
+              AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
+              HTTPServerAddressIAPDisabled, DefaultLanguange, EmptyFont, MainFont, AsianFontUnfriendlyLanguages,
+              AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve, PopupVerticalAppear,
+              PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale, SinkEffectAlpha,
+              DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead, smoothTime,
+              cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset, cameraFlippedOffset,
+              endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake, FlickerColor,
+              CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
+              ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, RaceDropsFirstLeague, GemPickupChance,
+              GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
+              RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
+              SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
+              LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
+              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, AuctionUnlock,
+              CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CheatingSaveTime,
+              commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
+              MaxFriendCount, PlateConversionGems, ActiveMapChallenge));
+
+namespace {
+
+const bool registered = [] {
+    core::RegisterSettingsAsset<GameSettings>();
+    return true;
+}();
+
+} // namespace
+
+std::shared_ptr<GameSettings> GameSettings::Prepare() {
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
+    if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
+    std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    copy->ApplyScale();
+    return copy;
+}
+
+void GameSettings::ApplyScale() {
+    if (Scaled) return;
+    Scaled = true;
+    ChallengeProblemRefundSoftCurrency = ScaledCoins(ChallengeProblemRefundSoftCurrency, CNVersion);
+    PlateConversionGems = ScaledGems(PlateConversionGems, CNVersion);
+    RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
+    ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
+    VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+}
