@@ -1,13 +1,14 @@
 #include "model/CarLevelSettings.h"
 
+#include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "model/CarSettings.h"
+#include "model/NamedSettingsAsset.h"
 #include "model/PartInstance.h"
 #include "model/PartModifier.h"
 #include "model/PartsConfig.h"
-#include "model/SettingsAsset.h"
 
 #include <fmt/format.h>
 
@@ -34,9 +35,7 @@ constexpr bool DebugBuild = false;
 #endif
 
 const bool registered = [] {
-    engine::Assets::RegisterLoader<CarSettings>([](engine::Assets& assets, std::string_view name) {
-        return LoadSettingsAsset<CarSettings>(assets, name, assets.Exists(name, ".yaml"));
-    });
+    RegisterNamedSettingsAsset<CarSettings>();
     return true;
 }();
 

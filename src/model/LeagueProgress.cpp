@@ -1,9 +1,9 @@
 #include "model/LeagueProgress.h"
 
+#include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "model/RaceCollection.h"
-#include "model/SettingsAsset.h"
 #include "model/ZoneUnlock.h"
 
 RECORD(LeagueProgressSet, FIELDS(League, ReferenceWinRatio, MaxDifficultyControl, DifficultyControlStep,
@@ -15,13 +15,7 @@ RECORD(ZoneUnlock, FIELDS(League, Zone));
 namespace {
 
 const bool registered = [] {
-    engine::Assets::RegisterLoader<LeagueProgress>(
-        [](engine::Assets& assets, std::string_view name) -> std::shared_ptr<LeagueProgress> {
-            if (!assets.Exists(name, ".yaml")) return nullptr;
-            auto progress = std::make_shared<LeagueProgress>();
-            ReadSettingsAsset(assets, name, progress.get(), engine::TypeInfo::Of<LeagueProgress>());
-            return progress;
-        });
+    core::RegisterSettingsAsset<LeagueProgress>();
     return true;
 }();
 

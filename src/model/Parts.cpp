@@ -1,13 +1,14 @@
+#include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Reflect.h"
+#include "model/NamedSettingsAsset.h"
 #include "model/PartDefinition.h"
 #include "model/PartInstance.h"
 #include "model/PartModifier.h"
 #include "model/PartsConfig.h"
-#include "model/SettingsAsset.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -31,19 +32,9 @@ namespace {
 constexpr size_t RaritySuffixLength = 2;
 
 const bool registered = [] {
-    engine::Assets::RegisterLoader<PartModifier>([](engine::Assets& assets, std::string_view name) {
-        return LoadSettingsAsset<PartModifier>(assets, name, assets.Exists(name, ".yaml"));
-    });
-    engine::Assets::RegisterLoader<PartDefinition>([](engine::Assets& assets, std::string_view name) {
-        return LoadSettingsAsset<PartDefinition>(assets, name, assets.Exists(name, ".yaml"));
-    });
-    engine::Assets::RegisterLoader<PartsConfig>(
-        [](engine::Assets& assets, std::string_view name) -> std::shared_ptr<PartsConfig> {
-            if (!assets.Exists(name, ".yaml")) return nullptr;
-            auto config = std::make_shared<PartsConfig>();
-            ReadSettingsAsset(assets, name, config.get(), engine::TypeInfo::Of<PartsConfig>());
-            return config;
-        });
+    RegisterNamedSettingsAsset<PartModifier>();
+    RegisterNamedSettingsAsset<PartDefinition>();
+    core::RegisterSettingsAsset<PartsConfig>();
     return true;
 }();
 

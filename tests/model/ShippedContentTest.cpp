@@ -1,6 +1,5 @@
+#include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
-#include "engine/reflect/DataChecks.h"
-#include "engine/reflect/FieldTraits.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
 #include "model/CarSettings.h"
@@ -34,14 +33,7 @@ protected:
     std::shared_ptr<MetaGame> table = MetaGame::LoadDefaultValues(assets);
     std::shared_ptr<LeagueProgress> ladder = assets.Load<LeagueProgress>(LeagueProgress::ResourceName);
 
-    template <class T>
-    std::vector<std::shared_ptr<T>> LeagueRows(const char* key) {
-        std::vector<std::shared_ptr<T>> rows;
-        engine::ReadContext context;
-        engine::FieldTraits<decltype(rows)>::Read(engine::Require(assets.Yaml("settings/LeagueRows"), key), rows,
-                                                  context);
-        return rows;
-    }
+    std::shared_ptr<GameSettings> settings = GameSettings::Prepare();
 
     bool Unlocked(MetaGame::Rarity rarity, int league) const {
         for (const auto& car : table->_Cards->_Card)
@@ -201,7 +193,7 @@ TEST_F(ShippedContent, APlayerRacingOnlyTheComputerClimbsEveryLeagueAtItsReferen
 
 TEST_F(ShippedContent, TheLadderRacesOnlyInZonesItsLeaguesHaveOpened) {
     ASSERT_TRUE(ladder);
-    std::vector<std::shared_ptr<ZoneUnlock>> unlocks = LeagueRows<ZoneUnlock>("ZoneUnlocks");
+    const std::vector<std::shared_ptr<ZoneUnlock>>& unlocks = settings->ZoneUnlocks;
     std::set<MetaGame::Zone> zones;
     for (size_t i = 0; i < unlocks.size(); ++i) {
         zones.insert(unlocks[i]->Zone);
@@ -221,7 +213,7 @@ TEST_F(ShippedContent, TheLadderRacesOnlyInZonesItsLeaguesHaveOpened) {
 }
 
 TEST_F(ShippedContent, OpponentCapsAndShopSlotsFollowTheLadder) {
-    std::vector<std::shared_ptr<CarCaps>> caps = LeagueRows<CarCaps>("CarCaps");
+    const std::vector<std::shared_ptr<CarCaps>>& caps = settings->CarCaps;
     ASSERT_EQ(caps.size(), Leagues);
     for (size_t league = 0; league < Leagues; ++league) {
         EXPECT_EQ(caps[league]->League, MetaGame::League(league));
@@ -232,7 +224,7 @@ TEST_F(ShippedContent, OpponentCapsAndShopSlotsFollowTheLadder) {
             if (open) EXPECT_LE(caps[league]->MinLevel(tier), caps[league]->MaxLevel(tier));
         }
     }
-    for (const auto& slot : LeagueRows<ShopCarUnlocks>("ShopCars"))
+    for (const auto& slot : settings->ShopCars)
         EXPECT_TRUE(Unlocked(slot->Rarity, slot->League)) << "a shop slot sells cars the league has";
 }
 
@@ -258,7 +250,7 @@ TEST_F(ShippedContent, EveryCarHasTuningForItsLowestAndHighestLevel) {
 }
 
 TEST_F(ShippedContent, EveryPartKindComesAtFourRaritiesAndEveryChestRollFindsADefinition) {
-    std::shared_ptr<PartsConfig> config = assets.Load<PartsConfig>(PartsConfig::ResourceName);
+    const PartsConfig* config = settings->PartsConfig.Get();
     ASSERT_TRUE(config);
     EXPECT_EQ(config->FusePrices.size(), size_t(MetaGame::RarityCount));
     std::map<std::string, std::vector<const PartDefinition*>> kinds;

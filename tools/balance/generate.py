@@ -444,6 +444,26 @@ def write_json(path, data):
         out.write("\n")
 
 
+SETTINGS_BEGIN = "# ---- Rows that follow the league ladder, written by tools/balance/generate.py ----\n"
+SETTINGS_END = "# ---- End of the generated rows ----\n"
+
+
+def write_settings_block(fields):
+    """Replaces the generated block of the settings asset, or appends one, leaving the rest of the file alone."""
+    path = os.path.join(ASSETS, "settings", "GameSettings.yaml")
+    with open(path) as source:
+        text = source.read()
+    block = SETTINGS_BEGIN + "".join(f"{key}: {yaml_value(value)}\n" for key, value in fields.items()) + SETTINGS_END
+    if SETTINGS_BEGIN in text:
+        start = text.index(SETTINGS_BEGIN)
+        end = text.index(SETTINGS_END) + len(SETTINGS_END)
+        text = text[:start] + block + text[end:]
+    else:
+        text = text + block
+    with open(path, "w") as out:
+        out.write(text)
+
+
 def main():
     table, races = build_table()
     problems = check_table(table)
@@ -505,11 +525,10 @@ def main():
         caps.append(row)
     shop_cars = [{"League": 0, "Rarity": "Tier1"}, {"League": 0, "Rarity": "Tier1"}, {"League": 2, "Rarity": "Tier2"},
                  {"League": 4, "Rarity": "Tier2"}, {"League": 6, "Rarity": "Tier3"}, {"League": 9, "Rarity": "Tier4"}]
-    write_yaml(os.path.join(ASSETS, "settings", "LeagueRows.yaml"),
-               "Rows of the settings asset that follow the league ladder: opponent level caps, the daily card "
-               "shop's slots and the zone each league opens.",
-               {"CarCaps": caps, "ShopCars": shop_cars,
-                "ZoneUnlocks": [{"League": league, "Zone": f"Zone{zone + 1}"} for league, zone in ZONE_UNLOCKS]})
+    write_settings_block({"CarCaps": caps, "ShopCars": shop_cars,
+                          "ZoneUnlocks": [{"League": league, "Zone": f"Zone{zone + 1}"}
+                                          for league, zone in ZONE_UNLOCKS],
+                          "PartsConfig": "settings/PartsConfig"})
 
     print(f"about {estimate_days(table) / 20:.0f} days to the last league at 20 races a day, "
           f"{SIMULATED_WIN_RATIO:.0%} won")

@@ -1,6 +1,5 @@
 #include "engine/animation/KeyData.h"
 
-#include "engine/reflect/DataChecks.h"
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Value.h"
 
@@ -60,68 +59,6 @@ Curve ReadCurve(const Value& data) {
         keys[i].OutTangent = float(entry[3].AsDouble());
     }
     return Curve(std::move(keys));
-}
-
-namespace {
-
-CurveWrap ReadWrap(const Value& data) {
-    const std::string& name = data.AsString();
-    if (EqualsIgnoringCase(name, "Clamp")) return CurveWrap::Clamp;
-    if (EqualsIgnoringCase(name, "Loop")) return CurveWrap::Loop;
-    if (EqualsIgnoringCase(name, "PingPong")) return CurveWrap::PingPong;
-    ThrowFieldError(data, fmt::format("\"{}\" is not Clamp, Loop or PingPong", name));
-}
-
-const char* WrapName(CurveWrap wrap) {
-    switch (wrap) {
-    case CurveWrap::Loop:
-        return "Loop";
-    case CurveWrap::PingPong:
-        return "PingPong";
-    default:
-        return "Clamp";
-    }
-}
-
-} // namespace
-
-void FieldTraits<Curve>::Read(const Value& data, Curve& target, ReadContext&) {
-    if (data.IsNull() || (data.IsArray() && data.Size() == 0)) {
-        target = Curve();
-        return;
-    }
-    if (!data.IsObject()) {
-        target = ReadCurve(data);
-        return;
-    }
-    CheckKeys(data, {"keys", "preWrap", "postWrap"});
-    const Value* keys = data.Find("keys");
-    Curve curve = keys && !(keys->IsArray() && keys->Size() == 0) ? ReadCurve(*keys) : Curve();
-    if (const Value* wrap = data.Find("preWrap")) curve.PreWrap = ReadWrap(*wrap);
-    if (const Value* wrap = data.Find("postWrap")) curve.PostWrap = ReadWrap(*wrap);
-    target = std::move(curve);
-}
-
-Value FieldTraits<Curve>::Write(const Curve& source) {
-    Value keys = Value::MakeArray();
-    for (const Keyframe& key : source.Keys()) {
-        Value entry = Value::MakeArray();
-        entry.Push(Value(key.Time));
-        entry.Push(Value(key.Value));
-        entry.Push(Value(key.InTangent));
-        entry.Push(Value(key.OutTangent));
-        keys.Push(std::move(entry));
-    }
-    if (source.PreWrap == CurveWrap::Clamp && source.PostWrap == CurveWrap::Clamp) return keys;
-    Value object = Value::MakeObject();
-    object.Members().emplace_back("keys", std::move(keys));
-    object.Members().emplace_back("preWrap", Value(WrapName(source.PreWrap)));
-    object.Members().emplace_back("postWrap", Value(WrapName(source.PostWrap)));
-    return object;
-}
-
-void FieldTraits<Curve>::Copy(const Curve& source, Curve& target, CloneContext&) {
-    target = source;
 }
 
 Gradient ReadGradient(const Value& data) {

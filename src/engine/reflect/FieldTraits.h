@@ -200,18 +200,6 @@ struct FieldTraits<Color> {
     static void Copy(const Color& source, Color& target, CloneContext&);
 };
 
-class Curve;
-
-/// Curves are written as a list of keys `[time, value, in tangent, out tangent]` (read also as `[time, value]`,
-/// straight segments, or as a single number); a curve that does not clamp at its ends is written as
-/// `{ keys: [...], preWrap: Loop, postWrap: PingPong }`. An empty list is a curve without keys.
-template <>
-struct FieldTraits<Curve> {
-    static void Read(const Value& data, Curve& target, ReadContext& context);
-    static Value Write(const Curve& source);
-    static void Copy(const Curve& source, Curve& target, CloneContext&);
-};
-
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void Read(const Value& data, std::vector<T>& target, ReadContext& context) {
