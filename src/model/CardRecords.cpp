@@ -43,6 +43,14 @@ int32_t CarCaps::MaxLevel(schema::MetaGame::Rarity rarity) const {
     }
 }
 
+int64_t CardPurchase::NextPrice(const schema::MetaGame::Shop::Card& prices) const {
+    return prices.FirstPrice + prices.IncreasePrice * countBought;
+}
+
+bool CardPurchase::IsSoldOut(const schema::MetaGame::Shop::Card& prices) const {
+    return countBought >= prices.DailyLimit;
+}
+
 const ShopCarUnlocks& ShopCarUnlocks::Get(const std::vector<std::shared_ptr<ShopCarUnlocks>>& shopCars, int slot) {
     return *shopCars.at(size_t(slot));
 }

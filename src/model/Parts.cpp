@@ -170,6 +170,32 @@ std::string PartInstance::GetLocalizationKey() const {
     return "Part_" + GetDefinitionType();
 }
 
+PartInstance::Fitting PartInstance::PlanFitting(schema::MetaGame::ECard car, int openSlots,
+                                                const std::vector<std::shared_ptr<PartInstance>>& parts) const {
+    Fitting fitting;
+    fitting.car = car;
+    std::vector<bool> taken(size_t(std::max(openSlots, 0)), false);
+    for (const std::shared_ptr<PartInstance>& other : parts) {
+        if (other.get() == this || other->Car != car || other->Slot < 0) continue;
+        if (other->GetDefinitionType() == GetDefinitionType()) {
+            fitting.slot = other->Slot;
+            fitting.replaces = other;
+            return fitting;
+        }
+        if (other->Slot < int32_t(taken.size())) taken[size_t(other->Slot)] = true;
+    }
+    auto free = std::find(taken.begin(), taken.end(), false);
+    if (free != taken.end()) fitting.slot = int32_t(free - taken.begin());
+    return fitting;
+}
+
+void PartInstance::Fit(const Fitting& fitting) {
+    if (!fitting.Possible()) return;
+    if (fitting.replaces) fitting.replaces->Uninstall();
+    Car = fitting.car;
+    Slot = fitting.slot;
+}
+
 int PartInstance::Sorter(const PartInstance& a, const PartInstance& b, const PartsConfig& config) {
     const PartDefinition* first = a.GetDefinition(config);
     const PartDefinition* second = b.GetDefinition(config);

@@ -3,6 +3,7 @@
 #include "engine/base/Date.h"
 #include "engine/math/Random.h"
 #include "model/CarCaps.h"
+#include "model/CardPurchase.h"
 #include "model/CarTypeTag.h"
 #include "model/PartInstance.h"
 
@@ -195,4 +196,17 @@ TEST(CardText, TagsReadFromTheTextFormAndABrokenTextGivesNone) {
     EXPECT_EQ(tags[1].tag, "Heavy");
     EXPECT_EQ(tags[1].star, 0);
     EXPECT_TRUE(CarTypeTagsWrapper::Parse("{*tag*:").empty());
+}
+
+TEST(CardShop, EachCardBoughtTodayRaisesThePriceUntilTheSlotSellsOut) {
+    MetaGame::Shop::Card prices{.FirstPrice = 100, .DailyLimit = 3, .IncreasePrice = 40};
+    CardPurchase purchase;
+    const std::pair<int64_t, int64_t> expected[] = {{0, 100}, {1, 140}, {2, 180}};
+    for (auto [bought, price] : expected) {
+        purchase.countBought = bought;
+        EXPECT_EQ(purchase.NextPrice(prices), price);
+        EXPECT_FALSE(purchase.IsSoldOut(prices));
+    }
+    purchase.countBought = 3;
+    EXPECT_TRUE(purchase.IsSoldOut(prices));
 }

@@ -154,3 +154,29 @@ TEST(PartTypes, APartFitsItsOneClassOrEveryClassWithAny) {
     offroad.Type = PartType::Any;
     EXPECT_EQ(offroad.GetCarType(), MetaGame::Special);
 }
+
+TEST(PartFitting, APartTakesTheLowestFreeOpenSlotOrReplacesItsOwnKind) {
+    auto installed = [](const std::string& definition, MetaGame::ECard car, int32_t slot) {
+        std::shared_ptr<PartInstance> part = Part(definition, {});
+        part->Car = car;
+        part->Slot = slot;
+        return part;
+    };
+    std::vector<std::shared_ptr<PartInstance>> parts = {
+        installed("TURBO_1", MetaGame::ROOKIE, 0), installed("WING_2", MetaGame::ROOKIE, 2),
+        installed("ENGINE_1", MetaGame::ROAMER, 1)};
+    std::shared_ptr<PartInstance> tyres = Part("TYRES_2", {});
+
+    PartInstance::Fitting fitting = tyres->PlanFitting(MetaGame::ROOKIE, 3, parts);
+    EXPECT_EQ(fitting.slot, 1) << "slot 1 is free on this car, whatever other cars carry there";
+    EXPECT_FALSE(fitting.replaces);
+    EXPECT_FALSE(tyres->PlanFitting(MetaGame::ROOKIE, 1, parts).Possible()) << "the one open slot is taken";
+
+    std::shared_ptr<PartInstance> turbo = Part("TURBO_3", {});
+    fitting = turbo->PlanFitting(MetaGame::ROOKIE, 2, parts);
+    ASSERT_EQ(fitting.replaces, parts[0]) << "a part of the same kind is swapped, even with every slot taken";
+    turbo->Fit(fitting);
+    EXPECT_EQ(turbo->Car, MetaGame::ROOKIE);
+    EXPECT_EQ(turbo->Slot, 0);
+    EXPECT_EQ(parts[0]->Slot, -1);
+}
