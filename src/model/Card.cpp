@@ -130,6 +130,18 @@ bool Card::CheckDurability(const MetaGame& table, const engine::Date& now) {
     return durability > 0;
 }
 
+std::string Card::GetResourceName(MetaGame::ECard car, const std::string& skin,
+                                  const std::vector<std::string>& knownSkins) {
+    if (!skin.empty() && std::find(knownSkins.begin(), knownSkins.end(), skin) != knownSkins.end()) return skin;
+    bool known = car >= MetaGame::ROOKIE && car < MetaGame::COMINGSOON;
+    return boost::describe::enum_to_string(known ? car : MetaGame::COMINGSOON, "COMINGSOON");
+}
+
+std::string Card::GetCosmeticResourceName(const std::string& chosen, const std::vector<std::string>& known) {
+    if (std::find(known.begin(), known.end(), chosen) != known.end()) return chosen;
+    return known.empty() ? std::string() : known.front();
+}
+
 Card::UpgradeResult Card::Upgrade(bool execute, const MetaGame& table, CardOwner& owner) {
     const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(type);
     if (level >= row.Levels) return MAXLEVEL;

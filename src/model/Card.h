@@ -62,6 +62,14 @@ public:
     /// Part slots that exist on the car and that this level has opened.
     int GetUnlockedSlotCount(const schema::MetaGame& table) const;
 
+    /// The name of a car's model and pictures: the chosen skin when it is one of the known skins (the settings'
+    /// `Skins`), else the car's name, with every number past the last car (or below 0) named `COMINGSOON`.
+    static std::string GetResourceName(schema::MetaGame::ECard car, const std::string& skin,
+                                       const std::vector<std::string>& knownSkins);
+    /// The chosen smoke or emoji when it is a known one, else the first known one (the default); empty when none
+    /// is known.
+    static std::string GetCosmeticResourceName(const std::string& chosen, const std::vector<std::string>& known);
+
     /// Finishes a repair whose time is over (then a change notice for the card) and answers whether the car can
     /// race. `now` is the game clock with the clock deviation counted.
     bool CheckDurability(const schema::MetaGame& table, const engine::Date& now);

@@ -3,8 +3,8 @@
 #include "engine/base/Date.h"
 #include "engine/math/Random.h"
 #include "model/CarCaps.h"
-#include "model/CardPurchase.h"
 #include "model/CarTypeTag.h"
+#include "model/CardPurchase.h"
 #include "model/PartInstance.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +209,24 @@ TEST(CardShop, EachCardBoughtTodayRaisesThePriceUntilTheSlotSellsOut) {
     }
     purchase.countBought = 3;
     EXPECT_TRUE(purchase.IsSoldOut(prices));
+}
+
+TEST(CardLook, AKnownSkinNamesTheModelAndAnythingElseFallsBackToTheCarOrTheDefault) {
+    const std::vector<std::string> skins = {"SAFARI_sk1", "ROOKIE_sk1"};
+    struct Case {
+        int car;
+        const char* skin;
+        const char* name;
+    };
+    const Case cases[] = {{MetaGame::SAFARI, "SAFARI_sk1", "SAFARI_sk1"},
+                          {MetaGame::SAFARI, "SAFARI_sk9", "SAFARI"},
+                          {MetaGame::SAFARI, "", "SAFARI"},
+                          {44, "", "CYBER"},
+                          {45, "", "COMINGSOON"},
+                          {-3, "", "COMINGSOON"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Card::GetResourceName(MetaGame::ECard(c.car), c.skin, skins), c.name) << c.car << " " << c.skin;
+    const std::vector<std::string> smokes = {"White", "Rainbow"};
+    EXPECT_EQ(Card::GetCosmeticResourceName("Rainbow", smokes), "Rainbow");
+    EXPECT_EQ(Card::GetCosmeticResourceName("Banned", smokes), "White");
 }

@@ -162,9 +162,9 @@ TEST(PartFitting, APartTakesTheLowestFreeOpenSlotOrReplacesItsOwnKind) {
         part->Slot = slot;
         return part;
     };
-    std::vector<std::shared_ptr<PartInstance>> parts = {
-        installed("TURBO_1", MetaGame::ROOKIE, 0), installed("WING_2", MetaGame::ROOKIE, 2),
-        installed("ENGINE_1", MetaGame::ROAMER, 1)};
+    std::vector<std::shared_ptr<PartInstance>> parts = {installed("TURBO_1", MetaGame::ROOKIE, 0),
+                                                        installed("WING_2", MetaGame::ROOKIE, 2),
+                                                        installed("ENGINE_1", MetaGame::ROAMER, 1)};
     std::shared_ptr<PartInstance> tyres = Part("TYRES_2", {});
 
     PartInstance::Fitting fitting = tyres->PlanFitting(MetaGame::ROOKIE, 3, parts);

@@ -1,5 +1,7 @@
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/Records.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
 #include "model/CarSettings.h"
@@ -41,6 +43,25 @@ protected:
         return false;
     }
 };
+
+/// Paths of object members that one tree has and the other lacks.
+void DifferentKeys(const engine::Value& a, const engine::Value& b, const std::string& path,
+                   std::vector<std::string>& differences) {
+    if (a.IsObject() && b.IsObject()) {
+        for (const auto& [key, member] : a.Members()) {
+            const engine::Value* other = b.Find(key);
+            if (!other)
+                differences.push_back(path + "/" + key);
+            else
+                DifferentKeys(member, *other, path + "/" + key, differences);
+        }
+        for (const auto& [key, member] : b.Members())
+            if (!a.Find(key)) differences.push_back(path + "/" + key);
+    } else if (a.IsArray() && b.IsArray() && a.Size() == b.Size()) {
+        for (size_t i = 0; i < a.Size(); ++i)
+            DifferentKeys(a[i], b[i], path + "/" + std::to_string(i), differences);
+    }
+}
 
 const char* CarName(int car) {
     return boost::describe::enum_to_string(MetaGame::ECard(car), "?");
@@ -94,6 +115,15 @@ TEST_F(ShippedContent, TheBalanceTableHoldsEveryRowItsEnumerationsIndex) {
     EXPECT_EQ(progress._TrophyReq[0], 0);
     for (int64_t wins : progress._WinsPerChest)
         EXPECT_GE(wins, 1);
+}
+
+// Loading ignores members it does not know and leaves missing ones at 0, so a misspelt key would pass unseen.
+TEST_F(ShippedContent, TheBalanceTableFileNamesExactlyTheTablesFields) {
+    engine::Value shipped = engine::Json::Parse(assets.ReadText(MetaGame::ResourceName, ".json"));
+    engine::Value written = engine::Json::Parse(engine::ToJson(*table));
+    std::vector<std::string> differences;
+    DifferentKeys(shipped, written, "", differences);
+    EXPECT_EQ(differences, std::vector<std::string>{});
 }
 
 TEST_F(ShippedContent, EveryCarButTheComingSoonRowCanBeWonByClimbingTheLeagues) {
