@@ -6,7 +6,9 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
+#include "model/CarSkinAsignment.h"
 #include "model/CardOwner.h"
+#include "model/CardPurchase.h"
 #include "model/PartInstance.h"
 #include "ui/MPBehaviour.h"
 
@@ -18,6 +20,10 @@
 using schema::MetaGame;
 
 RECORD(Card, FIELDS(type, level, count, durability, fixingSince, lastUse, seen));
+// The card rules register the profile's other card-side records beside their own.
+RECORD(CardPurchase, FIELDS(slot, date, countBought));
+RECORD(CarSkinAsignment, FIELDS(car, skin, emoji, smoke));
+RECORD(PartInstance, FIELDS(DefID, ModIDs, Car, Slot));
 
 namespace {
 

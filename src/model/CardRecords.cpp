@@ -2,15 +2,12 @@
 #include "engine/reflect/Records.h"
 #include "engine/reflect/Reflect.h"
 #include "model/CarCaps.h"
-#include "model/CarSkinAsignment.h"
 #include "model/CarTypeTag.h"
 #include "model/CardPurchase.h"
 #include "model/ShopCarUnlocks.h"
 
 #include <algorithm>
 
-RECORD(CardPurchase, FIELDS(slot, date, countBought));
-RECORD(CarSkinAsignment, FIELDS(car, skin, emoji, smoke));
 RECORD(CarCaps, FIELDS(League, MinLevelCommon, MaxLevelCommon, MinLevelRare, MaxLevelRare, MinLevelEpic, MaxLevelEpic,
                        MinLevelLegendary, MaxLevelLegendary));
 RECORD(ShopCarUnlocks, FIELDS(League, Rarity));

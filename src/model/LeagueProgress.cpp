@@ -3,13 +3,11 @@
 #include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
-#include "model/RaceCollection.h"
 #include "model/ZoneUnlock.h"
 
 RECORD(LeagueProgressSet, FIELDS(League, ReferenceWinRatio, MaxDifficultyControl, DifficultyControlStep,
                                  CarPowerTrophyBalanceScaleWin, CarPowerTrophyBalanceScaleLose, Races));
 RECORD(LeagueProgress, FIELDS(StartingDifficultyControl, Leagues));
-RECORD(RaceCollection, FIELDS(state, Trophies, SC, HC, Rings, Spintokens, HCDrops, Doubled, Magnet));
 RECORD(ZoneUnlock, FIELDS(League, Zone));
 
 namespace {
@@ -34,10 +32,6 @@ int LeagueProgress::GetRacesInLeague(schema::MetaGame::League league) const {
     for (const std::shared_ptr<LeagueProgressSet>& set : Leagues)
         if (set->League == league) return int(set->Races.size());
     return 0;
-}
-
-void RaceCollection::Reset() {
-    *this = RaceCollection();
 }
 
 const ZoneUnlock* ZoneUnlock::Find(const std::vector<std::shared_ptr<ZoneUnlock>>& unlocks,

@@ -24,7 +24,6 @@ RECORD(PartModifierChance, FIELDS(Chance, OPTIONAL(Modifier)));
 RECORD(PartDefinition, FIELDS(Type, Rarity, UnlocksAt, Primary, Secondary, Icon));
 RECORD(RarityPrice, FIELDS(Rarity, Price));
 RECORD(PartsConfig, FIELDS(Set, UninstallGems, UnlocksAt, FusePrices));
-RECORD(PartInstance, FIELDS(DefID, ModIDs, Car, Slot));
 
 namespace {
 

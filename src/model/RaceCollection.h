@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
-enum class RaceCollectionState : int32_t { Future, Won, Lost };
-
-/// The rewards of the last league race, waiting to be collected (profile field `RaceCollection`). A race is
-/// recorded as lost before it starts and settled once at its result.
+/// The rewards of the last league race, waiting for the league widget to collect them. A race is recorded as lost
+/// before it starts and settled once at its result.
 class RaceCollection {
 public:
-    RaceCollectionState state = RaceCollectionState::Future;
+    /// Stored as numbers.
+    enum RaceCollectionState : int32_t { Future, Won, Lost };
+
+    RaceCollectionState state = Future;
     int32_t Trophies = 0;
     int32_t SC = 0;
     int32_t HC = 0;

@@ -34,7 +34,7 @@ TEST(LeagueLadder, RaceNumbersRunOnAcrossLeaguesAndPastTheEndForAnUnknownLeague)
 
 TEST(LeagueLadder, AResetRaceRecordHoldsNothingPending) {
     RaceCollection collection;
-    collection.state = RaceCollectionState::Won;
+    collection.state = RaceCollection::Won;
     collection.Trophies = -12;
     collection.SC = 40;
     collection.HC = 2;
@@ -42,7 +42,7 @@ TEST(LeagueLadder, AResetRaceRecordHoldsNothingPending) {
     collection.Spintokens = 3;
     collection.HCDrops = collection.Doubled = collection.Magnet = true;
     collection.Reset();
-    EXPECT_EQ(collection.state, RaceCollectionState::Future);
+    EXPECT_EQ(collection.state, RaceCollection::Future);
     EXPECT_EQ(collection.Trophies + collection.SC + collection.HC + collection.Rings + collection.Spintokens, 0);
     EXPECT_FALSE(collection.HCDrops || collection.Doubled || collection.Magnet);
 }
