@@ -3,6 +3,8 @@
 #include "model/MetaGame.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 /// The cars and levels a computer opponent may get in one league (settings list `CarCaps`): for each rarity the
 /// lowest and highest card level. A highest level of 0 keeps that rarity out.
@@ -16,4 +18,7 @@ public:
 
     int32_t MinLevel(schema::MetaGame::Rarity rarity) const;
     int32_t MaxLevel(schema::MetaGame::Rarity rarity) const;
+
+    /// The first row of that league; none when the list has no row for it (opponents are then left uncapped).
+    static const CarCaps* ForLeague(const std::vector<std::shared_ptr<CarCaps>>& caps, schema::MetaGame::League league);
 };

@@ -48,6 +48,12 @@ bool CardPurchase::IsSoldOut(const schema::MetaGame::Shop::Card& prices) const {
     return countBought >= prices.DailyLimit;
 }
 
+const CarCaps* CarCaps::ForLeague(const std::vector<std::shared_ptr<CarCaps>>& caps, schema::MetaGame::League league) {
+    for (const std::shared_ptr<CarCaps>& row : caps)
+        if (row->League == league) return row.get();
+    return nullptr;
+}
+
 const ShopCarUnlocks& ShopCarUnlocks::Get(const std::vector<std::shared_ptr<ShopCarUnlocks>>& shopCars, int slot) {
     return *shopCars.at(size_t(slot));
 }

@@ -246,7 +246,7 @@ TEST_F(ShippedContent, OpponentCapsAndShopSlotsFollowTheLadder) {
     const std::vector<std::shared_ptr<CarCaps>>& caps = settings->CarCaps;
     ASSERT_EQ(caps.size(), Leagues);
     for (size_t league = 0; league < Leagues; ++league) {
-        EXPECT_EQ(caps[league]->League, MetaGame::League(league));
+        EXPECT_EQ(CarCaps::ForLeague(caps, MetaGame::League(league)), caps[league].get());
         for (int rarity = 0; rarity < MetaGame::RarityCount; ++rarity) {
             auto tier = MetaGame::Rarity(rarity);
             bool open = caps[league]->MaxLevel(tier) > 0;
