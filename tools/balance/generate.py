@@ -46,7 +46,7 @@ COMING_SOON = ("COMINGSOON", SPECIAL, LEGENDARY, LEAGUE_MAX)
 # surplus card, daily card-shop price, daily limit and price step, part slot levels.
 TOP_LEVEL = [13, 11, 9, 7]
 UNLOCK_COUNT = [8, 4, 2, 1]
-FIRST_LEAGUE_UNLOCK_COUNT = 3  # The first league's commons prepare quickly: a second car within the first chests.
+FIRST_LEAGUE_UNLOCK_COUNT = 2  # The first league's commons prepare quickly: a second car within the first chests.
 REPAIR_SECONDS = [240, 480, 720, 960]
 REPAIR_GEMS_PER_MINUTE = [0.1, 0.15, 0.2, 0.25]
 OVERFLOW_COINS = [5, 25, 250, 1500]
@@ -126,7 +126,7 @@ CHESTS = [
 # Chests that also guarantee a legendary once one is unlocked.
 LEGENDARY_FROM_LEAGUE = {"SuperMagical": 1, "Season": 0}
 CARD_GROWTH = 0.06     # Cards per chest grow 6% a league.
-COIN_GROWTH = 0.14
+COIN_GROWTH = 0.11
 GEM_PRICE_GROWTH = 0.04
 
 MAX_ADDITIONAL_TYPE_RATIO = [0.3, 0.1, 0.05, 0.02]
