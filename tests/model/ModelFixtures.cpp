@@ -4,22 +4,22 @@ using schema::MetaGame;
 
 namespace modeltest {
 
-std::shared_ptr<MetaGame> MakeTable(const std::vector<CarSpec>& cars) {
+std::shared_ptr<MetaGame> MakeTable(const std::vector<CarDesign>& cars) {
     auto table = std::make_shared<MetaGame>();
     for (int car = 0; car < MetaGame::CarCount; ++car) {
-        CarSpec spec = car < int(cars.size()) ? cars[size_t(car)] : CarSpec{};
+        CarDesign design = car < int(cars.size()) ? cars[size_t(car)] : CarDesign{};
         if (car >= int(cars.size())) {
-            spec.unlocksAt = MetaGame::LeagueMAX;
-            spec.levels = -1;
+            design.unlocksAt = MetaGame::LeagueMAX;
+            design.levels = -1;
         }
         auto row = std::make_shared<MetaGame::Cards::Card>();
-        row->Rarity = spec.rarity;
-        row->Levels = spec.levels;
-        row->UnlocksAt = spec.unlocksAt;
-        row->Durability = spec.durability;
-        row->UnlockCount = spec.unlockCount;
-        row->_PartSlotLevel = spec.partSlots;
-        row->Type = spec.carClass;
+        row->Rarity = design.rarity;
+        row->Levels = design.levels;
+        row->UnlocksAt = design.unlocksAt;
+        row->Durability = design.durability;
+        row->UnlockCount = design.unlockCount;
+        row->_PartSlotLevel = design.partSlots;
+        row->Type = design.carClass;
         table->_Cards->_Card.push_back(row);
     }
     for (int rarity = 0; rarity < MetaGame::RarityCount; ++rarity) {

@@ -11,7 +11,7 @@
 namespace modeltest {
 
 /// One car row of a fixture table.
-struct CarSpec {
+struct CarDesign {
     schema::MetaGame::Rarity rarity = schema::MetaGame::Tier1;
     int64_t levels = 5;
     schema::MetaGame::League unlocksAt = schema::MetaGame::League1;
@@ -24,7 +24,7 @@ struct CarSpec {
 /// A small balance table with the given car rows (the rest up to the 46 cars are coming-soon rows), upgrade rows
 /// of 13 levels where level L costs L + 1 cards and 10 x L coins (common; rarer rows cost twice per rarity step),
 /// and repairs of 600 s a point for every rarity.
-std::shared_ptr<schema::MetaGame> MakeTable(const std::vector<CarSpec>& cars);
+std::shared_ptr<schema::MetaGame> MakeTable(const std::vector<CarDesign>& cars);
 
 /// The player holding the cards: coins, owned cars and the notices the rules asked for.
 class TestOwner : public CardOwner {

@@ -178,9 +178,9 @@ def unlocked(rarity, league):
     return any(c[2] == rarity and c[3] <= league for c in CARS)
 
 
-def chest_row(spec):
+def chest_row(design):
     (name, refresh, open_time, cost, coins, gems, cards, rares, epics, legendaries, chance, doubling, choice,
-     parts, free_days) = spec
+     parts, free_days) = design
     row = {"RefreshTime": refresh, "OpenTime": open_time, "RequiredCollectibles": 0, "_Cost": [], "_SC": [],
            "_HC": [], "_Cards": [], "_Rares": [], "_Epics": [], "_Legendary": [], "Chance": chance,
            "AdDoubligCards": doubling, "Choice": choice, "_PartChances": parts, "FreeEveryDays": free_days}
@@ -261,7 +261,7 @@ def build_table():
         "_OverflowConversion": OVERFLOW_COINS,
         "MaxSpeedScale": 180,
         "MaxHorsePowerScale": 700,
-        "_Chest": [chest_row(spec) for spec in CHESTS],
+        "_Chest": [chest_row(design) for design in CHESTS],
     }, races
 
 
