@@ -3,9 +3,14 @@
 
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Value.h"
+#include "model/MetaGame.h"
 #include "ui/Csv.h"
 #include "ui/LocalizationSource.h"
 
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -156,6 +161,43 @@ TEST_F(LocalizationTable, SourceWrittenBackReadsAsTheSameTable) {
     const std::string written = LocalizationSource::Write(table, header);
     EXPECT_EQ(FromSource(written)->ToJson(), table.ToJson());
     EXPECT_NE(written.find("CLOSE: { English: \"Close\", Slovak: \"Zavrieť \\\"hneď\\\"\" }"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+/// Every name of an enumeration behind a prefix, as screens compose keys.
+template <class E>
+std::vector<std::string> Composed(const std::string& prefix, std::initializer_list<E> except = {}) {
+    std::vector<std::string> names;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto entry) {
+        if (std::find(except.begin(), except.end(), entry.value) == except.end()) names.push_back(prefix + entry.name);
+    });
+    return names;
+}
+
+TEST_F(LocalizationTable, EveryKeyThatScreensComposeFromTheGamesNamesExists) {
+    using schema::MetaGame;
+    std::vector<std::string> keys;
+    auto add = [&](std::vector<std::string> more) { keys.insert(keys.end(), more.begin(), more.end()); };
+    // The "coming soon" car has no name of its own.
+    add(Composed<MetaGame::ECard>("Car_", {MetaGame::COMINGSOON}));
+    add(Composed<MetaGame::ECard>("Tags_", {MetaGame::COMINGSOON}));
+    add(Composed<MetaGame::League>("League_"));
+    add(Composed<MetaGame::Rarity>("Rarity_"));
+    add(Composed<MetaGame::EChest>("Chest_"));
+    add(Composed<MetaGame::Type>("Type_"));
+    add(Composed<MetaGame::HCTier>("HC_"));
+    add(Composed<MetaGame::SCTier>("SC_"));
+    add(Composed<MetaGame::Zone>("Zone_"));
+    add(Composed<Localization::Lang>("LANG_"));
+    for (const char* fixed : {"CONTROLMODE_0", "CONTROLMODE_1", "BOOSTPOSITION_0", "BOOSTPOSITION_4", "LB_LOCAL",
+                              "LB_PREVSEASONS", "LB_SPECIAL", "LB_TROPHYHUNT", "TYPE_MAXSPEED", "TYPE_HORSEPOWER"})
+        keys.push_back(fixed);
+    EXPECT_EQ(keys.size(), 45u * 2 + 20 + 4 + 16 + 5 + 6 + 3 + 8 + 12 + 10);
+    for (const std::string& key : keys)
+        EXPECT_TRUE(Localization::ParseKey(key)) << key;
 }
 
 } // namespace
