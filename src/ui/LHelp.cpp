@@ -211,6 +211,36 @@ double LHelp::SCVal(double amount) {
     return Regional() ? amount * SCScaleUp : amount;
 }
 
+namespace {
+
+/// The first tier of T whose pack, found by `pack`, holds at least `count`; the first tier when none does.
+template <class Tier, class Pack>
+Tier FirstTierHolding(int64_t count, const std::vector<std::shared_ptr<Pack>>& packs) {
+    Tier found{};
+    bool done = false;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<Tier>>([&](auto entry) {
+        const size_t index = size_t(entry.value);
+        if (done || index >= packs.size() || !packs[index]) return;
+        if (packs[index]->Count >= count) {
+            found = entry.value;
+            done = true;
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+schema::MetaGame::HCTier LHelp::GetHCTier(int64_t Count) {
+    if (!Game::metaGame || !Game::metaGame->_Shop) return schema::MetaGame::HCTier::Tier1;
+    return FirstTierHolding<schema::MetaGame::HCTier>(Count, Game::metaGame->_Shop->_HC);
+}
+
+schema::MetaGame::SCTier LHelp::GetSCTier(int64_t Count) {
+    if (!Game::metaGame || !Game::metaGame->_Shop) return schema::MetaGame::SCTier::Tier1;
+    return FirstTierHolding<schema::MetaGame::SCTier>(Count, Game::metaGame->_Shop->_SC);
+}
+
 int64_t LHelp::ToTimestamp(Date date) {
     return date.ToUnixSeconds();
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/Records.h"
 #include "engine/routine/Routine.h"
+#include "model/MetaGame.h"
 
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -81,6 +82,13 @@ public:
     static int SCVal(int amount);
     static int64_t SCVal(int64_t amount);
     static double SCVal(double amount);
+
+    // ---- Shop tiers ----
+
+    /// The first gem tier, in ascending order, whose pack holds at least `Count` gems; `Tier1` when none does.
+    static schema::MetaGame::HCTier GetHCTier(int64_t Count);
+    /// The first coin tier whose pack holds at least `Count` coins; `Tier1` when none does.
+    static schema::MetaGame::SCTier GetSCTier(int64_t Count);
 
     // ---- Time stamps ----
 

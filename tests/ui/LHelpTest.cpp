@@ -214,3 +214,24 @@ TEST_F(Pointer, StaysPutWhenTheOtherFingersOfAMultiTouchLift) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShopTiers, AnAmountTakesTheSmallestPackThatHoldsIt) {
+    auto table = std::make_shared<schema::MetaGame>();
+    table->_Shop = std::make_shared<schema::MetaGame::Shop>();
+    for (int64_t gems : {80, 500, 1200, 2500, 6500, 14000}) {
+        table->_Shop->_HC.push_back(std::make_shared<schema::MetaGame::Shop::HC>());
+        table->_Shop->_HC.back()->Count = gems;
+    }
+    Game::metaGame = table;
+    using HCTier = schema::MetaGame::HCTier;
+    EXPECT_EQ(LHelp::GetHCTier(1), HCTier::Tier1);
+    EXPECT_EQ(LHelp::GetHCTier(500), HCTier::Tier2);
+    EXPECT_EQ(LHelp::GetHCTier(501), HCTier::Tier3);
+    EXPECT_EQ(LHelp::GetHCTier(20000), HCTier::Tier1) << "above every pack";
+    EXPECT_EQ(LHelp::GetSCTier(100), schema::MetaGame::SCTier::Tier1) << "a table without coin packs";
+    Game::metaGame.reset();
+}
+
+} // namespace
