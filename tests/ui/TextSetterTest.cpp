@@ -1,6 +1,8 @@
 #include "support/ExpectedErrors.h"
 #include "ui/TextsFixture.h"
 
+#include "engine/assets/Templates.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/text/ArabicShaping.h"
 #include "engine/text/TextTestSupport.h"
@@ -312,6 +314,27 @@ TEST_F(TextSetter, ATranslationThatLosesCharactersIsReportedOnce) {
     Step(4);
     ASSERT_EQ(errors.Messages().size(), 1u) << "each clipped text is reported once";
     EXPECT_TRUE(errors.Contains("Clipped text /Canvas/Label"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextSetter, TemplatesNameTextKeysAndAWrongNameStopsTheLoad) {
+    engine::Templates templates{world, *world.Get<engine::Assets>()};
+    engine::Object* title = templates.Build(
+        engine::Yaml::Parse("name: Title\ncomponents:\n  Text: {}\n  LocalizeText: { Key: popup_ok }\n", "title.yaml"),
+        root);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<LocalizeText>()->Key, Localization::POPUP_OK);
+    Step();
+    EXPECT_EQ(title->GetComponent<engine::Text>()->Content, "OK");
+    try {
+        templates.Build(engine::Yaml::Parse("components:\n  LocalizeText: { Key: POPUP_OKAY }\n", "typo.yaml"), root);
+        ADD_FAILURE() << "an unknown key must stop the load";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("typo.yaml:2"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace
