@@ -137,6 +137,46 @@ std::string LHelp::FormatTimeLeft(Date end) {
     return DaysFirst(end + OneSecond - now, ShortUnits);
 }
 
+namespace {
+
+/// A stored date value that is no date reads as long past.
+Date Stored(int64_t value) {
+    return Date::FromBinary(value).value_or(Date());
+}
+
+} // namespace
+
+double LHelp::GetTimeLeft(int64_t start, int64_t length) {
+    return GetTimeLeft(Stored(start), length);
+}
+
+double LHelp::GetTimeLeft(int64_t end) {
+    return GetTimeLeft(Stored(end));
+}
+
+double LHelp::GetTimeAgo(int64_t agoTime) {
+    return GetTimeAgo(Stored(agoTime));
+}
+
+void LHelp::FixupTimeLeft(int64_t& start, int64_t lenght) {
+    Date moved = Stored(start);
+    if (GetTimeLeft(moved, lenght) <= double(lenght)) return;
+    FixupTimeLeft(moved, lenght);
+    start = moved.ToBinary();
+}
+
+std::string LHelp::FormatTimeLeft(int64_t start, int64_t length) {
+    return FormatTimeLeft(Stored(start), length);
+}
+
+std::string LHelp::FormatTimeLeft(int64_t end) {
+    return FormatTimeLeft(Stored(end));
+}
+
+std::string LHelp::FormatTimeAgo(int64_t agoTime) {
+    return FormatTimeAgo(Stored(agoTime));
+}
+
 std::string LHelp::FormatTimeLeftStatic(double timeleft) {
     if (timeleft <= 0) return "";
     return HoursFirst(TimeSpan::FromSeconds(timeleft + 0.1), ShortUnits);

@@ -55,12 +55,23 @@ public:
     /// A start in the future (the device clock was set back) moves so that the wait is over at once.
     static void FixupTimeLeft(engine::Date& start, int64_t lenght);
 
+    /// The same for stored date values (`engine::Date::ToBinary`), as records keep them; a value that is no date
+    /// counts as long past.
+    static double GetTimeLeft(int64_t start, int64_t length);
+    static double GetTimeLeft(int64_t end);
+    static double GetTimeAgo(int64_t agoTime);
+    static void FixupTimeLeft(int64_t& start, int64_t lenght);
+
     // ---- Texts ----
 
     /// Hours and minutes, or minutes and seconds, of what is left; "" once passed.
     static std::string FormatTimeLeft(engine::Date start, int64_t length);
     /// Days and hours, hours and minutes, or minutes and seconds, of what is left; "" once passed.
     static std::string FormatTimeLeft(engine::Date end);
+    /// The same for stored date values; "" for a value that is no date.
+    static std::string FormatTimeLeft(int64_t start, int64_t length);
+    static std::string FormatTimeLeft(int64_t end);
+    static std::string FormatTimeAgo(int64_t agoTime);
     /// A fixed duration in the short unit texts; "" for none.
     static std::string FormatTimeLeftStatic(double timeleft);
     /// A fixed duration in the long unit texts ("3 hours 5 minutes"); "" for none.

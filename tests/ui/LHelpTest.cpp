@@ -63,6 +63,16 @@ TEST_F(TimeTexts, ALanguageWithoutBlanksWritesTheUnitsTogether) {
     EXPECT_EQ(LHelp::FormatTimeLeftStatic(26 * 3600 + 5 * 60), "26h5m") << "texts fall back to English";
 }
 
+TEST_F(TimeTexts, StoredDateValuesReadAsTheirDatesAndDamagedOnesAsLongPast) {
+    EXPECT_EQ(LHelp::FormatTimeLeft(In(125).ToBinary()), "2m 6s");
+    EXPECT_EQ(LHelp::FormatTimeLeft(In(-3600).ToBinary(), 3600 + 59), "1m");
+    EXPECT_EQ(LHelp::FormatTimeLeft(Date::NoDate), "");
+    EXPECT_EQ(LHelp::GetTimeLeft(Date::NoDate, 60), 0.0);
+    int64_t start = In(600).ToBinary();
+    LHelp::FixupTimeLeft(start, 60);
+    EXPECT_EQ(*Date::FromBinary(start), In(-60));
+}
+
 TEST_F(TimeTexts, AStartInTheFutureIsMovedSoThatTheWaitIsOver) {
     Date start = In(600);
     LHelp::FixupTimeLeft(start, 60);
