@@ -39,3 +39,15 @@ void Game::ResetSettings() {
 bool Game::isDebugBuild() {
     return host::Platform::IsDebugBuild();
 }
+
+engine::Date Game::SystemNow() {
+    return engine::Date::Now();
+}
+
+engine::Date Game::CorrectedNow() {
+    return SystemNow().AddSeconds(-double(ServerTimeCorrection));
+}
+
+int64_t Game::CheatingSeconds() const {
+    return ServerCheating > settings().CheatingSaveTime ? ServerCheating : 0;
+}

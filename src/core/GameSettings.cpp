@@ -43,7 +43,7 @@ RECORD(GameSettings,
               VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, AuctionUnlock,
               CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CheatingSaveTime,
               commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
-              MaxFriendCount, PlateConversionGems, ActiveMapChallenge));
+              MaxFriendCount, PlateConversionGems, ActiveMapChallenge, ProfileHashSalt));
 
 namespace {
 

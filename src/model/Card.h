@@ -22,6 +22,9 @@ public:
     int64_t SC = 0;    ///< Not stored: coins of a coin packet.
     int64_t HC = 0;    ///< Not stored: gems of a gem packet.
 
+    Card() = default;
+    /// A card of that car with full durability.
+    explicit Card(schema::MetaGame::ECard car);
     virtual ~Card() = default;
     virtual std::string ToString() const;
 };
