@@ -11,6 +11,8 @@ std::shared_ptr<GameSettings> preparedSettings;
 
 } // namespace
 
+COMPONENT(Game, BASE(ui::MPBehaviour<>));
+
 bool Game::Ready = false;
 std::shared_ptr<schema::Localization> Game::localization;
 std::shared_ptr<schema::MetaGame> Game::metaGame;
