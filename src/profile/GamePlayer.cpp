@@ -88,11 +88,32 @@ std::shared_ptr<GamePlayer> GamePlayer::FromJson(std::string_view text) {
     return profile;
 }
 
-std::string GamePlayer::ChangeHash() {
+namespace {
+
+/// How the high-water mark reads in the text that the change hash is taken of.
+constexpr std::string_view ZeroedHighestNow = "\"HighestNow\":0,";
+
+} // namespace
+
+std::string GamePlayer::ChangeText() {
     // The clock's high-water mark moves with every economy change and alone is no reason to write.
     const int64_t highest = HighestNow;
     HighestNow = 0;
     std::string text = ToJson();
     HighestNow = highest;
-    return Compression::Md5Sum(text);
+    return text;
+}
+
+std::string GamePlayer::ChangeHash() {
+    return Compression::Md5Sum(ChangeText());
+}
+
+void GamePlayer::RestoreHighestNow(std::string& changeText) const {
+    // The member is written once, at the top level: inside a text every quote is escaped, so it cannot match there.
+    const size_t at = changeText.find(ZeroedHighestNow);
+    if (at == std::string::npos) {
+        changeText = ToJson();
+        return;
+    }
+    changeText.replace(at, ZeroedHighestNow.size(), "\"HighestNow\":" + std::to_string(HighestNow) + ",");
 }

@@ -274,6 +274,10 @@ public:
     static std::shared_ptr<GamePlayer> FromJson(std::string_view text);
     /// The hash that tells whether anything but `HighestNow` changed since the last save.
     std::string ChangeHash();
+    /// The JSON text with `HighestNow` written as 0, which the change hash is taken of.
+    std::string ChangeText();
+    /// Turns a `ChangeText` into the profile's JSON text, as `ToJson` would write it.
+    void RestoreHighestNow(std::string& changeText) const;
 
     // ---- Cloud copy ----
 

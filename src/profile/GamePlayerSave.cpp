@@ -106,7 +106,8 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
     SortOwnedCards();
     FillInEmptyChests();
 
-    const std::string changeHash = ChangeHash();
+    std::string save = ChangeText();
+    const std::string changeHash = Compression::Md5Sum(save);
     engine::KeyValueStore& stored = StoredSettings();
     stored.SetInt(Key(LocalKey, CloudKitID), 1);
     if (!FlushStoredSettings("The profile")) return;
@@ -117,7 +118,7 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
         return;
     }
     LastSaveHash = changeHash;
-    const std::string save = ToJson();
+    RestoreHighestNow(save);
 
     if (ProfileCloud::Instance() && CheckedCloudKit) {
         const uint64_t push = ++latestPush;

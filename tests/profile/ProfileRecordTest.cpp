@@ -139,3 +139,20 @@ TEST(ProfileRecord, APlayedProfileComesBackIdenticalWithExactNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProfileRecord, TheTextOfTheChangeHashBecomesTheSavedTextWithTheRealClock) {
+    GamePlayer player;
+    player.Name = R"(sly "HighestNow":0, name)";
+    player.Plate = R"("HighestNow":0,)";
+    for (int64_t highest : {GamePlayer::NeverSeen, int64_t(0), int64_t(-8585000000000000000), int64_t(5)}) {
+        player.HighestNow = highest;
+        std::string text = player.ChangeText();
+        EXPECT_EQ(player.HighestNow, highest);
+        player.RestoreHighestNow(text);
+        EXPECT_EQ(text, player.ToJson());
+    }
+}
+
+} // namespace
