@@ -35,7 +35,8 @@ std::shared_ptr<GamePlayer> LateGameProfile() {
     player->Trophies = 6100;
     player->ActionCounter = 250'000;
     for (int car = 0; car < schema::MetaGame::COMINGSOON; ++car) {
-        auto card = std::make_shared<Card>(schema::MetaGame::ECard(car));
+        auto card = std::make_shared<Card>();
+        card->type = schema::MetaGame::ECard(car);
         card->level = 9 + car % 4;
         card->count = 120 + car;
         card->durability = 14;

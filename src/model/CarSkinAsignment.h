@@ -4,11 +4,10 @@
 
 #include <string>
 
-/// The cosmetics chosen for one car; an empty name is the default. Saves depend on the class's spelling.
+/// The cosmetics chosen for one car (profile list `SkinAssignments`); empty names mean the defaults. Saves depend
+/// on the class's spelling.
 class CarSkinAsignment {
 public:
     schema::MetaGame::ECard car = schema::MetaGame::ROOKIE;
-    std::string skin;
-    std::string emoji;
-    std::string smoke;
+    std::string skin, emoji, smoke;
 };

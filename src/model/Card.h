@@ -23,8 +23,8 @@ public:
     int64_t HC = 0;    ///< Not stored: gems of a gem packet.
 
     Card() = default;
-    /// A card of that car with full durability.
-    explicit Card(schema::MetaGame::ECard car);
+    /// A card of a car with full durability.
+    Card(schema::MetaGame::ECard car, const schema::MetaGame& table);
     virtual ~Card() = default;
     virtual std::string ToString() const;
 };

@@ -3,14 +3,29 @@
 #include "model/MetaGame.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-/// A car part the player owns: its definition, its rolled modifiers and where it is fitted.
+class PartDefinition;
+class PartsConfig;
+
+/// A car part the player owns (profile lists `Parts` and `OpeningParts`): its definition and rolled modifiers, and
+/// where it is installed.
 class PartInstance {
 public:
     std::string DefID;               ///< The definition id.
-    std::vector<std::string> ModIDs; ///< The rolled modifiers: the primary one first, then the secondary one.
-    schema::MetaGame::ECard Car = schema::MetaGame::ROOKIE; ///< The car it is fitted to, while `Slot` is 0 or more.
-    int32_t Slot = -1;                                      ///< Part slot on that car, 0 to 3; -1 = not fitted.
+    std::vector<std::string> ModIDs; ///< The primary modifier, then the secondary one (fewer when a list was empty).
+    schema::MetaGame::ECard Car = schema::MetaGame::ROOKIE; ///< Meaningful while installed.
+    int32_t Slot = -1;                                      ///< Part slot 0..3 on `Car`; -1 = not installed.
+
+    /// None when the settings no longer hold the definition (a part saved by another release).
+    const PartDefinition* GetDefinition(const PartsConfig& config) const;
+    std::string GetDefinitionType() const;
+    /// The text key of the kind's name: "Part_" + the definition type.
+    std::string GetLocalizationKey() const;
+
+    /// Order of the part lists: higher rarity first, then definition types in text order, then type flag names in
+    /// reverse text order. A part without a definition sorts after every part with one. Negative: a goes first.
+    static int Sorter(const PartInstance& a, const PartInstance& b, const PartsConfig& config);
 };

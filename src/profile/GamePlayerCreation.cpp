@@ -180,7 +180,14 @@ void GamePlayer::RepairPlates() {
 
 void GamePlayer::FillInEmptyData() {
     if (OwnedCards.empty()) {
-        auto card = std::make_shared<Card>(Game::settings().StartingCar);
+        const schema::MetaGame::ECard car = Game::settings().StartingCar;
+        std::shared_ptr<Card> card;
+        if (Game::metaGame) {
+            card = std::make_shared<Card>(car, *Game::metaGame);
+        } else {
+            card = std::make_shared<Card>();
+            card->type = car;
+        }
         card->level = 1;
         card->count = 1;
         OwnedCards.push_back(card);

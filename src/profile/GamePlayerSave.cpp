@@ -316,11 +316,19 @@ std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreateAccount(const std::string& i
 
 std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreate(const std::vector<uint8_t>& data) {
     std::shared_ptr<GamePlayer> profile;
+    std::string text;
     try {
-        profile = FromJson(Compression::DeCompressString(data));
+        text = Compression::DeCompressString(data);
+        profile = FromJson(text);
     } catch (const std::exception& error) {
-        // The cloud still holds the blob; a new profile loses every merge against a played one.
-        engine::Log::Error("profile", "The cloud profile cannot be read ({}); it is left in the cloud", error.what());
+        // A new profile loses every merge against a played one, but it may still replace the cloud copy later: keep
+        // what arrived, as text when it inflated and as base64 when it did not.
+        const std::string backupKey = std::string(BackupKey) + "cloud|unreadable";
+        StoredSettings().SetString(backupKey, text.empty() ? engine::Base64Encode(data) : text);
+        FlushStoredSettings("The unreadable cloud profile's backup");
+        engine::Log::Error("profile",
+                           "The cloud profile cannot be read ({}); it is kept as \"{}\" and a new one starts",
+                           error.what(), backupKey);
         return CreateNew();
     }
     if (IsOldVersion(*profile)) {

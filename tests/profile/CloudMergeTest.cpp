@@ -36,8 +36,8 @@ TEST_F(CloudMergeTest, TheCopyWithMoreEconomyChangesWinsAndTheLaterClockBreaksAT
         int liveHoursAhead; // of the other copy's clock
         bool takesOther;
     };
-    const std::vector<Case> cases = {{10, 12, 5, true}, {12, 10, -5, false}, {7, 7, -1, true}, {7, 7, 1, false},
-                                     {7, 7, 0, false}};
+    const std::vector<Case> cases = {
+        {10, 12, 5, true}, {12, 10, -5, false}, {7, 7, -1, true}, {7, 7, 1, false}, {7, 7, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.liveActions * 100 + c.otherActions);
         const std::shared_ptr<GamePlayer> live = Played(c.liveActions, 100);

@@ -78,7 +78,7 @@ TEST_F(NewProfile, StartsWithBetweenOnceAndTwiceTheStartingCurrencies) {
 }
 
 TEST_F(ProfileRepairs, TrophiesOfProfilesBeforeTheNewLeagueLadderAreMovedToTheNewBorders) {
-    const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 20},      {29, 49},     {30, 120},  {100, 230},
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 20},      {29, 49},     {30, 120},    {100, 230},
                                                             {3999, 6199}, {4000, 6300}, {5000, 7300}, {-5, 15}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(before);

@@ -75,7 +75,7 @@ TEST_F(ProfileSave, RefusesToOverwriteAProfileThatANewerReleaseHandled) {
     };
     const std::string app = GamePlayer::AppVersion();
     const std::vector<Case> cases = {
-        {"0.76", app, true}, {"0.100", app, true}, // "0.100" sorts before "0.76" as text
+        {"0.76", app, true},  {"0.100", app, true}, // "0.100" sorts before "0.76" as text
         {"0.77", app, false}, {"0.8", "", false},   {"0.76", app + "0", false}, {"0.76", "9.0", false},
     };
     for (const Case& c : cases) {
@@ -122,6 +122,18 @@ TEST_F(ProfileSave, AnUnreadableProfileIsKeptAsideAndANewOneStarts) {
         EXPECT_EQ(loaded->ActionCounter, 0);
         EXPECT_EQ(engine::KeyValueStore(folder).GetString("BackupSave||unreadable"), text);
     }
+}
+
+TEST_F(ProfileSave, AnUnreadableCloudCopyIsKeptAsideAndLosesToAnyPlayedProfile) {
+    const std::vector<uint8_t> garbage = {0xff, 0x00, 0x13};
+    const std::vector<uint8_t> truncatedText = Compression::Compress(std::string_view(R"({"SoftCurrency":)"));
+    for (const std::vector<uint8_t>& blob : {garbage, truncatedText}) {
+        ExpectedErrors errors;
+        const std::shared_ptr<GamePlayer> loaded = GamePlayer::LoadOrCreate(blob);
+        EXPECT_TRUE(errors.Contains("cloud profile cannot be read"));
+        EXPECT_EQ(loaded->ActionCounter, 0);
+    }
+    EXPECT_EQ(Store().GetString("BackupSave|cloud|unreadable"), R"({"SoftCurrency":)");
 }
 
 TEST_F(ProfileSave, AnEditedOrUnhashedProfileIsMarkedButStillPlayed) {
