@@ -2,9 +2,9 @@
 #include "engine/app/Application.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
+#include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
-#include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 
