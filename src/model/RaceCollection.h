@@ -18,4 +18,7 @@ public:
     bool HCDrops = false; ///< The race paid out the timed gem drop.
     bool Doubled = false; ///< A doubling effect applies.
     bool Magnet = false;  ///< A magnet effect applies.
+
+    /// Back to an unsettled race with nothing pending.
+    void Reset();
 };

@@ -5,7 +5,9 @@
 #include "engine/base/Codec.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -51,5 +53,10 @@ std::string Compression::Md5Sum(std::span<const uint8_t> bytes) {
 }
 
 std::string Compression::Salt() {
-    return Game::settings().ProfileHashSalt;
+    const std::string& salt = Game::settings().ProfileHashSalt;
+    const bool ascii = std::all_of(salt.begin(), salt.end(), [](char c) { return c > ' ' && c < 127; });
+    if (salt.size() != SaltLength || !ascii)
+        throw std::logic_error(
+            fmt::format("the settings' ProfileHashSalt must be {} printable ASCII characters", SaltLength));
+    return salt;
 }

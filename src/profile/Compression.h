@@ -24,6 +24,7 @@ public:
     /// The salt that `Md5Sum` of a text appends.
     static std::string Salt();
 
+    static constexpr size_t SaltLength = 15;
     /// Runs slower than this are logged, in seconds.
     static constexpr double SlowSeconds = 0.1;
 };

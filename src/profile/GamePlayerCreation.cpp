@@ -70,6 +70,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     // The tutorial race counts as the first race, and its rewards wait for the first main screen.
     profile->SetRace(1);
     profile->RaceCollection = std::make_shared<::RaceCollection>();
+    profile->RaceCollection->Reset();
     profile->RaceCollection->SC = data.TutorialCollectedCoins;
     profile->RaceCollection->Trophies = data.FirstLeagueTrophyGain;
     profile->RaceCollection->state = ::RaceCollection::Won;

@@ -124,6 +124,20 @@ TEST_F(ProfileSave, AnUnreadableProfileIsKeptAsideAndANewOneStarts) {
     }
 }
 
+TEST_F(ProfileSave, ATruncatedSettingsFileIsKeptBesideANewProfile) {
+    SavedPlayer();
+    const std::filesystem::path file = folder.Path() / "settings.kv";
+    const auto size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, size / 2);
+    {
+        ExpectedErrors errors;
+        ReopenStore();
+        EXPECT_TRUE(errors.Contains("is damaged"));
+    }
+    EXPECT_EQ(GamePlayer::LoadOrCreate("")->ActionCounter, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "settings.kv.damaged"), size / 2);
+}
+
 TEST_F(ProfileSave, AnUnreadableCloudCopyIsKeptAsideAndLosesToAnyPlayedProfile) {
     const std::vector<uint8_t> garbage = {0xff, 0x00, 0x13};
     const std::vector<uint8_t> truncatedText = Compression::Compress(std::string_view(R"({"SoftCurrency":)"));
