@@ -317,7 +317,7 @@ private:
     /// does not read.
     static std::shared_ptr<GamePlayer> ReadStored(const std::string& text, const std::string& id,
                                                   std::string_view source);
-    static void PrepareLoaded(GamePlayer& profile);
+    static void MergeVersions(GamePlayer& profile);
     static engine::Routine DelayedSave(std::weak_ptr<GamePlayer> profile);
     static engine::Routine CloudSaveCo(std::weak_ptr<GamePlayer> profile, uint64_t push, std::string save,
                                        std::string hash);

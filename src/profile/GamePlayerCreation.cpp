@@ -80,7 +80,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     profile->ConsistencyCheck();
     profile->FillInEmptyData();
     profile->FreeChests.clear();
-    PrepareLoaded(*profile);
+    MergeVersions(*profile);
 
     const engine::Date now = Game::CorrectedNow();
     const double freeRefresh = data.RefreshSeconds[schema::MetaGame::Free];

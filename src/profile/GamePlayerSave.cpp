@@ -279,7 +279,7 @@ std::shared_ptr<GamePlayer> GamePlayer::ReadStored(const std::string& text, cons
     }
 }
 
-void GamePlayer::PrepareLoaded(GamePlayer& profile) {
+void GamePlayer::MergeVersions(GamePlayer& profile) {
     profile.ProcessedVersion = MergeProcessedVersion(profile.ProcessedVersion);
     profile.LastAppVersion = MergeAppVersion(profile.LastAppVersion);
 }
@@ -308,7 +308,7 @@ std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreateAccount(const std::string& i
     profile->SortOwnedCards();
     profile->FillInEmptyChests();
     profile->FillInEmptyData();
-    PrepareLoaded(*profile);
+    MergeVersions(*profile);
     profile->SetWelcomeBack();
     if (!profile->CloudKitID.empty()) engine::Log::Info("profile", "CloudID:\t\t{}", profile->CloudKitID);
     return profile;
@@ -336,7 +336,7 @@ std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreate(const std::vector<uint8_t>&
         profile = CreateNew();
     }
     profile->ConsistencyCheck();
-    PrepareLoaded(*profile);
+    MergeVersions(*profile);
     profile->ConsistencyCheck();
     profile->SortOwnedCards();
     profile->FillInEmptyChests();
