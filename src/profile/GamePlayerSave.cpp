@@ -299,11 +299,12 @@ std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreateAccount(const std::string& i
     if (!profile) return CreateNew();
     if (IsOldVersion(*profile)) {
         BackupSave(*profile);
+        // Its hashes stay empty, so that the next save replaces the old text.
         profile = CreateNew();
     } else {
         CheckSensitiveValidity(text, stored.GetString(Key(HashKey, id)), *profile, "LoadOrCreate", true);
+        profile->LastSaveHash = profile->LastCloudSaveHash = profile->ChangeHash();
     }
-    profile->LastSaveHash = profile->LastCloudSaveHash = profile->ChangeHash();
     profile->ConsistencyCheck();
     profile->SortOwnedCards();
     profile->FillInEmptyChests();
