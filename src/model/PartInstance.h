@@ -25,6 +25,22 @@ public:
     /// The text key of the kind's name: "Part_" + the definition type.
     std::string GetLocalizationKey() const;
 
+    /// Where installing this part on a car puts it: the slot of an installed part of the same kind, which then
+    /// comes off (the screen charges `UninstallGems` for it), or else the lowest open slot the car's parts leave
+    /// free. No slot when every open slot is taken.
+    struct Fitting {
+        schema::MetaGame::ECard car = schema::MetaGame::ROOKIE;
+        int32_t slot = -1;
+        std::shared_ptr<PartInstance> replaces;
+
+        bool Possible() const { return slot >= 0; }
+    };
+    Fitting PlanFitting(schema::MetaGame::ECard car, int openSlots,
+                        const std::vector<std::shared_ptr<PartInstance>>& parts) const;
+    /// Installs the part as planned; a replaced part comes off.
+    void Fit(const Fitting& fitting);
+    void Uninstall() { Slot = -1; }
+
     /// Order of the part lists: higher rarity first, then definition types in text order, then type flag names in
     /// reverse text order. A part without a definition sorts after every part with one. Negative: a goes first.
     static int Sorter(const PartInstance& a, const PartInstance& b, const PartsConfig& config);
