@@ -166,7 +166,8 @@ void GamePlayer::RepairRaces() {
     const size_t league = size_t(gameData.LeagueOf(Trophies));
     int32_t race = Race();
     if (race < 0) race = 0;
-    if (league < gameData.RacesPerLeague.size()) race = std::min(race, gameData.RacesPerLeague[league] - 1);
+    if (league < gameData.RacesPerLeague.size() && gameData.RacesPerLeague[league] > 0)
+        race = std::min(race, gameData.RacesPerLeague[league] - 1);
     if (race != Race()) SetRace(race);
 }
 

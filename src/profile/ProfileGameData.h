@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class LeagueProgress;
+
 /// The numbers and names of the game's data that creating and repairing a profile read: from the balance table, the
 /// league progress asset, the settings' challenge kinds, the texts and the tutorial race. The hub fills it once that
 /// data is loaded (`GamePlayer::gameData`); until then its defaults stand, which give a profile that plays.
@@ -19,7 +21,7 @@ struct ProfileGameData {
     std::array<double, schema::MetaGame::ChestCount> RefreshSeconds{};
     /// Trophies needed for each league, ascending; empty means every player is in the first league.
     std::vector<int32_t> TrophyRequirements;
-    /// Races of each league's ladder; a league without an entry has no limit.
+    /// Races of each league's ladder; a league without an entry, or with 0, has no limit.
     std::vector<int32_t> RacesPerLeague;
     float StartingDifficultyControl = 0.0f;
     /// The localized default name of a new player.
@@ -28,6 +30,10 @@ struct ProfileGameData {
     int32_t TutorialCollectedCoins = 0;
     /// Names of the challenge kinds the settings hold.
     std::vector<std::string> ChallengeNames;
+
+    /// The numbers of the balance table and, when given, the league ladder. The texts, the tutorial and the
+    /// settings' challenge kinds fill their fields themselves.
+    static ProfileGameData From(const schema::MetaGame& table, const LeagueProgress* ladder);
 
     /// The league of a trophy count: the highest whose requirement it meets.
     schema::MetaGame::League LeagueOf(int32_t trophies) const;

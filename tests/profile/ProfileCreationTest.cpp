@@ -217,3 +217,35 @@ TEST_F(ProfileRepairs, EmptyFreeChestsRefillOneAfterAnother) {
 }
 
 } // namespace
+
+#include "model/LeagueProgress.h"
+
+namespace {
+
+using ShippedNewProfile = testsupport::ProfileWorld;
+
+TEST_F(ShippedNewProfile, ANewPlayerOfTheShippedDataHasAWholeCarAndAFreeChestReady) {
+    engine::Assets& assets = *world.Get<engine::Assets>();
+    const std::shared_ptr<schema::MetaGame> table = schema::MetaGame::LoadServerOrDefaultValues(assets, {});
+    Game::metaGame = table;
+    const std::shared_ptr<LeagueProgress> ladder = assets.Load<LeagueProgress>(LeagueProgress::ResourceName);
+    GamePlayer::gameData = ProfileGameData::From(*Game::metaGame, ladder.get());
+    const schema::MetaGame::Progress& progress = *table->_Progress;
+    const std::shared_ptr<GamePlayer> player = GamePlayer::CreateNew();
+    Game::metaGame.reset();
+
+    EXPECT_GE(player->HardCurrency, progress.StartingHC);
+    EXPECT_LT(player->HardCurrency, std::max<int64_t>(2 * progress.StartingHC, 1));
+    EXPECT_EQ(player->RaceCollection->Trophies, progress._TrophyGain[0]);
+    EXPECT_EQ(player->ChestBars, progress._WinsPerChest[0] - 1);
+    ASSERT_EQ(player->OwnedCards.size(), 1u);
+    EXPECT_GT(player->OwnedCards[0]->durability, 0) << "the first car starts repaired";
+    const double refresh = GamePlayer::gameData.RefreshSeconds[schema::MetaGame::Free];
+    EXPECT_GT(refresh, 0);
+    EXPECT_DOUBLE_EQ(SecondsUntilReady(*player->FreeChests[0], refresh), 0.0);
+    EXPECT_GT(SecondsUntilReady(*player->FreeChests[1], refresh), 0.0);
+    ASSERT_EQ(GamePlayer::gameData.RacesPerLeague.size(), size_t(schema::MetaGame::LeagueCount));
+    EXPECT_GE(GamePlayer::gameData.RacesPerLeague[0], 2);
+}
+
+} // namespace
