@@ -232,7 +232,6 @@ TEST_F(ShippedNewProfile, ANewPlayerOfTheShippedDataHasAWholeCarAndAFreeChestRea
     GamePlayer::gameData = ProfileGameData::From(*Game::metaGame, ladder.get());
     const schema::MetaGame::Progress& progress = *table->_Progress;
     const std::shared_ptr<GamePlayer> player = GamePlayer::CreateNew();
-    Game::metaGame.reset();
 
     EXPECT_GE(player->HardCurrency, progress.StartingHC);
     EXPECT_LT(player->HardCurrency, std::max<int64_t>(2 * progress.StartingHC, 1));
@@ -246,6 +245,36 @@ TEST_F(ShippedNewProfile, ANewPlayerOfTheShippedDataHasAWholeCarAndAFreeChestRea
     EXPECT_GT(SecondsUntilReady(*player->FreeChests[1], refresh), 0.0);
     ASSERT_EQ(GamePlayer::gameData.RacesPerLeague.size(), size_t(schema::MetaGame::LeagueCount));
     EXPECT_GE(GamePlayer::gameData.RacesPerLeague[0], 2);
+}
+
+} // namespace
+
+#include "profile/LowImportantData.h"
+#include "profile/ProfileCardOwner.h"
+
+namespace {
+
+using CardsOfTheProfile = testsupport::ProfileWorld;
+
+TEST_F(CardsOfTheProfile, AnUpgradeTakesTheProfilesCoinsCountsThemAndCountsAnEconomyChange) {
+    engine::Assets& assets = *world.Get<engine::Assets>();
+    const std::shared_ptr<schema::MetaGame> table = schema::MetaGame::LoadServerOrDefaultValues(assets, {});
+    Game::metaGame = table;
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    const std::shared_ptr<GamePlayer> player = Live(GamePlayer::CreateNew());
+    const std::shared_ptr<Card> car = player->OwnedCards.at(0);
+    const schema::MetaGame::Upgrading& costs = table->GetUpgrading(table->_Cards->GetCardSafe(car->type).Rarity);
+    car->count = costs.GetCount(car->level);
+    player->SoftCurrency = costs.GetCost(car->level) + 5;
+    ProfileCardOwner owner(player);
+
+    EXPECT_EQ(car->Upgrade(true, *table, owner), Card::SUCCESS);
+    EXPECT_EQ(player->SoftCurrency, 5);
+    EXPECT_EQ(Game::lowImportantData->TotalCoinsOnUpgrade, costs.GetCost(1));
+    EXPECT_EQ(player->ActionCounter, 1);
+    EXPECT_EQ(car->level, 2);
+    EXPECT_EQ(owner.OwnedOrCollectingOrNewCard(car->type), car);
+    EXPECT_FALSE(owner.OwnsCar(schema::MetaGame::CYBER));
 }
 
 } // namespace

@@ -66,6 +66,8 @@ protected:
 
     void TearDown() override {
         Game::gamePlayer.reset();
+        Game::metaGame.reset();
+        Game::lowImportantData.reset();
         ProfileCloud::SetInstance(nullptr);
         GamePlayer::gameData = {};
         Game::ResetSettings();
