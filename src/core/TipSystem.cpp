@@ -1,0 +1,89 @@
+#include "core/TipSystem.h"
+
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "engine/math/Random.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+/// The tips' one look-up of their texts, in the player's language. The hub's table is their only source; while
+/// it offers no look-up by key name the tips fall back to the start-up notice.
+std::optional<std::string> TipText(std::string_view key) {
+    return std::nullopt;
+}
+
+bool IsZoneScene(const std::string& level, schema::MetaGame::Zone zone) {
+    return level == LoadingUI::ZoneScene(zone);
+}
+
+/// Whether tip `number` suits the situation; tips without a condition always do.
+bool Suits(int number, const TipSystem::Situation& situation) {
+    using schema::MetaGame;
+    switch (number) {
+    case 5:
+        return situation.Mode == LoadingUI::GameMode::NORMAL;
+    case 6:
+    case 10:
+        return IsZoneScene(situation.Level, MetaGame::Zone2);
+    case 7:
+    case 17:
+        return situation.CanUpgradeCar;
+    case 8:
+    case 9:
+        return IsZoneScene(situation.Level, MetaGame::Zone3);
+    case 12:
+        return !IsZoneScene(situation.Level, MetaGame::Zone5);
+    case 13:
+        return IsZoneScene(situation.Level, MetaGame::Zone4);
+    case 16:
+        return situation.CanBuyChest;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+std::vector<int> TipSystem::EligibleTips(const Situation& situation) {
+    std::vector<int> eligible;
+    for (int number = 1; number <= TipCount; ++number)
+        if (Suits(number, situation)) eligible.push_back(number);
+    return eligible;
+}
+
+std::string TipSystem::GetTip() {
+    if (!Game::localization || !Game::gamePlayer) return LoadingUI::ICPMessage();
+    try {
+        const Situation situation{LoadingUI::Mode, LoadingUI::LastLoadedLevel, CanUpgradeCar(), CanBuyChest()};
+        const std::vector<int> eligible = EligibleTips(situation);
+        const int picked = eligible[size_t(engine::Random::Range(0, int32_t(eligible.size())))];
+        std::optional<std::string> heading = TipText("TIP");
+        std::optional<std::string> tip = TipText(fmt::format("TIP{}", picked));
+        if (!heading || !tip) return LoadingUI::ICPMessage();
+        return *heading + *tip;
+    } catch (const std::exception& error) {
+        engine::Log::Error("tips", "cannot choose a tip: {}", error.what());
+        return LoadingUI::ICPMessage();
+    }
+}
+
+bool TipSystem::CanBuyChest(int64_t gems, std::span<const int64_t> chestGemPrices) {
+    // A chest that costs nothing is no reason to tell the player about buying one.
+    return std::any_of(chestGemPrices.begin(), chestGemPrices.end(),
+                       [gems](int64_t price) { return price > 0 && gems >= price; });
+}
+
+bool TipSystem::CanBuyChest() {
+    // The profile's gems and the balance table's chest prices at its league are read here once the profile
+    // record holds them; without them nothing can be bought.
+    return false;
+}
+
+bool TipSystem::CanUpgradeCar() {
+    // The profile's cards and the card rules answer this once the profile record holds cards.
+    return false;
+}
