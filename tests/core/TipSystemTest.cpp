@@ -1,0 +1,65 @@
+#include "LoaderFixture.h"
+
+#include "core/TipSystem.h"
+#include "engine/assets/TextResource.h"
+
+#include <algorithm>
+
+namespace {
+
+using Mode = LoadingUI::GameMode;
+
+class LoadingTips : public testsupport::LoaderFixture {};
+
+bool Offers(const std::vector<int>& tips, int tip) {
+    return std::find(tips.begin(), tips.end(), tip) != tips.end();
+}
+
+TEST_F(LoadingTips, BeforeTextsAndProfileExistTheStartUpNoticeShows) {
+    EXPECT_EQ(TipSystem::GetTip(), "") << "no notice outside the Chinese edition";
+    auto settings = std::make_shared<GameSettings>();
+    settings->CNVersion = true;
+    Game::SetSettings(settings);
+    const std::string notice = TipSystem::GetTip();
+    EXPECT_EQ(notice, assets.Load<engine::TextResource>("texts/HealthNotice")->Text);
+    EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 7) << "eight lines";
+}
+
+TEST_F(LoadingTips, TipsSuitTheSceneTheModeAndWhatThePlayerCanAfford) {
+    struct Case {
+        Mode mode;
+        const char* level;
+        bool canUpgrade, canBuy;
+        std::vector<int> offered, withheld;
+    };
+    const Case cases[] = {
+        {Mode::NORMAL, "MetaGame", false, false, {5, 12}, {6, 8, 9, 10, 13, 7, 17, 16}},
+        {Mode::CHALLENGE, "Scenes/Zone2", false, false, {6, 10, 12}, {5, 8, 9, 13}},
+        {Mode::NORMAL, "Scenes/Zone3", false, false, {5, 8, 9, 12}, {6, 10, 13}},
+        {Mode::NORMAL, "Scenes/Zone4", false, false, {13, 12}, {6, 8}},
+        {Mode::NORMAL, "Scenes/Zone5", false, false, {5}, {12}},
+        {Mode::TUTORIAL, "MetaGame", true, true, {7, 16, 17}, {5}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.level);
+        const std::vector<int> tips = TipSystem::EligibleTips({test.mode, test.level, test.canUpgrade, test.canBuy});
+        for (int tip : test.offered)
+            EXPECT_TRUE(Offers(tips, tip)) << "TIP" << tip;
+        for (int tip : test.withheld)
+            EXPECT_FALSE(Offers(tips, tip)) << "TIP" << tip;
+        EXPECT_TRUE(Offers(tips, 1) && Offers(tips, 28)) << "tips without a condition always suit";
+    }
+}
+
+TEST_F(LoadingTips, AChestThatCostsNothingIsNoReasonForTheBuyingTip) {
+    struct Case {
+        int64_t gems;
+        std::vector<int64_t> prices;
+        bool canBuy;
+    };
+    for (const Case& test : {Case{0, {0, 0}, false}, Case{0, {0, 10}, false}, Case{10, {0, 10}, true},
+                             Case{9, {10, 40}, false}, Case{500, {}, false}})
+        EXPECT_EQ(TipSystem::CanBuyChest(test.gems, test.prices), test.canBuy) << test.gems << " gems";
+}
+
+} // namespace
