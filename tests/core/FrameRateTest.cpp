@@ -69,10 +69,10 @@ TEST_F(FrameRate, TheRenderScaleStepsDownBelowTheTargetAndUpWithHeadroom) {
         int target;
         float fps, from, to;
     };
-    for (const Case& test : {Case{60, 55, 0.8f, 0.7f}, Case{60, 56, 0.8f, 0.8f}, Case{60, 58, 0.8f, 0.8f},
-                             Case{60, 59, 0.8f, 0.9f}, Case{60, 59, 1.0f, 1.0f}, Case{60, 20, 0.5f, 0.5f},
-                             Case{30, 25, 0.8f, 0.7f}, Case{30, 26, 0.8f, 0.8f}, Case{30, 28, 0.8f, 0.8f},
-                             Case{30, 29, 0.8f, 0.9f}}) {
+    for (const Case& test :
+         {Case{60, 55, 0.8f, 0.7f}, Case{60, 56, 0.8f, 0.8f}, Case{60, 58, 0.8f, 0.8f}, Case{60, 59, 0.8f, 0.9f},
+          Case{60, 59, 1.0f, 1.0f}, Case{60, 20, 0.5f, 0.5f}, Case{30, 25, 0.8f, 0.7f}, Case{30, 26, 0.8f, 0.8f},
+          Case{30, 28, 0.8f, 0.8f}, Case{30, 29, 0.8f, 0.9f}}) {
         optimizer.CurrentScale = test.from;
         EXPECT_NEAR(optimizer.Adapted(test.fps, test.target), test.to, 1e-5f)
             << test.fps << " fps against " << test.target << " from " << test.from;
