@@ -56,6 +56,10 @@ constexpr float PageClosed = -1.0f;
 /// Frames of handing the cameras back after the ready wait; the phone's GL surface needs some more.
 constexpr int RestoreFrames = 3;
 constexpr int ExtraRestoreFramesOnAndroid = 6;
+/// Shader keywords of the warm-up: the sun's shadows, the cars' lights at night, and a scene without fog.
+constexpr const char* ShadowsKeyword = "_SHADOWS";
+constexpr const char* CarLightsKeyword = "_LIGHTS";
+constexpr const char* NoFogKeyword = "NO_FOG";
 /// The text of the Chinese edition's health notice.
 constexpr const char* HealthNoticeAsset = "texts/HealthNotice";
 
@@ -282,10 +286,12 @@ void LoadingUI::RestoreCamera() {
 }
 
 std::vector<std::vector<std::string>> LoadingUI::WarmupKeywordSets(bool night, bool fog) {
+    // In our shaders the sun's shadows and the cars' lights are keywords the renderer sets per draw, and fog is on
+    // unless switched off.
     std::vector<std::string> lighting;
-    if (night) lighting.push_back("CARSPOTLIGHTS");
-    if (fog) lighting.push_back("FOG_LINEAR");
-    return {{"_MAIN_LIGHT_SHADOWS"}, lighting};
+    if (night) lighting.push_back(CarLightsKeyword);
+    if (!fog) lighting.push_back(NoFogKeyword);
+    return {{ShadowsKeyword}, lighting};
 }
 
 void LoadingUI::WarmupShaders() {

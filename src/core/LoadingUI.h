@@ -123,7 +123,8 @@ public:
     void RestoreCamera();
     /// Compiles the shader variants the scene's lighting will ask for, so that the first frames do not stall.
     static void WarmupShaders();
-    /// The keyword sets of the warm-up, one variant each: "_MAIN_LIGHT_SHADOWS", then the set of the lighting.
+    /// The keyword sets of the warm-up, one variant each: the sun's shadows, then the scene's lighting (the cars'
+    /// lights at night, no fog where the scene has none).
     static std::vector<std::vector<std::string>> WarmupKeywordSets(bool night, bool fog);
 
     void OnCreate() override;

@@ -236,11 +236,11 @@ TEST_F(SceneLoading, CamerasAreOffWhileTheScreenShowsAndTheNewScenesMainCameraIs
 
 TEST_F(SceneLoading, TheWarmUpCoversTheShadowedAndTheSceneLightingVariants) {
     using Sets = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(LoadingUI::WarmupKeywordSets(true, true),
-              (Sets{{"_MAIN_LIGHT_SHADOWS"}, {"CARSPOTLIGHTS", "FOG_LINEAR"}}));
-    EXPECT_EQ(LoadingUI::WarmupKeywordSets(true, false), (Sets{{"_MAIN_LIGHT_SHADOWS"}, {"CARSPOTLIGHTS"}}));
-    EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, true), (Sets{{"_MAIN_LIGHT_SHADOWS"}, {"FOG_LINEAR"}}));
-    EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, false), (Sets{{"_MAIN_LIGHT_SHADOWS"}, {}}));
+    EXPECT_EQ(LoadingUI::WarmupKeywordSets(true, true), (Sets{{"_SHADOWS"}, {"_LIGHTS"}}));
+    EXPECT_EQ(LoadingUI::WarmupKeywordSets(true, false), (Sets{{"_SHADOWS"}, {"_LIGHTS", "NO_FOG"}}));
+    EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, true), (Sets{{"_SHADOWS"}, {}}));
+    EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, false), (Sets{{"_SHADOWS"}, {"NO_FOG"}}));
+
 }
 
 TEST_F(SceneLoading, AScenesMarkerSetsItsQualityForTheDevice) {
