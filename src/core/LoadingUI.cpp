@@ -134,6 +134,7 @@ void LoadingUI::LoadLevel(std::string level, std::optional<schema::MetaGame::Zon
 
 engine::Routine LoadingUI::LoadLevelCo(std::string level, LevelLoadFinished done) {
     Stage(6);
+    const int thisLoad = ++loadsStarted;
     disabledCameras.clear();
     float pageProgress = PageStartProgress;
     // The phone's page only ever moves forward, whatever the bar of this screen does.
@@ -168,6 +169,7 @@ engine::Routine LoadingUI::LoadLevelCo(std::string level, LevelLoadFinished done
     co_await NextFrame();
     co_await NextFrame();
     CheckCameras();
+    if (thisLoad != loadsStarted) co_return;
 
     Stage(10);
     // The engine reads and builds scenes in its own end-of-frame step: there is no background priority to raise.
@@ -179,6 +181,8 @@ engine::Routine LoadingUI::LoadLevelCo(std::string level, LevelLoadFinished done
     bool givenUp = false;
     auto loadFinished = [&] { return load->Done() && load->Error().empty() && SecondsSince(start) >= MinLoadingTime; };
     while (!loadFinished()) {
+        // A load asked for meanwhile has taken the scene loader and the screen over.
+        if (thisLoad != loadsStarted) co_return;
         if (load->Done() && !load->Error().empty()) {
             if (level == StartingScene) {
                 engine::Log::Error("loading", "the meta scene \"{}\" cannot load either; the loading screen gives up",

@@ -102,8 +102,8 @@ public:
 
     /// The only way to change scenes. Starts the load and returns at once; `done` runs exactly once, on the frame
     /// the scene has loaded. A zone beyond the last one is taken as the last. A scene that cannot be loaded is
-    /// logged and the meta scene loaded instead. Without a loader (a scene started on its own) the scene loads at
-    /// once, without a loading screen.
+    /// logged and the starting scene loaded instead. A load asked for while another runs takes the screen over.
+    /// Without a loader (a scene started on its own) the scene loads at once, without a loading screen.
     static void LoadLevel(std::string level, std::optional<schema::MetaGame::Zone> zone = std::nullopt,
                           LevelLoadFinished done = nullptr);
     /// The Chinese edition's health notice, shown while nothing else can be; "" in every other edition.
@@ -131,6 +131,9 @@ public:
 
 private:
     engine::Routine LoadLevelCo(std::string level, LevelLoadFinished done);
+    /// Counts the loads this loader has started: a routine whose load another has replaced stops.
+    int loadsStarted = 0;
+
     void SetBar(float bar);
     void SetIconAlpha(float alpha);
     void ShowOnPage(float progress);

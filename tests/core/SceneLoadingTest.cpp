@@ -179,6 +179,26 @@ TEST_F(SceneLoading, ASceneThatCannotLoadIsLoggedAndTheStartingSceneLoadsInstead
     }
 }
 
+TEST_F(SceneLoading, ALoadAskedForDuringAnotherTakesTheScreenOverWithoutAFallback) {
+    StartGame();
+    StepUntilLoaded();
+    struct Case {
+        int framesBetween;
+        int calls; // the first load's callback too once its scene was there
+    };
+    for (const Case& test : {Case{1, 1}, Case{10, 2}}) {
+        SCOPED_TRACE(test.framesBetween);
+        int calls = 0;
+        LoadingUI::LoadLevel("NeverReady", std::nullopt, [&] { ++calls; });
+        Step(test.framesBetween);
+        LoadingUI::LoadLevel("Meta", std::nullopt, [&] { ++calls; });
+        StepUntilLoaded();
+        EXPECT_EQ(ActiveScene(), "Meta");
+        EXPECT_EQ(calls, test.calls);
+        EXPECT_EQ(LoadingUI::LastLoadedLevel, "Meta");
+    }
+}
+
 TEST_F(SceneLoading, ZonesOutOfRangeAreBroughtIntoTheEightAndALoadWithoutZoneKeepsTheLastOne) {
     struct Case {
         int64_t zone;
@@ -240,7 +260,6 @@ TEST_F(SceneLoading, TheWarmUpCoversTheShadowedAndTheSceneLightingVariants) {
     EXPECT_EQ(LoadingUI::WarmupKeywordSets(true, false), (Sets{{"_SHADOWS"}, {"_LIGHTS", "NO_FOG"}}));
     EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, true), (Sets{{"_SHADOWS"}, {}}));
     EXPECT_EQ(LoadingUI::WarmupKeywordSets(false, false), (Sets{{"_SHADOWS"}, {"NO_FOG"}}));
-
 }
 
 TEST_F(SceneLoading, AScenesMarkerSetsItsQualityForTheDevice) {
