@@ -136,59 +136,66 @@ engine::Routine LoadingUI::LoadLevelCo(std::string level, LevelLoadFinished done
     Stage(6);
     const int thisLoad = ++loadsStarted;
     disabledCameras.clear();
-    float pageProgress = PageStartProgress;
-    // The phone's page only ever moves forward, whatever the bar of this screen does.
-    auto showProgress = [this, &pageProgress](float bar) {
-        pageProgress = std::max(pageProgress, bar);
-        ShowOnPage(pageProgress);
-    };
+    pageProgress = PageStartProgress;
     currentTip = TipSystem::GetTip();
-    double start = Time::PreciseGameTime();
-
-    if (firstTime) {
-        Stage(7);
-        const double fade = MinLoadingTime * 0.5;
-        while (SecondsSince(start) < fade) {
-            const float faded = float(SecondsSince(start) / fade);
-            const float bar = firstTimBar + faded * firstTimBarAmount;
-            showProgress(bar);
-            SetBar(bar);
-            SetIconAlpha(faded);
-            co_await NextFrame();
-            CheckCameras();
-        }
-        SetIconAlpha(1);
-        CreateHub();
-        Stage(8);
-    }
+    if (firstTime) co_await FadeInCo();
 
     Stage(9);
-    const float loadBase = firstTime ? firstTimBar + firstTimBarAmount : 0.0f;
-    SetBar(loadBase);
-    showProgress(loadBase);
+    const float bar = firstTime ? firstTimBar + firstTimBarAmount : 0.0f;
+    SetBar(bar);
+    ShowProgress(bar);
     co_await NextFrame();
     co_await NextFrame();
     CheckCameras();
     if (thisLoad != loadsStarted) co_return;
 
+    co_await LoadSceneCo(std::move(level), std::move(done), thisLoad);
+    // A load asked for meanwhile has taken the scene loader and the screen over.
+    if (thisLoad != loadsStarted) co_return;
+    if (loadedLevel) co_await WaitUntilReadyCo();
+    co_await HandBackCo(loadedLevel.value_or(std::string()));
+}
+
+engine::Routine LoadingUI::FadeInCo() {
+    Stage(7);
+    const double start = Time::PreciseGameTime();
+    const double fade = MinLoadingTime * 0.5;
+    while (SecondsSince(start) < fade) {
+        const float faded = float(SecondsSince(start) / fade);
+        const float bar = firstTimBar + faded * firstTimBarAmount;
+        ShowProgress(bar);
+        SetBar(bar);
+        SetIconAlpha(faded);
+        co_await NextFrame();
+        CheckCameras();
+    }
+    SetIconAlpha(1);
+    CreateHub();
+    Stage(8);
+}
+
+engine::Routine LoadingUI::LoadSceneCo(std::string level, LevelLoadFinished done, int thisLoad) {
     Stage(10);
+    loadedLevel.reset();
     // The engine reads and builds scenes in its own end-of-frame step: there is no background priority to raise.
     if (level == StartingScene && !Game::gamePlayer) loading::TutorialFunnel("StartLoadMG");
     engine::Scenes* scenes = SceneLoader();
     std::shared_ptr<engine::SceneLoad> load = scenes->LoadAsync(level);
-    start = Time::PreciseGameTime();
+    const double start = Time::PreciseGameTime();
+    const float base = firstTime ? firstTimBar + firstTimBarAmount : 0.0f;
     bool callbackPending = true;
-    bool givenUp = false;
-    auto loadFinished = [&] { return load->Done() && load->Error().empty() && SecondsSince(start) >= MinLoadingTime; };
-    while (!loadFinished()) {
-        // A load asked for meanwhile has taken the scene loader and the screen over.
+    auto runCallback = [&] {
+        if (!callbackPending) return;
+        callbackPending = false;
+        if (done) done();
+    };
+    while (!(load->Done() && load->Error().empty() && SecondsSince(start) >= MinLoadingTime)) {
         if (thisLoad != loadsStarted) co_return;
         if (load->Done() && !load->Error().empty()) {
             if (level == StartingScene) {
                 engine::Log::Error("loading", "the meta scene \"{}\" cannot load either; the loading screen gives up",
                                    level);
-                givenUp = true;
-                break;
+                co_return;
             }
             // Better the meta screen than a loading screen that never ends.
             engine::Log::Error("loading", "scene \"{}\" cannot load; loading \"{}\" instead", level, StartingScene);
@@ -196,38 +203,33 @@ engine::Routine LoadingUI::LoadLevelCo(std::string level, LevelLoadFinished done
             LastLoadedLevel = level;
             load = scenes->LoadAsync(level);
         }
-        float bar = std::min(load->Progress(), float(SecondsSince(start) / MinLoadingTime));
-        if (firstTime) bar = loadBase + bar * (1 - loadBase);
+        const float progress = std::min(load->Progress(), float(SecondsSince(start) / MinLoadingTime));
+        const float bar = base + progress * (1 - base);
         SetBar(bar);
-        showProgress(bar);
-        if (load->Done() && load->Error().empty() && callbackPending) {
-            callbackPending = false;
-            if (done) done();
-        }
+        ShowProgress(bar);
+        if (load->Done() && load->Error().empty()) runCallback();
         CheckCameras();
         co_await NextFrame();
     }
-    if (!givenUp) {
-        // The formula's value at the frame the loop ends: a full bar for the wait on the scene's start-up.
-        SetBar(1);
-        showProgress(1);
-    }
-    if (callbackPending && !givenUp) {
-        callbackPending = false;
-        if (done) done();
-    }
+    // The bar's value at the frame the wait ends: full, for the wait on the scene's start-up.
+    SetBar(1);
+    ShowProgress(1);
+    runCallback();
+    loadedLevel = level;
+}
 
-    if (!givenUp) {
-        Stage(11);
-        // A scene loaded through the loader holds a marker that becomes ready; the wait has no limit.
-        for (;;) {
-            const bool ready = SceneIsReady();
-            CheckCameras();
-            co_await NextFrame();
-            if (ready) break;
-        }
+engine::Routine LoadingUI::WaitUntilReadyCo() {
+    Stage(11);
+    // A scene loaded through the loader holds a marker that becomes ready; the wait has no limit.
+    for (;;) {
+        const bool ready = SceneIsReady();
+        CheckCameras();
+        co_await NextFrame();
+        if (ready) break;
     }
+}
 
+engine::Routine LoadingUI::HandBackCo(std::string level) {
     Stage(12);
     if (level == TutorialScene && !Game::gamePlayer) loading::TutorialFunnel("EndLoadRace");
     if (level == StartingScene) loading::TutorialFunnel("EndLoadMG");
@@ -359,6 +361,11 @@ void LoadingUI::SetBar(float bar) {
 
 void LoadingUI::SetIconAlpha(float alpha) {
     if (engine::Image* icon = Icon.Get()) icon->SetColor({1.0f, 1.0f, 1.0f, alpha});
+}
+
+void LoadingUI::ShowProgress(float bar) {
+    pageProgress = std::max(pageProgress, bar);
+    ShowOnPage(pageProgress);
 }
 
 void LoadingUI::ShowOnPage(float progress) {

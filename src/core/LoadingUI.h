@@ -131,10 +131,23 @@ public:
 
 private:
     engine::Routine LoadLevelCo(std::string level, LevelLoadFinished done);
+    /// The first load: the icon fades in while the bar fills its first share; then the hub is built.
+    engine::Routine FadeInCo();
+    /// Loads the scene, or the starting scene when it cannot load, for at least `MinLoadingTime`, and sets
+    /// `loadedLevel` to the level that loaded; none when not even the starting scene can.
+    engine::Routine LoadSceneCo(std::string level, LevelLoadFinished done, int thisLoad);
+    engine::Routine WaitUntilReadyCo();
+    /// Warms the shaders up, hands the cameras back over a few frames, closes the phone's page and hides.
+    engine::Routine HandBackCo(std::string level);
     /// Counts the loads this loader has started: a routine whose load another has replaced stops.
     int loadsStarted = 0;
 
+    /// The phone's page only ever moves forward, whatever the bar of this screen does.
+    float pageProgress = 0.0f;
+    std::optional<std::string> loadedLevel;
+
     void SetBar(float bar);
+    void ShowProgress(float bar);
     void SetIconAlpha(float alpha);
     void ShowOnPage(float progress);
     void CreateHub();

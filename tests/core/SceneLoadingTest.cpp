@@ -177,6 +177,13 @@ TEST_F(SceneLoading, ASceneThatCannotLoadIsLoggedAndTheStartingSceneLoadsInstead
         EXPECT_EQ(LoadingUI::LastLoadedLevel, "Meta");
         EXPECT_EQ(calls, 1);
     }
+
+    // Not even the starting scene loads: the screen goes rather than stay for ever.
+    Loader()->StartingScene = "Broken";
+    ExpectedErrors errors;
+    LoadingUI::LoadLevel("NoSuchScene");
+    StepUntilLoaded();
+    EXPECT_TRUE(errors.Contains("gives up")) << testing::PrintToString(errors.Messages());
 }
 
 TEST_F(SceneLoading, ALoadAskedForDuringAnotherTakesTheScreenOverWithoutAFallback) {
