@@ -51,6 +51,8 @@ protected:
     }
     ~LoaderFixture() override {
         Game::ResetSettings();
+        Game::Ready = false;
+        ResetRequest();
         host::Platform::Reset();
     }
 
