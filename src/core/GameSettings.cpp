@@ -4,6 +4,10 @@
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
+#include "model/CarCaps.h"
+#include "model/PartsConfig.h"
+#include "model/ShopCarUnlocks.h"
+#include "model/ZoneUnlock.h"
 
 namespace {
 
@@ -35,15 +39,15 @@ RECORD(GameSettings,
               endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake, FlickerColor,
               CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, RaceDropsFirstLeague, GemPickupChance,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
               GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
               RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
               SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
               LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, AuctionUnlock,
-              CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CheatingSaveTime,
-              commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
-              MaxFriendCount, PlateConversionGems, ActiveMapChallenge));
+              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
+              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
+              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig));
 
 namespace {
 
