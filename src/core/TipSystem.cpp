@@ -3,6 +3,8 @@
 #include "core/Game.h"
 #include "engine/base/Log.h"
 #include "engine/math/Random.h"
+#include "model/Card.h"
+#include "model/CardOwner.h"
 
 #include <fmt/format.h>
 
@@ -71,19 +73,30 @@ std::string TipSystem::GetTip() {
     }
 }
 
-bool TipSystem::CanBuyChest(int64_t gems, std::span<const int64_t> chestGemPrices) {
+bool TipSystem::CanBuyChest(const schema::MetaGame& table, schema::MetaGame::League league, int64_t gems) {
     // A chest that costs nothing is no reason to tell the player about buying one.
-    return std::any_of(chestGemPrices.begin(), chestGemPrices.end(),
-                       [gems](int64_t price) { return price > 0 && gems >= price; });
+    return std::any_of(table._Chest.begin(), table._Chest.end(),
+                       [&](const std::shared_ptr<schema::MetaGame::Chest>& chest) {
+                           if (!chest || size_t(league) >= chest->_Cost.size()) return false;
+                           const int64_t price = chest->GetCost(league);
+                           return price > 0 && gems >= price;
+                       });
+}
+
+bool TipSystem::CanUpgradeCar(const schema::MetaGame& table, const CardOwner& owner,
+                              const std::vector<std::shared_ptr<Card>>& ownedCards) {
+    return std::any_of(ownedCards.begin(), ownedCards.end(), [&](const std::shared_ptr<Card>& card) {
+        return card && card->IsUpgradableAndHasCoins(table, owner);
+    });
 }
 
 bool TipSystem::CanBuyChest() {
-    // The profile's gems and the balance table's chest prices at its league are read here once the profile
-    // record holds them; without them nothing can be bought.
+    // The profile's gems and league are read here once the profile record holds them; without them nothing can
+    // be bought.
     return false;
 }
 
 bool TipSystem::CanUpgradeCar() {
-    // The profile's cards and the card rules answer this once the profile record holds cards.
+    // The profile's cards and coins are read here once the profile record holds them.
     return false;
 }

@@ -3,11 +3,14 @@
 #include "core/LoadingUI.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class Card;
+class CardOwner;
 
 /// Picks the tip that the phone's loading page shows under its bar while a scene loads: a random one of the tips
 /// that suit the player and the scene, after the tip heading. Before the texts and the profile exist (the first
@@ -31,7 +34,9 @@ public:
     static std::vector<int> EligibleTips(const Situation& situation);
     /// Some chest costs more than 0 gems at the player's league and the player has that many gems.
     static bool CanBuyChest();
-    static bool CanBuyChest(int64_t gems, std::span<const int64_t> chestGemPrices);
+    static bool CanBuyChest(const schema::MetaGame& table, schema::MetaGame::League league, int64_t gems);
     /// Some owned card is upgradable and the player has the coins for it.
     static bool CanUpgradeCar();
+    static bool CanUpgradeCar(const schema::MetaGame& table, const CardOwner& owner,
+                              const std::vector<std::shared_ptr<Card>>& ownedCards);
 };

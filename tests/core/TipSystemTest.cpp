@@ -2,6 +2,7 @@
 
 #include "core/TipSystem.h"
 #include "engine/assets/TextResource.h"
+#include "model/ModelFixtures.h"
 
 #include <algorithm>
 
@@ -52,14 +53,38 @@ TEST_F(LoadingTips, TipsSuitTheSceneTheModeAndWhatThePlayerCanAfford) {
 }
 
 TEST_F(LoadingTips, AChestThatCostsNothingIsNoReasonForTheBuyingTip) {
+    schema::MetaGame table;
+    // A free chest, and one of 10 gems in the second league only.
+    for (const std::vector<int64_t>& costs : {std::vector<int64_t>(19, 0), std::vector<int64_t>{0, 10}}) {
+        auto chest = std::make_shared<schema::MetaGame::Chest>();
+        chest->_Cost = costs;
+        table._Chest.push_back(chest);
+    }
     struct Case {
+        schema::MetaGame::League league;
         int64_t gems;
-        std::vector<int64_t> prices;
         bool canBuy;
     };
-    for (const Case& test : {Case{0, {0, 0}, false}, Case{0, {0, 10}, false}, Case{10, {0, 10}, true},
-                             Case{9, {10, 40}, false}, Case{500, {}, false}})
-        EXPECT_EQ(TipSystem::CanBuyChest(test.gems, test.prices), test.canBuy) << test.gems << " gems";
+    for (const Case& test : {Case{schema::MetaGame::League1, 0, false}, Case{schema::MetaGame::League1, 500, false},
+                             Case{schema::MetaGame::League2, 9, false}, Case{schema::MetaGame::League2, 10, true},
+                             Case{schema::MetaGame::League3, 500, false}})
+        EXPECT_EQ(TipSystem::CanBuyChest(table, test.league, test.gems), test.canBuy)
+            << test.gems << " gems in league " << int(test.league);
+}
+
+TEST_F(LoadingTips, TheUpgradeTipNeedsACardReadyForItsNextLevelAndTheCoins) {
+    const std::shared_ptr<schema::MetaGame> table = modeltest::MakeTable({{}});
+    modeltest::TestOwner owner;
+    auto card = std::make_shared<Card>(schema::MetaGame::ECard(0), *table);
+    card->level = 1;
+    card->count = 2; // level 1 takes 2 cards and 10 coins
+    std::vector<std::shared_ptr<Card>> cards{card};
+    EXPECT_FALSE(TipSystem::CanUpgradeCar(*table, owner, cards)) << "no coins";
+    owner.coins = 10;
+    EXPECT_TRUE(TipSystem::CanUpgradeCar(*table, owner, cards));
+    card->count = 1;
+    EXPECT_FALSE(TipSystem::CanUpgradeCar(*table, owner, cards)) << "a card short";
+    EXPECT_FALSE(TipSystem::CanUpgradeCar(*table, owner, {})) << "no cards";
 }
 
 } // namespace
