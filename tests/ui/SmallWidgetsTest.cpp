@@ -75,18 +75,18 @@ TEST_F(SmallWidgets, AnOnlyVerticalLayoutStacksRowsAndLeavesTheirWidthsAndColumn
 }
 
 TEST(StringLists, ListsOfTextsReadAndWriteTheirJsonForm) {
-    const auto texts = FromJson<StringList>(R"({"list":["Zone1","Zone3"]})");
+    const auto texts = FromJson<ui::StringList>(R"({"list":["Zone1","Zone3"]})");
     EXPECT_EQ(texts.list, (std::vector<std::string>{"Zone1", "Zone3"}));
     EXPECT_EQ(ToJson(texts), R"({"list":["Zone1","Zone3"]})");
 
-    const auto counted = FromJson<StringIntList>(R"({"list":[{"str":"EUR","num":3},{"str":"USD"}]})");
+    const auto counted = FromJson<ui::StringIntList>(R"({"list":[{"str":"EUR","num":3},{"str":"USD"}]})");
     ASSERT_EQ(counted.list.size(), 2u);
     EXPECT_EQ(counted.list[0].str, "EUR");
     EXPECT_EQ(counted.list[0].num, 3);
     EXPECT_EQ(counted.list[1].num, 0) << "a missing number keeps its default";
     EXPECT_EQ(ToJson(counted), R"({"list":[{"str":"EUR","num":3},{"str":"USD","num":0}]})");
 
-    EXPECT_EQ((StringPair{"League", "7"}).ToString(), "League");
+    EXPECT_EQ((ui::StringPair{"League", "7"}).ToString(), "League");
 }
 
 } // namespace
