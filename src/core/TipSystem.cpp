@@ -5,6 +5,7 @@
 #include "engine/math/Random.h"
 #include "model/Card.h"
 #include "model/CardOwner.h"
+#include "ui/Localization.h"
 
 #include <fmt/format.h>
 
@@ -12,10 +13,11 @@
 
 namespace {
 
-/// The tips' one look-up of their texts, in the player's language. The hub's table is their only source; while
-/// it offers no look-up by key name the tips fall back to the start-up notice.
+/// The tips' one look-up of their texts: the hub's table in the player's language, without the repair of
+/// right-to-left placeholders (tips have none).
 std::optional<std::string> TipText(std::string_view key) {
-    return std::nullopt;
+    if (!Game::localization) return std::nullopt;
+    return Game::localization->Get(key);
 }
 
 bool IsZoneScene(const std::string& level, schema::MetaGame::Zone zone) {

@@ -1,8 +1,10 @@
 #include "LoaderFixture.h"
 
 #include "core/RenderScaleOptimizer.h"
+#include "engine/canvas/Text.h"
 #include "meta/MainUI.h"
 #include "race/ZoneRace.h"
+#include "ui/Localization.h"
 
 using namespace engine;
 
@@ -24,6 +26,8 @@ protected:
 };
 
 TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRateComponentAtMost) {
+    Game::localization = schema::Localization::LoadDefaultValues();
+    ASSERT_TRUE(Game::localization);
     std::vector<std::string> levels = {LoadingUI::MetaScene, LoadingUI::ParkingScene, "Scenes/Tutorial"};
     for (int zone = 0; zone < schema::MetaGame::ZoneCount; ++zone)
         levels.push_back(LoadingUI::ZoneScene(schema::MetaGame::Zone(zone)));
@@ -40,6 +44,12 @@ TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRate
         EXPECT_EQ(world.FindAll<DynamicTargetFPS>().size(), race ? 0u : 1u);
         EXPECT_EQ(world.FindAll<ZoneRace>().size(), race ? 1u : 0u);
         EXPECT_EQ(world.FindAll<MainUI>().size(), race ? 0u : 1u);
+        if (level.starts_with("Scenes/Zone") && level != LoadingUI::ParkingScene) {
+            const std::string key = "ZONE_" + level.substr(std::string("Scenes/").size());
+            EXPECT_EQ(world.ActiveScene().Find("Backdrop/Title")->GetComponent<Text>()->Content,
+                      Game::localization->Get(key))
+                << "a zone is titled with its name in the player's language";
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ protected:
     ~LoaderFixture() override {
         Game::ResetSettings();
         Game::Ready = false;
+        Game::localization.reset();
+        Game::gamePlayer.reset();
         ResetRequest();
         host::Platform::Reset();
     }

@@ -3,8 +3,10 @@
 #include "core/TipSystem.h"
 #include "engine/assets/TextResource.h"
 #include "model/ModelFixtures.h"
+#include "ui/Localization.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -24,6 +26,25 @@ TEST_F(LoadingTips, BeforeTextsAndProfileExistTheStartUpNoticeShows) {
     const std::string notice = TipSystem::GetTip();
     EXPECT_EQ(notice, assets.Load<engine::TextResource>("texts/HealthNotice")->Text);
     EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 7) << "eight lines";
+}
+
+TEST_F(LoadingTips, OnceTextsAndProfileExistEachLoadShowsTheHeadingAndARandomSuitableTip) {
+    Game::localization = schema::Localization::LoadDefaultValues();
+    ASSERT_TRUE(Game::localization);
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    const std::string heading = Game::localization->Get("TIP");
+    std::map<std::string, int> shown;
+    LoadingUI::Mode = Mode::NORMAL;
+    LoadingUI::LastLoadedLevel = "MetaGame";
+    for (int load = 0; load < 400; ++load) {
+        const std::string tip = TipSystem::GetTip();
+        ASSERT_EQ(tip.substr(0, heading.size()), heading);
+        ++shown[tip.substr(heading.size())];
+    }
+    const std::vector<int> eligible = TipSystem::EligibleTips({Mode::NORMAL, "MetaGame"});
+    EXPECT_EQ(shown.size(), eligible.size()) << "every suitable tip comes up, and nothing else";
+    for (int tip : eligible)
+        EXPECT_TRUE(shown.count(Game::localization->Get("TIP" + std::to_string(tip)))) << "TIP" << tip;
 }
 
 TEST_F(LoadingTips, TipsSuitTheSceneTheModeAndWhatThePlayerCanAfford) {
