@@ -1,8 +1,12 @@
 #include "engine/canvas/UiFixture.h"
 
 #include "core/LoadingServices.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/Reflect.h"
 #include "ui/LayoutComponents.h"
 #include "ui/MaskableParent.h"
 
@@ -100,15 +104,30 @@ TEST_F(LayoutComponents, TheCanvasTakesThePhonesPointSizeOnceReportedAndKeepsIts
     EXPECT_FALSE(points->Enabled());
 }
 
-TEST_F(LayoutComponents, ANumberedActionRunsOnlyForAnIndexInTheList) {
-    auto* relay = world.CreateObject("Relay", root)->AddComponent<ui::TransferAction>();
-    std::vector<int> runs(2, 0);
-    relay->action.resize(2);
-    relay->action[0].AddListener([&] { ++runs[0]; });
-    relay->action[1].AddListener([&] { ++runs[1]; });
+/// Counts the actions an animation event relays to it.
+class Relayed : public Component {
+public:
+    std::vector<int> Calls;
+    void Open() { Calls.push_back(0); }
+    void Close() { Calls.push_back(1); }
+};
+COMPONENT(Relayed, HANDLERS(Open, Close));
+
+TEST_F(LayoutComponents, ANumberedActionFromDataRunsOnlyForAnIndexInTheList) {
+    Assets assets({SKARVOLE_SOURCE_ASSETS});
+    Templates templates(world, assets);
+    Object* object = templates.Build(Yaml::Parse(R"(
+name: Relay
+components:
+  Relayed: {}
+  TransferAction: { action: [Relayed.Open, Relayed.Close] }
+)",
+                                                 "relay.yaml"),
+                                     root);
+    auto* relay = object->GetComponent<ui::TransferAction>();
     for (int index : {-1, 0, 1, 1, 2})
         relay->PeformAction(index);
-    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(object->GetComponent<Relayed>()->Calls, (std::vector<int>{0, 1, 1}));
 }
 
 } // namespace
