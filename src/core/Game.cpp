@@ -39,3 +39,7 @@ void Game::ResetSettings() {
 bool Game::isDebugBuild() {
     return host::Platform::IsDebugBuild();
 }
+
+// The hub hosts routines that outlive a scene (animation chains among them), so it must be a component that scenes
+// and templates can hold.
+COMPONENT(Game, BASE(ui::MPBehaviour<>));
