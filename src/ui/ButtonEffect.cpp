@@ -65,6 +65,9 @@ TapZone* ButtonEffect::Zone() const {
 }
 
 void ButtonEffect::OnCreate() {
+    // This is the control's one squash: the engine's own would fight it for the scale.
+    for (engine::Selectable* control : GetObject().GetComponents<engine::Selectable>())
+        control->PressedScale = glm::vec2(1.0f);
     if (auto* own = GetComponent<engine::Button>()) {
         button = engine::Ref<engine::Button>(own);
         engine::Ref<ButtonEffect> self(this);
