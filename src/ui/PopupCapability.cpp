@@ -29,9 +29,14 @@ void CopyPopupFields(const PopupFields& source, PopupFields& target, CloneContex
 } // namespace engine
 
 void PopupCapabilityBase::Show() {
-    PopupSystem* root = popupSystem.Get();
     ui::MPBehaviour<>* shown = view.Get();
-    if (!root || !shown) return;
+    if (!shown) return;
+    // A popup laid out under its root need not name it.
+    if (!popupSystem.IsSet())
+        if (engine::Object* above = shown->GetObject().Parent())
+            popupSystem = engine::Ref<PopupSystem>(above->GetComponentInParent<PopupSystem>());
+    PopupSystem* root = popupSystem.Get();
+    if (!root) return;
     engine::Canvas* rootCanvas = root->canvas.Get();
 
     engine::EventSystem* events = engine::EventSystem::Current();

@@ -18,7 +18,7 @@ class CanvasSafeAreas;
 struct PopupFields {
     /// The popup's own canvas.
     engine::Ref<engine::Canvas> canvas;
-    /// The root it belongs to.
+    /// The root it belongs to; a popup laid out under its root finds it at its first show.
     engine::Ref<PopupSystem> popupSystem;
     /// Hides every coverable full-screen canvas behind it.
     bool coversFullScreen = false;
@@ -68,16 +68,12 @@ void ReadPopupFields(const Value& data, PopupFields& target, ReadContext& contex
 Value WritePopupFields(const PopupFields& source);
 void CopyPopupFields(const PopupFields& source, PopupFields& target, CloneContext& context);
 
-/// A popup capability is stored as its fields.
+/// A popup capability (and the nested class each popup derives from it) is stored as its fields.
 template <class T>
-struct FieldTraits<PopupCapability<T>> {
-    static void Read(const Value& data, PopupCapability<T>& target, ReadContext& context) {
-        ReadPopupFields(data, target, context);
-    }
-    static Value Write(const PopupCapability<T>& source) { return WritePopupFields(source); }
-    static void Copy(const PopupCapability<T>& source, PopupCapability<T>& target, CloneContext& context) {
-        CopyPopupFields(source, target, context);
-    }
+struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<PopupCapabilityBase, T>>> {
+    static void Read(const Value& data, T& target, ReadContext& context) { ReadPopupFields(data, target, context); }
+    static Value Write(const T& source) { return WritePopupFields(source); }
+    static void Copy(const T& source, T& target, CloneContext& context) { CopyPopupFields(source, target, context); }
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@
 
 COMPONENT(MaskingOverlay, BASE(ui::MPBehaviour<>), FIELDS(Overlay, OPTIONAL(StrongOverlay)));
 COMPONENT(PopupSystem, BASE(ui::MPBehaviour<>), FIELDS(canvas, Overlay), HANDLERS(HideAllPopups));
+COMPONENT(ClosePopups, HANDLERS(Close));
 
 namespace {
 
@@ -55,6 +56,10 @@ void MaskingOverlay::ShowMask(bool strong) {
 void MaskingOverlay::Hide() {
     SetImageEnabled(Overlay, false);
     SetImageEnabled(StrongOverlay, false);
+}
+
+void ClosePopups::Close() {
+    if (PopupSystem* root = GetObject().GetComponentInParent<PopupSystem>()) root->HideAllPopups();
 }
 
 void PopupSystem::OnCreate() {

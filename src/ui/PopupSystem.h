@@ -26,6 +26,13 @@ public:
     void Hide();
 };
 
+/// The handler of a popup's close button: closes the popups of the root above it at the tap, so that a popup's
+/// template can carry its button before it is placed under a root.
+class ClosePopups : public engine::Component {
+public:
+    void Close();
+};
+
 /// The root of a set of popups: their canvases lie under its canvas, and it owns the dimming overlay behind them,
 /// the back key that closes them, the handlers that popups register to learn of their close, and the covering of
 /// full-screen canvases behind popups that fill the screen. A popup opens through its `PopupCapability`.

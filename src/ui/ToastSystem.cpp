@@ -56,6 +56,9 @@ void ToastSystem::OnCreate() {
         return;
     }
     Instance = engine::Ref<ToastSystem>(this);
+    // One toast system serves menus and races alike: it outlives the scene that brought it.
+    if (engine::Object* holder = parent.Get(); holder && !holder->Parent())
+        engine::World::Current().KeepAcrossScenes(*holder);
     if (engine::Object* holder = ParticlesParent.Get())
         for (engine::ParticleSystem* system : holder->GetComponentsInChildren<engine::ParticleSystem>(true))
             if (!dynamic_cast<engine::UIParticleEffect*>(system)) Particles.emplace_back(system);
