@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "ui/FlickerEffect.h"
 #include "ui/TapZone.h"
+#include "ui/UiSounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -203,7 +204,7 @@ void ButtonEffect::OnTap(engine::PointerEvent&) {
     if (!audio) return;
     // A control whose click plays a sound of its own does not also click.
     if (std::abs(engine::Time::FrameCount() - audio->LatestSoundFrame()) <= OwnSoundFrames) return;
-    audio->PlayGroup("TapDown", 1.0f);
+    ui::sounds::Play("TapDown");
 }
 
 void ButtonEffect::OnLeave(engine::PointerEvent&) {

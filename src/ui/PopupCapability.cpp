@@ -9,6 +9,7 @@
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
 #include "ui/PopupSystem.h"
+#include "ui/UiSounds.h"
 
 RECORD(PopupFields, FIELDS(OPTIONAL(canvas), OPTIONAL(popupSystem), coversFullScreen, isFullScreen, noEscape));
 
@@ -52,7 +53,7 @@ void PopupCapabilityBase::Show() {
     }
     if (isFullScreen) {
         if (engine::Canvas* own = canvas.Get()) own->SetEnabled(true);
-        if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup("PopupOpen");
+        ui::sounds::Play("PopupOpen");
     } else {
         root->StartRoutine(PopupSystem::AppearAnimation(engine::Ref<PopupSystem>(root), canvas,
                                                         engine::Ref<engine::Component>(shown), &isAnimating));

@@ -15,6 +15,7 @@
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
 #include "ui/ToolkitLinks.h"
+#include "ui/UiSounds.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ engine::Routine PopupSystem::AppearAnimation(engine::Ref<PopupSystem> root, engi
     const float appearLength = appear.Length();
     const float fadeLength = fadeIn.Length();
     const float start = engine::Time::GameTime();
-    if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup("PopupOpen");
+    ui::sounds::Play("PopupOpen");
 
     auto* rect = popup->GetObject().GetComponent<engine::RectTransform>();
     const float longest = std::max(appearLength, fadeLength);

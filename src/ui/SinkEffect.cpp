@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "ui/UiSounds.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ void SinkEffect::Bump(bool skipSound) {
     scaleTime = Game::settings().SinkEffectScale.Length();
     if (!times.empty() && times.back() >= SamePulseShare * scaleTime) return;
     if (!skipSound && (times.empty() || engine::Random::Range(0, 100) < 50))
-        if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup("Ring", RingVolume);
+        ui::sounds::Play("Ring", RingVolume);
     times.push_back(scaleTime);
     if (!Processing.IsRunning() && GetObject().ActiveInHierarchy())
         Processing = StartRoutine(Process(engine::Ref<SinkEffect>(this)));

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "ui/ButtonEffect.h"
 #include "ui/ToolkitLinks.h"
+#include "ui/UiSounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,10 +29,6 @@ namespace {
 
 /// Where the hand points on its target: three quarters of the height up from the bottom edge.
 constexpr float HandHeight = 0.75f;
-
-void PlaySound(std::string_view group) {
-    if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup(group);
-}
 
 void HideIcon(engine::Image* icon) {
     if (icon) icon->SetEnabled(false);
@@ -85,7 +82,7 @@ bool ToastSystem::SlotBusy(size_t index) const {
 }
 
 void ToastSystem::Show(std::string_view text) {
-    PlaySound("Toast");
+    ui::sounds::Play("Toast");
     if (ToastSystem* system = Instance.Get()) system->ShowHere(text);
 }
 

@@ -21,6 +21,7 @@
 #include "ui/ToastSystem.h"
 #include "ui/ToolkitLinks.h"
 #include "ui/UIAnimSettings.h"
+#include "ui/UiSounds.h"
 
 #include <fmt/format.h>
 
@@ -61,10 +62,6 @@ bool Cancelled(const std::weak_ptr<UIAnim>& chain) {
     return !alive || alive->canceled;
 }
 
-engine::AudioSystem* Audio() {
-    return engine::World::Current().Get<engine::AudioSystem>();
-}
-
 void SetFormatted(engine::Text* text, const std::string& format, int64_t value) {
     ui::links::SetText(text, fmt::format(fmt::runtime(format), value));
 }
@@ -100,8 +97,7 @@ engine::Routine CountingStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Te
     const float began = engine::Time::GameTime();
     const float upLength = scaleUp ? settings.ScaleUpDuringCountingCurve.Length() : 0.0f;
     const float downLength = scaleUp ? settings.ScaleDownDuringCountingCurve.Length() : 0.0f;
-    if (sound)
-        if (engine::AudioSystem* audio = Audio()) audio->PlayGroup(CountingSound, 1.0f);
+    if (sound) ui::sounds::Play(CountingSound);
     for (float elapsed = 0; elapsed < duration; elapsed = engine::Time::GameTime() - began) {
         if (scaleUp && text) {
             if (elapsed < upLength && upLength > 0)
@@ -117,8 +113,7 @@ engine::Routine CountingStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Te
         if (Cancelled(chain)) break;
         co_await engine::NextFrame();
     }
-    if (sound)
-        if (engine::AudioSystem* audio = Audio()) audio->StopGroup(CountingSound);
+    if (sound) ui::sounds::Stop(CountingSound);
     if (!Cancelled(chain) && text) SetFormatted(text.Get(), format, end);
     if (text) text->GetObject().SetLocalScale(originalScale);
 }
@@ -132,8 +127,7 @@ engine::Routine SliderStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Slid
     const float began = engine::Time::GameTime();
     const bool wholeNumbers = slider ? slider->WholeNumbers : false;
     if (slider) slider->WholeNumbers = false;
-    if (sound)
-        if (engine::AudioSystem* audio = Audio()) audio->PlayGroup(CountingSound, 1.0f);
+    if (sound) ui::sounds::Play(CountingSound);
     for (float elapsed = 0; elapsed < duration; elapsed = engine::Time::GameTime() - began) {
         const float value = settings.AmountSpeedOverNormalizedTime.Evaluate(elapsed / duration) * float(end - start) +
                             float(start);
@@ -142,8 +136,7 @@ engine::Routine SliderStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Slid
         if (Cancelled(chain)) break;
         co_await engine::NextFrame();
     }
-    if (sound)
-        if (engine::AudioSystem* audio = Audio()) audio->StopGroup(CountingSound);
+    if (sound) ui::sounds::Stop(CountingSound);
     if (slider) slider->WholeNumbers = wholeNumbers;
     if (!Cancelled(chain) && text) {
         SetFormatted(text.Get(), format, end);
@@ -183,7 +176,7 @@ engine::Routine PunchStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Objec
 engine::Routine StopStep(std::weak_ptr<UIAnim> chain, std::function<void()> toDo) {
     ToastSystem::ReturnAllFlyingItem();
     UIAnim::cancelChains = true;
-    if (engine::AudioSystem* audio = Audio()) audio->StopGroup(CountingSound);
+    ui::sounds::Stop(CountingSound);
     UIAnim::cancelingChainAnim = chain.lock().get();
     co_await engine::NextFrame();
     UIAnim::cancelChains = false;

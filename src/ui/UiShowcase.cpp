@@ -13,6 +13,7 @@
 #include "ui/ToolkitLinks.h"
 #include "ui/UIAnim.h"
 #include "ui/UIAnimSettings.h"
+#include "ui/UiSounds.h"
 
 #include <fmt/format.h>
 
@@ -80,7 +81,7 @@ void UiShowcase::FlyCoins() {
         ->Block(UIAnim::BlockingType::SC)
         .UnCancellable()
         .Action([from, to, frames, icons](UIAnim&) {
-            if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup("Ring");
+            ui::sounds::Play("Ring");
             for (int icon = 0; icon < icons; ++icon)
                 UIAnim::New()->UnCancellable().FlyItem(from.Get(), to.Get(), frames, icon * IconSpacingSeconds);
         })
