@@ -19,8 +19,8 @@
 #include <cctype>
 #include <cmath>
 
-COMPONENT(ButtonEffect, FIELDS(DisableScale, DisableLight, DisableFlickerAddition, OPTIONAL(replacementTransform),
-                               SelectionScaleUp));
+COMPONENT(ButtonEffect,
+          FIELDS(DisableScale, DisableLight, DisableFlickerAddition, OPTIONAL(replacementTransform), SelectionScaleUp));
 
 namespace {
 
@@ -83,8 +83,8 @@ void ButtonEffect::OnCreate() {
             if (ButtonEffect* alive = self.Get()) alive->EffectsOff();
         });
     }
-    engine::RectTransform* target = replacementTransform ? replacementTransform.Get()
-                                                         : GetComponent<engine::RectTransform>();
+    engine::RectTransform* target =
+        replacementTransform ? replacementTransform.Get() : GetComponent<engine::RectTransform>();
     if (!target) return;
     rect = engine::Ref<engine::RectTransform>(target);
     // Scaling happens about the centre; moving the pivot there must not move the control.

@@ -90,7 +90,8 @@ engine::Routine FlickerEffect::FlickerCo(engine::Ref<FlickerEffect> effect, floa
         const float elapsed = engine::Time::GameTime() - start;
         if (elapsed >= length) break;
         if (engine::Graphic* drawn = alive->GetGraphic(); drawn && drawn->MaterialObject())
-            drawn->MaterialObject()->SetFloat("_FlickerAmount", std::clamp(1.0f - std::sqrt(elapsed / length), 0.0f, 1.0f));
+            drawn->MaterialObject()->SetFloat("_FlickerAmount",
+                                              std::clamp(1.0f - std::sqrt(elapsed / length), 0.0f, 1.0f));
         co_await engine::NextFrame();
     }
     if (FlickerEffect* alive = effect.Get()) alive->FlickerOff();

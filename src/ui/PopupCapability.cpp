@@ -42,7 +42,9 @@ void PopupCapabilityBase::Show() {
 
     engine::EventSystem* events = engine::EventSystem::Current();
     engine::Object* selected = events ? events->Selected() : nullptr;
-    root->OpeningSource = engine::Ref<engine::Object>(selected ? selected : rootCanvas ? &rootCanvas->GetObject() : nullptr);
+    root->OpeningSource = engine::Ref<engine::Object>(selected     ? selected
+                                                      : rootCanvas ? &rootCanvas->GetObject()
+                                                                   : nullptr);
     if (rootCanvas) rootCanvas->SetEnabled(true);
     if (HideDelegate) root->RegisterHideHandler(this, HideDelegate);
     FlickerEffect::FlickerHierarchy(shown->GetObject());

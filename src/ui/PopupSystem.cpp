@@ -38,8 +38,7 @@ void TintAlpha(engine::Image& image, float alpha) {
 void RebuildLayouts(engine::Object& root) {
     std::vector<engine::Component*> layouts;
     for (engine::Component* component : root.GetComponentsInChildren<engine::Component>(true))
-        if (dynamic_cast<engine::LayoutController*>(component))
-            layouts.push_back(component);
+        if (dynamic_cast<engine::LayoutController*>(component)) layouts.push_back(component);
     for (engine::Component* layout : layouts) {
         if (!layout->IsActiveAndEnabled()) continue;
         layout->SetEnabled(false);
@@ -106,8 +105,8 @@ void PopupSystem::HideAllPopupsEverywhere() {
 }
 
 void PopupSystem::RegisterHideHandler(const void* key, std::function<void()> action) {
-    const bool waiting = std::ranges::any_of(registeredHideHandlers,
-                                             [key](const HideHandler& handler) { return handler.Key == key; });
+    const bool waiting =
+        std::ranges::any_of(registeredHideHandlers, [key](const HideHandler& handler) { return handler.Key == key; });
     if (!waiting) registeredHideHandlers.push_back({key, std::move(action)});
 }
 

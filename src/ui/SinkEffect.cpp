@@ -29,8 +29,7 @@ void SinkEffect::Bump(bool skipSound) {
     LastBump = engine::Time::GameTime();
     scaleTime = Game::settings().SinkEffectScale.Length();
     if (!times.empty() && times.back() >= SamePulseShare * scaleTime) return;
-    if (!skipSound && (times.empty() || engine::Random::Range(0, 100) < 50))
-        ui::sounds::Play("Ring", RingVolume);
+    if (!skipSound && (times.empty() || engine::Random::Range(0, 100) < 50)) ui::sounds::Play("Ring", RingVolume);
     times.push_back(scaleTime);
     if (!Processing.IsRunning() && GetObject().ActiveInHierarchy())
         Processing = StartRoutine(Process(engine::Ref<SinkEffect>(this)));

@@ -43,7 +43,8 @@ engine::Routine TimeIconController::StartCountingCo(engine::Ref<TimeIconControll
         const float click = settings.TimIconClickCurve.Evaluate(fraction);
         const float scale = settings.TimIconScaleCurve.Evaluate(fraction);
         if (engine::Object* hand = alive->Hand.Get())
-            hand->SetLocalEulerAngles({0.0f, 0.0f, alive->originalOffset - QuarterTurn * wholeSeconds - QuarterTurn * click});
+            hand->SetLocalEulerAngles(
+                {0.0f, 0.0f, alive->originalOffset - QuarterTurn * wholeSeconds - QuarterTurn * click});
         alive->GetObject().SetLocalScale(glm::vec3(scale));
         if (!alive->Counting) co_return;
         co_await engine::NextFrame();

@@ -18,8 +18,9 @@
 #include <cctype>
 
 RECORD(ToastData, FIELDS(animator, text));
-COMPONENT(ToastSystem, FIELDS(OPTIONAL(canvas), toasts, parent, OPTIONAL(tutorialHand), textLengthToToastTime,
-                              FlyingPoolSize, FlyingItemTemplate, OPTIONAL(EffectsParent), OPTIONAL(ParticlesParent)),
+COMPONENT(ToastSystem,
+          FIELDS(OPTIONAL(canvas), toasts, parent, OPTIONAL(tutorialHand), textLengthToToastTime, FlyingPoolSize,
+                 FlyingItemTemplate, OPTIONAL(EffectsParent), OPTIONAL(ParticlesParent)),
           HANDLERS(ShowDebug));
 
 engine::Ref<ToastSystem> ToastSystem::Instance;
@@ -42,7 +43,8 @@ std::string Upper(std::string_view text) {
 
 /// Length in characters, not bytes: the stay curve is authored for what the player reads.
 size_t CharacterCount(std::string_view text) {
-    return size_t(std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    return size_t(
+        std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -98,8 +100,7 @@ void ToastSystem::ShowHere(std::string_view text) {
         ui::links::SetText(toasts[index].text.Get(), text);
         animator->SetTrigger("Show");
         animator->ResetTrigger("Hide");
-        const float stay =
-            textLengthToToastTime.Evaluate(float(CharacterCount(text))) * ui::links::ToastStayModifier();
+        const float stay = textLengthToToastTime.Evaluate(float(CharacterCount(text))) * ui::links::ToastStayModifier();
         hideRoutines[index] = StartRoutine(Hide(engine::Ref<ToastSystem>(this), stay, index));
         return;
     }

@@ -105,9 +105,8 @@ engine::Routine CountingStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Te
                                                 settings.ScaleUpDuringCountingCurve.Evaluate(elapsed / upLength));
             // Where the two phases overlap, the shrink wins.
             if (elapsed > duration - downLength && downLength > 0)
-                text->GetObject().SetLocalScale(
-                    originalScale *
-                    settings.ScaleDownDuringCountingCurve.Evaluate((elapsed - (duration - downLength)) / downLength));
+                text->GetObject().SetLocalScale(originalScale * settings.ScaleDownDuringCountingCurve.Evaluate(
+                                                                    (elapsed - (duration - downLength)) / downLength));
         }
         if (text) SetFormatted(text.Get(), format, CountedValue(settings, elapsed, duration, start, end));
         if (Cancelled(chain)) break;
@@ -129,8 +128,8 @@ engine::Routine SliderStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Slid
     if (slider) slider->WholeNumbers = false;
     if (sound) ui::sounds::Play(CountingSound);
     for (float elapsed = 0; elapsed < duration; elapsed = engine::Time::GameTime() - began) {
-        const float value = settings.AmountSpeedOverNormalizedTime.Evaluate(elapsed / duration) * float(end - start) +
-                            float(start);
+        const float value =
+            settings.AmountSpeedOverNormalizedTime.Evaluate(elapsed / duration) * float(end - start) + float(start);
         if (slider) slider->SetValue(value, false);
         if (text) SetFormatted(text.Get(), format, int64_t(int32_t(std::nearbyint(value))));
         if (Cancelled(chain)) break;
@@ -251,7 +250,8 @@ engine::Routine FlightStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Obje
             weight = settings.FlyingOffsetCurve1.Evaluate(phase);
             alpha = std::clamp(2.0f * std::sqrt(phase), 0.0f, 1.0f);
         } else {
-            weight = settings.FlyingOffsetCurve2.Evaluate(std::clamp((elapsed - phase1) / (total - phase1), 0.0f, 1.0f));
+            weight =
+                settings.FlyingOffsetCurve2.Evaluate(std::clamp((elapsed - phase1) / (total - phase1), 0.0f, 1.0f));
         }
         if (icon) {
             icon->SetColor({1.0f, 1.0f, 1.0f, alpha});
@@ -316,9 +316,7 @@ void UIAnim::Append(engine::Routine step, engine::Component* host) {
 }
 
 engine::Routine UIAnim::ProcessChain(std::shared_ptr<UIAnim> self) {
-    auto stoppedByOthers = [&self] {
-        return self->cancelable && cancelChains && cancelingChainAnim != self.get();
-    };
+    auto stoppedByOthers = [&self] { return self->cancelable && cancelChains && cancelingChainAnim != self.get(); };
     while (!self->chain.empty()) {
         engine::Routine& step = self->chain.front();
         bool running = step.Step();

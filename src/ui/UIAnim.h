@@ -30,7 +30,8 @@ class UIAnimSettings;
 ///
 ///     UIAnim::New()->Block(UIAnim::BlockingType::SC).UnCancellable()
 ///         .Action([=](UIAnim&) { ...one FlyItem chain per coin... })
-///         .WaitSinkEffect(sink).NumericText(label, "{0}", before, after, true, true).UnBlock().PunchScale(label, {}, 1);
+///         .WaitSinkEffect(sink).NumericText(label, "{0}", before, after, true, true).UnBlock().PunchScale(label, {},
+///         1);
 ///
 /// While a chain blocks a display, views that write amounts leave it alone, so the counting is not overwritten.
 class UIAnim : public std::enable_shared_from_this<UIAnim> {

@@ -57,13 +57,13 @@ void UiShowcase::ShowReward() {
 }
 
 void UiShowcase::ShowSpeedUp() {
-    ShowMessage(std::make_shared<SimpleMessage>("SKIP THE WAIT", "Your gold chest opens in", [] {},
-                                                engine::Date::UtcNow().ToBinary(), WaitSeconds, nullptr));
+    ShowMessage(std::make_shared<SimpleMessage>(
+        "SKIP THE WAIT", "Your gold chest opens in", [] {}, engine::Date::UtcNow().ToBinary(), WaitSeconds, nullptr));
 }
 
 void UiShowcase::ShowGemOrAd() {
-    ShowMessage(std::make_shared<SimpleMessage>("MORE SPINS", "Pay gems or watch a short advert for one more spin.",
-                                                10, [] {}, [] {}));
+    ShowMessage(std::make_shared<SimpleMessage>(
+        "MORE SPINS", "Pay gems or watch a short advert for one more spin.", 10, [] {}, [] {}));
 }
 
 void UiShowcase::FlyCoins() {

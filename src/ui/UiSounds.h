@@ -8,7 +8,7 @@ namespace ui::sounds {
 
 /// Every sound the toolkit plays; the game's bank holds each (an asset test checks it).
 inline constexpr std::array<std::string_view, 6> Names = {"StartRace", "PopupOpen", "Toast",
-                                                          "TapDown", "Ring", "NumberSmallChange"};
+                                                          "TapDown",   "Ring",      "NumberSmallChange"};
 
 /// Plays a sound when the world has audio whose bank holds it. A bank laid over the game's (the engine's test
 /// tones, a tool's) may not, and a click is no reason to stop.

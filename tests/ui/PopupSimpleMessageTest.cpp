@@ -78,8 +78,8 @@ protected:
 TEST_F(MessagePopup, TheButtonRunsTheActionOnceAndOneFrameLaterReportsAButtonClose) {
     int actions = 0;
     std::vector<bool> closes;
-    Present(std::make_shared<SimpleMessage>("Remove friend", "Sure?", "OK", [&] { ++actions; },
-                                            [&](bool byButton) { closes.push_back(byButton); }));
+    Present(std::make_shared<SimpleMessage>(
+        "Remove friend", "Sure?", "OK", [&] { ++actions; }, [&](bool byButton) { closes.push_back(byButton); }));
     EXPECT_EQ(popup->Title->Content, "Remove friend");
     EXPECT_EQ(popup->ButtonText->Content, "OK");
     EXPECT_TRUE(Shown(popup->OkButtonGroup));
@@ -96,8 +96,8 @@ TEST_F(MessagePopup, TheButtonRunsTheActionOnceAndOneFrameLaterReportsAButtonClo
 TEST_F(MessagePopup, TheBackKeyClosesWithoutTheAction) {
     int actions = 0;
     std::vector<bool> closes;
-    Present(std::make_shared<SimpleMessage>("T", "M", "OK", [&] { ++actions; },
-                                            [&](bool byButton) { closes.push_back(byButton); }));
+    Present(std::make_shared<SimpleMessage>(
+        "T", "M", "OK", [&] { ++actions; }, [&](bool byButton) { closes.push_back(byButton); }));
     TapKey(Key::Escape);
     Step();
     EXPECT_EQ(actions, 0);
@@ -106,10 +106,11 @@ TEST_F(MessagePopup, TheBackKeyClosesWithoutTheAction) {
 
 TEST_F(MessagePopup, AMessageShownInTheFrameOfAnotherOnesCloseKeepsItsActionAndItsCloseReport) {
     std::vector<std::string> events;
-    auto first = std::make_shared<SimpleMessage>("First", "M", "OK", [&] { events.push_back("first action"); },
-                                                 [&](bool) { events.push_back("first closed"); });
-    auto second = std::make_shared<SimpleMessage>("Second", "M", "OK", [&] { events.push_back("second action"); },
-                                                  [&](bool) { events.push_back("second closed"); });
+    auto first = std::make_shared<SimpleMessage>(
+        "First", "M", "OK", [&] { events.push_back("first action"); }, [&](bool) { events.push_back("first closed"); });
+    auto second = std::make_shared<SimpleMessage>(
+        "Second", "M", "OK", [&] { events.push_back("second action"); },
+        [&](bool) { events.push_back("second closed"); });
     Present(first);
     root->HideAllPopups();
     Present(second); // a link that arrives over an open message: close, assign, show
@@ -124,8 +125,8 @@ TEST_F(MessagePopup, AMessageShownInTheFrameOfAnotherOnesCloseKeepsItsActionAndI
 TEST_F(MessagePopup, ASpeedUpCountsDownEachSecondWithItsPriceAndClosesWhenTheWaitIsOver) {
     std::vector<bool> closes;
     const int64_t started = Date::UtcNow().ToBinary();
-    Present(std::make_shared<SimpleMessage>("Skip the wait", "Open it now?", [] {}, started, 200,
-                                            [&](bool byButton) { closes.push_back(byButton); }));
+    Present(std::make_shared<SimpleMessage>(
+        "Skip the wait", "Open it now?", [] {}, started, 200, [&](bool byButton) { closes.push_back(byButton); }));
     EXPECT_TRUE(Shown(popup->SpeedUpGroup));
     EXPECT_FALSE(Shown(popup->OkButtonGroup));
     EXPECT_EQ(popup->PriceText->Content, "7") << "200 s at 2 gems a minute";

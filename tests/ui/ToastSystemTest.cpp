@@ -26,8 +26,8 @@ protected:
             Object* object = Panel("Slot" + std::to_string(slot), holder);
             object->AddComponent<CanvasGroup>();
             auto* animator = object->AddComponent<Animator>();
-            animator->Controller = Asset<StateMachine>(
-                "animations/ui/Toast", world.Get<Assets>()->Load<StateMachine>("animations/ui/Toast"));
+            animator->Controller = Asset<StateMachine>("animations/ui/Toast",
+                                                       world.Get<Assets>()->Load<StateMachine>("animations/ui/Toast"));
             system->toasts.push_back({Ref<Animator>(animator), Ref<Text>(object->AddComponent<Text>())});
         }
         system->FlyingPoolSize = poolSize;
@@ -83,7 +83,7 @@ TEST_F(Toasts, ResettingThePoolFreesAndHidesEveryIconWithTheReturnedOnesLast) {
 TEST_F(Toasts, AnIconGivenBackTwiceIsHandedOutOnlyOnce) {
     toasts = Make(1, 1.0f, 3);
     Image* icon = ToastSystem::GetFlyingItem();
-    ToastSystem::ReturnAllFlyingItem(); // a stop of all chains
+    ToastSystem::ReturnAllFlyingItem();  // a stop of all chains
     ToastSystem::ReturnFlyingItem(icon); // the flight that had it ends
     std::vector<Image*> handed;
     while (Image* next = ToastSystem::GetFlyingItem())
