@@ -47,6 +47,14 @@ size_t CharacterCount(std::string_view text) {
         std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
+/// Whether `object` and everything between it and `holder` is switched on: the hierarchy is still being switched
+/// on while the toast system is created.
+bool SwitchedOnBelow(const engine::Object& object, const engine::Object& holder) {
+    for (const engine::Object* step = &object; step && step != &holder; step = step->Parent())
+        if (!step->ActiveSelf()) return false;
+    return true;
+}
+
 } // namespace
 
 void ToastSystem::OnCreate() {
@@ -68,8 +76,8 @@ void ToastSystem::OnCreate() {
     hideRoutines.assign(toasts.size(), {});
     ResetFlyingItems();
     if (engine::Object* holder = EffectsParent.Get())
-        for (engine::UIParticleEffect* effect : holder->GetComponentsInChildren<engine::UIParticleEffect>())
-            Effects.emplace_back(effect);
+        for (engine::UIParticleEffect* effect : holder->GetComponentsInChildren<engine::UIParticleEffect>(true))
+            if (SwitchedOnBelow(effect->GetObject(), *holder)) Effects.emplace_back(effect);
 }
 
 void ToastSystem::OnRemoved() {
@@ -84,8 +92,11 @@ bool ToastSystem::SlotBusy(size_t index) const {
 }
 
 void ToastSystem::Show(std::string_view text) {
+    ToastSystem* system = Instance.Get();
+    if (!system) return;
+    // The sound plays also for a toast that every busy slot drops.
     ui::sounds::Play("Toast");
-    if (ToastSystem* system = Instance.Get()) system->ShowHere(text);
+    system->ShowHere(text);
 }
 
 void ToastSystem::ShowHere(std::string_view text) {
@@ -200,6 +211,13 @@ engine::Routine ToastSystem::TutorialHandCo(engine::Ref<ToastSystem> system, eng
     }
 }
 
+engine::Routine ToastSystem::SwitchOffWhenSpent(engine::Ref<engine::UIParticleEffect> effect) {
+    co_await engine::NextFrame();
+    while (effect && effect->IsAlive())
+        co_await engine::NextFrame();
+    if (effect) effect->GetObject().SetActive(false);
+}
+
 float ToastSystem::PlayEffect(std::string_view name, glm::vec3 position) {
     ToastSystem* system = Instance.Get();
     if (!system) return 0;
@@ -209,6 +227,7 @@ float ToastSystem::PlayEffect(std::string_view name, glm::vec3 position) {
         alive->GetObject().SetActive(true);
         alive->GetObject().SetWorldPosition(position);
         alive->Restart();
+        system->StartRoutine(SwitchOffWhenSpent(effect));
         return alive->Duration();
     }
     return 0;

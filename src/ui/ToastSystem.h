@@ -80,6 +80,8 @@ public:
 private:
     void ShowHere(std::string_view text);
     static engine::Routine Hide(engine::Ref<ToastSystem> system, float stay, size_t index);
+    /// An effect played at a position switches itself off once its last particle is gone.
+    static engine::Routine SwitchOffWhenSpent(engine::Ref<engine::UIParticleEffect> effect);
     static engine::Routine TutorialHandCo(engine::Ref<ToastSystem> system, engine::Ref<engine::RectTransform> target,
                                           bool hide);
 

@@ -3,7 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/StateMachine.h"
 #include "engine/canvas/Text.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/particles/UIParticleEffect.h"
 #include "ui/ToastSystem.h"
+
+#include <functional>
 
 using namespace engine;
 using testsupport::PopupFixture;
@@ -16,7 +20,7 @@ protected:
     Object* holder = nullptr;
 
     /// A toast system with `slots` slots that each stay `stay` seconds, and a pool of `poolSize` icons.
-    ToastSystem* Make(int slots, float stay, int poolSize) {
+    ToastSystem* Make(int slots, float stay, int poolSize, std::function<void(ToastSystem&)> configure = {}) {
         holder = Panel("Toasts", screen);
         holder->SetActive(false);
         auto* system = holder->AddComponent<ToastSystem>();
@@ -32,6 +36,7 @@ protected:
         }
         system->FlyingPoolSize = poolSize;
         system->FlyingItemTemplate = Ref<Image>(Panel("Icon", holder)->AddComponent<Image>());
+        if (configure) configure(*system);
         holder->SetActive(true);
         return system;
     }
@@ -120,6 +125,26 @@ TEST_F(Toasts, TheHandPointsAtThreeQuartersOfItsTargetsHeight) {
     ToastSystem::TutorialHand(nullptr);
     Step(2);
     EXPECT_FALSE(hand->ActiveSelf());
+}
+
+TEST_F(Toasts, ANamedEffectPlaysByItsExactNameAndSwitchesOffWhenSpent) {
+    UIParticleEffect* burst = nullptr;
+    toasts = Make(1, 1.0f, 1, [&](ToastSystem& system) {
+        Object* effects = Panel("Effects", holder);
+        Object* object = Panel("CoinBurst", effects);
+        burst = object->AddComponent<UIParticleEffect>();
+        burst->Effect = Asset<ParticleEffect>("effects/ui/CoinBurst",
+                                              world.Get<Assets>()->Load<ParticleEffect>("effects/ui/CoinBurst"));
+        burst->PlayOnActivate = false;
+        system.EffectsParent = Ref<Object>(effects);
+    });
+    EXPECT_EQ(ToastSystem::PlayEffect("COINBURST", glm::vec3(0.0f)), 0.0f) << "effects match by their exact name";
+    const float duration = ToastSystem::PlayEffect("CoinBurst", glm::vec3(100.0f, 200.0f, 0.0f));
+    EXPECT_EQ(duration, burst->Duration());
+    EXPECT_GT(duration, 0.0f);
+    EXPECT_EQ(glm::vec2(burst->GetObject().WorldPosition()), glm::vec2(100.0f, 200.0f));
+    StepSeconds(duration + 5.0f);
+    EXPECT_FALSE(burst->GetObject().ActiveSelf());
 }
 
 } // namespace
