@@ -9,8 +9,8 @@ namespace engine {
 class Text;
 }
 
-/// The few calls the popups, toasts and animation chains make into parts of the game that are written beside
-/// them (the text setter, the time helpers, the frame-rate control, the balance table). Each lives here once, so
+/// The few calls the popups, toasts and animation chains make into parts of the game that are not finished yet
+/// (the text setter, the time-left texts, the frame-rate control, the balance table). Each lives here once, so
 /// that switching it to the finished call is one edit.
 namespace ui::links {
 
