@@ -6,6 +6,8 @@
 #include "ui/ToastSystem.h"
 #include "ui/UIAnimSettings.h"
 
+#include <algorithm>
+
 using namespace engine;
 using testsupport::PopupFixture;
 
@@ -181,6 +183,40 @@ TEST_F(Chains, APulseDrawsOneScaledFadingCopyPerPendingLanding) {
     Step();
     image->Rebuild();
     EXPECT_EQ(image->Mesh().Vertices.size(), 12u) << "two copies of one quad";
+}
+
+TEST_F(Chains, APunchSwellsByItsRatioCallsItsActionOnceEarlyAndEndsAtRest) {
+    int punches = 0;
+    std::vector<float> progress;
+    auto chain = UIAnim::New();
+    chain->PunchScale(target, [&] { ++punches; }, [&](float p) { progress.push_back(p); }, 0.5f);
+    EXPECT_EQ(punches, 0);
+    StepSeconds(0.25f); // half of the 0.5 s punch: the curves stand at 1.4 and 1.2
+    EXPECT_NEAR(target->LocalScale().x, 1.2f, 0.02f);
+    EXPECT_NEAR(target->LocalScale().y, 1.1f, 0.02f);
+    EXPECT_EQ(punches, 1);
+    StepSeconds(0.4f);
+    EXPECT_EQ(punches, 1);
+    EXPECT_EQ(target->LocalScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(progress.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+}
+
+TEST_F(Chains, AWaitForThePopupsEndsOnceTheOverlayHasFadedOut) {
+    MakeRoot();
+    OpenRoot();
+    StepSeconds(1.2f);
+    rootCanvas->SetEnabled(true); // a popup is open
+    bool after = false;
+    auto chain = UIAnim::New();
+    chain->WaitForNoPopups().Action([&](UIAnim&) { after = true; });
+    StepSeconds(0.5f);
+    EXPECT_FALSE(after);
+    root->HideAllPopups();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(after) << "the overlay still fades";
+    StepSeconds(0.6f);
+    EXPECT_TRUE(after);
 }
 
 } // namespace
