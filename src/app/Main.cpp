@@ -2,8 +2,10 @@
 #include "engine/app/Application.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
+#include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 
 #include <cstdio>
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
         host::Host::Install(application.GetWorld(), data, hostOptions);
+        // The phone's stored settings: the profile, its hash and backups, and the statistics.
+        application.GetWorld().Set(std::make_shared<engine::KeyValueStore>(data));
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

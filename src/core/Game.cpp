@@ -11,6 +11,8 @@ std::shared_ptr<GameSettings> preparedSettings;
 
 } // namespace
 
+COMPONENT(Game, BASE(ui::MPBehaviour<>));
+
 bool Game::Ready = false;
 std::shared_ptr<schema::Localization> Game::localization;
 std::shared_ptr<schema::MetaGame> Game::metaGame;
@@ -40,6 +42,14 @@ bool Game::isDebugBuild() {
     return host::Platform::IsDebugBuild();
 }
 
-// The hub hosts routines that outlive a scene (animation chains among them), so it must be a component that scenes
-// and templates can hold.
-COMPONENT(Game, BASE(ui::MPBehaviour<>));
+engine::Date Game::SystemNow() {
+    return engine::Date::Now();
+}
+
+engine::Date Game::CorrectedNow() {
+    return SystemNow().AddSeconds(-double(ServerTimeCorrection));
+}
+
+int64_t Game::CheatingSeconds() const {
+    return ServerCheating > settings().CheatingSaveTime ? ServerCheating : 0;
+}

@@ -64,6 +64,8 @@ void ClosePopups::Close() {
 
 void PopupSystem::OnCreate() {
     MPBehaviour<>::OnCreate();
+    // A language change re-renders every live view but those of closed popups, which may grant what they show.
+    Game::ViewInClosedPopup = [](const ui::MPBehaviour<>& view) { return InClosedPopup(view.GetObject()); };
     for (engine::Canvas* found : GetObject().GetComponentsInChildren<engine::Canvas>(true))
         popups.emplace_back(found);
     // Every popup starts closed.

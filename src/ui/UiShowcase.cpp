@@ -1,11 +1,14 @@
 #include "ui/UiShowcase.h"
 
-#include "engine/audio/AudioSystem.h"
+#include "core/Game.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Date.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "model/MetaGame.h"
+#include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
 #include "ui/SinkEffect.h"
@@ -38,6 +41,11 @@ void ShowMessage(std::shared_ptr<SimpleMessage> message) {
 } // namespace
 
 void UiShowcase::OnFirstFrame() {
+    // The showcase opens without the loader, whose hub would read the texts and the balance table.
+    if (!Game::localization) Game::localization = schema::Localization::LoadDefaultValues();
+    if (!Game::metaGame)
+        if (engine::Assets* assets = engine::Assets::OfCurrentWorld())
+            Game::metaGame = schema::MetaGame::LoadDefaultValues(*assets);
     ui::links::SetText(CoinAmount.Get(), fmt::format("{}", Coins));
     ui::links::SetText(GemAmount.Get(), fmt::format("{}", Gems));
 }
@@ -58,7 +66,7 @@ void UiShowcase::ShowReward() {
 
 void UiShowcase::ShowSpeedUp() {
     ShowMessage(std::make_shared<SimpleMessage>(
-        "SKIP THE WAIT", "Your gold chest opens in", [] {}, engine::Date::UtcNow().ToBinary(), WaitSeconds, nullptr));
+        "SKIP THE WAIT", "Your silver chest opens in", [] {}, engine::Date::UtcNow().ToBinary(), WaitSeconds, nullptr));
 }
 
 void UiShowcase::ShowGemOrAd() {

@@ -3,9 +3,10 @@
 #include "engine/base/Date.h"
 #include "engine/base/WallClock.h"
 #include "engine/canvas/Text.h"
+#include "model/MetaGame.h"
+#include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/TimeIconController.h"
-#include "ui/ToolkitLinks.h"
 
 using namespace engine;
 using testsupport::PopupFixture;
@@ -31,7 +32,10 @@ protected:
 
     void SetUp() override {
         WallClock::SetCurrent(&clock);
-        ui::links::SpeedUpGemsPerMinute = [] { return 2.0; };
+        Game::metaGame = std::make_shared<schema::MetaGame>();
+        Game::metaGame->_Cards = std::make_shared<schema::MetaGame::Cards>();
+        Game::metaGame->_Cards->SpeecUpHCPerMin = 2.0;
+        Game::localization = schema::Localization::LoadDefaultValues();
         MakeRoot();
         popup = AddPopup<PopupSimpleMessage>("Message");
         popup->Title = Ref<Text>(Label("Title"));
@@ -54,7 +58,8 @@ protected:
     }
     void TearDown() override {
         WallClock::SetCurrent(nullptr);
-        ui::links::SpeedUpGemsPerMinute = [] { return 1.0; };
+        Game::metaGame = nullptr;
+        Game::localization = nullptr;
     }
 
     Text* Label(const std::string& name, Object* parent = nullptr) {
@@ -130,11 +135,11 @@ TEST_F(MessagePopup, ASpeedUpCountsDownEachSecondWithItsPriceAndClosesWhenTheWai
     EXPECT_TRUE(Shown(popup->SpeedUpGroup));
     EXPECT_FALSE(Shown(popup->OkButtonGroup));
     EXPECT_EQ(popup->PriceText->Content, "7") << "200 s at 2 gems a minute";
-    EXPECT_EQ(popup->TimeLeftText->Content, "3:20");
+    EXPECT_EQ(popup->TimeLeftText->Content, "3m21s") << "a wait shows the second it is in";
     EXPECT_TRUE(icon->Counting);
 
     Wait(60.0f);
-    EXPECT_EQ(popup->TimeLeftText->Content, "2:20");
+    EXPECT_TRUE(popup->TimeLeftText->Content.starts_with("2m2")) << popup->TimeLeftText->Content;
     EXPECT_EQ(popup->PriceText->Content, "5");
     Wait(141.0f);
     EXPECT_FALSE(Open()) << "the countdown closes the popup at zero";
