@@ -87,4 +87,6 @@ public:
     static inline float CloudSavingWait = 10.0f;
     /// The welcome-back popup and its flag in the profile.
     static inline bool WelcomeBack = true;
+    /// Weekend-only challenge kinds are offered every day.
+    static inline bool AlwaysWeekendChallenge = false;
 };

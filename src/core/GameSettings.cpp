@@ -1,10 +1,14 @@
 #include "core/GameSettings.h"
 
+#include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
+#include "model/AuctionData.h"
 #include "model/CarCaps.h"
+#include "model/ChallengeConfig.h"
+#include "model/IndividualConfig.h"
 #include "model/PartsConfig.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ZoneUnlock.h"
@@ -39,9 +43,9 @@ RECORD(GameSettings,
               SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead,
               smoothTime, cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
-              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
-              ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
+              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength, ChallengeMaxTrackLength,
+              ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond, StylePoseTreshold,
+              StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
               GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
               RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
               SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
@@ -49,7 +53,7 @@ RECORD(GameSettings,
               VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
               AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
               CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, Auctions, PartsConfig,
               ProfileHashSalt));
 
 namespace {
@@ -67,6 +71,7 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
     copy->ApplyScale();
+    if (Game::isDebugBuild()) copy->ShortenForDebug();
     return copy;
 }
 
@@ -78,4 +83,15 @@ void GameSettings::ApplyScale() {
     RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
     ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
     VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    if (DailyChallenge) {
+        for (int32_t& coins : DailyChallenge->DailyChallengeSCBasePerPosition)
+            coins = ScaledCoins(coins, CNVersion);
+        DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, CNVersion);
+    }
+}
+
+void GameSettings::ShortenForDebug() {
+    for (const std::shared_ptr<IndividualConfig>& solo : IndividualChallenges) {
+        if (solo) solo->refreshTime /= DebugTimeDivisor;
+    }
 }

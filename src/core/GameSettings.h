@@ -161,4 +161,8 @@ public:
     static std::shared_ptr<GameSettings> Prepare();
     /// Scales the currency values for the edition, once per copy.
     void ApplyScale();
+    /// Debug builds run the solo challenges' refresh timers this many times faster.
+    static constexpr int32_t DebugTimeDivisor = 60;
+    /// Shortens the timers of this copy for a debug build; `Prepare` calls it once.
+    void ShortenForDebug();
 };
