@@ -27,6 +27,10 @@ engine::Camera* GetMainCamera() {
     return engine::Camera::Main();
 }
 
+const engine::Curve* GetBadgeCurve() {
+    return BadgeYMovement ? BadgeYMovement() : nullptr;
+}
+
 bool ProfileExists() {
     return Profile.Exists && Profile.Exists();
 }

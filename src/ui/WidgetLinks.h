@@ -7,6 +7,7 @@
 
 namespace engine {
 class Camera;
+class Curve;
 class Object;
 class Text;
 } // namespace engine
@@ -42,6 +43,10 @@ void RequestFrameRateBoost();
 /// camera tagged "MainCamera".
 inline std::function<engine::Camera*()> MainCamera;
 engine::Camera* GetMainCamera();
+
+/// The animation settings' badge bob: canvas units up over seconds, one cycle (its length is the period).
+inline std::function<const engine::Curve*()> BadgeYMovement;
+const engine::Curve* GetBadgeCurve();
 
 /// The player profile's fields that the widgets read and write; all unset before a profile is loaded.
 struct ProfileLinks {
