@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/Game.h"
+#include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectTransform.h"
