@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-COMPONENT(UIParticles, FIELDS(OPTIONAL(sourcePS), DisabledAtStart));
+COMPONENT(UIParticles, FIELDS(OPTIONAL(sourcePS), DisabledAtStart), HANDLERS(ReStartOnce));
 
 namespace {
 

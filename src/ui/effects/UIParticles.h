@@ -32,6 +32,8 @@ public:
     void UpdateSourceParticleSystem();
     /// Shows the effect and plays the system from the start; with `disableAtEnd` it hides again after one cycle.
     void ReStart(bool disableAtEnd);
+    /// `ReStart` that hides again after one cycle, for buttons and animation events.
+    void ReStartOnce() { ReStart(true); }
     /// Seconds of one cycle of the system.
     float GetTime() const;
 
