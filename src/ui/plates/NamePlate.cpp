@@ -14,7 +14,6 @@
 #include "engine/scene/Time.h"
 #include "ui/WidgetLinks.h"
 
-#include <any>
 #include <cmath>
 
 COMPONENT(NamePlate, BASE(ui::MPBehaviour<>),
@@ -109,16 +108,22 @@ engine::Routine NamePlate::SpawnIntoCo(engine::Ref<engine::Object> target, std::
         guard.plate = engine::Ref<NamePlate>(kept);
         kept->Assign(text);
     } else {
-        std::any made = co_await SpawnResource<NamePlate>(plateName);
-        if (const auto* spawned = std::any_cast<engine::Ref<NamePlate>>(&made); spawned && spawned->Get()) {
-            NamePlate* plate = spawned->Get();
-            guard.plate = *spawned;
-            plate->OnlyWhenVisible = onlyWhenVisible;
-            if (engine::Object* at = target.Get())
-                plate->GetObject().SetParent(at, false);
-            else
-                engine::World::Current().Destroy(plate->GetObject());
-            plate->Assign(text);
+        // Stepped here rather than awaited, so that a plate is ours in the very step it is made: a placing that
+        // ends in the next frame still hands it over instead of leaving it lying about.
+        engine::Routine spawn = SpawnResource<NamePlate>(plateName);
+        while (spawn.Step()) {
+            if (std::optional<engine::Ref<NamePlate>> made = spawn.Value<engine::Ref<NamePlate>>(); made && *made) {
+                NamePlate* plate = made->Get();
+                guard.plate = *made;
+                plate->OnlyWhenVisible = onlyWhenVisible;
+                if (engine::Object* at = target.Get())
+                    plate->GetObject().SetParent(at, false);
+                else
+                    engine::World::Current().Destroy(plate->GetObject());
+                plate->Assign(text);
+                break;
+            }
+            co_await engine::NextFrame();
         }
     }
     co_await engine::NextFrame();
