@@ -30,6 +30,20 @@ struct TriangleSpan {
     float maxX = 0;
 };
 
+/// Which texture coordinate grows across the screen: u when two corners apart in x differ in u, v when they differ
+/// only in v; a triangle that tells neither keeps the previous answer. Read from corners apart in x, since the
+/// engine's quads start with two corners one above the other.
+TextureRun RunOf(const engine::UiVertex* corners, TextureRun previous) {
+    for (int a = 0; a < 3; ++a) {
+        const engine::UiVertex& first = corners[a];
+        const engine::UiVertex& second = corners[(a + 1) % 3];
+        if (first.Position.x == second.Position.x) continue;
+        if (first.Uv0.x != second.Uv0.x) return TextureRun::Horizontal;
+        if (first.Uv0.y != second.Uv0.y) return TextureRun::Vertical;
+    }
+    return previous;
+}
+
 TriangleSpan SpanOf(const engine::UiVertex* corners) {
     TriangleSpan span{corners[0].Uv0, corners[0].Uv0, corners[0].Position.x, corners[0].Position.x};
     for (int i = 1; i < 3; ++i) {
@@ -126,10 +140,7 @@ void MaskedColorEffect::OnMeshRebuild(engine::VertexList& mesh) {
     for (size_t first = 0; first + 2 < vLst.size(); first += 3) {
         engine::UiVertex* corners = &vLst[first];
         const TriangleSpan span = SpanOf(corners);
-        if (corners[0].Uv0.x != corners[1].Uv0.x)
-            run = TextureRun::Horizontal;
-        else if (corners[0].Uv0.y != corners[1].Uv0.y)
-            run = TextureRun::Vertical;
+        run = RunOf(corners, run);
         for (int i = 0; i < 3; ++i) {
             if (first < count)
                 KeepRightOf(corners[i], span, run, right);

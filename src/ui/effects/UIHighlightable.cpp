@@ -61,7 +61,9 @@ void UIHighlightable::OnActivate() {
 void UIHighlightable::Apply() {
     engine::Graphic* graphic = TargetGraphic();
     if (graphic) graphic->SetDirty();
-    HighLightColor = ReplacementColorEnabled ? ReplacementColor : engine::ToVec4(Game::settings().CurrencyHLColor);
+    // Only a highlight being switched on needs its tint, so one going off at the game's end reads no settings.
+    if (Enabled())
+        HighLightColor = ReplacementColorEnabled ? ReplacementColor : engine::ToVec4(Game::settings().CurrencyHLColor);
     if (!graphic) return;
     if (!origMaterialTaken) {
         // Null: the graphic draws by its material's name, as it did before any highlight.
