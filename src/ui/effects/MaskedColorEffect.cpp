@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-COMPONENT(MaskedColorEffect, FIELDS(OPTIONAL(mask), OPTIONAL(FillSourceMask), maskScale, OPTIONAL(maskedColor),
-                                    UpdateWhenMaskMoved),
+COMPONENT(MaskedColorEffect,
+          FIELDS(OPTIONAL(mask), OPTIONAL(FillSourceMask), maskScale, OPTIONAL(maskedColor), UpdateWhenMaskMoved),
           HANDLERS(Ping));
 
 namespace {

@@ -93,7 +93,8 @@ void UIParticles::OnLateFrame() {
         // The picture follows the system's own texture.
         const engine::ParticleSimulation* simulation = system->Simulation();
         auto* assets = engine::World::Current().Get<engine::Assets>();
-        if (auto* raw = GetComponent<engine::RawImage>(); raw && simulation && assets && !simulation->Effect().Texture.empty()) {
+        if (auto* raw = GetComponent<engine::RawImage>();
+            raw && simulation && assets && !simulation->Effect().Texture.empty()) {
             if (std::shared_ptr<engine::Sprite> sprite = assets->Load<engine::Sprite>(simulation->Effect().Texture)) {
                 raw->Texture = sprite->Texture;
                 uvArea = sprite->OuterUv();

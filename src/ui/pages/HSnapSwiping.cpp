@@ -69,7 +69,8 @@ void HSnapSwiping::OnFirstFrame() {
     ComputeMaxSnapped();
     if (engine::EventSystem* events = engine::EventSystem::Current()) dragThreshold = events->DragThreshold;
     ReadInputScale();
-    if (!visibilityOptimizer) visibilityOptimizer = engine::Ref<PageVisibilityOptimizer>(GetComponent<PageVisibilityOptimizer>());
+    if (!visibilityOptimizer)
+        visibilityOptimizer = engine::Ref<PageVisibilityOptimizer>(GetComponent<PageVisibilityOptimizer>());
 }
 
 void HSnapSwiping::OnActivate() {
@@ -109,7 +110,8 @@ void HSnapSwiping::ComputeMaxSnapped() {
     }
     // Each list tells the pager when it moves, once however often the pages are read again.
     for (size_t index = 0; index < scrollListeners.size() && index < pages.size(); ++index)
-        if (engine::ScrollArea* list = pages[index].scroll.Get()) list->OnValueChanged.RemoveListener(scrollListeners[index]);
+        if (engine::ScrollArea* list = pages[index].scroll.Get())
+            list->OnValueChanged.RemoveListener(scrollListeners[index]);
     scrollListeners.assign(pages.size(), 0);
     for (size_t index = 0; index < pages.size(); ++index) {
         engine::ScrollArea* list = pages[index].scroll.Get();

@@ -1,7 +1,7 @@
 #include "ui/plates/NamePlate.h"
 
-#include "core/GameSettings.h"
 #include "core/Game.h"
+#include "core/GameSettings.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Graphic.h"
@@ -89,9 +89,9 @@ void NamePlate::SpawnInto(IPlateHolder& holder, engine::Component& controller, e
                                         std::move(holderAlive), std::move(text), onlyWhenVisible));
 }
 
-engine::Routine NamePlate::SpawnIntoCo(engine::Ref<engine::Object> target, std::string plateName,
-                                       IPlateHolder* holder, engine::Ref<engine::Component> holderAlive,
-                                       std::string text, bool onlyWhenVisible) {
+engine::Routine NamePlate::SpawnIntoCo(engine::Ref<engine::Object> target, std::string plateName, IPlateHolder* holder,
+                                       engine::Ref<engine::Component> holderAlive, std::string text,
+                                       bool onlyWhenVisible) {
     while (IsBindingBlocked(target.Get()))
         co_await engine::NextFrame();
     if (!target) co_return;

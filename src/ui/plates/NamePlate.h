@@ -73,9 +73,9 @@ public:
     void OnDeactivate() override;
 
 private:
-    static engine::Routine SpawnIntoCo(engine::Ref<engine::Object> target, std::string plateName,
-                                       IPlateHolder* holder, engine::Ref<engine::Component> holderAlive,
-                                       std::string text, bool onlyWhenVisible);
+    static engine::Routine SpawnIntoCo(engine::Ref<engine::Object> target, std::string plateName, IPlateHolder* holder,
+                                       engine::Ref<engine::Component> holderAlive, std::string text,
+                                       bool onlyWhenVisible);
     engine::Routine EyeRoutine();
     engine::Routine BlinkRoutine();
     engine::Routine ScaleRoutine();

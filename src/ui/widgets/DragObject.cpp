@@ -21,7 +21,8 @@ void DragObject::CacheReferences() {
     engine::Canvas* canvas = GetObject().GetComponentInParent<engine::Canvas>();
     if (!canvas) return;
     engine::Object* parent = GetObject().Parent();
-    panelRectTransform = engine::Ref<engine::RectTransform>(parent ? parent->GetComponent<engine::RectTransform>() : nullptr);
+    panelRectTransform =
+        engine::Ref<engine::RectTransform>(parent ? parent->GetComponent<engine::RectTransform>() : nullptr);
     canvasRectTransform = engine::Ref<engine::RectTransform>(canvas->GetComponent<engine::RectTransform>());
     buttonToDisable = engine::Ref<engine::Button>(GetComponent<engine::Button>());
     layoutToDisable = engine::Ref<engine::LayoutGroup>(parent ? parent->GetComponent<engine::LayoutGroup>() : nullptr);

@@ -93,8 +93,14 @@ TEST_F(MeshImages, AFittedMeshFillsItsRectangleOrKeepsItsShapeCentred) {
 TEST_F(MeshImages, SlicedBordersKeepTheirWidthWhileTheMiddleStretches) {
     // A bar from -50 to 50 whose ends, 10 wide, are tagged left and right.
     auto mesh = std::make_shared<Mesh>();
-    mesh->SetPositions({{-50, -10, 0}, {-40, -10, 0}, {40, -10, 0}, {50, -10, 0}, {-50, 10, 0}, {-40, 10, 0},
-                        {40, 10, 0}, {50, 10, 0}});
+    mesh->SetPositions({{-50, -10, 0},
+                        {-40, -10, 0},
+                        {40, -10, 0},
+                        {50, -10, 0},
+                        {-50, 10, 0},
+                        {-40, 10, 0},
+                        {40, 10, 0},
+                        {50, 10, 0}});
     const std::vector<glm::vec2> tags = {{-1, 0.5f}, {-1, 0.5f}, {2, 0.5f}, {2, 0.5f},
                                          {-1, 0.5f}, {-1, 0.5f}, {2, 0.5f}, {2, 0.5f}};
     mesh->SetIndices({0, 1, 5, 5, 4, 0, 1, 2, 6, 6, 5, 1, 2, 3, 7, 7, 6, 2});

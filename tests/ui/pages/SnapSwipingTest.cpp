@@ -78,8 +78,8 @@ TEST_F(SnapSwiping, ARowLetGoSettlesOnTheNearerPageAndHalfWayOnTheEvenOne) {
         const char* page;
     };
     // Dragging left by more than half a page brings up the page on the right, and the other way round.
-    const Case cases[] = {{-150, "HomePage"}, {-250, "SocialPage"}, {170, "HomePage"}, {230, "GaragePage"},
-                          {-200, "HomePage"}};
+    const Case cases[] = {
+        {-150, "HomePage"}, {-250, "SocialPage"}, {170, "HomePage"}, {230, "GaragePage"}, {-200, "HomePage"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dragged);
         pager->ScrollTo("HomePage", 0, false);
