@@ -16,6 +16,10 @@ void PageVisibilityOptimizer::OnFirstFrame() {
     Update();
 }
 
+void PageVisibilityOptimizer::OnLateFrame() {
+    Update();
+}
+
 void PageVisibilityOptimizer::Update() {
     HSnapSwiping* pager = Pager.Get();
     if (!pager) return;

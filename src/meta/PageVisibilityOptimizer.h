@@ -14,6 +14,8 @@ public:
     /// The pager whose pages are switched; the one on this object when unset. Optional.
     engine::Ref<HSnapSwiping> Pager;
 
+    /// The pager calls it as a scripted scroll starts and advances; a finger's drag is followed every frame.
     void Update();
     void OnFirstFrame() override;
+    void OnLateFrame() override;
 };

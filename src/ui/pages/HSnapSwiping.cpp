@@ -73,10 +73,6 @@ void HSnapSwiping::OnFirstFrame() {
         visibilityOptimizer = engine::Ref<PageVisibilityOptimizer>(GetComponent<PageVisibilityOptimizer>());
 }
 
-void HSnapSwiping::OnActivate() {
-    // The popup roots are asked live (`widgetlinks::IsAnyPopupOpen`), so nothing is read here.
-}
-
 void HSnapSwiping::ReadInputScale() {
     const float screenWidth = PointerInput().ScreenSize().x;
     if (screenWidth <= 0) return;

@@ -37,7 +37,7 @@ struct HSnapPage {
 ///
 /// Page k is the page whose starting x is -k * `offset`; the row shows page k when `currentOffset` is k * `offset`.
 /// The fractional position it reports to tabs and listeners is an index into `pages`, which is why the pages are
-/// listed left to right.
+/// listed left to right. Whether a popup is open is asked of the popup roots live, in every frame.
 class HSnapSwiping : public ui::MPBehaviour<>, public engine::PointerHandler {
 public:
     ui::Multiton<HSnapSwiping> Multiton{*this};
@@ -95,7 +95,6 @@ public:
     static void DoOnMain(const std::function<void(HSnapSwiping&)>& action);
 
     void OnFirstFrame() override;
-    void OnActivate() override;
     void OnFrame() override;
     void OnPress(engine::PointerEvent& pointer) override;
     void OnRelease(engine::PointerEvent& pointer) override;

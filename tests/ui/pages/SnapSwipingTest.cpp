@@ -1,7 +1,9 @@
 #include "engine/canvas/UiFixture.h"
 
 #include "engine/canvas/EventTrigger.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/ScrollArea.h"
+#include "meta/PageVisibilityOptimizer.h"
 #include "ui/WidgetLinks.h"
 #include "ui/pages/HScrollRectHelper.h"
 #include "ui/pages/HSnapSwiping.h"
@@ -187,6 +189,39 @@ TEST_F(SnapSwiping, ScrollingToTheShownPageWithScrollToTopBringsItsListToTheTop)
     Step(70);
     EXPECT_NEAR(list->VerticalNormalizedPosition(), 1.0f, 1e-3f);
     EXPECT_EQ(RowX(), -400.0f);
+}
+
+TEST_F(SnapSwiping, OnlyThePagesInViewAreDrawnAndTheirLayoutsRestWhileTwoShow) {
+    for (HSnapPage& page : pager->pages) {
+        page.page->GetObject().AddComponent<Canvas>();
+        page.page->GetObject().AddComponent<VerticalLayout>();
+    }
+    pager->GetObject().AddComponent<PageVisibilityOptimizer>()->PageWidth = 400;
+    pager->visibilityOptimizer = Ref<PageVisibilityOptimizer>(pager->GetComponent<PageVisibilityOptimizer>());
+    auto shown = [this] {
+        std::string names;
+        for (const HSnapPage& page : pager->pages)
+            if (page.page->GetComponent<Canvas>()->Enabled()) names += page.page->GetObject().Name + " ";
+        return names;
+    };
+    pager->ScrollTo("SocialPage", 0, false);
+    Step();
+    EXPECT_EQ(shown(), "SocialPage ");
+    EXPECT_TRUE(pager->pages[2].page->GetComponent<VerticalLayout>()->Enabled());
+
+    pager->ScrollTo("HomePage", -1, false);
+    Step(15);
+    EXPECT_EQ(shown(), "HomePage SocialPage ") << "half way, both pages show";
+    EXPECT_FALSE(pager->pages[1].page->GetComponent<VerticalLayout>()->Enabled());
+    Step(30);
+    EXPECT_EQ(shown(), "HomePage ");
+    EXPECT_TRUE(pager->pages[1].page->GetComponent<VerticalLayout>()->Enabled());
+
+    Pointer({300, 100}, true);
+    Pointer({280, 100}, true);
+    Pointer({340, 100}, true);
+    EXPECT_EQ(shown(), "GaragePage HomePage ") << "a finger's drag uncovers the neighbour at once";
+    Pointer({340, 100}, false);
 }
 
 } // namespace
