@@ -149,8 +149,14 @@ float HSnapSwiping::ReportedPosition() const {
 bool HSnapSwiping::PointerInside(glm::vec2 pointer) const {
     auto* rect = GetComponent<engine::RectTransform>();
     if (!rect) return false;
-    // The rectangle maps the point through its own canvas's camera, which is the top canvas's in a popup.
-    const std::optional<glm::vec2> local = rect->ScreenToLocal(pointer);
+    std::optional<glm::vec2> local;
+    if (const engine::Canvas* top = topCanvas.Get()) {
+        // The popup's canvas sees the screen through its own camera.
+        if (std::optional<glm::vec3> hit = top->ScreenToPlane(pointer, GetObject()))
+            local = glm::vec2(GetObject().InverseTransformPoint(*hit));
+    } else {
+        local = rect->ScreenToLocal(pointer);
+    }
     return local && rect->GetRect().Contains(*local);
 }
 

@@ -161,6 +161,27 @@ TEST_F(SnapSwiping, TheMainPagerIgnoresTheFingerWhileAPopupIsOpen) {
     EXPECT_EQ(pager->SnappedPageName(), "SocialPage");
 }
 
+TEST_F(SnapSwiping, APagerInAPopupFollowsOnlyPressesBegunInsideItAndOnlyWhileAPopupIsOpen) {
+    pager->main = false;
+    pager->inPopup = true;
+    pager->GetComponent<RectTransform>()->SetSizeDelta({300, 200});
+    Step();
+    struct Case {
+        bool popup;
+        float pressX;
+        const char* page;
+    };
+    const Case cases[] = {{false, 280, "HomePage"}, {true, 350, "HomePage"}, {true, 280, "SocialPage"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.popup << " " << c.pressX);
+        pager->ScrollTo("HomePage", 0, false);
+        popupOpen = c.popup;
+        Drag({c.pressX, 100}, {c.pressX - 260, 100});
+        Settle();
+        EXPECT_EQ(pager->SnappedPageName(), c.page);
+    }
+}
+
 TEST_F(SnapSwiping, AScriptedScrollEasesToItsPageJumpsWithoutTimeAndIgnoresUnknownNames) {
     pager->ScrollTo("GaragePage", -1, false);
     EXPECT_TRUE(pager->IsScrolling());
