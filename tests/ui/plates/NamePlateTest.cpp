@@ -70,7 +70,8 @@ protected:
     static std::string TextOf(const NamePlate& plate) { return plate.Text->Content; }
 
     World world;
-    Assets assets{{SKARVOLE_TEST_ASSETS}};
+    // The test designs laid over the game's, whose black plate stands in for banned ones.
+    Assets assets{{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}};
     Templates templates{world, assets};
     PlateRowView* screen = nullptr;
     Object* place = nullptr;
