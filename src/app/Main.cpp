@@ -2,17 +2,27 @@
 #include "engine/app/Application.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
+#include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 
 #include <cstdio>
 #include <stdexcept>
 
+namespace {
+
+constexpr const char* FirstScene = "Loading";
+
+} // namespace
+
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = engine::ParseOptions(argc, argv, SKARVOLE_SOURCE_ASSETS, exitCode);
     if (!options) return exitCode;
+    // The game starts in its first scene, whose loader leads on to the tutorial or the main screen.
+    if (options->Scene.empty()) options->Scene = FirstScene;
     try {
         const engine::DataFolder data = engine::DataFolder::Open(options->DataFolder);
         // Held until the game ends: a second game on the same folder would overwrite this one's saves.
@@ -20,6 +30,8 @@ int main(int argc, char** argv) {
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
         host::Host::Install(application.GetWorld(), data, hostOptions);
+        // The phone's stored settings: the profile, its hash and backups, and the statistics.
+        application.GetWorld().Set(std::make_shared<engine::KeyValueStore>(data));
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -11,6 +11,8 @@ std::shared_ptr<GameSettings> preparedSettings;
 
 } // namespace
 
+COMPONENT(Game, BASE(ui::MPBehaviour<>));
+
 bool Game::Ready = false;
 std::shared_ptr<schema::Localization> Game::localization;
 std::shared_ptr<schema::MetaGame> Game::metaGame;
@@ -38,4 +40,16 @@ void Game::ResetSettings() {
 
 bool Game::isDebugBuild() {
     return host::Platform::IsDebugBuild();
+}
+
+engine::Date Game::SystemNow() {
+    return engine::Date::Now();
+}
+
+engine::Date Game::CorrectedNow() {
+    return SystemNow().AddSeconds(-double(ServerTimeCorrection));
+}
+
+int64_t Game::CheatingSeconds() const {
+    return ServerCheating > settings().CheatingSaveTime ? ServerCheating : 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/base/Date.h"
 #include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,4 +58,33 @@ public:
     static void ResetSettings();
 
     static bool isDebugBuild();
+
+    /// Makes the running game follow the profile's language at once: texts, fonts and every bound view outside
+    /// closed popups. A profile must be loaded.
+    static void RefreshLanguage();
+    /// Answered by the popup system: whether a view lies in a popup that is closed now. The language refresh
+    /// leaves those views alone, since assigning a closed popup again would replay what its assignment does.
+    static std::function<bool(const ui::MPBehaviour<>&)> ViewInClosedPopup;
+
+    // ---- Corrected time ----
+
+    /// Seconds: the device clock minus the server clock, or 0 while they agree within `CheatingSaveTime`.
+    static inline int64_t ServerTimeCorrection = 0;
+    /// Deviating cloud-save times are ignored: set at pause and by a cloud push forced at once.
+    static inline bool ServerTimeSkip = false;
+    /// Seconds: the corrected clock minus the time of the last cloud save.
+    int64_t ServerCheating = 0;
+    /// The device's local clock now.
+    static engine::Date SystemNow();
+    /// The device clock moved by the server time correction: the clock of every timer.
+    static engine::Date CorrectedNow();
+    /// `ServerCheating` when it is above `CheatingSaveTime`, else 0.
+    int64_t CheatingSeconds() const;
+
+    // ---- Remote knobs, with their built-in defaults ----
+
+    /// Real seconds a delayed cloud push waits; a newer save within the wait replaces it.
+    static inline float CloudSavingWait = 10.0f;
+    /// The welcome-back popup and its flag in the profile.
+    static inline bool WelcomeBack = true;
 };

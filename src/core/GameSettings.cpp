@@ -4,6 +4,12 @@
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
+#include "model/CarCaps.h"
+#include "model/PartsConfig.h"
+#include "model/ShopCarUnlocks.h"
+#include "model/ZoneUnlock.h"
+#include "ui/LanguageMapping.h"
+#include "ui/PerLanguageSettings.h"
 
 namespace {
 
@@ -27,23 +33,24 @@ int32_t ScaledGems(int32_t gems, bool chineseEdition) {
 RECORD(GameSettings,
        FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, AttributionToken,
               AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
-              HTTPServerAddressIAPDisabled, DefaultLanguange, EmptyFont, MainFont, AsianFontUnfriendlyLanguages,
-              AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve, PopupVerticalAppear,
-              PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale, SinkEffectAlpha,
-              DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead, smoothTime,
-              cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset, cameraFlippedOffset,
-              endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake, FlickerColor,
-              CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
+              HTTPServerAddressIAPDisabled, DefaultLanguange, LanguageMap, LanguageSettings, EmptyFont, MainFont,
+              AsianFontUnfriendlyLanguages, AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve,
+              PopupVerticalAppear, PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale,
+              SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead,
+              smoothTime, cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset,
+              cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
+              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, RaceDropsFirstLeague, GemPickupChance,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
               GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
               RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
               SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
               LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, AuctionUnlock,
-              CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CheatingSaveTime,
-              commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
-              MaxFriendCount, PlateConversionGems, ActiveMapChallenge));
+              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
+              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
+              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
+              ProfileHashSalt));
 
 namespace {
 
