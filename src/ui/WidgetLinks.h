@@ -9,7 +9,6 @@ namespace engine {
 class Camera;
 class Curve;
 class Object;
-class Text;
 } // namespace engine
 
 /// The calls that the pagers, plates and small widgets make into parts of the game written beside them (the text
@@ -18,9 +17,6 @@ class Text;
 /// the finished call is one edit. A hook left unset means that part is not in the game: nothing happens, and a
 /// question is answered as a game without it would answer.
 namespace ui::widgetlinks {
-
-/// Sets a visible text. The plates' names and titles go through here, never straight into `engine::Text`.
-void SetText(engine::Text* text, std::string_view content);
 
 /// A popup is open now: one of the popup roots is alive and its canvas is enabled.
 inline std::function<bool()> AnyPopupOpen;
@@ -35,12 +31,12 @@ inline std::function<void(float position)> BottomBarSelected;
 /// A pager's fractional page position, for the tab row `tabRow` that follows it.
 inline std::function<void(engine::Object& tabRow, float position)> TabRowSelected;
 
-/// Asks for the high frame rate for the next frames (a list that scrolls).
+/// Asks for the high frame rate for the next frames (a list that scrolls). Unset, the frame-rate control hears it.
 inline std::function<void()> FrameRateBoost;
 void RequestFrameRateBoost();
 
-/// The main camera of the game (the race camera in races, the menu camera elsewhere); falls back to the scene's
-/// camera tagged "MainCamera".
+/// The main camera of the game (the race camera in races, the menu camera elsewhere). Unset, the hub's registry
+/// answers, and then the scene's camera tagged "MainCamera".
 inline std::function<engine::Camera*()> MainCamera;
 engine::Camera* GetMainCamera();
 
@@ -48,7 +44,7 @@ engine::Camera* GetMainCamera();
 inline std::function<const engine::Curve*()> BadgeYMovement;
 const engine::Curve* GetBadgeCurve();
 
-/// The player profile's fields that the widgets read and write; all unset before a profile is loaded.
+/// The player profile's fields that the widgets read and write. Unset, the hub's live profile answers.
 struct ProfileLinks {
     std::function<bool()> Exists;
     std::function<std::string()> Name;
@@ -59,12 +55,19 @@ struct ProfileLinks {
 };
 inline ProfileLinks Profile;
 bool ProfileExists();
+std::string ProfileName();
+bool ProfileSoundOn();
+std::string ProfileCloudId();
+void HideNameInProfile(const std::string& name);
 
-/// A player-written name as it may be shown: masked by the profanity filter and the player's hidden names.
+/// A player-written name as it may be shown: masked by the profanity filter and the player's hidden names. Unset,
+/// only the hidden names are masked.
 inline std::function<std::string(const std::string& name)> FilterName;
+inline constexpr const char* HiddenNameMask = "***";
 std::string FilteredName(const std::string& name);
 
 /// The text of a key given by its name, with placeholder repair; the table's missing-key marker when it lacks one.
+/// Unset, the hub's table answers (the key's name before the table is loaded).
 inline std::function<std::string(std::string_view keyName)> Localized;
 std::string LocalizedText(std::string_view keyName);
 

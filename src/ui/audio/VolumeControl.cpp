@@ -8,6 +8,6 @@ COMPONENT(VolumeControl);
 
 void VolumeControl::OnFirstFrame() {
     auto* source = GetComponent<engine::AudioSource>();
-    if (!source || !ui::widgetlinks::ProfileExists() || !ui::widgetlinks::Profile.SoundOn) return;
-    source->Mute = !ui::widgetlinks::Profile.SoundOn();
+    if (!source || !ui::widgetlinks::ProfileExists()) return;
+    source->Mute = !ui::widgetlinks::ProfileSoundOn();
 }

@@ -12,6 +12,7 @@
 #include "engine/reflect/Records.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
+#include "ui/EmojiedText.h"
 #include "ui/WidgetLinks.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ engine::Routine NamePlate::SpawnIntoCo(engine::Ref<engine::Object> target, std::
             if (std::optional<engine::Ref<NamePlate>> made = spawn.Value<engine::Ref<NamePlate>>(); made && *made) {
                 NamePlate* plate = made->Get();
                 guard.plate = *made;
-                plate->OnlyWhenVisible = onlyWhenVisible;
+                if (EmojiedText* field = plate->Text.Get()) field->OnlyWhenVisible = onlyWhenVisible;
                 if (engine::Object* at = target.Get())
                     plate->GetObject().SetParent(at, false);
                 else
@@ -141,8 +142,26 @@ void NamePlate::Assign(std::string name) {
     } else {
         shown = ui::widgetlinks::FilteredName(name);
     }
-    // The engine's text draws synchronously, also while the plate is switched off, so no routine has to carry it.
-    ui::widgetlinks::SetText(Text.Get(), shown);
+    // The hub carries the text's routine, so that it completes while the plate is switched off. A plate shown
+    // outside the game (a sheet of designs) carries it itself, or sets it at once while it is switched off.
+    if (!Text) return;
+    engine::Routine showing = ShowText(Text, shown);
+    if (Game* hub = ui::Singleton<Game>::Instance().Get()) {
+        hub->StartRoutine(std::move(showing));
+    } else if (IsActiveAndEnabled()) {
+        StartRoutine(std::move(showing));
+    } else {
+        showing.Step();
+    }
+}
+
+engine::Routine NamePlate::ShowText(engine::Ref<EmojiedText> field, std::string text) {
+    if (!field) co_return;
+    engine::Routine rendering = field->SetText(std::move(text));
+    while (rendering.Step()) {
+        co_await engine::NextFrame();
+        if (!field) co_return;
+    }
 }
 
 std::string NamePlate::ShownName() const {
@@ -151,8 +170,7 @@ std::string NamePlate::ShownName() const {
 
 void NamePlate::OnReport() {
     const std::string name = ShownName();
-    if (ui::widgetlinks::ProfileExists() && ui::widgetlinks::Profile.Name && ui::widgetlinks::Profile.Name() == name)
-        return;
+    if (ui::widgetlinks::ProfileExists() && ui::widgetlinks::ProfileName() == name) return;
     if (!ui::widgetlinks::SystemDialog) return;
     ui::widgetlinks::DialogRequest request;
     request.Title = ui::widgetlinks::LocalizedText("REPORTNAME");
@@ -163,8 +181,8 @@ void NamePlate::OnReport() {
     request.Cancel = ui::widgetlinks::LocalizedText("POPUP_CANCEL");
     ui::widgetlinks::SystemDialog(request, [name](bool confirmed) {
         if (!confirmed) return;
-        if (ui::widgetlinks::Profile.HideName) ui::widgetlinks::Profile.HideName(name);
-        const std::string reporter = ui::widgetlinks::Profile.CloudId ? ui::widgetlinks::Profile.CloudId() : "";
+        ui::widgetlinks::HideNameInProfile(name);
+        const std::string reporter = ui::widgetlinks::ProfileCloudId();
         if (ui::widgetlinks::ReportToSupport)
             ui::widgetlinks::ReportToSupport("Bad name report: " + name + " Reporter:" + reporter);
     });

@@ -14,6 +14,7 @@ class RectTransform;
 class Text;
 } // namespace engine
 
+class EmojiedText;
 class NamePlate;
 
 /// A view that shows name plates: it keeps the plate shown at each of its places on screen, so that a plate is
@@ -35,8 +36,8 @@ class NamePlate : public ui::MPBehaviour<std::string> {
 public:
     /// The design the plate was spawned as.
     ui::MappedResource Variant;
-    /// The field that shows the name.
-    engine::Ref<engine::Text> Text;
+    /// The field that shows the name (drawn by the phone, so that any emoji shows).
+    engine::Ref<EmojiedText> Text;
     /// A long press may report the shown name; cleared for good once the plate shows its design's title.
     bool Reportable = true;
     /// Moved by the eye animation. Optional.
@@ -49,8 +50,6 @@ public:
     engine::Ref<engine::Graphic> AlphaAnim;
     /// Alpha and scale pulses over game time: one cycle, repeated.
     engine::Curve AlphaAnimCurve;
-    /// The name text draws only while the plate is on screen (the phone's text renderer is slow).
-    bool OnlyWhenVisible = false;
 
     /// Shows a plate of design `plateName` with `text` at `target`, reusing what `holder` keeps there when it has
     /// that design and replacing it otherwise. The work runs as a routine on `controller`; calls for one target run
@@ -80,6 +79,8 @@ private:
     engine::Routine BlinkRoutine();
     engine::Routine ScaleRoutine();
     engine::Routine AlphaRoutine();
+    /// Runs the text field's routine for as long as the field lives.
+    static engine::Routine ShowText(engine::Ref<EmojiedText> field, std::string text);
     float CurveAtNow() const;
 
     engine::RoutineHandle EffectCo;

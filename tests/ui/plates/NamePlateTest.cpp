@@ -10,6 +10,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "profile/GamePlayer.h"
+#include "ui/EmojiedText.h"
 #include "ui/WidgetLinks.h"
 #include "ui/plates/NamePlate.h"
 
@@ -67,7 +69,7 @@ protected:
         NamePlate::SpawnInto(*screen, controller ? *controller : *screen, target, design, name, false);
     }
     NamePlate* Shown() { return screen->GetPlate(*place); }
-    static std::string TextOf(const NamePlate& plate) { return plate.Text->Content; }
+    static std::string TextOf(const NamePlate& plate) { return plate.Text->fallback->Content; }
 
     World world;
     // The test designs laid over the game's, whose black plate stands in for banned ones.
@@ -194,6 +196,28 @@ TEST_F(NamePlates, AReportIsConfirmedFirstAndHidesTheNameWithOneLineToSupport) {
     plate->OnReport();
     EXPECT_EQ(hiddenNames, std::vector<std::string>{"Rude Name"});
     EXPECT_EQ(lines, std::vector<std::string>{"Bad name report: Rude Name Reporter:A1"});
+    ui::widgetlinks::SystemDialog = nullptr;
+    ui::widgetlinks::ReportToSupport = nullptr;
+}
+
+TEST_F(NamePlates, WithTheLiveProfileAReportedNameShowsMaskedOnEveryPlateAssignedAfterwards) {
+    ui::widgetlinks::FilterName = nullptr;
+    ui::widgetlinks::ReportToSupport = [](const std::string&) {};
+    ui::widgetlinks::SystemDialog = [](const ui::widgetlinks::DialogRequest&, auto answer) { answer(true); };
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    Game::gamePlayer->Name = "Me";
+    SpawnAt(*place, "Classic", "Rude");
+    Object* other = world.CreateObject("Other", &screen->GetObject());
+    SpawnAt(*other, "Neon", "Rude");
+    Step(4);
+    ASSERT_TRUE(Shown() && screen->GetPlate(*other));
+    Shown()->OnReport();
+    EXPECT_EQ(Game::gamePlayer->HiddenNames, std::vector<std::string>{"Rude"});
+    Shown()->OnReport();
+    EXPECT_EQ(Game::gamePlayer->HiddenNames.size(), 1u) << "once";
+    screen->GetPlate(*other)->Assign("Rude");
+    EXPECT_EQ(TextOf(*screen->GetPlate(*other)), "***");
+    Game::gamePlayer.reset();
     ui::widgetlinks::SystemDialog = nullptr;
     ui::widgetlinks::ReportToSupport = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/World.h"
+#include "ui/EmojiedText.h"
 #include "ui/MappedResourceMap.h"
 #include "ui/plates/NamePlate.h"
 
@@ -37,7 +38,7 @@ TEST(PlateDesigns, EveryListedDesignBuildsWithItsNameFieldAndTheDefaultsComeFirs
         auto* plate = made->GetComponent<NamePlate>();
         ASSERT_NE(plate, nullptr);
         ASSERT_TRUE(plate->Text);
-        EXPECT_FALSE(plate->Text->Markup) << "players' names are shown as written";
+        ASSERT_TRUE(plate->Text->fallback) << "a name shows without the phone's text pictures too";
         if (plate->Eye || !plate->Blinks.empty() || !plate->Scalings.empty() || plate->AlphaAnim) ++animated;
         world.DestroyImmediate(*made);
     }

@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-using SmallWidgets = testsupport::UiFixture;
+using InterfaceHelpers = testsupport::UiFixture;
 
 /// A searching icon of four frames at 12 frames a second: a round lasts a third of a second.
 SearchingAnimation* Searching(World& world, Object* parent, std::vector<glm::vec4> colours) {
@@ -37,7 +37,7 @@ SearchingAnimation* Searching(World& world, Object* parent, std::vector<glm::vec
     return animation;
 }
 
-TEST_F(SmallWidgets, ASearchIconTakesANewColourEachRoundNeverTheSameTwiceInARow) {
+TEST_F(InterfaceHelpers, ASearchIconTakesANewColourEachRoundNeverTheSameTwiceInARow) {
     Random::Seed(5);
     const std::vector<glm::vec4> two = {{1, 0, 0, 1}, {0, 0, 1, 1}};
     SearchingAnimation* search = Searching(world, root, two);
@@ -54,7 +54,7 @@ TEST_F(SmallWidgets, ASearchIconTakesANewColourEachRoundNeverTheSameTwiceInARow)
     EXPECT_EQ(single->Icon->Color, glm::vec4(0, 1, 0, 1));
 }
 
-TEST_F(SmallWidgets, ACurvedListItemSitsInPlaceAtTheScreensMiddleAndOnlyInsideAList) {
+TEST_F(InterfaceHelpers, ACurvedListItemSitsInPlaceAtTheScreensMiddleAndOnlyInsideAList) {
     auto* list = Widget<ScrollArea>("List", root, {0, 0}, {400, 200});
     RectTransform* item = Box("Item", &list->GetObject(), {100, 90}, {40, 20});
     item->SetPivot({0.5f, 0.5f});
@@ -78,7 +78,7 @@ TEST_F(SmallWidgets, ACurvedListItemSitsInPlaceAtTheScreensMiddleAndOnlyInsideAL
     EXPECT_EQ(loose->AnchoredPosition, before) << "outside a scroll area it does nothing";
 }
 
-TEST_F(SmallWidgets, ATimedShutdownCountsAfreshEachTimeItsObjectIsSwitchedOn) {
+TEST_F(InterfaceHelpers, ATimedShutdownCountsAfreshEachTimeItsObjectIsSwitchedOn) {
     Object* effect = world.CreateObject("Sparks", root);
     effect->SetActive(false);
     auto* system = effect->AddComponent<ParticleSystem>();
@@ -97,7 +97,7 @@ TEST_F(SmallWidgets, ATimedShutdownCountsAfreshEachTimeItsObjectIsSwitchedOn) {
     EXPECT_EQ(system->ParticleCount(), 0) << "stopped and cleared";
 }
 
-TEST_F(SmallWidgets, ASecondShaderOverrideRemovesItselfAndLeavesTheFirstInCharge) {
+TEST_F(InterfaceHelpers, ASecondShaderOverrideRemovesItselfAndLeavesTheFirstInCharge) {
     auto* first = world.CreateObject("Override")->AddComponent<UIShadersOverride>();
     Object* later = world.CreateObject("Override");
     later->AddComponent<UIShadersOverride>();
