@@ -195,6 +195,12 @@ void NamePlate::OnCreate() {
     AlphaAnimCurve.PostWrap = engine::CurveWrap::Loop;
 }
 
+void NamePlate::OnFirstFrame() {
+    // A plate placed in a scene with a name written into its text shows that name as if it had been assigned; by
+    // now its text field has set itself up.
+    if (!AssignedTo() && Text && Text->fallback && !Text->fallback->Content.empty()) Assign(Text->fallback->Content);
+}
+
 void NamePlate::OnActivate() {
     EffectCo.Stop();
     if (Eye) EffectCo = StartRoutine(EyeRoutine());

@@ -31,7 +31,8 @@ public:
 /// A player's name on a decorative plate, one of many designs ("NamePlate/<design>") that a player can own and
 /// choose. The assigned value is the shown name. Some designs animate: an eye that looks about, parts that blink,
 /// parts that pulse in size or alpha along `AlphaAnimCurve`. A long press on a reportable plate (the hub detects it)
-/// lets the player report the name, which hides it for them from then on.
+/// lets the player report the name, which hides it for them from then on. A plate placed in a scene with a name in
+/// its text field shows that name as if it had been assigned it.
 class NamePlate : public ui::MPBehaviour<std::string> {
 public:
     /// The design the plate was spawned as.
@@ -68,6 +69,7 @@ public:
     std::string ShownName() const;
 
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnActivate() override;
     void OnDeactivate() override;
 
