@@ -300,6 +300,21 @@ public:
     int32_t Race() const;
     void SetRace(int32_t race);
 
+    // ---- Local notifications ----
+
+    /// Whether reminders can be posted: the player has started unlocking a chest once, and the phone's service is set
+    /// up with the game's channel (done here on first use).
+    static bool InitializedNotifications();
+    /// Cancels every reminder and schedules the current set: unlocking chests, the soonest free chest, the season's
+    /// end. Call it whenever chests, the language or the notification switches change.
+    void ReScheduleNotifications();
+    /// A reminder that a chest of that type is ready (or the season ended) in `secondsLeft` seconds.
+    void ScheduleNotification(EChest type, double secondsLeft, int badge);
+    /// A reminder with this text, without the stopwatch.
+    void ScheduleNotification(const std::string& text, double secondsLeft, int badge);
+    /// Clears the reminders the phone shows, and with them the badge.
+    static void ResetBadge();
+
     // ---- Storage keys; saves depend on them ----
 
     static constexpr std::string_view ProfileKey = "GamePlayer";
