@@ -11,7 +11,7 @@
 
 namespace {
 
-/// A previous-buyer row with its two plate places and its skin picture, over the shipped plate designs.
+/// The shipped previous-buyer row, over the shipped plate designs.
 class AuctionBuyerRow : public testsupport::ProfileWorld {
 protected:
     AuctionBuyer* row = nullptr;
@@ -21,11 +21,8 @@ protected:
         WritePlateMap({"00_Default", "05_Ocean", "06_Sky"});
         world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
         Game::localization = schema::Localization::LoadDefaultValues();
-        engine::Object* object = world.CreateObject("Buyer");
-        row = object->AddComponent<AuctionBuyer>();
-        row->PlateParent = engine::Ref<engine::Object>(world.CreateObject("Plate", object));
-        row->RewardPlateParent = engine::Ref<engine::Object>(world.CreateObject("Prize", object));
-        row->Skin = engine::Ref<engine::Image>(world.CreateObject("Skin", object)->AddComponent<engine::Image>());
+        engine::Object* object = world.Get<engine::Templates>()->Spawn("social/AuctionBuyer");
+        row = object->GetComponent<AuctionBuyer>();
         RunFrames(1);
     }
 
