@@ -13,8 +13,8 @@
 
 RECORD(AuctionConfig, FIELDS(id, type, reward, gemReward, gemsPrice, price, priceDropPerSecond));
 RECORD(AuctionPair, FIELDS(Left, Right));
-RECORD(AuctionData, FIELDS(LowestAvailable, HighestAvailable, CooldownAfterPurchase, Version, LimitedVersion, Pairs,
-                           Pool));
+RECORD(AuctionData,
+       FIELDS(LowestAvailable, HighestAvailable, CooldownAfterPurchase, Version, LimitedVersion, Pairs, Pool));
 
 namespace {
 

@@ -13,8 +13,8 @@ class SpecialReward;
 /// second from the auction's start.
 class AuctionConfig {
 public:
-    std::string id;   ///< Unique over all pools; what the servers call the reward id.
-    std::string type; ///< The prize's kind, as the catalogue files read.
+    std::string id;                        ///< Unique over all pools; what the servers call the reward id.
+    std::string type;                      ///< The prize's kind, as the catalogue files read.
     std::shared_ptr<SpecialReward> reward; ///< The prize when `gemReward` is 0.
     int32_t gemReward = 0;                 ///< Gems sold when above 0.
     bool gemsPrice = true;                 ///< The price is in gems; false: in coins.

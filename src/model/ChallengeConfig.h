@@ -16,13 +16,13 @@ public:
     std::string Name;
     schema::MetaGame::League UnlocksAt = schema::MetaGame::League1; ///< First league that offers the kind.
     int32_t CarCount = 1;                                           ///< Cars each side races.
-    int64_t TimeLength = 0;      ///< Seconds from the join's server time to the end.
+    int64_t TimeLength = 0;                                         ///< Seconds from the join's server time to the end.
     int64_t JoinTimeBuffer = 5400; ///< Seconds before the end after which nobody joins.
-    bool Archived = false;      ///< No longer offered; kept for players who still run one.
-    bool WithFriends = false;   ///< Raced together with friends.
-    bool AgainstFriend = false; ///< Raced against a friend.
-    bool StyleScore = false;    ///< Judged by style score instead of race time.
-    bool WeekendOnly = false;   ///< Offered on Saturdays and Sundays (UTC) only.
+    bool Archived = false;         ///< No longer offered; kept for players who still run one.
+    bool WithFriends = false;      ///< Raced together with friends.
+    bool AgainstFriend = false;    ///< Raced against a friend.
+    bool StyleScore = false;       ///< Judged by style score instead of race time.
+    bool WeekendOnly = false;      ///< Offered on Saturdays and Sundays (UTC) only.
     schema::MetaGame::EChest Reward = schema::MetaGame::Silver; ///< The chest won.
     bool HasReward = true;
 

@@ -63,8 +63,9 @@ bool ChallengeDuelData::HasNewTime() const {
 }
 
 bool ChallengeData::IsMyDataExpired() const {
-    return std::none_of(DuelsNew.begin(), DuelsNew.end(),
-                        [this](const std::shared_ptr<ChallengeDuelData>& entry) { return entry && entry->ID == OwnRecordId; });
+    return std::none_of(DuelsNew.begin(), DuelsNew.end(), [this](const std::shared_ptr<ChallengeDuelData>& entry) {
+        return entry && entry->ID == OwnRecordId;
+    });
 }
 
 bool ChallengeData::Finished() const {

@@ -20,9 +20,7 @@ bool HasTimeLeft(const ChallengeTimeLock& lock) {
 bool ChallengeTimeLock::IsChallengeExpireLocked(const std::string& name) {
     if (!Game::gamePlayer) return false;
     std::vector<std::shared_ptr<ChallengeTimeLock>>& locks = Game::gamePlayer->ChallengeTimeLocks;
-    std::erase_if(locks, [](const std::shared_ptr<ChallengeTimeLock>& lock) {
-        return !lock || !HasTimeLeft(*lock);
-    });
+    std::erase_if(locks, [](const std::shared_ptr<ChallengeTimeLock>& lock) { return !lock || !HasTimeLeft(*lock); });
     return std::any_of(locks.begin(), locks.end(), [&name](const auto& lock) { return lock->type == name; });
 }
 

@@ -89,7 +89,11 @@ std::string BinaryStreamExtensions::ReadShortString(BinaryReader& reader) {
     size_t units = 0;
     while (units < wanted && reader.Left() > 0) {
         const uint8_t lead = reader.ReadByte();
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 1;
         std::string sequence(1, char(lead));
         for (size_t more = 1; more < length && reader.Left() > 0; ++more)
             sequence.push_back(char(reader.ReadByte()));

@@ -17,7 +17,8 @@ bool MessageQueue::Send(std::shared_ptr<GameMessage> message, bool unique) {
 }
 
 bool MessageQueue::IsQueued(const GameMessage& message) const {
-    return std::any_of(queued.begin(), queued.end(), [&message](const auto& waiting) { return waiting.get() == &message; });
+    return std::any_of(queued.begin(), queued.end(),
+                       [&message](const auto& waiting) { return waiting.get() == &message; });
 }
 
 void MessageQueue::Deliver(const std::vector<uint8_t>& reply) {

@@ -71,8 +71,8 @@ void Post(std::string text, double secondsLeft, int badge, bool stopwatch) {
     host::Notifications* phone = PhoneNotifications();
     if (!phone) return;
     host::Notification notification;
-    const auto ahead = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(secondsLeft));
+    const auto ahead =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(secondsLeft));
     // The phone fires on its own clock, not on the game clock.
     notification.FireTime = host::SystemWallClock()() + ahead;
     notification.Title = Text(schema::Localization::GAMENAME);
@@ -82,7 +82,7 @@ void Post(std::string text, double secondsLeft, int badge, bool stopwatch) {
     const int id = phone->Schedule(GamePlayer::NotificationsChannel, std::move(notification));
     const char* status = phone->Status(id) == host::NotificationStatus::Scheduled   ? "Scheduled"
                          : phone->Status(id) == host::NotificationStatus::Delivered ? "Delivered"
-                                                                                     : "Unknown";
+                                                                                    : "Unknown";
     engine::Log::Info("notifications", "Notification status = {}", status);
 }
 
@@ -134,9 +134,8 @@ void GamePlayer::ReScheduleNotifications() {
     }
 
     // A season whose chest is still to be claimed: the same test as the season's current band.
-    const bool seasonUnclaimed =
-        ActiveSeason &&
-        std::find(ClaimedSeasons.begin(), ClaimedSeasons.end(), ActiveSeason->ID) == ClaimedSeasons.end();
+    const bool seasonUnclaimed = ActiveSeason && std::find(ClaimedSeasons.begin(), ClaimedSeasons.end(),
+                                                           ActiveSeason->ID) == ClaimedSeasons.end();
     if (seasonUnclaimed) {
         const double left = LHelp::GetTimeLeft(ActiveSeason->EndTime);
         if (left > 0.0) ScheduleNotification(schema::MetaGame::Season, left, badge);

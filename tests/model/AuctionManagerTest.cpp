@@ -159,7 +159,8 @@ TEST_F(AuctionBlock, ShowsNothingAndPollsNothingForPlayersWhoMayNotTakePart) {
         std::function<void(GamePlayer&)> change;
     };
     const Case cases[] = {
-        {"a clock that runs ahead", [](GamePlayer& p) { p.HighestNow = Game::CorrectedNow().AddSeconds(3600).ToBinary(); }},
+        {"a clock that runs ahead",
+         [](GamePlayer& p) { p.HighestNow = Game::CorrectedNow().AddSeconds(3600).ToBinary(); }},
         {"no account", [](GamePlayer& p) { p.CloudKitID.clear(); }},
         {"a profile that failed its integrity test", [](GamePlayer& p) { p.InControl = false; }},
         {"below the auctions' league", [](GamePlayer& p) { p.Trophies = 50; }},

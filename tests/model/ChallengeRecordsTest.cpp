@@ -216,8 +216,8 @@ TEST_F(ChallengeRecords, RememberEachEntryAskedForOnceUntilItsAnswerCame) {
 TEST_F(ChallengeRecords, DailyBoardListsTheFastestFirstAndPlayersWithoutARunLastInTheirOrder) {
     DailyChallengeData daily;
     const float notANumber = std::numeric_limits<float>::quiet_NaN();
-    const std::pair<const char*, float> rows[] = {{"slow", 12.5f}, {"none", 0.0f}, {"me", 9.1f},
-                                                  {"broken", notANumber}, {"late", -1.0f}};
+    const std::pair<const char*, float> rows[] = {
+        {"slow", 12.5f}, {"none", 0.0f}, {"me", 9.1f}, {"broken", notANumber}, {"late", -1.0f}};
     for (const auto& [user, score] : rows) {
         auto record = std::make_shared<DailyChallengeRecord>();
         record->userID = user;

@@ -45,8 +45,8 @@ TEST_F(SocialRecords, NewsShowInTheLanguagesOfTheirMask) {
         int32_t language;
         bool shows;
     };
-    const Case cases[] = {{0, 0, true}, {0, 11, true}, {1 << 3, 3, true}, {1 << 3, 2, false},
-                          {1 << 3, 0, false}, {(1 << 0) | (1 << 11), 11, true}};
+    const Case cases[] = {{0, 0, true},       {0, 11, true},      {1 << 3, 3, true},
+                          {1 << 3, 2, false}, {1 << 3, 0, false}, {(1 << 0) | (1 << 11), 11, true}};
     for (const Case& test : cases) {
         Tweet news;
         news.langs = test.langs;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using testsupport::ProfileWorld;
 using schema::MetaGame;
+using testsupport::ProfileWorld;
 
 /// A player who has unlocked a chest before, a table where a gold chest takes 8 hours to unlock and a free chest
 /// 4 hours to refill, and the shipped texts.
