@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "model/CarCaps.h"
 #include "model/PartsConfig.h"
+#include "model/SeasonLeagueConfig.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LanguageMapping.h"
@@ -41,16 +42,16 @@ RECORD(GameSettings,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
-              GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
-              RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
-              SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
-              LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
-              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
-              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
-              ProfileHashSalt));
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, seasonLeagues, ZoneUnlocks, RaceDropsFirstLeague,
+              GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
+              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
+              SpinTokenRaceChance, SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount,
+              ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague,
+              RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague,
+              OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose,
+              NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime,
+              SpeedConversion, AccelerationConversion, TapRaceButtonDelay, MaxFriendCount, PlateConversionGems,
+              ActiveMapChallenge, PartsConfig, ProfileHashSalt));
 
 namespace {
 
