@@ -246,6 +246,8 @@ void CheckContents(const MetaGame::Chest& row, MetaGame::EChest type, MetaGame::
     int64_t epics = 0;
     for (const std::shared_ptr<Card>& item : items) {
         if (item->SC > 0) {
+            // A season chest's coins are the season's trophies, not the row's range.
+            if (type == MetaGame::Season) continue;
             if (item->SC < multiplier * row.GetSC(league).Min)
                 engine::Log::Error("chest", "Chest {} gave less COINS than expected", name);
             if (item->SC > multiplier * row.GetSC(league).Max)
