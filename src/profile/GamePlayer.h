@@ -318,6 +318,9 @@ public:
     /// How many earlier races of the league ladder, up to the current one, were driven in `zone`: repeated visits of
     /// a zone seed different tracks.
     int32_t GetLeagueRaceID(schema::MetaGame::Zone zone);
+    /// The same for the race that the loader's request starts: league races count along the ladder of the live
+    /// profile; the tutorial and every other race are 0.
+    static int32_t GetCurrentModeRaceID();
     /// Adds signed trophies; entering a league without difficulty control records five losses first.
     void AddTrophies(int32_t n);
     void DebugAddLeagueProgress();

@@ -1,5 +1,6 @@
 // The league the trophies place the player in, and the ladder of races inside each league.
 #include "core/Game.h"
+#include "core/LoadingUI.h"
 #include "model/LeagueProgress.h"
 #include "model/SeasonData.h"
 #include "profile/GamePlayer.h"
@@ -109,6 +110,13 @@ int32_t GamePlayer::GetLeagueRaceID(MetaGame::Zone zone) {
         if (set->League >= current) break;
     }
     return visits;
+}
+
+int32_t GamePlayer::GetCurrentModeRaceID() {
+    const LoadingUI::GameMode mode = LoadingUI::Mode;
+    if (mode != LoadingUI::GameMode::NORMAL && mode != LoadingUI::GameMode::RACEREPLAY) return 0;
+    if (!Game::gamePlayer || !Game::leagueProgress || Game::leagueProgress->Leagues.empty()) return 0;
+    return Game::gamePlayer->GetLeagueRaceID(LoadingUI::CurrentZone);
 }
 
 void GamePlayer::AddTrophies(int32_t n) {

@@ -1,5 +1,7 @@
 #include "RulesWorld.h"
 
+#include "core/LoadingUI.h"
+
 #include <gtest/gtest.h>
 
 using schema::MetaGame;
@@ -59,6 +61,13 @@ TEST_F(ProfileLeague, RepeatedVisitsOfAZoneAreCountedAlongTheWholeLadder) {
     EXPECT_EQ(player->GetLeagueRaceID(MetaGame::Zone2), 2);
     EXPECT_EQ(player->GetLeagueRaceID(MetaGame::Zone1), 3);
     EXPECT_EQ(player->GetLeagueRaceID(MetaGame::Zone8), 0);
+
+    LoadingUI::CurrentZone = MetaGame::Zone2;
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+    EXPECT_EQ(GamePlayer::GetCurrentModeRaceID(), 2) << "a league race counts along the ladder";
+    LoadingUI::Mode = LoadingUI::GameMode::TUTORIAL;
+    EXPECT_EQ(GamePlayer::GetCurrentModeRaceID(), 0);
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
 }
 
 TEST_F(ProfileLeague, EnteringALeagueWithoutDifficultyControlRecordsFiveLosses) {
