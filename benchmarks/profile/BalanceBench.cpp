@@ -67,6 +67,7 @@ void Simulate(benchmark::State& state, const std::filesystem::path& folder) {
     state.counters["dead_ends"] = Worst(runs, [](const Milestones& run) { return run.DeadEnd ? 1 : 0; });
     state.counters["lowest_coins"] = Best(runs, [](const Milestones& run) { return run.LowestCoins; });
     state.counters["lowest_gems"] = Best(runs, [](const Milestones& run) { return run.LowestGems; });
+    state.counters["gems_spent_max"] = Worst(runs, [](const Milestones& run) { return run.GemsSpent; });
     state.counters["chests_opened_min"] = Best(runs, [](const Milestones& run) { return run.ChestsOpened; });
     state.counters["cars_owned_min"] = Best(runs, [](const Milestones& run) { return run.CarsOwned; });
 }

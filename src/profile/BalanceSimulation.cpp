@@ -33,6 +33,7 @@ constexpr double RaceSeconds = 180.0;
 /// Share of a race's coins that the player picks up.
 constexpr double CoinPickupShare = 0.75;
 constexpr double SecondsPerDay = 86400.0;
+constexpr double SecondsPerMinute = 60.0;
 constexpr int32_t DaysWithoutNewLeagueIsADeadEnd = 30;
 constexpr int64_t PreparingActions = 1;
 
@@ -77,6 +78,8 @@ public:
     }
 
     BalanceSimulation::Milestones Play() {
+        result.LowestCoins = player->SoftCurrency;
+        result.LowestGems = player->HardCurrency;
         // The tutorial's race waits on the first main screen.
         clock.SetUtcNowTicks(SittingTime(0, 0));
         CollectRace();
@@ -129,6 +132,7 @@ private:
     /// What a player does on the main screen between races: chests, cars, upgrades.
     void Garage() {
         OpenReadyChests();
+        SpeedUpWhenFull();
         StartUnlocking();
         PrepareCars();
         Upgrade();
@@ -175,6 +179,23 @@ private:
             std::erase(player->OpeningParts, part);
         }
         player->AddActionCounter(1);
+    }
+
+    /// With every slot taken the chest bar would fill for nothing: the player pays gems for the unlocking chest.
+    void SpeedUpWhenFull() {
+        if (player->NormalChests.size() < size_t(GamePlayer::ChestCount)) return;
+        for (const std::shared_ptr<Chest> chest : player->NormalChests) {
+            if (!chest->opened || chest->IsQueued()) continue;
+            const double left = LHelp::GetTimeLeft(chest->openingSince, table.GetChest(chest->type).OpenTime);
+            const int64_t price =
+                std::max<int64_t>(1, int64_t(std::ceil(left * table._Cards->SpeecUpHCPerMin / SecondsPerMinute)));
+            if (left <= 0 || price > player->HardCurrency) return;
+            player->HardCurrency -= price;
+            result.GemsSpent += price;
+            Reveal(*chest, chest->Open(), chest->OpenParts(1));
+            player->ReQueuePacks();
+            return;
+        }
     }
 
     void StartUnlocking() {

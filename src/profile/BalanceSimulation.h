@@ -11,6 +11,10 @@ class LeagueProgress;
 /// and leagues, on a clock of its own, without a scene. It tells the designer whether the balance table keeps its
 /// promises to a new player. It takes over the hub's table, ladder, profile and clock while it runs and gives them
 /// back afterwards; the world's settings must be loadable.
+///
+/// The player opens every chest as soon as it is ready, unlocks one slot chest with one more queued, pays gems for
+/// the unlocking chest when all slots are taken, prepares every car it can and spends its coins on upgrades, the
+/// strongest car first, and races the strongest car that is not broken.
 class BalanceSimulation {
 public:
     struct Player {
@@ -33,8 +37,9 @@ public:
         double DaysToLastLeague = -1;
         /// A whole day without a car to race, or a month without reaching a new league before the last one.
         bool DeadEnd = false;
-        int64_t LowestCoins = 0;
+        int64_t LowestCoins = 0; ///< The lowest balances the player ever had.
         int64_t LowestGems = 0;
+        int64_t GemsSpent = 0; ///< On opening the unlocking chest at once while every slot was taken.
         int32_t Races = 0;
         int32_t ChestsOpened = 0;
         int32_t CarsOwned = 0;

@@ -103,3 +103,25 @@ TEST_F(Seasons, AnEndTimeThatIsNoDateChangesNothing) {
     EXPECT_EQ(player->RemoteSeason->ID, 3u);
     EXPECT_EQ(player->ActiveSeason->ID, 0u);
 }
+
+// The shipped bands: every league from the first band up has one, and a claim brings the player back to the start
+// of the league it was in, never lower.
+TEST(ShippedSeasons, EveryBandResetsToTheStartOfItsOwnLeague) {
+    engine::World world;
+    world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+    Game::ResetSettings();
+    const std::shared_ptr<MetaGame> table = MetaGame::LoadDefaultValues(*world.Get<engine::Assets>());
+    const std::vector<std::shared_ptr<SeasonLeagueConfig>>& bands = Game::settings().seasonLeagues;
+    ASSERT_FALSE(bands.empty());
+    const MetaGame::League first = bands.front()->Min;
+    for (int league = first; league < MetaGame::LeagueCount; ++league) {
+        SCOPED_TRACE(league + 1);
+        const SeasonLeagueConfig* band = SeasonData::GetLeagueConfig(MetaGame::League(league));
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->Reward, MetaGame::Season);
+        EXPECT_EQ(band->ResetTrophiesTo, table->_Progress->GetTrophyReq(band->Min));
+        EXPECT_GT(table->GetChest(MetaGame::Season).GetCards(MetaGame::League(league)), 0);
+    }
+    EXPECT_EQ(SeasonData::GetLeagueConfig(MetaGame::League(first - 1)), nullptr);
+    Game::ResetSettings();
+}
