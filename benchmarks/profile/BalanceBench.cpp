@@ -68,6 +68,8 @@ void Simulate(benchmark::State& state, const std::filesystem::path& folder) {
     state.counters["lowest_coins"] = Best(runs, [](const Milestones& run) { return run.LowestCoins; });
     state.counters["lowest_gems"] = Best(runs, [](const Milestones& run) { return run.LowestGems; });
     state.counters["gems_spent_max"] = Worst(runs, [](const Milestones& run) { return run.GemsSpent; });
+    state.counters["seasons_claimed_min"] = Best(runs, [](const Milestones& run) { return run.SeasonsClaimed; });
+    state.counters["season_coins_min"] = Best(runs, [](const Milestones& run) { return run.SeasonCoins; });
     state.counters["chests_opened_min"] = Best(runs, [](const Milestones& run) { return run.ChestsOpened; });
     state.counters["cars_owned_min"] = Best(runs, [](const Milestones& run) { return run.CarsOwned; });
 }

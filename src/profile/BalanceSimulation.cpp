@@ -10,6 +10,7 @@
 #include "model/MetaGame.h"
 #include "model/PartInstance.h"
 #include "model/RaceCollection.h"
+#include "model/SeasonData.h"
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
 #include "ui/LHelp.h"
@@ -36,6 +37,8 @@ constexpr double SecondsPerDay = 86400.0;
 constexpr double SecondsPerMinute = 60.0;
 constexpr int32_t DaysWithoutNewLeagueIsADeadEnd = 30;
 constexpr int64_t PreparingActions = 1;
+/// Seasons are numbered year x 100 + week; the first simulated day lies in week 10.
+constexpr uint32_t FirstSeason = 202610;
 
 /// Holds the hub's state while the simulation borrows it.
 class BorrowedHub {
@@ -87,6 +90,8 @@ public:
             const int32_t racesBefore = result.Races;
             for (int32_t sitting = 0; sitting < habits.SessionsPerDay; ++sitting) {
                 clock.SetUtcNowTicks(std::max(clock.UtcNowTicks(), SittingTime(day, sitting)));
+                AnnounceSeason(day);
+                ClaimSeason();
                 PlaySitting(RacesInSitting(sitting));
             }
             if (result.Races == racesBefore) result.DeadEnd = true;
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<ProfileCardOwner> owner;
     BalanceSimulation::Milestones result;
     int32_t lastNewLeagueDay = 0;
+    int32_t announcedSeason = -1;
     MetaGame::League highestSeen = MetaGame::League1;
 
     int64_t SittingTime(int32_t dayIndex, int32_t sitting) const {
@@ -119,6 +125,33 @@ private:
     int32_t RacesInSitting(int32_t sitting) const {
         const int32_t even = habits.RacesPerDay / habits.SessionsPerDay;
         return even + (sitting < habits.RacesPerDay % habits.SessionsPerDay ? 1 : 0);
+    }
+
+    /// The server's answer to the season request of the main screen.
+    void AnnounceSeason(int32_t dayIndex) {
+        if (habits.SeasonDays <= 0) return;
+        const int32_t season = dayIndex / habits.SeasonDays;
+        if (season == announcedSeason) return;
+        announcedSeason = season;
+        const engine::Date end = engine::Date(start).AddDays(double((season + 1) * habits.SeasonDays));
+        SeasonData::TakeSeasonInfo(FirstSeason + uint32_t(season), std::to_string(LHelp::ToTimestamp(end)));
+    }
+
+    /// An ended season that reached a band shows its chest, which the player opens at once.
+    void ClaimSeason() {
+        const std::shared_ptr<SeasonData>& active = player->ActiveSeason;
+        if (!active || !player->RemoteSeason || active->ID == player->RemoteSeason->ID) return;
+        if (!SeasonData::GetCurrentSeasonLeague()) return;
+        auto chest = std::make_shared<Chest>();
+        chest->type = MetaGame::Season;
+        chest->owned = true;
+        chest->league = active->MaxLeague;
+        const int64_t coins = SeasonData::GetSeasonLeagueCoins();
+        SeasonData::Claim claim = SeasonData::ClaimSeasonChest(*chest);
+        if (!claim.Claimed) return;
+        result.SeasonsClaimed += 1;
+        result.SeasonCoins += coins;
+        Reveal(*chest, std::move(claim.Cards), claim.Parts);
     }
 
     void PlaySitting(int32_t races) {

@@ -13,8 +13,8 @@ class LeagueProgress;
 /// back afterwards; the world's settings must be loadable.
 ///
 /// The player opens every chest as soon as it is ready, unlocks one slot chest with one more queued, pays gems for
-/// the unlocking chest when all slots are taken, prepares every car it can and spends its coins on upgrades, the
-/// strongest car first, and races the strongest car that is not broken.
+/// the unlocking chest when all slots are taken, claims the chest of every ended season, prepares every car it can
+/// and spends its coins on upgrades, the strongest car first, and races the strongest car that is not broken.
 class BalanceSimulation {
 public:
     struct Player {
@@ -25,6 +25,9 @@ public:
         int32_t Days = 120;         ///< The run stops here, or once the last league is reached.
         /// Against the computer every league pays less than against replays: the player alone on a server.
         bool AgainstComputer = true;
+        /// The server starts a new season every so many days, and the player claims the season chest of the one
+        /// that ended; 0: no seasons.
+        int32_t SeasonDays = 7;
     };
 
     /// When each promise was met; -1 when it never was.
@@ -40,6 +43,8 @@ public:
         int64_t LowestCoins = 0; ///< The lowest balances the player ever had.
         int64_t LowestGems = 0;
         int64_t GemsSpent = 0; ///< On opening the unlocking chest at once while every slot was taken.
+        int32_t SeasonsClaimed = 0;
+        int64_t SeasonCoins = 0; ///< Trophies that season chests turned into coins.
         int32_t Races = 0;
         int32_t ChestsOpened = 0;
         int32_t CarsOwned = 0;
