@@ -38,7 +38,8 @@ public:
 
     /// What the claim of a season chest came to.
     struct Claim {
-        /// False when the server has not yet named a newer season: nothing was opened.
+        /// False when the server has not yet named a newer season: nothing was opened, and the chest popup says
+        /// that claiming needs a connection (`NEEDCONNECTIONTOCLAIMSEASON`) and asks for the season again.
         bool Claimed = false;
         std::vector<std::shared_ptr<Card>> Cards;
         std::vector<std::shared_ptr<PartInstance>> Parts;

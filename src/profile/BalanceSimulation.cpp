@@ -88,7 +88,7 @@ public:
         CollectRace();
         for (int32_t day = 0; day < habits.Days && result.RacesToLastLeague < 0; ++day) {
             const int32_t racesBefore = result.Races;
-            for (int32_t sitting = 0; sitting < habits.SessionsPerDay; ++sitting) {
+            for (int32_t sitting = 0; sitting < habits.SittingsPerDay; ++sitting) {
                 clock.SetUtcNowTicks(std::max(clock.UtcNowTicks(), SittingTime(day, sitting)));
                 AnnounceSeason(day);
                 ClaimSeason();
@@ -117,14 +117,14 @@ private:
 
     int64_t SittingTime(int32_t dayIndex, int32_t sitting) const {
         const double spread =
-            habits.SessionsPerDay > 1 ? (LastSittingHour - FirstSittingHour) / double(habits.SessionsPerDay - 1) : 0.0;
+            habits.SittingsPerDay > 1 ? (LastSittingHour - FirstSittingHour) / double(habits.SittingsPerDay - 1) : 0.0;
         const double seconds = double(dayIndex) * SecondsPerDay + (FirstSittingHour + spread * sitting) * 3600.0;
         return engine::Date(start).AddSeconds(seconds).Ticks();
     }
 
     int32_t RacesInSitting(int32_t sitting) const {
-        const int32_t even = habits.RacesPerDay / habits.SessionsPerDay;
-        return even + (sitting < habits.RacesPerDay % habits.SessionsPerDay ? 1 : 0);
+        const int32_t even = habits.RacesPerDay / habits.SittingsPerDay;
+        return even + (sitting < habits.RacesPerDay % habits.SittingsPerDay ? 1 : 0);
     }
 
     /// The server's answer to the season request of the main screen.

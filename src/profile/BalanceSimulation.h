@@ -21,7 +21,7 @@ public:
         int32_t Seed = 1;
         float WinRatio = 0.6f; ///< Share of league races won, whatever the league.
         int32_t RacesPerDay = 20;
-        int32_t SessionsPerDay = 4; ///< The day's races come in this many sittings, spread over the waking hours.
+        int32_t SittingsPerDay = 4; ///< The day's races come in this many sittings, spread over the waking hours.
         int32_t Days = 120;         ///< The run stops here, or once the last league is reached.
         /// Against the computer every league pays less than against replays: the player alone on a server.
         bool AgainstComputer = true;

@@ -145,11 +145,8 @@ bool GamePlayer::HasNormalAnyNormalChestReady() const {
 }
 
 void GamePlayer::ReQueuePacks() {
-    // A re-timed chest may change what the next one waits for, so the list is walked by index.
-    for (size_t index = 0; index < NormalChests.size(); ++index) {
-        const std::shared_ptr<Chest> chest = NormalChests[index];
+    for (const std::shared_ptr<Chest>& chest : NormalChests)
         if (chest->IsQueued()) chest->UpdateQueue();
-    }
 }
 
 void GamePlayer::FixupLongWaitings() {
