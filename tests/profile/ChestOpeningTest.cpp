@@ -260,3 +260,27 @@ TEST_F(ChestOpening, PartsComeFromTheDrawnRarityAndTheLeaguesDefinitions) {
     }
     EXPECT_EQ(player->OpeningParts, parts);
 }
+
+// Players' chests must hold in every release what they held before: a change to the draw's order, ranges or sort
+// shows up here. The fixture's table, one account, its first chests.
+TEST_F(ChestOpening, TheDrawStaysPinned) {
+    MetaGame::Chest& giant = *table->_Chest[MetaGame::Giant];
+    giant._Cards.assign(MetaGame::LeagueCount, 40);
+    giant._Rares.assign(MetaGame::LeagueCount, 4);
+    giant._Epics.assign(MetaGame::LeagueCount, 1);
+    giant._Legendary.assign(MetaGame::LeagueCount, 1);
+    player->CloudKitID = "g-pinned-account";
+    std::string contents;
+    for (MetaGame::EChest type : {MetaGame::Silver, MetaGame::Giant, MetaGame::Streak}) {
+        for (const std::string& text : Texts(Owned(type)->Open()))
+            contents += text + "; ";
+        contents += "| ";
+    }
+    // Each rarity's quota is met exactly: the Giant chest's 40 cards are 31 commons, 7 rares (4 promised and 3 of
+    // the extra share), an epic and a legendary.
+    EXPECT_EQ(contents,
+              "Card SC 13x; Card HC 2x; Card ROOKIE lvl.1 1x; Card ROAMER lvl.1 4x; Card REDGHOST lvl.1 5x; | "
+              "Card SC 17x; Card HC 2x; Card ROAMER lvl.1 15x; Card REDGHOST lvl.1 16x; Card PEBBLE lvl.1 7x; "
+              "Card POLLUTER lvl.1 1x; Card RUMBLER lvl.1 1x; | "
+              "Card SC 19x; Card HC 1x; Card REDGHOST lvl.1 2x; Card ROOKIE lvl.1 4x; Card ROAMER lvl.1 4x; | ");
+}
