@@ -118,6 +118,11 @@ TEST_F(ChestSlots, EveryChestWithoutAGiantMakesTheNextGiantMoreLikely) {
 TEST_F(ChestSlots, TutorialLeaguesGetTutorialChestsAndABrokenTableGetsSilver) {
     player->Trophies = 0;
     EXPECT_EQ(player->AddRandomChest()->type, MetaGame::Tutorial);
+    player->NormalChests.clear();
+    player->NumChestSG = 8;
+    table->_Chest[MetaGame::Giant]->Chance = 1;
+    EXPECT_EQ(player->AddRandomChest()->type, MetaGame::Giant) << "the Giant chest's pity comes first";
+    table->_Chest[MetaGame::Giant]->Chance = 0.1;
 
     player->Trophies = 500;
     for (const std::shared_ptr<MetaGame::Chest>& row : table->_Chest)
@@ -183,4 +188,13 @@ TEST_F(ChestSlots, TimersInTheFutureArePulledBackToThePresent) {
     EXPECT_EQ(queued->openingSince, ClockIn(0)) << "a slot chest is pulled back by its refill time of 0";
     // Ten points at 600 s each: the repair takes no longer than from scratch.
     EXPECT_EQ(card->fixingSince, ClockIn(-6000));
+}
+
+TEST_F(ChestSlots, AShownChestIsAnUnownedChestThatUnlocksOverTime) {
+    for (int draw = 0; draw < 50; ++draw) {
+        std::shared_ptr<Chest> shown = GamePlayer::GetMockChest();
+        EXPECT_FALSE(shown->owned);
+        EXPECT_GT(table->GetChest(shown->type).OpenTime, 0);
+    }
+    EXPECT_TRUE(player->NormalChests.empty());
 }
