@@ -217,18 +217,19 @@ private:
     /// With every slot taken the chest bar would fill for nothing: the player pays gems for the unlocking chest.
     void SpeedUpWhenFull() {
         if (player->NormalChests.size() < size_t(GamePlayer::ChestCount)) return;
-        for (const std::shared_ptr<Chest> chest : player->NormalChests) {
-            if (!chest->opened || chest->IsQueued()) continue;
-            const double left = LHelp::GetTimeLeft(chest->openingSince, table.GetChest(chest->type).OpenTime);
-            const int64_t price =
-                std::max<int64_t>(1, int64_t(std::ceil(left * table._Cards->SpeecUpHCPerMin / SecondsPerMinute)));
-            if (left <= 0 || price > player->HardCurrency) return;
-            player->HardCurrency -= price;
-            result.GemsSpent += price;
-            Reveal(*chest, chest->Open(), chest->OpenParts(1));
-            player->ReQueuePacks();
-            return;
-        }
+        const auto unlocking = std::find_if(player->NormalChests.begin(), player->NormalChests.end(),
+                                            [](const auto& chest) { return chest->opened && !chest->IsQueued(); });
+        if (unlocking == player->NormalChests.end()) return;
+        // Held here: the opening takes the chest out of the row.
+        const std::shared_ptr<Chest> chest = *unlocking;
+        const double left = LHelp::GetTimeLeft(chest->openingSince, table.GetChest(chest->type).OpenTime);
+        const int64_t price =
+            std::max<int64_t>(1, int64_t(std::ceil(left * table._Cards->SpeecUpHCPerMin / SecondsPerMinute)));
+        if (left <= 0 || price > player->HardCurrency) return;
+        player->HardCurrency -= price;
+        result.GemsSpent += price;
+        Reveal(*chest, chest->Open(), chest->OpenParts(1));
+        player->ReQueuePacks();
     }
 
     void StartUnlocking() {
