@@ -87,6 +87,11 @@ public:
     static inline float CloudSavingWait = 10.0f;
     /// The welcome-back popup and its flag in the profile.
     static inline bool WelcomeBack = true;
+    /// Per league, a change of the trophies a won league race pays; read clamped.
+    static inline std::vector<int32_t> LeagueGainDiffs;
+    /// Per league, extra common and extra rare cards in every chest; read clamped.
+    static inline std::vector<int32_t> CommonCardsDiffs;
+    static inline std::vector<int32_t> RareCardsDiffs;
     /// Weekend-only challenge kinds are offered every day.
     static inline bool AlwaysWeekendChallenge = false;
 };

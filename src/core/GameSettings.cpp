@@ -10,6 +10,7 @@
 #include "model/ChallengeConfig.h"
 #include "model/IndividualConfig.h"
 #include "model/PartsConfig.h"
+#include "model/SeasonLeagueConfig.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LanguageMapping.h"
@@ -46,7 +47,7 @@ RECORD(GameSettings,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
               ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
               StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
+              seasonLeagues, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
               RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount,
               ShopRefreshGemPrice, SpinTokenRaceChance, SpinTokensMaxCount, StartingCar, CommingCarsCount,
               CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague,

@@ -14,7 +14,6 @@
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
-#include "profile/ProfileCardOwner.h"
 #include "shop/AuctionItem.h"
 
 #include <algorithm>
@@ -80,7 +79,7 @@ bool AuctionManager::StateUpdate(const std::vector<uint8_t>& reply) {
 
 bool AuctionManager::MayTakePart(const GamePlayer& player) const {
     const GameSettings& settings = Game::settings();
-    if (ProfileCardOwner(Game::gamePlayer).CurrentLeague() < settings.AuctionUnlock) return false;
+    if (Game::gamePlayer->League() < settings.AuctionUnlock) return false;
     if (player.CloudKitID.empty() || !player.InControl) return false;
     int64_t cheating = 0;
     ui::Singleton<Game>::DoIfNotNull([&cheating](Game& hub) { cheating = hub.CheatingSeconds(); });
@@ -135,7 +134,7 @@ engine::Routine AuctionManager::Process(engine::Ref<AuctionManager> self) {
         auto request = std::make_shared<GameMessage>(GameMessage::Type::AuctionState, &AuctionManager::StateUpdate,
                                                      true, GameMessage::TransportMode::Any);
         const schema::MetaGame::League league =
-            Game::gamePlayer ? ProfileCardOwner(Game::gamePlayer).CurrentLeague() : schema::MetaGame::League1;
+            Game::gamePlayer ? Game::gamePlayer->League() : schema::MetaGame::League1;
         GameMessage::GetAuctionState(*request, league, left, right);
         engine::Ref<GameNetwork> network = GameNetwork::Instance();
         if (network) network->SendMessage(request, true);

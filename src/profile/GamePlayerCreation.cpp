@@ -151,19 +151,8 @@ void GamePlayer::RescaleTrophies() {
     engine::Log::Error("profile", "Converting trophies {} -> {}", before, Trophies);
 }
 
-int32_t GamePlayer::Race() const {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
-    return league < Races.size() ? Races[league] : 0;
-}
-
-void GamePlayer::SetRace(int32_t race) {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
-    if (Races.size() < size_t(schema::MetaGame::LeagueCount)) Races.resize(size_t(schema::MetaGame::LeagueCount), 0);
-    Races[league] = race;
-}
-
 void GamePlayer::RepairRaces() {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
+    const size_t league = size_t(GetLeague(Trophies));
     int32_t race = Race();
     if (race < 0) race = 0;
     if (league < gameData.RacesPerLeague.size() && gameData.RacesPerLeague[league] > 0)

@@ -133,10 +133,7 @@ void GamePlayer::ReScheduleNotifications() {
         ++badge;
     }
 
-    // A season whose chest is still to be claimed: the same test as the season's current band.
-    const bool seasonUnclaimed = ActiveSeason && std::find(ClaimedSeasons.begin(), ClaimedSeasons.end(),
-                                                           ActiveSeason->ID) == ClaimedSeasons.end();
-    if (seasonUnclaimed) {
+    if (SeasonData::GetCurrentSeasonLeague() && ActiveSeason) {
         const double left = LHelp::GetTimeLeft(ActiveSeason->EndTime);
         if (left > 0.0) ScheduleNotification(schema::MetaGame::Season, left, badge);
     }

@@ -99,9 +99,9 @@ TEST_F(ChestReminders, CoverEachUnlockingChestInOrderThenOnlyTheSoonestFreeChest
     EXPECT_EQ(Scheduled().size(), 3u) << "the set replaces the last one";
 }
 
-TEST_F(ChestReminders, StopWhenThePlayerSwitchesThemOff) {
+TEST_F(ChestReminders, FollowEveryChangeOfTheChestRowAndStopWhenThePlayerSwitchesThemOff) {
     Add(player->NormalChests, MetaGame::Gold, 0);
-    player->ReScheduleNotifications();
+    player->SortChests();
     ASSERT_EQ(Phone().Pending().size(), 1u);
     player->APNPacks = false;
     player->ReScheduleNotifications();
@@ -111,6 +111,7 @@ TEST_F(ChestReminders, StopWhenThePlayerSwitchesThemOff) {
 TEST_F(ChestReminders, TellOfTheSeasonsEndOnlyWhileItsChestIsUnclaimed) {
     player->ActiveSeason = std::make_shared<SeasonData>();
     player->ActiveSeason->ID = 202623;
+    player->ActiveSeason->MaxLeague = MetaGame::League6; // seasons pay from league 5 on
     player->ActiveSeason->EndTime = GamePlayer::Now(true).AddSeconds(2 * 86400).ToBinary();
     player->ReScheduleNotifications();
     auto shown = Scheduled();
@@ -121,6 +122,11 @@ TEST_F(ChestReminders, TellOfTheSeasonsEndOnlyWhileItsChestIsUnclaimed) {
     player->ClaimedSeasons.push_back(202623);
     player->ReScheduleNotifications();
     EXPECT_TRUE(Phone().Pending().empty());
+
+    player->ClaimedSeasons.clear();
+    player->ActiveSeason->MaxLeague = MetaGame::League1;
+    player->ReScheduleNotifications();
+    EXPECT_TRUE(Phone().Pending().empty()) << "below the leagues that seasons pay";
 }
 
 TEST_F(ChestReminders, PostedTextsLeaveTheStopwatchOffAndTheBadgeIsCleared) {
