@@ -64,4 +64,5 @@ void Game::RefreshLanguage() {
     localization->currentLanguage = gamePlayer->Language;
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
+    gamePlayer->ReScheduleNotifications();
 }

@@ -1,5 +1,6 @@
 #include "ProfileWorld.h"
 
+#include "core/Game.h"
 #include "model/Chest.h"
 #include "model/MetaGame.h"
 #include "model/SeasonData.h"
@@ -127,6 +128,15 @@ TEST_F(ChestReminders, TellOfTheSeasonsEndOnlyWhileItsChestIsUnclaimed) {
     player->ActiveSeason->MaxLeague = MetaGame::League1;
     player->ReScheduleNotifications();
     EXPECT_TRUE(Phone().Pending().empty()) << "below the leagues that seasons pay";
+}
+
+TEST_F(ChestReminders, AreScheduledAgainWhenTheLanguageChanges) {
+    Add(player->NormalChests, MetaGame::Gold, 0);
+    player->ReScheduleNotifications();
+    Phone().CancelAll();
+    player->Language = schema::Localization::Slovak;
+    Game::RefreshLanguage();
+    EXPECT_EQ(Scheduled().size(), 1u);
 }
 
 TEST_F(ChestReminders, PostedTextsLeaveTheStopwatchOffAndTheBadgeIsCleared) {
