@@ -17,6 +17,8 @@ public:
     std::string AddFriendCode; ///< Not stored: the code of the share link the friend came from.
     int64_t ActiveTime = 0;    ///< Date value of the friend's last activity; 0 = none reported.
 
+    /// The friend request's action that looks up one player.
+    static constexpr uint8_t LookUpAction = 3;
     /// Records whose lookup was started in this run.
     static inline std::vector<std::shared_ptr<FriendData>> loadingFriendData;
 

@@ -1,10 +1,16 @@
 #include "net/GameMessage.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/reflect/Records.h"
+#include "engine/scene/World.h"
+#include "host/Host.h"
 #include "host/Platform.h"
 #include "model/AuctionState.h"
+#include "model/IDVer.h"
 #include "model/UserAdditionalData.h"
 #include "net/BinaryStreamExtensions.h"
 #include "profile/GamePlayer.h"
@@ -33,6 +39,29 @@ std::shared_ptr<UserAdditionalData> ReadAppearance(const std::string& text) {
     } catch (const std::exception& error) {
         engine::Log::Warning("network", "an appearance that does not read is left out: {}", error.what());
         return nullptr;
+    }
+}
+
+/// The device's country, or in the Chinese edition the region the servers gave the profile ("?" before that).
+std::string Country(const GamePlayer& player) {
+    if (Game::settings().CNVersion) return player.Region.empty() ? std::string("?") : player.Region;
+    engine::World* world = engine::World::TryCurrent();
+    host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    return phone ? phone->Device.Country() : std::string("?");
+}
+
+uint8_t NotificationFlags(const GamePlayer& player) {
+    return uint8_t((player.APNLostLead ? 1 : 0) | (player.APNFriendChallenge ? 2 : 0) | (player.APNMatch ? 4 : 0) |
+                   (player.APNChallengeEnd ? 8 : 0));
+}
+
+std::string IdentityRecord(const GamePlayer& player) {
+    if (player.IDVers.empty() || !player.IDVers.front()) return "";
+    try {
+        return engine::ToJson(*player.IDVers.front());
+    } catch (const std::exception& error) {
+        engine::Log::Error("network", "the identity record could not be written: {}", error.what());
+        return "";
     }
 }
 
@@ -108,4 +137,72 @@ void GameMessage::AuctionState(const std::vector<uint8_t>& reply, std::vector<st
         buyer->uad = ReadAppearance(BinaryStreamExtensions::ReadShortString(reader));
         buyers.push_back(std::move(buyer));
     }
+}
+
+uint32_t GameMessage::GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t length, const std::string& accessToken) {
+    const std::u16string key = engine::ToUtf16(accessToken);
+    if (key.empty()) {
+        NeedToReCRC = true;
+        return 0;
+    }
+    uint32_t sum = 0;
+    for (size_t index = 0; index < length && index < buffer.size(); ++index)
+        sum += uint32_t(buffer[index] ^ uint8_t(key[index % key.size()]));
+    return sum;
+}
+
+void GameMessage::WriteCRC(BinaryWriter& writer, const std::string& accessToken) {
+    writer.WriteUInt32(GetSaltedCRC(writer.Bytes(), writer.Bytes().size(), accessToken));
+    IsCRCed = true;
+}
+
+void GameMessage::FriendDataUpdate(GameMessage& message, const GamePlayer& player,
+                                   const FriendDataArguments& arguments) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::FriendDataUpdate, message.MessageWeakId);
+    writer.WriteByte(arguments.action);
+    writer.WriteByte(0);
+    BinaryStreamExtensions::WriteShortString(writer, player.CloudKitID);
+    BinaryStreamExtensions::WriteShortString(writer, arguments.otherUserId);
+    BinaryStreamExtensions::WriteShortStringUnicode(writer, arguments.name);
+    BinaryStreamExtensions::WriteShortString(writer, arguments.plate);
+    writer.WriteInt32(arguments.leagueScore);
+    BinaryStreamExtensions::WriteShortString(writer, arguments.notificationToken);
+    writer.WriteByte(uint8_t(player.Language));
+    writer.WriteByte(NotificationFlags(player));
+    BinaryStreamExtensions::WriteShortString(writer, Country(player));
+    writer.WriteSByte(player.InControl ? 0 : 1);
+    BinaryStreamExtensions::WriteShortString(writer, arguments.accessToken);
+    writer.WriteSByte(arguments.tokenConfirmed ? 1 : 0);
+    writer.WriteSByte(arguments.newName ? 1 : 0);
+    writer.WriteUInt16(arguments.car);
+    writer.WriteUInt16(arguments.level);
+    BinaryStreamExtensions::WriteShortString(writer, arguments.appearance);
+    BinaryStreamExtensions::WriteShortString(writer, GamePlayer::Version);
+    writer.WriteUInt16(uint16_t(std::min<size_t>(player.FriendList.size(), 65535)));
+    writer.WriteUInt32(arguments.trophyHuntWeek);
+    writer.WriteInt32(arguments.trophyHuntScore);
+    writer.WriteInt32(arguments.gemValue);
+    BinaryStreamExtensions::WriteShortStringUnicode(writer, IdentityRecord(player));
+    message.WriteCRC(writer, player.AccessToken);
+    message.Body = writer.Bytes();
+}
+
+GameMessage::FriendDataReply GameMessage::FriendDataUpdate(const std::vector<uint8_t>& reply) {
+    BinaryReader reader(reply);
+    reader.ReadByte();
+    reader.ReadByte();
+    reader.ReadSByte();
+    FriendDataReply row;
+    row.partId = reader.ReadByte();
+    row.count = reader.ReadByte();
+    row.firstId = BinaryStreamExtensions::ReadShortString(reader);
+    row.secondId = BinaryStreamExtensions::ReadShortString(reader);
+    row.name = BinaryStreamExtensions::ReadShortStringUnicode(reader);
+    row.plate = BinaryStreamExtensions::ReadShortString(reader);
+    row.leagueScore = reader.ReadInt32();
+    const std::string active = BinaryStreamExtensions::ReadShortString(reader);
+    const auto [end, error] = std::from_chars(active.data(), active.data() + active.size(), row.activeSeconds);
+    if (error != std::errc() || end != active.data() + active.size()) row.activeSeconds = 0;
+    return row;
 }

@@ -1,6 +1,7 @@
 #include "net/MessageQueue.h"
 
 #include "engine/base/Log.h"
+#include "net/BinaryStreamExtensions.h"
 
 #include <algorithm>
 
@@ -31,13 +32,18 @@ void MessageQueue::Deliver(const std::vector<uint8_t>& reply) {
     const auto request = std::find_if(queued.begin(), queued.end(), [&](const auto& waiting) {
         return waiting->ResponseType == type && waiting->MessageWeakId == weakId;
     });
-    if (request != queued.end()) {
-        // The handler may queue further requests: keep the request alive and find it again afterwards.
-        const std::shared_ptr<GameMessage> answered = *request;
-        if (answered->Receive(reply)) std::erase(queued, answered);
-        return;
+    try {
+        if (request != queued.end()) {
+            // The handler may queue further requests: keep the request alive and find it again afterwards.
+            const std::shared_ptr<GameMessage> answered = *request;
+            if (answered->Receive(reply)) std::erase(queued, answered);
+            return;
+        }
+        if (const auto handler = defaultHandlers.find(type); handler != defaultHandlers.end()) handler->second(reply);
+    } catch (const EndOfDataError& error) {
+        // A reliable request stays queued and is asked again.
+        engine::Log::Warning("network", "a reply of type {} ends early: {}", int(type), error.what());
     }
-    if (const auto handler = defaultHandlers.find(type); handler != defaultHandlers.end()) handler->second(reply);
 }
 
 void MessageQueue::RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler) {

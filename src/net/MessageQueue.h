@@ -17,7 +17,8 @@ public:
     /// Drops every queued request; their handlers never run.
     void Clear() { queued.clear(); }
     /// Hands a reply to the queued request that awaits its type with its weak id, or else to the type's default
-    /// handler. A request that is complete leaves the queue.
+    /// handler. A request that is complete leaves the queue; one whose reply ends early stays, and the reply is
+    /// logged.
     void Deliver(const std::vector<uint8_t>& reply);
     void RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler);
     const std::vector<std::shared_ptr<GameMessage>>& Queued() const { return queued; }
