@@ -59,12 +59,31 @@ std::string ChestReadyText(schema::MetaGame::EChest type) {
     }
 }
 
+/// The table's row of the chest type; none for a type the table does not hold.
+const schema::MetaGame::Chest* RowOf(const schema::MetaGame& table, schema::MetaGame::EChest type) {
+    if (type < 0 || size_t(type) >= table._Chest.size()) return nullptr;
+    return table._Chest[size_t(type)].get();
+}
+
 double UnlockTimeLeft(const Chest& chest, const schema::MetaGame& table) {
-    return LHelp::GetTimeLeft(chest.openingSince, table.GetChest(chest.type).OpenTime);
+    const schema::MetaGame::Chest* row = RowOf(table, chest.type);
+    return row ? LHelp::GetTimeLeft(chest.openingSince, row->OpenTime) : 0.0;
 }
 
 double RefillTimeLeft(const Chest& chest, const schema::MetaGame& table) {
-    return LHelp::GetTimeLeft(chest.openingSince, table.GetChest(chest.type).RefreshTime);
+    const schema::MetaGame::Chest* row = RowOf(table, chest.type);
+    return row ? LHelp::GetTimeLeft(chest.openingSince, row->RefreshTime) : 0.0;
+}
+
+const char* StatusName(host::NotificationStatus status) {
+    switch (status) {
+    case host::NotificationStatus::Scheduled:
+        return "Scheduled";
+    case host::NotificationStatus::Delivered:
+        return "Delivered";
+    default:
+        return "Unknown";
+    }
 }
 
 void Post(std::string text, double secondsLeft, int badge, bool stopwatch) {
@@ -80,10 +99,7 @@ void Post(std::string text, double secondsLeft, int badge, bool stopwatch) {
     notification.Badge = badge;
     notification.ShowsStopwatch = stopwatch;
     const int id = phone->Schedule(GamePlayer::NotificationsChannel, std::move(notification));
-    const char* status = phone->Status(id) == host::NotificationStatus::Scheduled   ? "Scheduled"
-                         : phone->Status(id) == host::NotificationStatus::Delivered ? "Delivered"
-                                                                                    : "Unknown";
-    engine::Log::Info("notifications", "Notification status = {}", status);
+    engine::Log::Info("notifications", "Notification status = {}", StatusName(phone->Status(id)));
 }
 
 } // namespace
