@@ -87,4 +87,8 @@ public:
     static inline float CloudSavingWait = 10.0f;
     /// The welcome-back popup and its flag in the profile.
     static inline bool WelcomeBack = true;
+    /// Switches every A/B test off.
+    static inline bool ABTestOff = false;
+    /// The A/B value drawn in [0, 1] at start-up, until a profile has its own.
+    static inline float TempABGroup = 0.0f;
 };

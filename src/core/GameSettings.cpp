@@ -5,8 +5,14 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "model/CarCaps.h"
+#include "model/LuckyWheelConfigs.h"
+#include "model/MilestoneConfig.h"
 #include "model/PartsConfig.h"
 #include "model/ShopCarUnlocks.h"
+#include "model/SkinData.h"
+#include "model/SpecialDealData.h"
+#include "model/SpecialOffers.h"
+#include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LanguageMapping.h"
 #include "ui/PerLanguageSettings.h"
@@ -41,14 +47,14 @@ RECORD(GameSettings,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
               GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
               RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
-              SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
+              SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
               LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
               VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
               AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
-              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
+              CarCaps, CheatingSaveTime, specialDeals, commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
               TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
               ProfileHashSalt));
 
@@ -66,6 +72,8 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
+    if (copy->TrophyHunt) copy->TrophyHunt = engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
     copy->ApplyScale();
     return copy;
 }
@@ -78,4 +86,5 @@ void GameSettings::ApplyScale() {
     RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
     ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
     VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    if (TrophyHunt) TrophyHunt->ApplyScale();
 }
