@@ -86,5 +86,5 @@ void GameSettings::ApplyScale() {
     RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
     ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
     VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
-    if (TrophyHunt) TrophyHunt->ApplyScale();
+    if (TrophyHunt) TrophyHunt->ApplyScale(CNVersion);
 }

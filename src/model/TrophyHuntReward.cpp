@@ -129,11 +129,13 @@ void TrophyHuntReward::Check(const std::string& context) const {
     if (kinds > 1) engine::Log::Error("settings", "{}: Multiple reward configured for trophy hunt", context);
 }
 
-void TrophyHuntReward::ApplyScale() {
+void TrophyHuntReward::ApplyScale(bool regional) {
     if (Scaled) return;
     Scaled = true;
-    Gems = LHelp::HCVal(Gems);
-    Coins = LHelp::SCVal(Coins);
+    // The factors themselves, not `LHelp::HCVal`: that reads the settings, which are being prepared right now.
+    if (!regional) return;
+    Gems *= LHelp::HCScaleUp;
+    Coins *= LHelp::SCScaleUp;
 }
 
 int TrophyHuntReward::CurrencyFlightIcons(int64_t amount) {

@@ -44,8 +44,8 @@ public:
     std::string GetDescription() const;
     /// Settings validation: logs an error naming `context` when no kind or more than one is configured.
     void Check(const std::string& context) const;
-    /// Scales gems and coins for the edition, once per record.
-    void ApplyScale();
+    /// Scales gems and coins by the regional factors, once per record, when `regional` (the Chinese edition).
+    void ApplyScale(bool regional);
 
     /// Grants the reward to the hub's player and plays its presentation. Currencies and tokens are credited at once
     /// and fly from `rui` to the top bar (no flight without it); a chest is revealed and an item shown by their

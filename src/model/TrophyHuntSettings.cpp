@@ -44,11 +44,11 @@ std::pair<const TrophyHuntWeek*, int> Locate(const TrophyHuntStep& step) {
     return {nullptr, 0};
 }
 
-void ScaleSteps(TrophyHuntWeek& week) {
+void ScaleSteps(TrophyHuntWeek& week, bool regional) {
     for (const auto& step : week.Steps) {
         if (!step) continue;
-        if (step->Sponsor) step->Sponsor->ApplyScale();
-        if (step->Underground) step->Underground->ApplyScale();
+        if (step->Sponsor) step->Sponsor->ApplyScale(regional);
+        if (step->Underground) step->Underground->ApplyScale(regional);
     }
 }
 
@@ -110,12 +110,12 @@ int64_t TrophyHuntWeek::WeekEndOf(const GamePlayer& player) {
     return player.RemoteSeason ? player.RemoteSeason->EndTime : 0;
 }
 
-void TrophyHuntSettings::ApplyScale() {
+void TrophyHuntSettings::ApplyScale(bool regional) {
     if (Scaled) return;
     Scaled = true;
-    if (DebugWeek) ScaleSteps(*DebugWeek);
+    if (DebugWeek) ScaleSteps(*DebugWeek, regional);
     for (const auto& week : Weeks)
-        if (week) ScaleSteps(*week);
+        if (week) ScaleSteps(*week, regional);
 }
 
 const TrophyHuntWeek* TrophyHuntSettings::WeekFor(uint32_t week, bool debugBuild) const {

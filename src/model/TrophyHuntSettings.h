@@ -65,8 +65,8 @@ public:
     std::shared_ptr<TrophyHuntWeek> DebugWeek;
     bool Scaled = false; ///< Not stored: `ApplyScale` has run in this run.
 
-    /// Scales every step's rewards for the edition, once.
-    void ApplyScale();
+    /// Scales every step's rewards for the edition (`regional`: the Chinese one), once.
+    void ApplyScale(bool regional);
     /// The ladder for a week in these settings, as `TrophyHuntWeek::GetCurrentWeek` describes.
     const TrophyHuntWeek* WeekFor(uint32_t week, bool debugBuild) const;
     /// Logs every step reward that does not carry exactly one kind.
