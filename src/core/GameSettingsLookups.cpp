@@ -59,8 +59,9 @@ std::vector<std::shared_ptr<SpecialDealData>> GameSettings::SpecialDeals() const
         _specialDealsReady = true;
         _specialDealsInited.clear();
         for (const auto& deal : raw) {
-            const bool alternative =
-                deal->Alternative && GamePlayer::IsABGroup(GamePlayer::ABGROUP(deal->AlternativeABGroup));
+            // A deal read without an alternative holds an empty one.
+            const bool alternative = deal->Alternative && !deal->Alternative->id.empty() &&
+                                     GamePlayer::IsABGroup(GamePlayer::ABGROUP(deal->AlternativeABGroup));
             _specialDealsInited.push_back(alternative ? deal->Alternative : deal);
         }
     }

@@ -45,7 +45,7 @@ public:
     std::vector<std::string> subDeals;                   ///< Ids of the deals shown inside this one.
     bool season = false; ///< Offered for the season league `seasonLevel`; its record id carries `SeasonSDAvail`.
     schema::MetaGame::League seasonLevel = schema::MetaGame::League1;
-    /// Shown instead to players of `AlternativeABGroup`; none for most deals.
+    /// Shown instead to players of `AlternativeABGroup`; none (or one without an id) for most deals.
     std::shared_ptr<SpecialDealData> Alternative;
     int32_t AlternativeABGroup = 0; ///< A `GamePlayer::ABGROUP`.
 
