@@ -47,14 +47,15 @@ RECORD(GameSettings,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
-              GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
-              RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
-              SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
-              LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
-              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
-              CarCaps, CheatingSaveTime, specialDeals, commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, TrophyHunt, Milestones, SpecialOffersGlobal,
+              SpecialOffersCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
+              RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount,
+              ShopRefreshGemPrice, SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar,
+              CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest,
+              MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds,
+              AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
+              CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
+              commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
               TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
               ProfileHashSalt));
 
@@ -73,7 +74,9 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
     // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
-    if (copy->TrophyHunt) copy->TrophyHunt = engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
+    if (copy->TrophyHunt)
+        copy->TrophyHunt =
+            engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
     copy->ApplyScale();
     return copy;
 }

@@ -91,7 +91,8 @@ std::shared_ptr<LWSpecialDeal> LuckyWheelConfigs::GetSpecialReward(const GamePla
     const bool chineseEdition = Game::settings().CNVersion;
     for (const auto& special : SpecialWheelRewards) {
         if (!special) continue;
-        if (std::find(player.LuckySRs.begin(), player.LuckySRs.end(), special->SpecialRewardID) != player.LuckySRs.end())
+        if (std::find(player.LuckySRs.begin(), player.LuckySRs.end(), special->SpecialRewardID) !=
+            player.LuckySRs.end())
             continue;
         if (special->OnlyInNoIAPVersion && !chineseEdition) continue;
         return special;
@@ -148,8 +149,9 @@ void LuckyWheelConfigs::UpdateWheel(GamePlayer& player, int32_t claim) const {
     if (appended) ui::MPBehaviour<GamePlayer>::NotifyChange(player.shared_from_this());
 }
 
-std::shared_ptr<LuckyWheelState> LuckyWheelConfigs::GenerateLuckyWheelState(
-    bool gemSegment, MetaGame::League league, const std::vector<std::shared_ptr<LuckyWheelState>>& wheel) const {
+std::shared_ptr<LuckyWheelState>
+LuckyWheelConfigs::GenerateLuckyWheelState(bool gemSegment, MetaGame::League league,
+                                           const std::vector<std::shared_ptr<LuckyWheelState>>& wheel) const {
     const LuckyWheelTierDistribution* distribution = GetDistribution(league);
     if (!distribution) {
         engine::Log::Error("wheel", "{} has no tier distribution", LeagueName(league));

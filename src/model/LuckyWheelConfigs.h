@@ -15,15 +15,15 @@ class TrophyHuntReward;
 /// with its gem and token options.
 class LuckyWheelRewardTier {
 public:
-    std::string Name;                                    ///< The designer's label.
-    int32_t Coins = 0;                                   ///< A coin reward of this size, when above 0.
-    int32_t Commons = 0;                                 ///< Cards of one common car, when above 0.
-    int32_t Rares = 0;                                   ///< Cards of one rare car.
-    int32_t Epics = 0;                                   ///< Cards of one epic car.
-    std::vector<schema::MetaGame::ECard> SpecialCars;    ///< Cars for the special-car reward.
-    int32_t Specials = 0;                                ///< Cards of the special car, when above 0.
-    int32_t Gems = 0;                                    ///< Watch-ads deal only.
-    int32_t Tokens = 0;                                  ///< Watch-ads deal only.
+    std::string Name;                                 ///< The designer's label.
+    int32_t Coins = 0;                                ///< A coin reward of this size, when above 0.
+    int32_t Commons = 0;                              ///< Cards of one common car, when above 0.
+    int32_t Rares = 0;                                ///< Cards of one rare car.
+    int32_t Epics = 0;                                ///< Cards of one epic car.
+    std::vector<schema::MetaGame::ECard> SpecialCars; ///< Cars for the special-car reward.
+    int32_t Specials = 0;                             ///< Cards of the special car, when above 0.
+    int32_t Gems = 0;                                 ///< Watch-ads deal only.
+    int32_t Tokens = 0;                               ///< Watch-ads deal only.
 };
 
 /// How the seven reward segments spread over the tiers in one league, and the gem segment's jackpot.
@@ -84,9 +84,9 @@ public:
     void UpdateWheel(GamePlayer& player, int32_t claim) const;
     /// A new segment for the league beside the current wheel: the gem segment, or a reward of a tier that still
     /// has room. None when the league has no distribution or no tier or option is left.
-    std::shared_ptr<LuckyWheelState> GenerateLuckyWheelState(
-        bool gemSegment, schema::MetaGame::League league,
-        const std::vector<std::shared_ptr<LuckyWheelState>>& wheel) const;
+    std::shared_ptr<LuckyWheelState>
+    GenerateLuckyWheelState(bool gemSegment, schema::MetaGame::League league,
+                            const std::vector<std::shared_ptr<LuckyWheelState>>& wheel) const;
     /// A car of the rarity unlocked at the league, avoiding the cars already on the wheel while others remain;
     /// car 0 when the league has none.
     static schema::MetaGame::ECard GetUnlockedCarType(schema::MetaGame::Rarity rarity, schema::MetaGame::League league,

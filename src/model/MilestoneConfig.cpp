@@ -38,8 +38,8 @@ bool MilestoneStep::IsCollected(const GamePlayer* player) const {
     if (!Reward->Skin.empty() && Holds(player->Skins, Reward->Skin)) return true;
     if (!Reward->Smoke.empty() && Holds(player->Smokes, Reward->Smoke)) return true;
     if (!Reward->Emoji.empty() && Holds(player->Emojis, Reward->Emoji)) return true;
-    if (!Reward->Plate.empty() && (Holds(player->UnlockedPlates, Reward->Plate) ||
-                                   Holds(player->ToUnlockPlates, Reward->Plate)))
+    if (!Reward->Plate.empty() &&
+        (Holds(player->UnlockedPlates, Reward->Plate) || Holds(player->ToUnlockPlates, Reward->Plate)))
         return true;
     return false;
 }

@@ -9,11 +9,10 @@
 
 #include <algorithm>
 
-RECORD(SpecialDealData,
-       FIELDS(id, IAPId, limitText, descriptionText, titleText, value, minLeague, maxLeague, rotating, FeaturedAtTop,
-              leagueOffer, unlimited, resetsAfter, resetsAfterDays, givesChest, chest, gems, gemsPerFriend, coins,
-              rewards, random, conditionDeal, subDeals, season, seasonLevel, OPTIONAL(Alternative),
-              AlternativeABGroup));
+RECORD(SpecialDealData, FIELDS(id, IAPId, limitText, descriptionText, titleText, value, minLeague, maxLeague, rotating,
+                               FeaturedAtTop, leagueOffer, unlimited, resetsAfter, resetsAfterDays, givesChest, chest,
+                               gems, gemsPerFriend, coins, rewards, random, conditionDeal, subDeals, season,
+                               seasonLevel, OPTIONAL(Alternative), AlternativeABGroup));
 RECORD(PosterConfig, FIELDS(deal, sprite));
 
 namespace {

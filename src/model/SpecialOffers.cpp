@@ -100,8 +100,7 @@ std::string SpecialOffer::ToString() const {
 }
 
 std::shared_ptr<TrophyHuntReward> SpecialOffers::GetReward(GamePlayer& player, MetaGame::League league,
-                                                           const GameSettings& settings,
-                                                           const MetaGame& table) const {
+                                                           const GameSettings& settings, const MetaGame& table) const {
     const auto row = std::find_if(offers.begin(), offers.end(),
                                   [league](const auto& offer) { return offer && offer->league == league; });
     if (row == offers.end()) return nullptr;
@@ -118,8 +117,8 @@ std::shared_ptr<TrophyHuntReward> SpecialOffers::GetReward(GamePlayer& player, M
             emojis.push_back(emoji->EmojiName);
     AddNamed(candidates, emojis, offer.emojiChance, &TrophyHuntReward::Emoji);
     for (const auto& skin : settings.Skins())
-        if (!Holds(player.Skins, skin->SkinName) && table._Cards->GetCardSafe(skin->ForCar).Rarity == offer.skinRarity &&
-            Holds(allowedSkins, skin->SkinName))
+        if (!Holds(player.Skins, skin->SkinName) &&
+            table._Cards->GetCardSafe(skin->ForCar).Rarity == offer.skinRarity && Holds(allowedSkins, skin->SkinName))
             skins.push_back(skin->SkinName);
     AddNamed(candidates, skins, offer.skinChance, &TrophyHuntReward::Skin);
     for (const std::string& plate : allowedPlates)

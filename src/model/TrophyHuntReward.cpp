@@ -77,7 +77,8 @@ int64_t OverflowCards(GamePlayer& player, const schema::MetaGame& table, schema:
 /// The player's card of the car gives up cards, never below 0.
 void GiveUpCards(GamePlayer& player, schema::MetaGame::ECard car, int64_t count) {
     for (auto* cards : {&player.OwnedCards, &player.InCollectionCards}) {
-        const auto found = std::find_if(cards->begin(), cards->end(), [car](const auto& card) { return card->type == car; });
+        const auto found =
+            std::find_if(cards->begin(), cards->end(), [car](const auto& card) { return card->type == car; });
         if (found == cards->end()) continue;
         (*found)->count = std::max<int64_t>(0, (*found)->count - count);
         return;

@@ -13,7 +13,7 @@ class TrophyHuntReward;
 /// One step of a weekly ladder: reached at a score, paying a free-track and a second-track reward.
 class TrophyHuntStep {
 public:
-    int32_t Requirement = 0; ///< Trophy-hunt score at which the step is reached.
+    int32_t Requirement = 0;                       ///< Trophy-hunt score at which the step is reached.
     std::shared_ptr<TrophyHuntReward> Underground; ///< The free track's reward.
     std::shared_ptr<TrophyHuntReward> Sponsor;     ///< The second track's reward.
 

@@ -48,8 +48,8 @@ TEST(SpecialDeal, ContentsParentsAndPostersAreFoundByName) {
     parent->subDeals = {"Left", "Right"};
     auto left = std::make_shared<SpecialDealData>();
     left->id = "Left";
-    for (auto [plate, skin, count] : {std::tuple{"06_Sky", "", 0}, std::tuple{"", "KOI_sk1", 0},
-                                      std::tuple{"", "", 30}}) {
+    for (auto [plate, skin, count] :
+         {std::tuple{"06_Sky", "", 0}, std::tuple{"", "KOI_sk1", 0}, std::tuple{"", "", 30}}) {
         auto reward = std::make_shared<SpecialReward>();
         reward->plate = plate;
         reward->skin = skin;
@@ -89,11 +89,18 @@ TEST(VanityPrices, ADiscountTakesItsShareOffRoundedHalfToEven) {
 }
 
 TEST(GemSaleDates, OneDateFormatOnEveryPhone) {
-    const std::vector<std::pair<const char*, bool>> texts = {
-        {"2026-06-01", true},        {"2026-06-01 10:30", true}, {"2026-06-01T10:30:15", true},
-        {"01.06.2026", false},       {"06/01/2026", false},      {"2026-6-1", false},
-        {"2026-13-01", false},       {"2026-02-30", false},      {"2026-06-01 24:00", false},
-        {"2026-06-01 10:30:", false}, {"", false},               {"2026-06-01Z", false}};
+    const std::vector<std::pair<const char*, bool>> texts = {{"2026-06-01", true},
+                                                             {"2026-06-01 10:30", true},
+                                                             {"2026-06-01T10:30:15", true},
+                                                             {"01.06.2026", false},
+                                                             {"06/01/2026", false},
+                                                             {"2026-6-1", false},
+                                                             {"2026-13-01", false},
+                                                             {"2026-02-30", false},
+                                                             {"2026-06-01 24:00", false},
+                                                             {"2026-06-01 10:30:", false},
+                                                             {"", false},
+                                                             {"2026-06-01Z", false}};
     for (const auto& [text, parses] : texts)
         EXPECT_EQ(GemSale::ParseDate(text).has_value(), parses) << text;
     EXPECT_EQ(*GemSale::ParseDate("2026-06-01 10:30"), engine::Date(2026, 6, 1, 10, 30));
@@ -181,7 +188,8 @@ TEST_F(DealPurchases, TestGroupsFollowTheProfilesValueUnlessSwitchedOff) {
 
 TEST_F(DealPurchases, PlayersOfADealsTestGroupSeeItsAlternative) {
     player->ABGrp = 0.8f;
-    const std::shared_ptr<SpecialDealData> shown = SpecialDealData::GetByName(settings->SpecialDeals(), "MuscleVsStreet");
+    const std::shared_ptr<SpecialDealData> shown =
+        SpecialDealData::GetByName(settings->SpecialDeals(), "MuscleVsStreet");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->minLeague, schema::MetaGame::League3) << "group B's variant opens a league earlier";
     player->ABGrp = 0.1f;
