@@ -74,6 +74,9 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
     // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
+    if (copy->LuckyWheelConfigs)
+        copy->LuckyWheelConfigs = engine::Asset<::LuckyWheelConfigs>(copy->LuckyWheelConfigs.Name(),
+                                                                     core::CloneSettings(*copy->LuckyWheelConfigs));
     if (copy->TrophyHunt)
         copy->TrophyHunt =
             engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
@@ -89,5 +92,24 @@ void GameSettings::ApplyScale() {
     RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
     ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
     VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    if (LuckyWheelConfigs) {
+        for (const auto& tier : LuckyWheelConfigs->Tiers)
+            if (tier) tier->Coins = ScaledCoins(tier->Coins, CNVersion);
+        for (const auto& distribution : LuckyWheelConfigs->Distributions) {
+            if (!distribution) continue;
+            distribution->BaseGems = ScaledGems(distribution->BaseGems, CNVersion);
+            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, CNVersion);
+        }
+    }
+    auto scalePrices = [this](auto& rows) {
+        for (const auto& row : rows) {
+            if (!row) continue;
+            row->CostSC = ScaledCoins(row->CostSC, CNVersion);
+            row->CostHC = ScaledGems(row->CostHC, CNVersion);
+        }
+    };
+    scalePrices(skins);
+    scalePrices(smokes);
+    scalePrices(emojis);
     if (TrophyHunt) TrophyHunt->ApplyScale(CNVersion);
 }

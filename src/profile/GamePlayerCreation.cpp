@@ -136,6 +136,7 @@ void GamePlayer::ConsistencyCheck() {
             return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
         });
     if (unknownChallenge) CurrentChallenge.clear();
+    UpdateTrophyHunt();
 }
 
 void GamePlayer::RescaleTrophies() {

@@ -210,3 +210,15 @@ TEST_F(ShippedRewards, TheSampleGemSaleIsASale) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShippedRewards, ScalingWritesOnlyThePreparedCopiesOfTheWheelAndTheHunt) {
+    EXPECT_NE(settings->LuckyWheelConfigs.Get(), assets.Load<LuckyWheelConfigs>("settings/LuckyWheelConfigs").get());
+    EXPECT_NE(settings->TrophyHunt.Get(), assets.Load<TrophyHuntSettings>("settings/TrophyHunt").get());
+    EXPECT_FALSE(assets.Load<TrophyHuntSettings>("settings/TrophyHunt")->Scaled);
+    EXPECT_EQ(settings->SpecialOffersGlobal.Get(), assets.Load<SpecialOffers>("settings/SpecialOffers").get())
+        << "assets that scaling leaves alone stay shared";
+}
+
+} // namespace

@@ -211,14 +211,22 @@ TEST_F(DealPurchases, SupportResetsForgetChallengesAndSeasons) {
 
 TEST_F(DealPurchases, ThePhonesLanguageMapsToAGameLanguageWithTheDefaultForTheRest) {
     settings->DefaultLanguange = schema::Localization::English;
-    // The stand-in phone of this world speaks whatever the environment says; the map decides for known codes.
-    const schema::Localization::Lang language = GamePlayer::GetSystemLanguage();
-    player->SetSystemLanguage();
-    EXPECT_EQ(player->Language, language);
+    const std::vector<std::pair<const char*, schema::Localization::Lang>> phones = {
+        {"de_AT", schema::Localization::German},
+        {"zh_TW", schema::Localization::TChinese},
+        {"zh_CN", schema::Localization::Chinese},
+        {"fi_FI", schema::Localization::English}};
+    for (const auto& [locale, language] : phones) {
+        world.Set(std::make_shared<host::Host>(folder, host::HostOptions{locale}));
+        EXPECT_EQ(GamePlayer::GetSystemLanguage(), language) << locale;
+        player->SetSystemLanguage();
+        EXPECT_EQ(player->Language, language) << locale;
+    }
     settings->CNVersion = true;
     settings->CNVersionWithIAP = true;
     EXPECT_EQ(GamePlayer::GetSystemLanguage(), schema::Localization::Chinese);
     settings->CNVersionWithIAP = false;
+    EXPECT_EQ(GamePlayer::GetSystemLanguage(), schema::Localization::English);
     player->SetSystemLanguage();
     EXPECT_EQ(player->Language, schema::Localization::Chinese) << "the Chinese edition always speaks Chinese";
 }
