@@ -106,6 +106,32 @@ int32_t LuckyWheelConfigs::SpecialRewardSpinNeeded(const GamePlayer& player) con
     return std::max(0, special->SpecialRewardSpins() - player.LuckySRSpins);
 }
 
+void LuckyWheelConfigs::Spin(GamePlayer& player, int32_t segment) const {
+    player.Spintokens = std::max(0, player.Spintokens - 1);
+    if (GetSpecialReward(player) && SpecialRewardSpinNeeded(player) > 0) ++player.LuckySRSpins;
+    player.LuckyWheelWon = segment;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player.shared_from_this());
+}
+
+void LuckyWheelConfigs::FinishSpin(GamePlayer& player, RewardUIHelper* rui) const {
+    const std::shared_ptr<LWSpecialDeal> special = GetSpecialReward(player);
+    if (!special || SpecialRewardSpinNeeded(player) > 0) return;
+    player.LuckySRs.push_back(special->SpecialRewardID);
+    player.LuckySRSpins = 0;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player.shared_from_this());
+    if (special->SpecialWheelReward) special->SpecialWheelReward->Reward(rui, false);
+}
+
+void LuckyWheelConfigs::CollectWon(GamePlayer& player, RewardUIHelper* rui) const {
+    const int32_t won = player.LuckyWheelWon;
+    if (won < 0 || won >= int32_t(player.LuckyWheel.size()) || !player.LuckyWheel[size_t(won)]) return;
+    if (const std::shared_ptr<TrophyHuntReward> reward = player.LuckyWheel[size_t(won)]->Reward)
+        reward->Reward(rui, false);
+    UpdateWheel(player, won);
+    player.LuckyWheelWon = -1;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player.shared_from_this());
+}
+
 void LuckyWheelConfigs::UpdateWheel(GamePlayer& player, int32_t claim) const {
     if (Game::isDebugBuild()) {
         for (const auto& distribution : Distributions)

@@ -9,6 +9,7 @@
 
 class GamePlayer;
 class LuckyWheelState;
+class RewardUIHelper;
 class TrophyHuntReward;
 
 /// One reward tier of the wheel: the rewards a segment of this tier may hold. The watch-ads deal reuses the row
@@ -78,6 +79,15 @@ public:
     std::shared_ptr<LWSpecialDeal> GetSpecialReward(const GamePlayer& player) const;
     /// Spins still needed for the waiting special reward; 0 without one.
     int32_t SpecialRewardSpinNeeded(const GamePlayer& player) const;
+
+    /// A spin that stops on `segment`: takes a token (never below 0), counts the spin towards a special reward that
+    /// still needs spins, and keeps the segment as won until it is collected.
+    void Spin(GamePlayer& player, int32_t segment) const;
+    /// The wheel has stopped: a special reward whose spins are done is granted and remembered, and the count
+    /// starts again for the next.
+    void FinishSpin(GamePlayer& player, RewardUIHelper* rui) const;
+    /// Grants the won segment, draws it anew and clears the win. Nothing without a win.
+    void CollectWon(GamePlayer& player, RewardUIHelper* rui) const;
 
     /// Replaces the claimed segment (index 0 or more; -1 claims none) and fills the wheel up to eight segments,
     /// for the player's current league. A notice goes out when segments were added; the claim sends none.

@@ -178,3 +178,59 @@ TEST_F(LuckyWheel, SpecialRewardsWaitTheirSpinsOneAfterAnotherAndOnlyWhereOffere
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LuckyWheel, ASpinTakesATokenAndItsWinIsCollectedOnceEvenFromAnotherReleasesSegment) {
+    wheel.UpdateWheel(*player, -1);
+    player->LuckyWheel[7]->Reward->Gems = 30;
+    player->Spintokens = 1;
+    wheel.Spin(*player, 7);
+    wheel.Spin(*player, 7);
+    EXPECT_EQ(player->Spintokens, 0) << "never below 0";
+    EXPECT_EQ(player->LuckyWheelWon, 7);
+    wheel.CollectWon(*player, nullptr);
+    EXPECT_EQ(player->HardCurrency, 30);
+    EXPECT_EQ(player->LuckyWheelWon, -1);
+    EXPECT_EQ(player->LuckyWheel[7]->Reward->Gems, 10);
+    wheel.CollectWon(*player, nullptr);
+    EXPECT_EQ(player->HardCurrency, 30) << "nothing is left to collect";
+
+    // A segment saved by a release with more tiers is paid and replaced like any other.
+    player->LuckyWheel[2]->Tier = 12;
+    player->LuckyWheel[2]->Reward = std::make_shared<TrophyHuntReward>();
+    player->LuckyWheel[2]->Reward->Coins = 70;
+    wheel.Spin(*player, 2);
+    wheel.CollectWon(*player, nullptr);
+    EXPECT_EQ(player->SoftCurrency, 70);
+    EXPECT_EQ(player->LuckyWheelWon, -1);
+    EXPECT_LT(player->LuckyWheel[2]->Tier, 3);
+}
+
+TEST_F(LuckyWheel, ASpecialRewardIsGrantedWhenItsLastSpinEndsAndTheNextOneStartsCounting) {
+    auto first = std::make_shared<LuckyWheelConfigs::LWSpecialDeal>();
+    first->SpecialRewardID = 1;
+    first->SpecialRewardSpinsLive = 2;
+    first->SpecialWheelReward = std::make_shared<TrophyHuntReward>();
+    first->SpecialWheelReward->Gems = 100;
+    auto second = std::make_shared<LuckyWheelConfigs::LWSpecialDeal>();
+    second->SpecialRewardID = 2;
+    second->SpecialRewardSpinsLive = 5;
+    wheel.SpecialWheelRewards = {first, second};
+    wheel.UpdateWheel(*player, -1);
+    player->Spintokens = 5;
+
+    wheel.Spin(*player, 0);
+    wheel.FinishSpin(*player, nullptr);
+    EXPECT_EQ(player->HardCurrency, 0);
+    wheel.Spin(*player, 0);
+    wheel.FinishSpin(*player, nullptr);
+    EXPECT_EQ(player->HardCurrency, 100);
+    EXPECT_EQ(player->LuckySRs, std::vector<int32_t>{1});
+    EXPECT_EQ(player->LuckySRSpins, 0);
+    EXPECT_EQ(wheel.SpecialRewardSpinNeeded(*player), 5);
+    wheel.FinishSpin(*player, nullptr);
+    EXPECT_EQ(player->LuckySRs, std::vector<int32_t>{1}) << "granted once";
+}
+
+} // namespace
