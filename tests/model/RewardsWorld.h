@@ -57,6 +57,8 @@ protected:
 
     void TearDown() override {
         RewardPresentation::Install(nullptr);
+        Game::ABTestOff = false;
+        Game::TempABGroup = 0.0f;
         ProfileWorld::TearDown();
     }
 

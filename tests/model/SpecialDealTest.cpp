@@ -231,4 +231,15 @@ TEST_F(DealPurchases, ThePhonesLanguageMapsToAGameLanguageWithTheDefaultForTheRe
     EXPECT_EQ(player->Language, schema::Localization::Chinese) << "the Chinese edition always speaks Chinese";
 }
 
+TEST_F(DealPurchases, ANewProfileSpeaksThePhonesLanguageAndTakesItsTestGroupsControls) {
+    world.Set(std::make_shared<host::Host>(folder, host::HostOptions{"it_IT"}));
+    player->ABGrp = 0.2f;
+    const std::shared_ptr<GamePlayer> created = GamePlayer::CreateNew();
+    EXPECT_EQ(created->Language, schema::Localization::Italian);
+    EXPECT_EQ(created->ControlMode, 1) << "the small group steers the other way";
+    Game::ABTestOff = true;
+    EXPECT_EQ(GamePlayer::CreateNew()->ControlMode, 0);
+    Game::ABTestOff = false;
+}
+
 } // namespace
