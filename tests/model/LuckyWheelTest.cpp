@@ -234,3 +234,25 @@ TEST_F(LuckyWheel, ASpecialRewardIsGrantedWhenItsLastSpinEndsAndTheNextOneStarts
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LuckyWheel, ARestartFindsTheSameSegmentsJackpotAndUncollectedWin) {
+    wheel.UpdateWheel(*player, -1);
+    wheel.UpdateWheel(*player, 4);
+    player->Spintokens = 3;
+    wheel.Spin(*player, 5);
+    const std::shared_ptr<GamePlayer> restarted = GamePlayer::FromJson(player->ToJson());
+    ASSERT_EQ(restarted->LuckyWheel.size(), 8u);
+    for (size_t segment = 0; segment < 8; ++segment) {
+        const LuckyWheelState& before = *player->LuckyWheel[segment];
+        const LuckyWheelState& after = *restarted->LuckyWheel[segment];
+        EXPECT_EQ(after.Tier, before.Tier);
+        EXPECT_EQ(after.Reward->GetDescription(), before.Reward->GetDescription());
+    }
+    EXPECT_EQ(restarted->LuckyWheel[7]->Reward->Gems, 12);
+    EXPECT_EQ(restarted->LuckyWheelWon, 5);
+    EXPECT_EQ(restarted->Spintokens, 2);
+}
+
+} // namespace
