@@ -161,11 +161,11 @@ public:
     std::vector<std::shared_ptr<SkinData>> Skins() const;
     std::vector<std::shared_ptr<SmokeData>> Smokes() const;
     /// The first row of that name; none.
-    const SkinData* GetSkin(const std::string& name) const;
-    const SmokeData* GetSmoke(const std::string& name) const;
-    const EmojiData* GetEmoji(const std::string& name) const;
+    std::shared_ptr<SkinData> GetSkin(const std::string& name) const;
+    std::shared_ptr<SmokeData> GetSmoke(const std::string& name) const;
+    std::shared_ptr<EmojiData> GetEmoji(const std::string& name) const;
     /// The timed offers of the edition.
-    const ::SpecialOffers* SpecialOffers() const;
+    const engine::Asset<::SpecialOffers>& SpecialOffers() const;
     /// The deals in use: with a profile loaded, each deal replaced by its alternative for players of its A/B
     /// group, prepared once per copy; the raw list while no profile is loaded.
     std::vector<std::shared_ptr<SpecialDealData>> SpecialDeals() const;

@@ -17,9 +17,9 @@ std::vector<std::shared_ptr<Row>> Present(const std::vector<std::shared_ptr<Row>
 }
 
 template <class Row, class Name>
-const Row* Named(const std::vector<std::shared_ptr<Row>>& rows, const std::string& name, Name field) {
+std::shared_ptr<Row> Named(const std::vector<std::shared_ptr<Row>>& rows, const std::string& name, Name field) {
     for (const auto& row : rows)
-        if (row && (*row).*field == name) return row.get();
+        if (row && (*row).*field == name) return row;
     return nullptr;
 }
 
@@ -33,20 +33,20 @@ std::vector<std::shared_ptr<SmokeData>> GameSettings::Smokes() const {
     return Present(smokes);
 }
 
-const SkinData* GameSettings::GetSkin(const std::string& name) const {
-    return Named(skins, name, &SkinData::SkinName);
+std::shared_ptr<SkinData> GameSettings::GetSkin(const std::string& name) const {
+    return Named(Skins(), name, &SkinData::SkinName);
 }
 
-const SmokeData* GameSettings::GetSmoke(const std::string& name) const {
-    return Named(smokes, name, &SmokeData::SmokeName);
+std::shared_ptr<SmokeData> GameSettings::GetSmoke(const std::string& name) const {
+    return Named(Smokes(), name, &SmokeData::SmokeName);
 }
 
-const EmojiData* GameSettings::GetEmoji(const std::string& name) const {
+std::shared_ptr<EmojiData> GameSettings::GetEmoji(const std::string& name) const {
     return Named(emojis, name, &EmojiData::EmojiName);
 }
 
-const SpecialOffers* GameSettings::SpecialOffers() const {
-    return CNVersion ? SpecialOffersCN.Get() : SpecialOffersGlobal.Get();
+const engine::Asset<SpecialOffers>& GameSettings::SpecialOffers() const {
+    return CNVersion ? SpecialOffersCN : SpecialOffersGlobal;
 }
 
 std::vector<std::shared_ptr<SpecialDealData>> GameSettings::SpecialDeals() const {

@@ -213,7 +213,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
     case Kind::Emoji: {
         if (!Holds(player.Emojis, Emoji)) {
             GainItem(player, player.Emojis, Emoji);
-        } else if (const EmojiData* row = settings.GetEmoji(Emoji)) {
+        } else if (const std::shared_ptr<EmojiData> row = settings.GetEmoji(Emoji)) {
             PayHalfPrice(player, *row);
         }
         return true;
@@ -221,13 +221,13 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
     case Kind::Smoke: {
         if (!Holds(player.Smokes, Smoke)) {
             GainItem(player, player.Smokes, Smoke);
-        } else if (const SmokeData* row = settings.GetSmoke(Smoke)) {
+        } else if (const std::shared_ptr<SmokeData> row = settings.GetSmoke(Smoke)) {
             PayHalfPrice(player, *row);
         }
         return true;
     }
     case Kind::Skin: {
-        const SkinData* row = settings.GetSkin(Skin);
+        const std::shared_ptr<SkinData> row = settings.GetSkin(Skin);
         if (!row) {
             engine::Log::Error("rewards", "The reward's skin \"{}\" has no settings row; nothing granted", Skin);
             return false;

@@ -146,9 +146,9 @@ TEST_F(ShippedRewards, BothEditionsOfferOnlyCosmeticsThatExistWithSaneTimesAndPr
     }
     EXPECT_EQ(table->_Cards->GetCard(MetaGame::ECard(0)).Rarity, MetaGame::Tier1)
         << "car 0 means no car to trade for, so it must never be a rarer car";
-    EXPECT_EQ(settings->SpecialOffers(), settings->SpecialOffersGlobal.Get());
+    EXPECT_EQ(settings->SpecialOffers().Get(), settings->SpecialOffersGlobal.Get());
     settings->CNVersion = true;
-    EXPECT_EQ(settings->SpecialOffers(), settings->SpecialOffersCN.Get());
+    EXPECT_EQ(settings->SpecialOffers().Get(), settings->SpecialOffersCN.Get());
 }
 
 TEST_F(ShippedRewards, CosmeticRowsCoverTheGrantedSkinsAndStartWithTheDefaults) {
