@@ -15,6 +15,7 @@
 #include "model/TrophyHuntReward.h"
 #include "model/TrophyHuntSettings.h"
 #include "ui/Localization.h"
+#include "ui/MappedResourceMap.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
         return false;
     }
 
-    /// Every cosmetic a reward names exists: a skin, smoke or emoji row, or a plate with its text.
+    /// Every cosmetic a reward names exists: a skin, smoke or emoji row, or a plate design with its text.
     void ExpectKnown(const TrophyHuntReward& reward, const std::string& where) const {
         if (!reward.Skin.empty()) EXPECT_TRUE(settings->GetSkin(reward.Skin)) << where << ": " << reward.Skin;
         if (!reward.Smoke.empty()) EXPECT_TRUE(settings->GetSmoke(reward.Smoke)) << where << ": " << reward.Smoke;
@@ -50,6 +51,7 @@ protected:
     }
     static void ExpectPlate(const std::string& plate, const std::string& where) {
         EXPECT_TRUE(schema::Localization::ParseKey("PLATE_" + plate)) << where << ": " << plate;
+        EXPECT_TRUE(ui::MappedResourceMap::Exists("NamePlate", plate)) << where << ": " << plate << " has no design";
     }
 };
 
