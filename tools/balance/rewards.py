@@ -248,8 +248,8 @@ def main():
         return 1
     write("LuckyWheelConfigs.yaml", "# The lucky wheel: reward tiers, one distribution per league, special rewards.\n",
           wheel_settings)
-    write("TrophyHunt.yaml", "# The weekly trophy hunt: ladders for the season ids the server hands out.\n",
-          hunt_settings)
+    write("TrophyHunt.yaml", "# The weekly trophy hunt: ladders for the season ids the server hands out. Debug builds\n"
+          "# climb the short debug ladder unless TestWeek names a week that a ladder serves.\n", hunt_settings)
     write("Milestones.yaml", "# One-time rewards at total trophy counts.\n", milestone_settings)
     write("SpecialOffers.yaml", "# Timed special offers of the global edition.\n", offer_settings[0])
     write("SpecialOffersCN.yaml", "# Timed special offers of the Chinese edition: fewer, and dearer in gems.\n",
