@@ -5,9 +5,15 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "model/CarCaps.h"
+#include "model/LuckyWheelConfigs.h"
+#include "model/MilestoneConfig.h"
 #include "model/PartsConfig.h"
 #include "model/SeasonLeagueConfig.h"
 #include "model/ShopCarUnlocks.h"
+#include "model/SkinData.h"
+#include "model/SpecialDealData.h"
+#include "model/SpecialOffers.h"
+#include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LanguageMapping.h"
 #include "ui/PerLanguageSettings.h"
@@ -42,16 +48,17 @@ RECORD(GameSettings,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, seasonLeagues, ZoneUnlocks, RaceDropsFirstLeague,
-              GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
-              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
-              SpinTokenRaceChance, SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, seasonLeagues, TrophyHunt, Milestones,
+              SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
+              GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
+              RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
+              SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount, CommingChallengesCount,
               ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague,
               RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague,
               OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose,
-              NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime,
-              SpeedConversion, AccelerationConversion, TapRaceButtonDelay, MaxFriendCount, PlateConversionGems,
-              ActiveMapChallenge, PartsConfig, ProfileHashSalt));
+              NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals, commingSoonSkins, skins,
+              previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
+              MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig, ProfileHashSalt));
 
 namespace {
 
@@ -67,6 +74,13 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
+    if (copy->LuckyWheelConfigs)
+        copy->LuckyWheelConfigs = engine::Asset<::LuckyWheelConfigs>(copy->LuckyWheelConfigs.Name(),
+                                                                     core::CloneSettings(*copy->LuckyWheelConfigs));
+    if (copy->TrophyHunt)
+        copy->TrophyHunt =
+            engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
     copy->ApplyScale();
     return copy;
 }
@@ -79,4 +93,24 @@ void GameSettings::ApplyScale() {
     RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
     ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
     VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    if (LuckyWheelConfigs) {
+        for (const auto& tier : LuckyWheelConfigs->Tiers)
+            if (tier) tier->Coins = ScaledCoins(tier->Coins, CNVersion);
+        for (const auto& distribution : LuckyWheelConfigs->Distributions) {
+            if (!distribution) continue;
+            distribution->BaseGems = ScaledGems(distribution->BaseGems, CNVersion);
+            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, CNVersion);
+        }
+    }
+    auto scalePrices = [this](auto& rows) {
+        for (const auto& row : rows) {
+            if (!row) continue;
+            row->CostSC = ScaledCoins(row->CostSC, CNVersion);
+            row->CostHC = ScaledGems(row->CostHC, CNVersion);
+        }
+    };
+    scalePrices(skins);
+    scalePrices(smokes);
+    scalePrices(emojis);
+    if (TrophyHunt) TrophyHunt->ApplyScale(CNVersion);
 }
