@@ -92,6 +92,10 @@ public:
     /// Per league, extra common and extra rare cards in every chest; read clamped.
     static inline std::vector<int32_t> CommonCardsDiffs;
     static inline std::vector<int32_t> RareCardsDiffs;
+    /// Switches every A/B test off.
+    static inline bool ABTestOff = false;
+    /// The A/B value drawn in [0, 1] at start-up, until a profile has its own.
+    static inline float TempABGroup = 0.0f;
     /// Weekend-only challenge kinds are offered every day.
     static inline bool AlwaysWeekendChallenge = false;
 };

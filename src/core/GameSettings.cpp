@@ -9,9 +9,15 @@
 #include "model/CarCaps.h"
 #include "model/ChallengeConfig.h"
 #include "model/IndividualConfig.h"
+#include "model/LuckyWheelConfigs.h"
+#include "model/MilestoneConfig.h"
 #include "model/PartsConfig.h"
 #include "model/SeasonLeagueConfig.h"
 #include "model/ShopCarUnlocks.h"
+#include "model/SkinData.h"
+#include "model/SpecialDealData.h"
+#include "model/SpecialOffers.h"
+#include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LanguageMapping.h"
 #include "ui/PerLanguageSettings.h"
@@ -47,15 +53,17 @@ RECORD(GameSettings,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
               ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
               StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              seasonLeagues, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
-              RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount,
-              ShopRefreshGemPrice, SpinTokenRaceChance, SpinTokensMaxCount, StartingCar, CommingCarsCount,
+              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks,
+              RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
+              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
+              SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount,
               CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague,
               TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount,
               AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
-              CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, commingSoonSkins,
-              previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay, MaxFriendCount,
-              PlateConversionGems, ActiveMapChallenge, Auctions, PartsConfig, ProfileHashSalt));
+              CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
+              commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, Auctions, PartsConfig,
+              ProfileHashSalt));
 
 namespace {
 
@@ -71,6 +79,13 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
+    if (copy->LuckyWheelConfigs)
+        copy->LuckyWheelConfigs = engine::Asset<::LuckyWheelConfigs>(copy->LuckyWheelConfigs.Name(),
+                                                                     core::CloneSettings(*copy->LuckyWheelConfigs));
+    if (copy->TrophyHunt)
+        copy->TrophyHunt =
+            engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
     copy->ApplyScale();
     if (Game::isDebugBuild()) copy->ShortenForDebug();
     return copy;
@@ -89,6 +104,26 @@ void GameSettings::ApplyScale() {
             coins = ScaledCoins(coins, CNVersion);
         DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, CNVersion);
     }
+    if (LuckyWheelConfigs) {
+        for (const auto& tier : LuckyWheelConfigs->Tiers)
+            if (tier) tier->Coins = ScaledCoins(tier->Coins, CNVersion);
+        for (const auto& distribution : LuckyWheelConfigs->Distributions) {
+            if (!distribution) continue;
+            distribution->BaseGems = ScaledGems(distribution->BaseGems, CNVersion);
+            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, CNVersion);
+        }
+    }
+    auto scalePrices = [this](auto& rows) {
+        for (const auto& row : rows) {
+            if (!row) continue;
+            row->CostSC = ScaledCoins(row->CostSC, CNVersion);
+            row->CostHC = ScaledGems(row->CostHC, CNVersion);
+        }
+    };
+    scalePrices(skins);
+    scalePrices(smokes);
+    scalePrices(emojis);
+    if (TrophyHunt) TrophyHunt->ApplyScale(CNVersion);
 }
 
 void GameSettings::ShortenForDebug() {

@@ -149,12 +149,26 @@ public:
     engine::Asset<::PartsConfig> PartsConfig;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
-    std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
+    mutable std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
+    mutable bool _specialDealsReady = false;
     /// Not stored: `ApplyScale` has run on this copy.
     bool Scaled = false;
 
     /// The league index from which the special chest types may drop; above every league.
     static constexpr int SpecialChestLeague = 19;
+
+    /// The skins and smokes on sale; the Chinese review build leaves out those it must not show.
+    std::vector<std::shared_ptr<SkinData>> Skins() const;
+    std::vector<std::shared_ptr<SmokeData>> Smokes() const;
+    /// The first row of that name; none.
+    std::shared_ptr<SkinData> GetSkin(const std::string& name) const;
+    std::shared_ptr<SmokeData> GetSmoke(const std::string& name) const;
+    std::shared_ptr<EmojiData> GetEmoji(const std::string& name) const;
+    /// The timed offers of the edition.
+    const engine::Asset<::SpecialOffers>& SpecialOffers() const;
+    /// The deals in use: with a profile loaded, each deal replaced by its alternative for players of its A/B
+    /// group, prepared once per copy; the raw list while no profile is loaded.
+    std::vector<std::shared_ptr<SpecialDealData>> SpecialDeals() const;
 
     /// Loads the shipped asset, copies it (with its own copies of the nested assets that scaling changes) and
     /// scales the copy; the shipped asset is never written. Throws `DataError` when the asset is missing.

@@ -73,6 +73,7 @@ bool SeasonData::TakeSeasonInfo(uint32_t id, std::string_view endSeconds) {
     if (!player->ActiveSeason || player->ActiveSeason->MaxLeague < lowestBand)
         player->ActiveSeason = player->RemoteSeason->Copy();
     player->NotifyChanged();
+    player->UpdateTrophyHunt();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "model/MetaGame.h"
+#include "model/SpecialEffect.h"
 #include "profile/ProfileGameData.h"
 #include "ui/Localization.h"
 
@@ -399,6 +400,47 @@ public:
     void ScheduleNotification(const std::string& text, double secondsLeft, int badge);
     /// Clears the reminders the phone shows, and with them the badge.
     static void ResetBadge();
+
+    // ---- Trophy hunt ----
+
+    /// Counts won trophies for the week's hunt from the settings' unlock league on; early trophies wait in
+    /// `NextTrophyHunt` until the week rolls over.
+    void AddToTrophyHunt(int32_t trophies);
+    /// Moves on to the server's current week, once every reward of the old week's reached steps is claimed.
+    void UpdateTrophyHunt();
+    /// Clears the stored week, score and claims; advert-earned rewards stay.
+    void ResetTrophyHunt();
+    /// Bit `step` (mod 32) of `SponsorRewardsEarned`.
+    bool GetTHRewardEarned(int step) const;
+    void SetTHRewardEarned(int step);
+    /// Bit `step` (mod 32) of `SponsorRewardsClaimed` for the second track, else of `UndergroundRewardsClaimed`.
+    bool GetTHRewardClaimed(bool sponsor, int step) const;
+    void SetTHRewardClaimed(bool sponsor, int step);
+
+    // ---- Deals, timed effects, language, test groups and resets ----
+
+    enum ABGROUP : int32_t { GROUP_A, GROUP_B, GROUP_Small, GROUP_Big };
+
+    /// The deal cannot be bought now: a processed purchase exists and, for a resetting deal, its wait is not over.
+    bool HasBoughtSpecialDeal(const std::string& recordId) const;
+    /// A purchase of the deal exists, processed or not.
+    bool IsBuyingSpecialDeal(const std::string& recordId) const;
+    /// Marks the first unprocessed purchase of the id handed out and, for a resetting deal, starts its wait.
+    void SetSpecialDealProcessed(const std::string& id);
+    /// Date value of the effect's end; 0 without one.
+    int64_t GetSpecialEffectEnd(SpecialEffect::Type type) const;
+    /// The effect runs from now for that many seconds; a running one is replaced, not extended.
+    void SetSpecialEffect(SpecialEffect::Type type, int32_t seconds);
+    /// The game language for the phone's language, by the settings' `LanguageMap`.
+    static schema::Localization::Lang GetSystemLanguage();
+    void SetSystemLanguage();
+    /// The hub profile's A/B value (the start-up's temporary one without a profile) falls in the group; always
+    /// false while the remote switch `ABTestOff` is on.
+    static bool IsABGroup(ABGROUP group);
+    bool IsMetric() const { return MetricSystem; }
+    /// Support answers: forget every challenge record, or every season.
+    void ResetChallenges();
+    void ResetSeason();
 
     // ---- Storage keys; saves depend on them ----
 

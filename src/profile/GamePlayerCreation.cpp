@@ -79,6 +79,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
 
     profile->ConsistencyCheck();
     profile->FillInEmptyData();
+    profile->SetSystemLanguage();
     profile->FreeChests.clear();
     MergeVersions(*profile);
 
@@ -99,6 +100,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     profile->FillInEmptyChests();
     profile->DifficultyControlRaw = data.StartingDifficultyControl;
     profile->ProfileCreation = Game::SystemNow().ToBinary();
+    profile->ControlMode = IsABGroup(GROUP_Small) ? 1 : 0;
     return profile;
 }
 
@@ -136,6 +138,7 @@ void GamePlayer::ConsistencyCheck() {
             return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
         });
     if (unknownChallenge) CurrentChallenge.clear();
+    UpdateTrophyHunt();
 }
 
 void GamePlayer::RescaleTrophies() {

@@ -132,6 +132,7 @@ void GamePlayer::AddTrophies(int32_t n) {
                 ResolveDifficultyControl(false);
         }
     }
+    AddToTrophyHunt(n);
 }
 
 void GamePlayer::DebugAddLeagueProgress() {

@@ -5,6 +5,7 @@
 #include "model/AuctionManager.h"
 #include "model/AuctionState.h"
 #include "model/AuctionVote.h"
+#include "model/SkinData.h"
 #include "model/SpecialReward.h"
 #include "net/GameNetwork.h"
 #include "profile/LowImportantData.h"
@@ -215,6 +216,12 @@ TEST_F(ShippedAuctions, OfferOnlyPlatesSkinsAndCoinPricedGemsUnderIdsUniqueOverA
             EXPECT_TRUE(reward.emoji.empty() && reward.smoke.empty() && reward.carCount == 0) << prize->id;
             if (!reward.plate.empty())
                 EXPECT_TRUE(schema::Localization::ParseKey("PLATE_" + reward.plate)) << reward.plate;
+            if (!reward.skin.empty()) {
+                const auto& skins = Game::settings().skins;
+                EXPECT_TRUE(std::any_of(skins.begin(), skins.end(),
+                                        [&](const auto& row) { return row && row->SkinName == reward.skin; }))
+                    << reward.skin << " is a skin the game has";
+            }
         }
         EXPECT_FALSE(pool->Pairs.empty()) << pool->Name;
         for (const std::shared_ptr<AuctionPair>& pair : pool->Pairs) {
