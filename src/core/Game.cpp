@@ -1,13 +1,47 @@
 #include "core/Game.h"
 
+#include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
+#include "host/Host.h"
 #include "host/Platform.h"
+#include "net/CloudKit.h"
+#include "render/GroundBounceLight.h"
+#include "render/RenderPipeline.h"
+
+#include <algorithm>
+
+COMPONENT(Game, BASE(ui::MPBehaviour<>),
+          FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline), ServerCheating, NotifyingFixingCars, cloudkitErrors,
+                 pauseTime, HandlingAppUpdate));
 
 namespace {
 
 /// The prepared settings copy; rebuilt on the first read after `Game::ResetSettings`.
 std::shared_ptr<GameSettings> preparedSettings;
+
+constexpr const char* HubObjectName = "Game";
+
+/// Low-importance categories of the log.
+constexpr const char* LogCategory = "game";
+
+host::Host* TheHost() {
+    engine::World* world = engine::World::TryCurrent();
+    return world ? world->Get<host::Host>() : nullptr;
+}
+
+/// The editor's art set when it is set, otherwise the named resource (none when that does not exist either).
+template <class Set, class Loader>
+std::shared_ptr<const Set> ArtSet(const engine::Asset<Set>& editorField, const std::string& resource, Loader load) {
+    if (editorField) return editorField.Shared();
+    return load(resource);
+}
 
 } // namespace
 
@@ -22,6 +56,14 @@ std::shared_ptr<const SpriteSet> Game::cardArt, Game::packArt, Game::currencyArt
     Game::rarityBGs, Game::rarityPopupBGs, Game::zoneArt, Game::rarityDecorations, Game::tireSmokes, Game::seasonArt,
     Game::seasonGlow, Game::leagueGradients, Game::partBGs, Game::partMods;
 std::vector<std::shared_ptr<const SpriteSet>> Game::emojis;
+std::string Game::APNToken;
+const std::vector<std::string> Game::EUCodes = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI",
+                                                "FR", "GB", "GR", "HR", "HU", "IE", "IT", "LT", "LU", "LV",
+                                                "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK"};
+float Game::TempABGroup = 0;
+std::vector<std::string> Game::ProcessedClipboards;
+
+// ---- Settings and device ----
 
 const GameSettings& Game::settings() {
     if (!preparedSettings) preparedSettings = GameSettings::Prepare();
@@ -38,4 +80,167 @@ void Game::ResetSettings() {
 
 bool Game::isDebugBuild() {
     return host::Platform::IsDebugBuild();
+}
+
+bool Game::IsLowEnd() {
+    const host::Host* phone = TheHost();
+    return phone && phone->Device.IsLowEnd();
+}
+
+bool Game::IsEUCountry() {
+    const std::string country = CloudKit::GetLocaleCountry();
+    return std::find(EUCodes.begin(), EUCodes.end(), country) != EUCodes.end();
+}
+
+bool Game::IsIpad() {
+    // The desktop stands in for an Android phone; a tablet reports no tablet model name.
+    return false;
+}
+
+bool Game::HasNotifications() {
+    return CloudKit::AndroidNotificationsEnabled();
+}
+
+// ---- Binding to the profile ----
+
+void Game::Assign(Data conf) {
+    ui::MPBehaviour<GamePlayer>::Assign(conf);
+    if (!conf) return;
+    neighbours::SaveProfile(*conf, false);
+    if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) {
+        audio->SetMasterVolume(neighbours::SoundOn(*conf) ? 1.0f : 0.0f);
+        audio->Music().SetMasterVolume(neighbours::MusicOn(*conf) ? 1.0f : 0.0f);
+    }
+}
+
+// ---- Creation ----
+
+void Game::OnCreate() {
+    const bool firstHub = !ui::Singleton<Game>::Instance().IsSet();
+    ui::MPBehaviour<GamePlayer>::OnCreate();
+
+    if (IsLowEnd() && LowEndPipeline) {
+        LowEndPipeline->Apply();
+        engine::Log::Info(LogCategory, "Low End Pipeline used");
+    }
+    engine::Log::Info(LogCategory, "Current Pipeline: {}", RenderPipeline::InUseName());
+
+    FetchRemoteSettings();
+
+    if (firstHub) {
+        TempABGroup = engine::Random::Range(0.0f, 1.0f);
+        engine::Log::Info(LogCategory, "Game Version: {}", CloudKit::GetVersionDescription());
+        engine::Log::Info(LogCategory, "Graphic Device: {}", engine::RenderWorld::Current() ? "OpenGLES3" : "Null");
+        StartSocialSdk();
+        GetObject().Name = HubObjectName;
+        GroundBounceLight::CleanUp();
+        if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->GetPointScreenSize();
+        lowImportantData = neighbours::LoadStatistics();
+        if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        if (!Ready) LoadGameData();
+    }
+
+    RemoteSettingsUpdated(ConfigOrigin::Cached);
+}
+
+void Game::LoadGameData() {
+    if (host::Host* phone = TheHost()) {
+        phone->Notifications.CancelAll();
+        phone->Notifications.CancelDisplayed();
+    }
+    neighbours::PrepareAnimationChains();
+
+    engine::Templates* templates = engine::World::Current().Get<engine::Templates>();
+    for (const std::string& service : SpawnAtCreate) {
+        if (!templates) break;
+        try {
+            templates->Spawn(service);
+        } catch (const std::exception& error) {
+            engine::Log::Error(LogCategory, "cannot make the service {}: {}", service, error.what());
+        }
+    }
+
+    localization = neighbours::LoadTexts();
+    metaGame = neighbours::LoadBalanceTable();
+
+    schema::Localization::Lang language =
+        settings().CNVersion ? schema::Localization::Chinese : neighbours::SystemLanguage();
+    if (gamePlayer)
+        if (std::optional<schema::Localization::Lang> chosen = neighbours::ProfileLanguage(*gamePlayer))
+            language = *chosen;
+    if (localization) neighbours::SetCurrentLanguage(*localization, language);
+    CloudKit::SetProcessingLocalization(neighbours::Text("CHALLENGEPROCESSING"));
+
+    LoadArtSets();
+    StartRoutine(StartAttribution());
+}
+
+void Game::LoadArtSets() {
+    auto sprites = [](const std::string& name) { return neighbours::LoadSpriteSet(name); };
+    auto colours = [](const std::string& name) { return neighbours::LoadColorSet(name); };
+    cardArt = ArtSet(CardArt, "Cards", sprites);
+    rarityColors = ArtSet(RarityColors, "RarityPalette", colours);
+    chestWideGlows = ArtSet(ChestWideGlows, "ChestWideGlowPalette", colours);
+    packArt = ArtSet(PackArt, "Packs", sprites);
+    currencyArt = ArtSet(CurrencyArt, "Currencies", sprites);
+    leagueArt = ArtSet(LeagueArt, "Leagues", sprites);
+    cardTypeArt = ArtSet(CardTypeArt, "CardTypes", sprites);
+    rarityBGs = ArtSet(RarityBGs, "RarityBGs", sprites);
+    rarityPopupBGs = ArtSet(RarityPopupBGs, "RarityPopupBGs", sprites);
+    zoneArt = ArtSet(ZoneArt, "Zones", sprites);
+    leagueProgress = neighbours::LoadLeagueProgress();
+    rarityDecorations = ArtSet(RarityDecorations, "RarityDecorations", sprites);
+    seasonArt = ArtSet(SeasonArt, "SeasonArt", sprites);
+    seasonGlow = ArtSet(SeasonGlow, "SeasonGlow", sprites);
+    leagueGradients = ArtSet(LeagueGradients, "LeagueGradients", sprites);
+    partBGs = ArtSet(PartBGs, "PartBGs", sprites);
+    partMods = ArtSet(PartMods, "PartMods", sprites);
+    emojis.clear();
+    if (!Emojis.empty()) {
+        for (const engine::Asset<SpriteSet>& set : Emojis)
+            emojis.push_back(set.Shared());
+    } else {
+        for (const std::string& name : neighbours::EmojiNames())
+            emojis.push_back(neighbours::LoadSpriteSet("Emoji/" + name));
+    }
+    tireSmokes = ArtSet(TireSmokes, "TireSmokes", sprites);
+}
+
+void Game::StartSocialSdk() {
+    const GameSettings& tuning = settings();
+    if (tuning.CNVersion) return;
+    if (host::Platform::IsAndroid()) {
+        const int apiLevel = CloudKit::GetAndroidAPILevel();
+        if (apiLevel != 0 && apiLevel <= 23) return;
+    }
+    host::Host* phone = TheHost();
+    if (!phone) return;
+    // The desktop's social SDK is ready at once; activation is what reports the app's start.
+    const bool skipSandbox = SkipReportingTFIAPs && CloudKit::IsSandbox();
+    if (skipSandbox || IsEUCountry()) return;
+    phone->Analytics.LogEvent("social_app_activated");
+}
+
+engine::Routine Game::StartAttribution() {
+    co_await engine::NextFrame();
+    const GameSettings& tuning = settings();
+    const std::string token = tuning.CNVersion ? tuning.AttributionTokenIAPDisabled : tuning.AttributionToken;
+    const std::string environment = isDebugBuild() ? "sandbox" : "production";
+    if (host::Host* phone = TheHost())
+        phone->Analytics.LogEvent("attribution_started", {{"token", token}, {"environment", environment}});
+    engine::Log::Info(LogCategory, "Attribution started ({})", environment);
+}
+
+void Game::OnFirstFrame() {
+    StartRoutine(WaitForBridgeLanguage());
+}
+
+engine::Routine Game::WaitForBridgeLanguage() {
+    while (true) {
+        if (CloudKit* bridge = CloudKit::Instance().Get()) {
+            bridge->SetSystemLanguage();
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
 }

@@ -1,0 +1,382 @@
+#include "core/GameNeighbours.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "model/Card.h"
+#include "model/MetaGame.h"
+#include "profile/GamePlayer.h"
+#include "ui/Localization.h"
+
+// Each call below is written against its class's interface. A class that another part of the game has not
+// brought in yet answers as "absent" (no profile field, no screen, no resource), which is also what the hub does
+// when a screen is not loaded; the hub's own rules need no change when the class arrives.
+#if __has_include("profile/LowImportantData.h")
+#include "profile/LowImportantData.h"
+#define SKARVOLE_HAS_STATISTICS 1
+#endif
+#if __has_include("ui/SpriteSet.h")
+#include "ui/SpriteSet.h"
+#define SKARVOLE_HAS_SPRITE_SETS 1
+#endif
+#if __has_include("ui/ColorSet.h")
+#include "ui/ColorSet.h"
+#define SKARVOLE_HAS_COLOR_SETS 1
+#endif
+#if __has_include("model/LeagueProgress.h")
+#include "model/LeagueProgress.h"
+#define SKARVOLE_HAS_LEAGUE_PROGRESS 1
+#endif
+#if __has_include("ui/UIAnim.h")
+#include "ui/UIAnim.h"
+#define SKARVOLE_HAS_UI_ANIM 1
+#endif
+#if __has_include("ui/PopupSystem.h")
+#include "ui/PopupSystem.h"
+#define SKARVOLE_HAS_POPUPS 1
+#endif
+#if __has_include("core/LoadingUI.h")
+#include "core/LoadingUI.h"
+#define SKARVOLE_HAS_LOADER 1
+#endif
+#if __has_include("raceui/CoreDrivingUI.h")
+#include "raceui/CoreDrivingUI.h"
+#define SKARVOLE_HAS_DRIVING_UI 1
+#endif
+#if __has_include("raceui/CoreCarSelectionUI.h")
+#include "raceui/CoreCarSelectionUI.h"
+#define SKARVOLE_HAS_CAR_SELECTION 1
+#endif
+#if __has_include("model/SeasonData.h")
+#include "model/SeasonData.h"
+#define SKARVOLE_HAS_SEASONS 1
+#endif
+#if __has_include("model/EmojiData.h")
+#include "model/EmojiData.h"
+#define SKARVOLE_HAS_EMOJIS 1
+#endif
+
+namespace neighbours {
+namespace {
+
+// The profile's members, looked up on the class as it is.
+template <class P>
+void SaveOf(P& player, bool forceCloud) {
+    if constexpr (requires { player.Save(forceCloud); }) player.Save(forceCloud);
+}
+template <class P>
+bool SoundOf(const P& player) {
+    if constexpr (requires { bool(player.SoundOn); })
+        return player.SoundOn;
+    else
+        return true;
+}
+template <class P>
+bool MusicOf(const P& player) {
+    if constexpr (requires { bool(player.MusicOn); })
+        return player.MusicOn;
+    else
+        return true;
+}
+template <class P>
+std::optional<schema::Localization::Lang> LanguageOf(const P& player) {
+    if constexpr (requires { schema::Localization::Lang(player.Language); })
+        return schema::Localization::Lang(player.Language);
+    else
+        return std::nullopt;
+}
+template <class P>
+std::vector<std::shared_ptr<Card>> CardsOf(const P& player) {
+    if constexpr (requires { std::vector<std::shared_ptr<Card>>(player.OwnedCards); })
+        return player.OwnedCards;
+    else
+        return {};
+}
+template <class P>
+int32_t LeagueOf(P& player) {
+    if constexpr (requires { int32_t(player.League()); })
+        return int32_t(player.League());
+    else
+        return 0;
+}
+template <class P>
+int32_t RaceOf(P& player) {
+    if constexpr (requires { int32_t(player.Race()); })
+        return int32_t(player.Race());
+    else if constexpr (requires { int32_t(player.Race); })
+        return int32_t(player.Race);
+    else
+        return 0;
+}
+template <class P>
+std::optional<int64_t> HighestNowOf(const P& player) {
+    if constexpr (requires { int64_t(player.HighestNow); })
+        return int64_t(player.HighestNow);
+    else
+        return std::nullopt;
+}
+template <class P>
+bool ShownNoticeOf(const P& player) {
+    if constexpr (requires { bool(player.ShownIAPNotice); })
+        return player.ShownIAPNotice;
+    else
+        return false;
+}
+template <class P>
+void MarkNoticeOf(P& player) {
+    if constexpr (requires { player.ShownIAPNotice = true; }) player.ShownIAPNotice = true;
+}
+template <class P>
+void RescheduleOf(P& player) {
+    if constexpr (requires { player.ReScheduleNotifications(); }) player.ReScheduleNotifications();
+}
+template <class P = GamePlayer>
+bool HasSaveOf() {
+    if constexpr (requires { bool(P::HasSave()); })
+        return P::HasSave();
+    else
+        return false;
+}
+template <class P = GamePlayer>
+schema::Localization::Lang SystemLanguageOf() {
+    if constexpr (requires { schema::Localization::Lang(P::GetSystemLanguage()); })
+        return schema::Localization::Lang(P::GetSystemLanguage());
+    else
+        return Game::settings().DefaultLanguange;
+}
+
+template <class C>
+void CheckDurabilityOf(C& card) {
+    if constexpr (requires { card.CheckDurability(); }) card.CheckDurability();
+}
+template <class C>
+std::optional<float> RepairLeftOf(const C& card) {
+    if constexpr (requires { float(card.RepairSecondsLeft()); }) {
+        if (!card.IsUnderRepair()) return std::nullopt;
+        return float(card.RepairSecondsLeft());
+    } else {
+        return std::nullopt;
+    }
+}
+
+template <class M = schema::MetaGame>
+std::shared_ptr<schema::MetaGame> LoadTableOf() {
+    if constexpr (requires { M::LoadServerOrDefaultValues(); }) {
+        std::shared_ptr<M> table = M::LoadServerOrDefaultValues();
+        if constexpr (requires { M::ApplyTimeDebugs(*table); }) M::ApplyTimeDebugs(*table);
+        return table;
+    } else {
+        return nullptr;
+    }
+}
+template <class M>
+void NotifyShopOf(M& table) {
+    if constexpr (requires { table.Shop; }) ui::MPBehaviour<>::NotifyChange(table.Shop);
+}
+template <class L = schema::Localization>
+std::shared_ptr<schema::Localization> LoadTextsOf() {
+    if constexpr (requires { L::LoadServerOrDefaultValues(); })
+        return L::LoadServerOrDefaultValues();
+    else
+        return nullptr;
+}
+template <class L>
+void SetLanguageOf(L& texts, schema::Localization::Lang language) {
+    if constexpr (requires { texts.currentLanguage = language; }) texts.currentLanguage = language;
+}
+template <class L>
+std::optional<std::string> TextOf(const L& texts, std::string_view keyName) {
+    if constexpr (requires { std::string(texts.Get(keyName)); })
+        return std::string(texts.Get(keyName));
+    else
+        return std::nullopt;
+}
+
+} // namespace
+
+void SaveProfile(GamePlayer& player, bool forceCloud) {
+    SaveOf(player, forceCloud);
+}
+bool SoundOn(const GamePlayer& player) {
+    return SoundOf(player);
+}
+bool MusicOn(const GamePlayer& player) {
+    return MusicOf(player);
+}
+std::optional<schema::Localization::Lang> ProfileLanguage(const GamePlayer& player) {
+    return LanguageOf(player);
+}
+std::vector<std::shared_ptr<Card>> OwnedCards(const GamePlayer& player) {
+    return CardsOf(player);
+}
+int32_t League(GamePlayer& player) {
+    return LeagueOf(player);
+}
+int32_t RaceInLeague(GamePlayer& player) {
+    return RaceOf(player);
+}
+std::optional<int64_t> HighestNow(const GamePlayer& player) {
+    return HighestNowOf(player);
+}
+bool ShownIAPNotice(const GamePlayer& player) {
+    return ShownNoticeOf(player);
+}
+void MarkIAPNoticeShown(GamePlayer& player) {
+    MarkNoticeOf(player);
+}
+void RescheduleNotifications(GamePlayer& player) {
+    RescheduleOf(player);
+}
+bool HasSavedProfile() {
+    return HasSaveOf();
+}
+schema::Localization::Lang SystemLanguage() {
+    return SystemLanguageOf();
+}
+
+void CheckDurability(Card& card) {
+    CheckDurabilityOf(card);
+}
+std::optional<float> RepairSecondsLeft(const Card& card) {
+    return RepairLeftOf(card);
+}
+
+std::shared_ptr<LowImportantData> LoadStatistics() {
+#ifdef SKARVOLE_HAS_STATISTICS
+    return LowImportantData::Load();
+#else
+    return nullptr;
+#endif
+}
+void SaveStatistics(LowImportantData& statistics) {
+#ifdef SKARVOLE_HAS_STATISTICS
+    statistics.Save();
+#endif
+}
+void ResetChestsOpenSinceLastCloudSave(LowImportantData& statistics) {
+#ifdef SKARVOLE_HAS_STATISTICS
+    statistics.ChestsOpenSinceLastCloudSave = 0;
+    statistics.Save();
+#endif
+}
+ProgressionTotals Totals(const LowImportantData& statistics) {
+    ProgressionTotals totals;
+#ifdef SKARVOLE_HAS_STATISTICS
+    totals = {statistics.TotalRaceWins,     statistics.TotalRaceLosses,    statistics.TotalCoinsOnUpgrade,
+              statistics.TotalCoinsOnCards, statistics.TotalGemsOnSpeedUp, statistics.TotalGemsOnRepair,
+              statistics.TotalGemsOnCoins,  statistics.TotalGemsOnChests};
+#endif
+    return totals;
+}
+
+std::shared_ptr<schema::MetaGame> LoadBalanceTable() {
+    return LoadTableOf();
+}
+void NotifyShopChanged(schema::MetaGame& table) {
+    NotifyShopOf(table);
+}
+std::shared_ptr<schema::Localization> LoadTexts() {
+    return LoadTextsOf();
+}
+void SetCurrentLanguage(schema::Localization& texts, schema::Localization::Lang language) {
+    SetLanguageOf(texts, language);
+}
+std::string Text(std::string_view keyName) {
+    if (Game::localization)
+        if (std::optional<std::string> text = TextOf(*Game::localization, keyName)) return *text;
+    return std::string(keyName);
+}
+
+std::shared_ptr<const SpriteSet> LoadSpriteSet(const std::string& resource) {
+#ifdef SKARVOLE_HAS_SPRITE_SETS
+    return SpriteSet::Load(resource);
+#else
+    return nullptr;
+#endif
+}
+std::shared_ptr<const ColorSet> LoadColorSet(const std::string& resource) {
+#ifdef SKARVOLE_HAS_COLOR_SETS
+    return ColorSet::Load(resource);
+#else
+    return nullptr;
+#endif
+}
+std::shared_ptr<const LeagueProgress> LoadLeagueProgress() {
+#ifdef SKARVOLE_HAS_LEAGUE_PROGRESS
+    return LeagueProgress::Load();
+#else
+    return nullptr;
+#endif
+}
+std::vector<std::string> EmojiNames() {
+    std::vector<std::string> names;
+#ifdef SKARVOLE_HAS_EMOJIS
+    for (const std::shared_ptr<EmojiData>& emoji : Game::settings().emojis)
+        if (emoji) names.push_back(emoji->EmojiName);
+#endif
+    return names;
+}
+
+void PrepareAnimationChains() {
+#ifdef SKARVOLE_HAS_UI_ANIM
+    [[maybe_unused]] UIAnim prepared;
+#endif
+}
+void StopAllAnimationChains() {
+#ifdef SKARVOLE_HAS_UI_ANIM
+    UIAnim::StopAllChains();
+#endif
+}
+bool ShowingPopup() {
+#ifdef SKARVOLE_HAS_POPUPS
+    return ui::PopupSystem::ShowingPopup();
+#else
+    return false;
+#endif
+}
+bool InTutorialMode() {
+#ifdef SKARVOLE_HAS_LOADER
+    return LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL;
+#else
+    return false;
+#endif
+}
+bool InChallengeMode() {
+#ifdef SKARVOLE_HAS_LOADER
+    return LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE;
+#else
+    return false;
+#endif
+}
+bool IsRacing() {
+#ifdef SKARVOLE_HAS_DRIVING_UI
+    bool racing = false;
+    ui::Singleton<CoreDrivingUI>::DoIfNotNull(
+        [&](CoreDrivingUI& hud) { racing = hud.GetObject().ActiveInHierarchy() && hud.IsReadyToStartRace(); });
+    return racing;
+#else
+    return false;
+#endif
+}
+bool IsInRace() {
+#ifdef SKARVOLE_HAS_CAR_SELECTION
+    return CoreCarSelectionUI::IsInRace();
+#else
+    return false;
+#endif
+}
+void LoadMetaScene() {
+#ifdef SKARVOLE_HAS_LOADER
+    LoadingUI::LoadLevel("MetaGame", 1, nullptr);
+#else
+    engine::Log::Warning("game", "no scene loader to return to the meta scene");
+#endif
+}
+void UpdateSeasonInfo() {
+#ifdef SKARVOLE_HAS_SEASONS
+    SeasonData::UpdateSeasonInfo();
+#endif
+}
+
+} // namespace neighbours

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "ui/MPBehaviour.h"
+#include "ui/Singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+/// The bridge to the phone's native layer: version and device facts, system dialogs, the loading page and the
+/// cloud save's state. One lives across scenes, made from the hub's start-up services; the phone's side of every
+/// call is the stand-in of `host::Host`.
+class CloudKit : public ui::MPBehaviour<> {
+public:
+    /// Sign-in state with the platform's game service; stored as numbers.
+    enum class Status : int32_t { UNKNOWN = 0, LOGGEDIN = 1, RESTRICTED = 2, NOACCOUNT = 3, ERROR = 4, CHECKING = 5 };
+
+    /// Dialog styles of `SystemPopup`.
+    static constexpr int WarningStyle = 0;
+    static constexpr int InformationalStyle = 1;
+    static constexpr int CriticalStyle = 2;
+
+    ui::Singleton<CloudKit> Singleton{*this, true, false};
+
+    /// The screen size in points; 0 until reported.
+    static float pointScreenWidth, pointScreenHeight;
+    /// The cloud saved game is being read or written.
+    static bool ProcessingSave;
+    static Status status;
+    /// The cloud save has been looked up once this run.
+    static bool TriedToLoadProfile;
+    /// The link the app was opened with, kept until the hub clears it; and the clipboard text of the last look.
+    static std::string schemaUrl, clipboard;
+    /// A system dialog is showing.
+    static bool HasSystemPopup;
+
+    /// The bridge object; none until it exists.
+    static engine::Ref<CloudKit> Instance() { return ui::Singleton<CloudKit>::Instance(); }
+
+    /// The app's version text, asked once and kept.
+    static std::string GetVersionDescription();
+    /// The system API level; 0 when unknown.
+    static int GetAndroidAPILevel();
+    /// The device's upper-case country code.
+    static std::string GetLocaleCountry();
+    static bool AndroidNotificationsEnabled();
+    static bool IsSandbox() { return false; }
+    /// Hands the native progress indicators their "processing" text.
+    static void SetProcessingLocalization(const std::string& text);
+    /// Shows the native loading page at `progress` (0 to 1; below 0 closes it) with a tip.
+    static void ShowLoadingScreen(float progress, bool unused, const std::string& tip);
+
+    /// On this platform the screen size needs no asking, the system language is the game's own choice and no
+    /// replay is recorded natively; the hub still calls these at their moments.
+    void GetPointScreenSize() {}
+    void SetSystemLanguage() {}
+    void StopReplayRecording() {}
+
+    /// Starts the lookup of the cloud saved game; nothing while a save is being processed.
+    void CheckCloudkitSave();
+
+    /// Answers the input field's text and the result, and may change the result.
+    using InputCallback = std::function<void(const std::string& input, int& result)>;
+    /// The phone's modal dialog, as a routine: it yields no value while it opens and shows, then the result once
+    /// (above 0: the first button), and ends a step later. Empty texts mean no such button or field.
+    engine::Routine SystemPopup(int style, std::string title, std::string text, std::string ok, std::string cancel,
+                                std::string thirdChoice, std::string inputPlaceHolder, std::string inputText,
+                                InputCallback input, bool multilineInput);
+
+    void OnRemoved() override;
+};
