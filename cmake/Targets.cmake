@@ -68,3 +68,8 @@ add_executable(skarvole ${SKARVOLE_SRC}/app/Main.cpp)
 skarvole_link_whole(skarvole)
 target_link_libraries(skarvole PRIVATE CLI11::CLI11)
 target_compile_definitions(skarvole PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
+# The data files the game servers read, written from the shipped assets.
+add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
+skarvole_link_whole(skarvole_export)
+target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")

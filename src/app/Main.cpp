@@ -1,9 +1,12 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
 #include "engine/app/Application.h"
+#include "engine/assets/Assets.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
+#include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/InstanceLock.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 
 #include <cstdio>
@@ -19,7 +22,12 @@ int main(int argc, char** argv) {
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
-        host::Host::Install(application.GetWorld(), data, hostOptions);
+        engine::World& world = application.GetWorld();
+        world.Set(std::make_shared<engine::KeyValueStore>(data));
+        host::Host& phone = host::Host::Install(world, data, hostOptions);
+        // The remote settings our server serves; the data folder keeps the last copy for the next start.
+        if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
+            phone.RemoteSettings.SetServerDocument(*document);
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -60,6 +60,9 @@
 namespace neighbours {
 namespace {
 
+/// Where the art sets live among the assets: "settings/art/Cards" is the set named "Cards".
+const std::string ArtSetFolder = "settings/art/";
+
 // The profile's members, looked up on the class as it is.
 template <class P>
 void SaveOf(P& player, bool forceCloud) {
@@ -184,6 +187,9 @@ std::shared_ptr<schema::Localization> LoadTextsOf() {
 template <class L>
 void SetLanguageOf(L& texts, schema::Localization::Lang language) {
     if constexpr (requires { texts.currentLanguage = language; }) texts.currentLanguage = language;
+    // A language out of range (a damaged or newer profile's) reads as the settings' default.
+    if constexpr (requires { texts.defaultLanguage = language; })
+        texts.defaultLanguage = Game::settings().DefaultLanguange;
 }
 template <class L>
 std::optional<std::string> TextOf(const L& texts, std::string_view keyName) {
@@ -290,14 +296,16 @@ std::string Text(std::string_view keyName) {
 
 std::shared_ptr<const SpriteSet> LoadSpriteSet(const std::string& resource) {
 #ifdef SKARVOLE_HAS_SPRITE_SETS
-    return SpriteSet::Load(resource);
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    return assets ? assets->Load<SpriteSet>(ArtSetFolder + resource) : nullptr;
 #else
     return nullptr;
 #endif
 }
 std::shared_ptr<const ColorSet> LoadColorSet(const std::string& resource) {
 #ifdef SKARVOLE_HAS_COLOR_SETS
-    return ColorSet::Load(resource);
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    return assets ? assets->Load<ColorSet>(ArtSetFolder + resource) : nullptr;
 #else
     return nullptr;
 #endif
@@ -320,12 +328,12 @@ std::vector<std::string> EmojiNames() {
 
 void PrepareAnimationChains() {
 #ifdef SKARVOLE_HAS_UI_ANIM
-    [[maybe_unused]] UIAnim prepared;
+    UIAnim::Init();
 #endif
 }
 void StopAllAnimationChains() {
 #ifdef SKARVOLE_HAS_UI_ANIM
-    UIAnim::StopAllChains();
+    UIAnim::StopAll();
 #endif
 }
 bool ShowingPopup() {

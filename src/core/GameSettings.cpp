@@ -1,9 +1,47 @@
 #include "core/GameSettings.h"
 
+#include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
+#include "host/Platform.h"
+
+#include <algorithm>
+
+// Nested records whose classes belong to other parts of the game; their getters and scaling apply once the class
+// is part of the build, and until then the lists stay as loaded.
+#if __has_include("ui/PerLanguageSettings.h")
+#include "ui/PerLanguageSettings.h"
+#define SKARVOLE_HAS_LANGUAGE_SETTINGS 1
+#endif
+#if __has_include("model/ZoneUnlock.h")
+#include "model/ZoneUnlock.h"
+#define SKARVOLE_HAS_ZONE_UNLOCKS 1
+#endif
+#if __has_include("model/SkinData.h") && __has_include("model/SmokeData.h") && __has_include("model/EmojiData.h")
+#include "model/EmojiData.h"
+#include "model/SkinData.h"
+#include "model/SmokeData.h"
+#define SKARVOLE_HAS_COSMETICS 1
+#endif
+#if __has_include("meta/BBConfig.h")
+#include "meta/BBConfig.h"
+#define SKARVOLE_HAS_COMPLIANCE 1
+#endif
+#if __has_include("model/DailyChallengeConfig.h") && __has_include("model/IndividualConfig.h")
+#include "model/DailyChallengeConfig.h"
+#include "model/IndividualConfig.h"
+#define SKARVOLE_HAS_CHALLENGE_CONFIGS 1
+#endif
+#if __has_include("model/LuckyWheelConfigs.h")
+#include "model/LuckyWheelConfigs.h"
+#define SKARVOLE_HAS_LUCKY_WHEEL 1
+#endif
+#if __has_include("model/TrophyHuntSettings.h")
+#include "model/TrophyHuntSettings.h"
+#define SKARVOLE_HAS_TROPHY_HUNT 1
+#endif
 
 namespace {
 
@@ -21,6 +59,11 @@ int32_t ScaledCoins(int32_t coins, bool chineseEdition) {
 int32_t ScaledGems(int32_t gems, bool chineseEdition) {
     return chineseEdition ? gems * GemScale : gems;
 }
+
+/// Debug builds shorten the challenge timers, so their warnings come sooner too.
+constexpr int32_t DebugMaxFriendCount = 5;
+constexpr int32_t ChallengeAboutToEndSeconds = 600;
+constexpr int32_t DebugChallengeAboutToEndSeconds = 60;
 
 } // namespace
 
@@ -66,9 +109,169 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
 void GameSettings::ApplyScale() {
     if (Scaled) return;
     Scaled = true;
-    ChallengeProblemRefundSoftCurrency = ScaledCoins(ChallengeProblemRefundSoftCurrency, CNVersion);
-    PlateConversionGems = ScaledGems(PlateConversionGems, CNVersion);
-    RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
-    ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
-    VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    const bool cn = CNVersion;
+    ChallengeProblemRefundSoftCurrency = ScaledCoins(ChallengeProblemRefundSoftCurrency, cn);
+    PlateConversionGems = ScaledGems(PlateConversionGems, cn);
+    RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, cn);
+    ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, cn);
+    VideoAdReward = ScaledGems(VideoAdReward, cn);
+#ifdef SKARVOLE_HAS_CHALLENGE_CONFIGS
+    if (DailyChallenge) {
+        DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, cn);
+        for (auto& coins : DailyChallenge->DailyChallengeSCBasePerPosition)
+            coins = ScaledCoins(coins, cn);
+    }
+    for (const auto& challenge : IndividualChallenges)
+        if (challenge)
+            for (auto& step : challenge->Steps)
+                if (step) step->scReward = ScaledCoins(step->scReward, cn);
+#endif
+#ifdef SKARVOLE_HAS_LUCKY_WHEEL
+    if (LuckyWheelConfigs) {
+        for (auto& tier : LuckyWheelConfigs->Tiers)
+            if (tier) tier->Coins = ScaledCoins(tier->Coins, cn);
+        for (auto& distribution : LuckyWheelConfigs->Distributions) {
+            if (!distribution) continue;
+            distribution->BaseGems = ScaledGems(distribution->BaseGems, cn);
+            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, cn);
+        }
+    }
+#endif
+#ifdef SKARVOLE_HAS_COSMETICS
+    auto scale = [cn](auto& item) {
+        if (!item) return;
+        item->CostSC = ScaledCoins(item->CostSC, cn);
+        item->CostHC = ScaledGems(item->CostHC, cn);
+    };
+    for (auto& emoji : emojis)
+        scale(emoji);
+    for (auto& skin : skins)
+        scale(skin);
+    for (auto& smoke : smokes)
+        scale(smoke);
+#endif
+#ifdef SKARVOLE_HAS_TROPHY_HUNT
+    if (TrophyHunt) TrophyHunt->ApplyScale();
+#endif
+}
+
+const engine::Asset<SpecialOffers>& GameSettings::SpecialOffers() const {
+    return CNVersion ? SpecialOffersCN : SpecialOffersGlobal;
+}
+
+const engine::Asset<InterstitialConfig>& GameSettings::InterstitialConfig() const {
+    return CNVersion ? InterstitialConfigCN : InterstitialConfigGlobal;
+}
+
+const engine::Asset<AdSpecialDealSettings>& GameSettings::AdSpecialDealFor(const std::string& currencyCode) const {
+    if (CNVersion) return AdSpecialDealCN;
+    const std::vector<std::string>& secondTier = Game::T2Countries;
+    const bool isSecondTier =
+        !currencyCode.empty() && std::find(secondTier.begin(), secondTier.end(), currencyCode) != secondTier.end();
+    return isSecondTier ? AdSpecialDealT2 : AdSpecialDeal;
+}
+
+int32_t GameSettings::GetMaxFriendCount() const {
+    return host::Platform::IsDebugBuild() ? DebugMaxFriendCount : MaxFriendCount;
+}
+
+int32_t GameSettings::ChallengeAboutToEndSeconds() const {
+    return host::Platform::IsDebugBuild() ? DebugChallengeAboutToEndSeconds : ::ChallengeAboutToEndSeconds;
+}
+
+int32_t GameSettings::GetAdShortenMaxCount(int32_t league) const {
+    if (league < 0 || size_t(league) >= AdShortenMaxCount.size()) return 1;
+    return AdShortenMaxCount[size_t(league)];
+}
+
+const PerLanguageSettings* GameSettings::GetPerLanguageSettings() const {
+#ifdef SKARVOLE_HAS_LANGUAGE_SETTINGS
+    const schema::Localization::Lang language =
+        Game::localization ? Game::localization->Language() : schema::Localization::Lang(-1);
+    return PerLanguageSettings::For(*this, language);
+#else
+    return nullptr;
+#endif
+}
+
+float GameSettings::GetToastStayModifier() const {
+#ifdef SKARVOLE_HAS_LANGUAGE_SETTINGS
+    if (const PerLanguageSettings* language = GetPerLanguageSettings()) return language->ToastStayModifier;
+#endif
+    return 1.0f;
+}
+
+const ZoneUnlock* GameSettings::GetUnlockedZone(schema::MetaGame::League league) const {
+#ifdef SKARVOLE_HAS_ZONE_UNLOCKS
+    return ZoneUnlock::Find(ZoneUnlocks, league);
+#else
+    return nullptr;
+#endif
+}
+
+schema::MetaGame::Zone GameSettings::GetHighestUnlockedZone(schema::MetaGame::League league) const {
+#ifdef SKARVOLE_HAS_ZONE_UNLOCKS
+    return ZoneUnlock::Highest(ZoneUnlocks, league);
+#else
+    return schema::MetaGame::Zone1;
+#endif
+}
+
+namespace {
+
+/// The list without the entries whose name the review build bans, in their order.
+template <class Item, class Name>
+std::vector<std::shared_ptr<Item>> WithoutBanned(const std::vector<std::shared_ptr<Item>>& items, bool reviewBuild,
+                                                 const std::vector<std::string>* banned, Name nameOf) {
+    if (!reviewBuild || !banned) return items;
+    std::vector<std::shared_ptr<Item>> kept;
+    for (const std::shared_ptr<Item>& item : items)
+        if (item && std::find(banned->begin(), banned->end(), nameOf(*item)) == banned->end()) kept.push_back(item);
+    return kept;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<SkinData>> GameSettings::Skins() const {
+#if defined(SKARVOLE_HAS_COSMETICS) && defined(SKARVOLE_HAS_COMPLIANCE)
+    const BBConfig* compliance = BBConfig::Instance();
+    return WithoutBanned(skins, IsReviewBuild(), compliance ? &compliance->BannedSkins : nullptr,
+                         [](const SkinData& skin) { return skin.SkinName; });
+#else
+    return skins;
+#endif
+}
+
+std::vector<std::shared_ptr<SmokeData>> GameSettings::Smokes() const {
+#if defined(SKARVOLE_HAS_COSMETICS) && defined(SKARVOLE_HAS_COMPLIANCE)
+    const BBConfig* compliance = BBConfig::Instance();
+    return WithoutBanned(smokes, IsReviewBuild(), compliance ? &compliance->BannedSmokes : nullptr,
+                         [](const SmokeData& smoke) { return smoke.SmokeName; });
+#else
+    return smokes;
+#endif
+}
+
+std::shared_ptr<SkinData> GameSettings::GetSkin(const std::string& name) const {
+#ifdef SKARVOLE_HAS_COSMETICS
+    for (const std::shared_ptr<SkinData>& skin : Skins())
+        if (skin && skin->SkinName == name) return skin;
+#endif
+    return nullptr;
+}
+
+std::shared_ptr<SmokeData> GameSettings::GetSmoke(const std::string& name) const {
+#ifdef SKARVOLE_HAS_COSMETICS
+    for (const std::shared_ptr<SmokeData>& smoke : Smokes())
+        if (smoke && smoke->SmokeName == name) return smoke;
+#endif
+    return nullptr;
+}
+
+std::shared_ptr<EmojiData> GameSettings::GetEmoji(const std::string& name) const {
+#ifdef SKARVOLE_HAS_COSMETICS
+    for (const std::shared_ptr<EmojiData>& emoji : emojis)
+        if (emoji && emoji->EmojiName == name) return emoji;
+#endif
+    return nullptr;
 }

@@ -153,6 +153,38 @@ public:
     /// The league index from which the special chest types may drop; above every league.
     static constexpr int SpecialChestLeague = 19;
 
+    /// The regional variants of the edition.
+    const engine::Asset<::SpecialOffers>& SpecialOffers() const;
+    const engine::Asset<::InterstitialConfig>& InterstitialConfig() const;
+    /// The watch-ads deal: the Chinese edition's, the second-tier countries' for a player whose currency is in the
+    /// remote list `T2Countries`, else the global one.
+    const engine::Asset<AdSpecialDealSettings>& AdSpecialDealFor(const std::string& currencyCode) const;
+    const std::string& ServerHost() const { return CNVersion ? ServerAddressIAPDisabled : ServerAddress; }
+    const std::string& HTTPServerHost() const { return CNVersion ? HTTPServerAddressIAPDisabled : HTTPServerAddress; }
+    const std::string& Attribution() const { return CNVersion ? AttributionTokenIAPDisabled : AttributionToken; }
+    /// The Chinese edition's review build.
+    bool IsReviewBuild() const { return CNVersion && CNVersionReview; }
+
+    /// 5 in debug builds, else `MaxFriendCount`.
+    int32_t GetMaxFriendCount() const;
+    /// Seconds before a challenge's end from which it counts as about to end: 60 in debug builds, else 600.
+    int32_t ChallengeAboutToEndSeconds() const;
+    /// Advert shortenings allowed per chest in a league; 1 for a league outside the list.
+    int32_t GetAdShortenMaxCount(int32_t league) const;
+    /// The text fixes of the current language; the first entry when no texts are loaded or none matches.
+    const PerLanguageSettings* GetPerLanguageSettings() const;
+    float GetToastStayModifier() const;
+    /// The row of exactly that league; none when that league opens no zone.
+    const ZoneUnlock* GetUnlockedZone(schema::MetaGame::League league) const;
+    /// The zone of the last row whose league is at most `league`; `Zone1` when none.
+    schema::MetaGame::Zone GetHighestUnlockedZone(schema::MetaGame::League league) const;
+    /// The skins, smokes and emojis; the Chinese review build leaves out the banned ones.
+    std::vector<std::shared_ptr<SkinData>> Skins() const;
+    std::vector<std::shared_ptr<SmokeData>> Smokes() const;
+    std::shared_ptr<SkinData> GetSkin(const std::string& name) const;
+    std::shared_ptr<SmokeData> GetSmoke(const std::string& name) const;
+    std::shared_ptr<EmojiData> GetEmoji(const std::string& name) const;
+
     /// Loads the shipped asset, copies it (with its own copies of the nested assets that scaling changes) and
     /// scales the copy; the shipped asset is never written. Throws `DataError` when the asset is missing.
     static std::shared_ptr<GameSettings> Prepare();

@@ -60,3 +60,55 @@ TEST(GameSettingsFile, AMisspeltSettingIsAnErrorNamingFileAndLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameSettingsTest, ShippedCurvesStartAndEndWhereTheirAnimationsNeedThem) {
+    const GameSettings& settings = Game::settings();
+    auto first = [](const engine::Curve& curve) { return curve.Key(0).Value; };
+    auto last = [](const engine::Curve& curve) { return curve.Key(curve.KeyCount() - 1).Value; };
+    EXPECT_EQ(last(settings.PopupVerticalAppear), 0.0f) << "a popup comes to rest in place";
+    EXPECT_EQ(last(settings.PopupOverlayFadeIn), 1.0f);
+    EXPECT_GT(first(settings.PopupOverlayFadeOut), 0.0f);
+    EXPECT_EQ(last(settings.PopupOverlayFadeOut), 0.0f);
+    EXPECT_EQ(first(settings.TimIconClickCurve), 0.0f);
+    EXPECT_EQ(last(settings.TimIconClickCurve), 1.0f);
+    for (float time = 0; time <= settings.TimIconScaleCurve.Length(); time += 0.05f)
+        EXPECT_NEAR(settings.TimIconScaleCurve.Evaluate(time), 1.0f, 0.2f) << time;
+    EXPECT_GT(settings.SinkEffectScale.KeyCount(), 1);
+    EXPECT_GT(settings.SinkEffectAlpha.KeyCount(), 1);
+    for (const glm::vec3& offset : {settings.cameraDynamicOffset, settings.cameraFlippedOffset,
+                                    settings.endCameraOffset, settings.endCameraAngleOffset})
+        EXPECT_GT(glm::length(offset), 0.0f) << "the race camera reads these";
+    EXPECT_GT(settings.FlickerColor.A, 0.0f);
+}
+
+TEST_F(GameSettingsTest, AdShorteningsByLeagueFallBackToOneOutsideTheList) {
+    const GameSettings& settings = Game::settings();
+    const int32_t leagues = int32_t(settings.AdShortenMaxCount.size());
+    ASSERT_EQ(leagues, 19);
+    EXPECT_EQ(settings.GetAdShortenMaxCount(-1), 1);
+    EXPECT_EQ(settings.GetAdShortenMaxCount(leagues), 1);
+    EXPECT_EQ(settings.GetAdShortenMaxCount(0), settings.AdShortenMaxCount[0]);
+    EXPECT_EQ(settings.GetAdShortenMaxCount(leagues - 1), settings.AdShortenMaxCount.back());
+}
+
+TEST(GameSettingsEditions, TheChineseEditionTakesItsOwnVariantsAndSecondTierCurrenciesTheirDeal) {
+    GameSettings settings;
+    settings.ServerAddress = "global";
+    settings.ServerAddressIAPDisabled = "cn";
+    Game::T2Countries = {"INR", "BRL"};
+    EXPECT_EQ(settings.ServerHost(), "global");
+    EXPECT_EQ(&settings.AdSpecialDealFor("INR"), &settings.AdSpecialDealT2);
+    EXPECT_EQ(&settings.AdSpecialDealFor("EUR"), &settings.AdSpecialDeal);
+    EXPECT_EQ(&settings.AdSpecialDealFor(""), &settings.AdSpecialDeal);
+    EXPECT_EQ(&settings.SpecialOffers(), &settings.SpecialOffersGlobal);
+    settings.CNVersion = true;
+    EXPECT_EQ(settings.ServerHost(), "cn");
+    EXPECT_EQ(&settings.AdSpecialDealFor("INR"), &settings.AdSpecialDealCN);
+    EXPECT_EQ(&settings.InterstitialConfig(), &settings.InterstitialConfigCN);
+    EXPECT_FALSE(settings.IsReviewBuild());
+    Game::T2Countries.clear();
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "HubWorld.h"
+#include "support/ExpectedErrors.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Scene.h"
+#include "net/AdsManager.h"
+#include "net/CloudKit.h"
+#include "net/GameNetwork.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::HubWorld;
+
+namespace {
+
+/// A screen bound to the profile, counting how often a notice reaches it.
+class ProfileCounter : public ui::MPBehaviour<GamePlayer> {
+public:
+    int Assigned = 0;
+    void Assign(Data conf) override {
+        ui::MPBehaviour<GamePlayer>::Assign(conf);
+        ++Assigned;
+    }
+};
+COMPONENT(ProfileCounter, BASE(ui::MPBehaviour<>));
+
+TEST(GameHub, TheFirstHubMakesItsServicesOnceAndOutlivesSceneChangesWhileACopyGoes) {
+    HubWorld game;
+    Game& hub = game.SpawnHub();
+    EXPECT_EQ(hub.GetObject().Name, "Game") << "the native side addresses its messages to this name";
+    EXPECT_EQ(hub.GetObject().GetScene(), &game.World.PersistentScene());
+    ASSERT_TRUE(CloudKit::Instance());
+    ASSERT_TRUE(GameNetwork::Instance());
+    ASSERT_TRUE(ui::Singleton<AdsManager>::Instance());
+    EXPECT_GE(Game::TempABGroup, 0.0f);
+    EXPECT_LE(Game::TempABGroup, 1.0f);
+
+    game.World.ReplaceActiveScene("MetaGame");
+    engine::Ref<Game> copy(game.Templates.Spawn("Game")->GetComponent<Game>());
+    game.Frames(1);
+    EXPECT_TRUE(copy.IsDestroyed());
+    EXPECT_EQ(ui::Singleton<Game>::Instance().Get(), &hub);
+    EXPECT_EQ(game.World.FindAll<CloudKit>().size(), 1u) << "a refused hub makes no second bridge";
+    EXPECT_EQ(game.World.FindAll<GameNetwork>().size(), 1u);
+}
+
+TEST(GameHub, AHubMadeAfterTheMetaScreenStartedSkipsTheLoadingButAppliesTheCachedRemoteSettings) {
+    HubWorld game;
+    // The values of an earlier run, as the data folder keeps them.
+    game.ApplyRemoteSettings(R"({"CloudSavingWait": 25})");
+    Game::CloudSavingWait = 10;
+    Game::Ready = true;
+    game.SpawnHub();
+    EXPECT_FALSE(CloudKit::Instance()) << "the services are made only before the meta screen starts";
+    EXPECT_EQ(Game::CloudSavingWait, 25.0f);
+}
+
+TEST(GameHub, ARefusedSecondHubDoesNotApplyItsFetchOnceItIsGone) {
+    HubWorld game;
+    game.SpawnHub();
+    game.Folder.Replace("remote-settings.json", R"({"NetworkFallbackCount": 7})");
+    // The copy asks for a fetch as it is made and is gone by the time the answer comes.
+    game.Templates.Spawn("Game");
+    Game::NetworkFallbackCount = 2;
+    game.Frames(1);
+    EXPECT_EQ(Game::NetworkFallbackCount, 2);
+}
+
+TEST(GameHub, TheShopRefreshWaitsForTheMetaScreenAndAProfileThenNotifiesOnce) {
+    HubWorld game;
+    game.SpawnHub();
+    auto* screen = game.World.CreateObject("Screen")->AddComponent<ProfileCounter>();
+    auto profile = std::make_shared<GamePlayer>();
+    screen->Assign(profile);
+    Game::ShopReady();
+    game.Frames(3);
+    EXPECT_EQ(screen->Assigned, 1) << "nothing before the meta screen has started";
+    Game::Ready = true;
+    game.Frames(3);
+    EXPECT_EQ(screen->Assigned, 1) << "nothing before a profile is loaded";
+    Game::gamePlayer = profile;
+    game.Frames(3);
+    EXPECT_EQ(screen->Assigned, 2);
+}
+
+TEST(GameHub, ThePurchaseNoticeWaitsForTheBridgeDialogAndEndsWhenItCloses) {
+    HubWorld game;
+    game.SpawnHub();
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(Game::IAPNotice()); });
+    game.Frames(2);
+    const host::DialogRequest* shown = game.Phone.Dialog.Current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Style, host::DialogStyle::Informational);
+    EXPECT_TRUE(shown->Title.empty());
+    EXPECT_TRUE(CloudKit::HasSystemPopup);
+    game.Phone.Dialog.Press(0);
+    game.Frames(4);
+    EXPECT_FALSE(CloudKit::HasSystemPopup);
+    EXPECT_EQ(game.Phone.Dialog.Current(), nullptr);
+}
+
+// ---- Pause and resume ----
+
+TEST(GameHubPause, PausingClosesTheNetworkAndHoldsTheClockCorrectionsUntilANewDiscovery) {
+    HubWorld game;
+    game.SpawnHub();
+    GameNetwork* network = GameNetwork::Instance().Get();
+    network->Restart(false);
+
+    game.World.SetPaused(true);
+    EXPECT_TRUE(Game::ServerTimeSkip);
+    EXPECT_TRUE(GameNetwork::SkipTimeCorrection);
+    EXPECT_EQ(network->CurrentState(), GameNetwork::State::NotConnected);
+
+    game.Frames(61);
+    game.World.SetPaused(false);
+    EXPECT_EQ(network->CurrentState(), GameNetwork::State::Discovering);
+    EXPECT_FALSE(GameNetwork::SkipTimeCorrection) << "a new discovery may correct the clock again";
+}
+
+TEST(GameHubPause, ResumingClearsTheNotificationsButAReturnFromAnAdvertRunsNoResumeStep) {
+    HubWorld game;
+    game.SpawnHub();
+    game.Phone.Notifications.RegisterChannel({"skarvolenots", "Chests"});
+    auto schedule = [&] {
+        host::Notification reminder;
+        reminder.FireTime = std::chrono::system_clock::now() + std::chrono::hours(3);
+        reminder.Title = "Chest";
+        return game.Phone.Notifications.Schedule("skarvolenots", reminder);
+    };
+    GameNetwork* network = GameNetwork::Instance().Get();
+
+    schedule();
+    game.World.SetPaused(true);
+    AdsManager::ShowingVideo = true;
+    game.World.SetPaused(false);
+    EXPECT_FALSE(AdsManager::ShowingVideo);
+    EXPECT_EQ(game.Phone.Notifications.Pending().size(), 1u);
+    EXPECT_EQ(network->CurrentState(), GameNetwork::State::NotConnected) << "the client restarts by itself";
+
+    game.World.SetPaused(true);
+    game.World.SetPaused(false);
+    EXPECT_TRUE(game.Phone.Notifications.Pending().empty());
+    EXPECT_EQ(network->CurrentState(), GameNetwork::State::Discovering);
+}
+
+TEST(GameHubPause, EveryResumeBuildsAFreshSettingsCopyFromTheShippedAsset) {
+    HubWorld game;
+    game.SpawnHub();
+    auto replaced = std::make_shared<GameSettings>();
+    replaced->CheatingSaveTime = 1;
+    Game::SetSettings(replaced);
+    game.World.SetPaused(true);
+    EXPECT_EQ(Game::settings().CheatingSaveTime, 1) << "pausing keeps the copy in use";
+    game.World.SetPaused(false);
+    EXPECT_EQ(Game::settings().CheatingSaveTime, 3540);
+    EXPECT_TRUE(Game::settings().Scaled);
+}
+
+} // namespace
