@@ -6,7 +6,18 @@
 #include "host/Host.h"
 #include "host/Platform.h"
 
+#include "core/Game.h"
+#include "core/GameNeighbours.h"
+#include "core/GameSettings.h"
+
 #include <optional>
+
+// The profile's cloud flows and its view of the bridge; both belong to the profile, which may come later.
+#if __has_include("profile/ProfileCloud.h") && __has_include("profile/CloudMerge.h")
+#include "profile/CloudMerge.h"
+#include "profile/ProfileCloud.h"
+#define SKARVOLE_HAS_PROFILE_CLOUD 1
+#endif
 
 COMPONENT(CloudKit, BASE(ui::MPBehaviour<>));
 
@@ -18,6 +29,7 @@ bool CloudKit::TriedToLoadProfile = false;
 std::string CloudKit::schemaUrl;
 std::string CloudKit::clipboard;
 bool CloudKit::HasSystemPopup = false;
+CloudKit::Indicator CloudKit::indicator = CloudKit::Indicator::Off;
 
 namespace {
 
@@ -27,6 +39,33 @@ host::Host* TheHost() {
     engine::World* world = engine::World::TryCurrent();
     return world ? world->Get<host::Host>() : nullptr;
 }
+
+bool KeepsNoCloudCopy() {
+    const GameSettings& settings = Game::settings();
+    return settings.CNVersion && settings.CNVersionWithIAP;
+}
+
+#ifdef SKARVOLE_HAS_PROFILE_CLOUD
+/// The profile's view of the bridge, registered while the bridge lives.
+class ProfileCloudLink final : public ProfileCloud {
+public:
+    explicit ProfileCloudLink(CloudKit& bridge) : bridge(&bridge) {}
+
+    bool ProcessingSave() const override { return CloudKit::ProcessingSave; }
+    void SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done) override {
+        if (CloudKit* alive = bridge.Get())
+            alive->SavePlayerProfile(std::move(blob), std::move(done));
+        else if (done)
+            done(false);
+    }
+    void SetIndicator(Indicator state) override { CloudKit::indicator = CloudKit::Indicator(int(state)); }
+
+private:
+    engine::Ref<CloudKit> bridge;
+};
+
+std::unique_ptr<ProfileCloudLink> profileLink;
+#endif
 
 } // namespace
 
@@ -60,9 +99,119 @@ void CloudKit::ShowLoadingScreen(float progress, bool, const std::string& tip) {
 }
 
 void CloudKit::CheckCloudkitSave() {
-    if (ProcessingSave) return;
+    if (ProcessingSave || KeepsNoCloudCopy()) return;
     TriedToLoadProfile = true;
-    engine::Log::Info(LogCategory, "Checking the cloud save");
+    indicator = Indicator::Processing;
+    StartRoutine(LoadCloudSave());
+}
+
+engine::Routine CloudKit::LoadCloudSave() {
+    host::Host* phone = TheHost();
+    if (!phone || !phone->Account.IsSignedIn()) {
+        indicator = Indicator::Off;
+        co_return;
+    }
+    const Status before = status;
+    status = Status::CHECKING;
+    ProcessingSave = true;
+    auto blob = std::make_shared<std::optional<std::vector<uint8_t>>>();
+    phone->SavedGames.Open(SaveName, [blob](bool opened, const host::SavedGame& game) {
+        host::Host* reached = TheHost();
+        if (!opened || !reached) {
+            *blob = std::vector<uint8_t>();
+            return;
+        }
+        reached->SavedGames.Read(game, [blob](bool read, const std::vector<uint8_t>& data) {
+            *blob = read ? data : std::vector<uint8_t>();
+        });
+    });
+    while (!blob->has_value())
+        co_await engine::NextFrame();
+    ProcessingSave = false;
+    status = before == Status::CHECKING ? Status::LOGGEDIN : before;
+    if ((*blob)->empty()) {
+        engine::Log::Info(LogCategory, "No cloud save yet");
+        indicator = Indicator::Off;
+        co_return;
+    }
+#ifdef SKARVOLE_HAS_PROFILE_CLOUD
+    if (Game::gamePlayer)
+        CloudMerge::ProcessCloudKitSave(**blob, phone->Account.UserId(), [] { neighbours::LoadMetaScene(); });
+#endif
+}
+
+void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done) {
+    host::Host* phone = TheHost();
+    if (!phone) {
+        if (done) done(false);
+        return;
+    }
+    if (!phone->Account.IsSignedIn() || KeepsNoCloudCopy()) {
+        // Answered later, as every cloud call is.
+        phone->Queue.Post([done] {
+            if (done) done(false);
+        });
+        return;
+    }
+    ProcessingSave = true;
+    indicator = Indicator::Processing;
+    auto finish = [done](bool stored) {
+        ProcessingSave = false;
+        indicator = stored ? Indicator::Saved : Indicator::Off;
+        // The save carries the corrected clock itself, so the deviation measured here stays about 0.
+        if (stored) {
+            const engine::Date now = Game::CorrectedNow();
+            const int64_t localMilliseconds =
+                (now.Ticks() - engine::Date::UnixEpochTicks) / engine::Date::TicksPerMillisecond;
+            ui::Singleton<Game>::DoIfNotNull(
+                [localMilliseconds](Game& hub) { hub.SetServerTime(localMilliseconds, 1); });
+        }
+        if (done) done(stored);
+    };
+    phone->SavedGames.Open(
+        SaveName, [blob = std::move(blob), finish](bool opened, const host::SavedGame& game) mutable {
+            host::Host* reached = TheHost();
+            if (!opened || !reached) {
+                finish(false);
+                return;
+            }
+            reached->SavedGames.Commit(game, {"Skarvole", 0}, std::move(blob),
+                                       [finish](bool stored, const host::SavedGame&) { finish(stored); });
+        });
+}
+
+void CloudKit::OnCreate() {
+    ui::MPBehaviour<>::OnCreate();
+#ifdef SKARVOLE_HAS_PROFILE_CLOUD
+    if (Instance().Get() != this) return;
+    profileLink = std::make_unique<ProfileCloudLink>(*this);
+    ProfileCloud::SetInstance(profileLink.get());
+#endif
+}
+
+void CloudKit::OnFirstFrame() {
+    if (Instance().Get() == this) StartRoutine(StartUp());
+}
+
+engine::Routine CloudKit::StartUp() {
+    Game::An(Game::CloudKitEnabled, std::nullopt, true);
+    host::Host* phone = TheHost();
+    if (!phone || KeepsNoCloudCopy()) co_return;
+    auto signedIn = std::make_shared<std::optional<bool>>();
+    phone->Account.SignIn([signedIn](bool success, const std::string&) { *signedIn = success; });
+    while (!signedIn->has_value())
+        co_await engine::NextFrame();
+    status = **signedIn ? Status::LOGGEDIN : Status::NOACCOUNT;
+    if (!**signedIn) co_return;
+    // The flows work on the live profile, which the meta screen loads.
+    while (!Game::gamePlayer)
+        co_await engine::NextFrame();
+#ifdef SKARVOLE_HAS_PROFILE_CLOUD
+    phone = TheHost();
+    if (!phone) co_return;
+    CloudMerge::ProcessNewPlayer(phone->Account.UserId(), [] { neighbours::LoadMetaScene(); });
+#endif
+    CheckCloudkitSave();
 }
 
 engine::Routine CloudKit::SystemPopup(int style, std::string title, std::string text, std::string ok,
@@ -97,5 +246,11 @@ engine::Routine CloudKit::SystemPopup(int style, std::string title, std::string 
 
 void CloudKit::OnRemoved() {
     HasSystemPopup = false;
+#ifdef SKARVOLE_HAS_PROFILE_CLOUD
+    if (profileLink && ProfileCloud::Instance() == profileLink.get()) {
+        ProfileCloud::SetInstance(nullptr);
+        profileLink.reset();
+    }
+#endif
     ui::MPBehaviour<>::OnRemoved();
 }

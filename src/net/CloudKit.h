@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 /// The bridge to the phone's native layer: version and device facts, system dialogs, the loading page and the
 /// cloud save's state. One lives across scenes, made from the hub's start-up services; the phone's side of every
@@ -57,8 +58,19 @@ public:
     void SetSystemLanguage() {}
     void StopReplayRecording() {}
 
-    /// Starts the lookup of the cloud saved game; nothing while a save is being processed.
+    /// The main screen's cloud indicator, as the bridge last set it.
+    enum class Indicator { Off = 0, Processing = 1, Saved = 2 };
+    static Indicator indicator;
+
+    /// The cloud saved game's name in the player's account.
+    static constexpr const char* SaveName = "skarvole.save";
+
+    /// Starts the lookup of the cloud saved game, whose copy is then merged into the live profile; nothing while a
+    /// save is being processed, and nothing in the Chinese edition that sells gems.
     void CheckCloudkitSave();
+    /// Writes the profile's blob to the signed-in account's saved game; `done` hears, later, whether it was stored.
+    /// A stored save tells the hub its time, which measures the clock deviation.
+    void SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done);
 
     /// Answers the input field's text and the result, and may change the result.
     using InputCallback = std::function<void(const std::string& input, int& result)>;
@@ -68,5 +80,12 @@ public:
                                 std::string thirdChoice, std::string inputPlaceHolder, std::string inputText,
                                 InputCallback input, bool multilineInput);
 
+    void OnCreate() override;
+    void OnFirstFrame() override;
     void OnRemoved() override;
+
+private:
+    /// Signs in with the platform's game service, then hands the account to the profile and looks up its save.
+    engine::Routine StartUp();
+    engine::Routine LoadCloudSave();
 };
