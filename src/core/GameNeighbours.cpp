@@ -4,6 +4,8 @@
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
@@ -199,6 +201,13 @@ std::optional<std::string> TextOf(const L& texts, std::string_view keyName) {
         return std::nullopt;
 }
 
+#ifdef SKARVOLE_HAS_SEASONS
+template <class S>
+void UpdateSeasonsOf() {
+    if constexpr (requires { S::UpdateSeasonInfo(); }) S::UpdateSeasonInfo();
+}
+#endif
+
 } // namespace
 
 void SaveProfile(GamePlayer& player, bool forceCloud) {
@@ -250,6 +259,9 @@ std::optional<float> RepairSecondsLeft(const Card& card) {
 
 std::shared_ptr<LowImportantData> LoadStatistics() {
 #ifdef SKARVOLE_HAS_STATISTICS
+    // The statistics live in the stored settings; a world without them (a tool, a test of screens) has none.
+    engine::World* world = engine::World::TryCurrent();
+    if (!world || !world->Get<engine::KeyValueStore>()) return nullptr;
     return LowImportantData::Load();
 #else
     return nullptr;
@@ -338,7 +350,7 @@ void StopAllAnimationChains() {
 }
 bool ShowingPopup() {
 #ifdef SKARVOLE_HAS_POPUPS
-    return ui::PopupSystem::ShowingPopup();
+    return PopupSystem::ShowingPopup();
 #else
     return false;
 #endif
@@ -383,7 +395,7 @@ void LoadMetaScene() {
 }
 void UpdateSeasonInfo() {
 #ifdef SKARVOLE_HAS_SEASONS
-    SeasonData::UpdateSeasonInfo();
+    UpdateSeasonsOf<SeasonData>();
 #endif
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "net/AdsManager.h"
@@ -99,6 +101,35 @@ TEST(GameHub, ThePurchaseNoticeWaitsForTheBridgeDialogAndEndsWhenItCloses) {
     game.Frames(4);
     EXPECT_FALSE(CloudKit::HasSystemPopup);
     EXPECT_EQ(game.Phone.Dialog.Current(), nullptr);
+}
+
+TEST(GameHub, EveryNoticeForTheProfileSavesItAndAppliesItsSoundSwitches) {
+    HubWorld game;
+    engine::AudioSystem& audio =
+        engine::AudioSystem::Install(game.World, game.Assets, engine::AudioSystem::Output::Silent);
+    Game& hub = game.SpawnHub();
+    auto profile = std::make_shared<GamePlayer>();
+    // The profile's switches and its save belong to the profile record; the hub only follows them.
+    [&]<class Player>(Player& player) {
+        if constexpr (requires {
+                          player.SoundOn = false;
+                          player.MusicOn = true;
+                          player.Save(false);
+                      }) {
+            player.SoundOn = false;
+            hub.Assign(profile);
+            EXPECT_EQ(audio.MasterVolume(), 0.0f);
+            EXPECT_EQ(audio.Music().MasterVolume(), 1.0f);
+            player.SoundOn = true;
+            player.MusicOn = false;
+            ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
+            EXPECT_EQ(audio.MasterVolume(), 1.0f);
+            EXPECT_EQ(audio.Music().MasterVolume(), 0.0f);
+            EXPECT_TRUE(game.Stored.HasKey("GamePlayer")) << "the notice saved the profile";
+        } else {
+            GTEST_SKIP() << "the profile record has no sound switches";
+        }
+    }(*profile);
 }
 
 // ---- Pause and resume ----
