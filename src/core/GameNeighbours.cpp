@@ -46,7 +46,8 @@
 #include "raceui/CoreDrivingUI.h"
 #define SKARVOLE_HAS_DRIVING_UI 1
 #endif
-#if __has_include("raceui/CoreCarSelectionUI.h")
+#if __has_include("raceui/CoreCarSelectionUI.h") && __has_include("race/ZoneRace.h")
+#include "race/ZoneRace.h"
 #include "raceui/CoreCarSelectionUI.h"
 #define SKARVOLE_HAS_CAR_SELECTION 1
 #endif
@@ -199,6 +200,15 @@ std::optional<std::string> TextOf(const L& texts, std::string_view keyName) {
         return std::string(texts.Get(keyName));
     else
         return std::nullopt;
+}
+
+/// The player's car has crossed the line: the race result flow goes on after a pause.
+template <class Selection>
+bool PlayerCarFinished(const Selection& selection) {
+    if constexpr (requires { selection.zoneRace->PlayerCarFinished(); })
+        return selection.zoneRace && selection.zoneRace->PlayerCarFinished();
+    else
+        return false;
 }
 
 #ifdef SKARVOLE_HAS_SEASONS
@@ -381,14 +391,17 @@ bool IsRacing() {
 }
 bool IsInRace() {
 #ifdef SKARVOLE_HAS_CAR_SELECTION
-    return CoreCarSelectionUI::IsInRace();
+    bool inRace = false;
+    ui::Singleton<CoreCarSelectionUI>::DoIfNotNull(
+        [&](CoreCarSelectionUI& selection) { inRace = selection.Ready && !PlayerCarFinished(selection); });
+    return inRace;
 #else
     return false;
 #endif
 }
 void LoadMetaScene() {
 #ifdef SKARVOLE_HAS_LOADER
-    LoadingUI::LoadLevel("MetaGame", 1, nullptr);
+    LoadingUI::LoadLevel(LoadingUI::MetaScene, schema::MetaGame::Zone1);
 #else
     engine::Log::Warning("game", "no scene loader to return to the meta scene");
 #endif
