@@ -37,8 +37,10 @@ class SpriteSet;
 class ColorSet;
 class RenderPipeline;
 class GemSale;
-class StringList;
-class StringIntList;
+namespace ui {
+struct StringList;
+struct StringIntList;
+} // namespace ui
 class MainCameraChangable;
 
 /// The hub of the game: one persistent object named "Game", created by the first scene's loader and kept across
@@ -192,9 +194,9 @@ public:
     static std::vector<int32_t> RareCardsDiffs;
     /// Currency codes of the second-tier countries for the watch-ads deal.
     static std::vector<std::string> T2Countries;
-    static std::shared_ptr<StringList> AdditionalLeaderboards;
-    static std::shared_ptr<StringList> AdditionalProfanities;
-    static std::shared_ptr<StringIntList> ProfileRequests;
+    static std::shared_ptr<ui::StringList> AdditionalLeaderboards;
+    static std::shared_ptr<ui::StringList> AdditionalProfanities;
+    static std::shared_ptr<ui::StringIntList> ProfileRequests;
     static bool SpecialDeals;
     /// News entries of the social page, at most 100.
     static std::vector<std::string> Tweets;

@@ -1,11 +1,11 @@
 // The remote knobs: tuning values that change without a new build. `RemoteSettingsUpdated` is their only writer.
 #include "core/Game.h"
-#include "core/StringList.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Records.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "model/GemSale.h"
+#include "ui/StringLists.h"
 
 #include <cctype>
 #include <charconv>
@@ -55,9 +55,9 @@ std::vector<int32_t> Game::LeagueGainDiffs;
 std::vector<int32_t> Game::CommonCardsDiffs;
 std::vector<int32_t> Game::RareCardsDiffs;
 std::vector<std::string> Game::T2Countries;
-std::shared_ptr<StringList> Game::AdditionalLeaderboards;
-std::shared_ptr<StringList> Game::AdditionalProfanities;
-std::shared_ptr<StringIntList> Game::ProfileRequests;
+std::shared_ptr<ui::StringList> Game::AdditionalLeaderboards;
+std::shared_ptr<ui::StringList> Game::AdditionalProfanities;
+std::shared_ptr<ui::StringIntList> Game::ProfileRequests;
 bool Game::SpecialDeals = true;
 std::vector<std::string> Game::Tweets;
 const std::string Game::ShareFriendUrlCn = "https://skarvole.example/share?";
@@ -228,10 +228,10 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
     ReadTextList(remote, "T2Countries", "T2Countries: ", T2Countries);
 
     AdditionalLeaderboards =
-        ParseRecord<StringList>(remote.GetString("AdditionalLeaderboards", ""), "AdditionalLeaderboards");
+        ParseRecord<ui::StringList>(remote.GetString("AdditionalLeaderboards", ""), "AdditionalLeaderboards");
     AdditionalProfanities =
-        ParseRecord<StringList>(remote.GetString("AdditionalProfanities", ""), "AdditionalProfanities");
-    ProfileRequests = ParseRecord<StringIntList>(remote.GetString("ProfileRequests", ""), "ProfileRequests");
+        ParseRecord<ui::StringList>(remote.GetString("AdditionalProfanities", ""), "AdditionalProfanities");
+    ProfileRequests = ParseRecord<ui::StringIntList>(remote.GetString("ProfileRequests", ""), "ProfileRequests");
 
     SpecialDeals = remote.GetBool("SpecialDeals", true);
     ReadTweets(remote);

@@ -1,8 +1,8 @@
 #include "HubWorld.h"
 
 #include "core/Game.h"
-#include "core/StringList.h"
 #include "model/GemSale.h"
+#include "ui/StringLists.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
