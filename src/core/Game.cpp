@@ -28,8 +28,9 @@ std::shared_ptr<GameSettings> preparedSettings;
 
 constexpr const char* HubObjectName = "Game";
 
-/// Low-importance categories of the log.
 constexpr const char* LogCategory = "game";
+/// The highest system API level on which the social SDK does not run.
+constexpr int MinimumSocialApiLevel = 23;
 
 host::Host* TheHost() {
     engine::World* world = engine::World::TryCurrent();
@@ -206,29 +207,49 @@ void Game::LoadArtSets() {
     tireSmokes = ArtSet(TireSmokes, "TireSmokes", sprites);
 }
 
+namespace {
+
+/// The social SDK reports the app's start, except where the player's consent rules or a test install forbid it.
+void ActivateSocialSdk() {
+    if (Game::settings().CNVersion) return;
+    if (Game::SkipReportingTFIAPs && CloudKit::IsSandbox()) return;
+    if (Game::IsEUCountry()) return;
+    host::Host* phone = TheHost();
+    if (!phone) return;
+    phone->AppEvents.SetAutoLogging(true);
+    phone->AppEvents.ActivateApp();
+}
+
+} // namespace
+
 void Game::StartSocialSdk() {
-    const GameSettings& tuning = settings();
-    if (tuning.CNVersion) return;
+    if (settings().CNVersion) return;
     if (host::Platform::IsAndroid()) {
+        // Older systems lack what the SDK needs; a phone that reports no level is taken as new enough.
         const int apiLevel = CloudKit::GetAndroidAPILevel();
-        if (apiLevel != 0 && apiLevel <= 23) return;
+        if (apiLevel != 0 && apiLevel <= MinimumSocialApiLevel) return;
     }
     host::Host* phone = TheHost();
     if (!phone) return;
-    // The desktop's social SDK is ready at once; activation is what reports the app's start.
-    const bool skipSandbox = SkipReportingTFIAPs && CloudKit::IsSandbox();
-    if (skipSandbox || IsEUCountry()) return;
-    phone->Analytics.LogEvent("social_app_activated");
+    if (phone->AppEvents.IsInitialized()) {
+        ActivateSocialSdk();
+        return;
+    }
+    phone->AppEvents.Initialize([](bool initialized) {
+        if (initialized)
+            ActivateSocialSdk();
+        else
+            engine::Log::Warning(LogCategory, "Failed to initialize the social SDK");
+    });
 }
 
 engine::Routine Game::StartAttribution() {
     co_await engine::NextFrame();
-    const GameSettings& tuning = settings();
-    const std::string token = tuning.CNVersion ? tuning.AttributionTokenIAPDisabled : tuning.AttributionToken;
-    const std::string environment = isDebugBuild() ? "sandbox" : "production";
-    if (host::Host* phone = TheHost())
-        phone->Analytics.LogEvent("attribution_started", {{"token", token}, {"environment", environment}});
-    engine::Log::Info(LogCategory, "Attribution started ({})", environment);
+    host::Host* phone = TheHost();
+    if (!phone) co_return;
+    const bool debug = isDebugBuild();
+    phone->Attribution.Start({settings().Attribution(), debug, true, debug});
+    engine::Log::Info(LogCategory, "Attribution started");
 }
 
 void Game::OnFirstFrame() {

@@ -152,15 +152,32 @@ schema::Localization::Lang SystemLanguageOf() {
         return Game::settings().DefaultLanguange;
 }
 
+/// The game clock of every timer: the profile's, which counts the clock deviation and never runs backwards.
+template <class P = GamePlayer>
+engine::Date GameClock() {
+    if constexpr (requires { engine::Date(P::Now(true)); })
+        return P::Now(true);
+    else
+        return Game::CorrectedNow();
+}
+
 template <class C>
 void CheckDurabilityOf(C& card) {
-    if constexpr (requires { card.CheckDurability(); }) card.CheckDurability();
+    if constexpr (requires(const schema::MetaGame& table, const engine::Date& now) {
+                      card.CheckDurability(table, now);
+                  }) {
+        if (Game::metaGame) card.CheckDurability(*Game::metaGame, GameClock());
+    }
 }
 template <class C>
 std::optional<float> RepairLeftOf(const C& card) {
-    if constexpr (requires { float(card.RepairSecondsLeft()); }) {
-        if (!card.IsUnderRepair()) return std::nullopt;
-        return float(card.RepairSecondsLeft());
+    if constexpr (requires(const schema::MetaGame& table, const engine::Date& now) {
+                      double(card.RepairSecondsLeft(table, now));
+                  }) {
+        if (!Game::metaGame) return std::nullopt;
+        const double left = card.RepairSecondsLeft(*Game::metaGame, GameClock());
+        if (left <= 0) return std::nullopt;
+        return float(left);
     } else {
         return std::nullopt;
     }

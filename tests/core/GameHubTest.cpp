@@ -7,6 +7,8 @@
 #include "engine/audio/MusicPlayer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "host/Platform.h"
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
@@ -188,6 +190,61 @@ TEST(GameHubPause, EveryResumeBuildsAFreshSettingsCopyFromTheShippedAsset) {
     game.World.SetPaused(false);
     EXPECT_EQ(Game::settings().CheatingSaveTime, 3540);
     EXPECT_TRUE(Game::settings().Scaled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameHubSdks, TheSocialSdkRunsOnRecentSystemsAndReportsTheAppOutsideTheConsentCountries) {
+    struct Case {
+        bool android;
+        int apiLevel;
+        const char* locale;
+        bool initialized;
+        int activations;
+    };
+    for (const Case& test :
+         {Case{true, 23, "en_US", false, 0}, Case{true, 0, "en_US", true, 1}, Case{true, 24, "de_DE", true, 0},
+          Case{true, 24, "en_GB", true, 0}, Case{false, 10, "en_US", true, 1}}) {
+        host::Platform::SetAndroid(test.android);
+        host::Platform::SetApiLevel(test.apiLevel);
+        HubWorld game(test.locale);
+        game.SpawnHub();
+        game.Frames(2);
+        const std::string label = fmt::format("{} level {}", test.locale, test.apiLevel);
+        EXPECT_EQ(game.Phone.AppEvents.IsInitialized(), test.initialized) << label;
+        EXPECT_EQ(game.Phone.AppEvents.Activations(), test.activations) << label;
+        host::Platform::Reset();
+    }
+}
+
+TEST(GameHubSdks, AttributionStartsOneFrameLaterWithTheEditionsTokenInTheBuildsEnvironment) {
+    HubWorld game;
+    game.Templates.Spawn("Game");
+    EXPECT_FALSE(game.Phone.Attribution.IsStarted());
+    game.Frames(2);
+    ASSERT_TRUE(game.Phone.Attribution.IsStarted());
+    EXPECT_EQ(game.Phone.Attribution.Config().AppToken, Game::settings().AttributionToken);
+    EXPECT_EQ(game.Phone.Attribution.Config().Sandbox, Game::isDebugBuild());
+}
+
+TEST(GameHubPause, AnAbandonedRaceStopsTheClockForTheNoticeAndLeavesForTheMetaScene) {
+    HubWorld game;
+    Game& hub = game.SpawnHub();
+    hub.StartRoutine(hub.ShowRaceInterruptedPopup());
+    game.Frames(2);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the race must not run on behind the notice";
+    const host::DialogRequest* notice = game.Phone.Dialog.Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Style, host::DialogStyle::Critical);
+    EXPECT_TRUE(notice->Text.empty());
+    EXPECT_FALSE(notice->Buttons[0].empty());
+    EXPECT_TRUE(notice->Buttons[1].empty()) << "one button only";
+    game.Phone.Dialog.Press(0);
+    game.Frames(4);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(game.Phone.Dialog.Current(), nullptr);
 }
 
 } // namespace

@@ -39,13 +39,13 @@ void ResetHubState() {
 
 } // namespace
 
-HubWorld::HubWorld()
+HubWorld::HubWorld(const std::string& locale)
     : Folder(engine::DataFolder::Open(Scratch.Path())),
       Clock(engine::Date(2026, 3, 1, 12, 0, 0).Ticks(), ZoneOffsetSeconds),
       Assets(World.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}))),
       Templates(World.Set(std::make_shared<engine::Templates>(World, Assets))),
       Stored(World.Set(std::make_shared<engine::KeyValueStore>(Folder))),
-      Phone((engine::WallClock::SetCurrent(&Clock), host::Host::Install(World, Folder, {"en_US", "tester"}))) {
+      Phone((engine::WallClock::SetCurrent(&Clock), host::Host::Install(World, Folder, {locale, "tester"}))) {
     ResetHubState();
 }
 

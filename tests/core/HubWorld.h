@@ -21,8 +21,8 @@ namespace testsupport {
 /// stand-ins on a scratch data folder, on a held clock. It puts the hub's class-wide state back as it finds it.
 class HubWorld {
 public:
-    /// Starts on 1 March 2026 at noon UTC, in a zone one hour ahead.
-    HubWorld();
+    /// Starts on 1 March 2026 at noon UTC, in a zone one hour ahead, with the phone in `locale`.
+    explicit HubWorld(const std::string& locale = "en_US");
     ~HubWorld();
 
     /// Writes the data folder's remote settings, fetches them and applies them as a completed fetch does.
