@@ -120,50 +120,65 @@ void Game::OnCreate() {
     const bool firstHub = !ui::Singleton<Game>::Instance().IsSet();
     ui::MPBehaviour<GamePlayer>::OnCreate();
 
+    Step("render pipeline", [this] { ChoosePipeline(); });
+    Step("remote settings", [this] { FetchRemoteSettings(); });
+    if (firstHub) {
+        TempABGroup = engine::Random::Range(0.0f, 1.0f);
+        engine::Log::Info(LogCategory, "Game Version: {}", CloudKit::GetVersionDescription());
+        engine::Log::Info(LogCategory, "Graphic Device: {}", engine::RenderWorld::Current() ? "OpenGLES3" : "Null");
+        Step("social SDK", [this] { StartSocialSdk(); });
+        GetObject().Name = HubObjectName;
+        GroundBounceLight::CleanUp();
+        if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->GetPointScreenSize();
+        Step("statistics", [] { lowImportantData = neighbours::LoadStatistics(); });
+        if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        if (!Ready) LoadGameData();
+    }
+    // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
+    Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
+}
+
+void Game::Step(const char* name, const std::function<void()>& step) {
+    // One failing step must not keep the game from starting: the others still run.
+    try {
+        step();
+    } catch (const std::exception& error) {
+        engine::Log::Error(LogCategory, "start-up step \"{}\" failed: {}", name, error.what());
+    }
+}
+
+void Game::ChoosePipeline() {
     if (IsLowEnd() && LowEndPipeline) {
         LowEndPipeline->Apply();
         engine::Log::Info(LogCategory, "Low End Pipeline used");
     }
     engine::Log::Info(LogCategory, "Current Pipeline: {}", RenderPipeline::InUseName());
-
-    FetchRemoteSettings();
-
-    if (firstHub) {
-        TempABGroup = engine::Random::Range(0.0f, 1.0f);
-        engine::Log::Info(LogCategory, "Game Version: {}", CloudKit::GetVersionDescription());
-        engine::Log::Info(LogCategory, "Graphic Device: {}", engine::RenderWorld::Current() ? "OpenGLES3" : "Null");
-        StartSocialSdk();
-        GetObject().Name = HubObjectName;
-        GroundBounceLight::CleanUp();
-        if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->GetPointScreenSize();
-        lowImportantData = neighbours::LoadStatistics();
-        if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-        if (!Ready) LoadGameData();
-    }
-
-    RemoteSettingsUpdated(ConfigOrigin::Cached);
 }
 
 void Game::LoadGameData() {
-    if (host::Host* phone = TheHost()) {
-        phone->Notifications.CancelAll();
-        phone->Notifications.CancelDisplayed();
-    }
-    neighbours::PrepareAnimationChains();
-
-    engine::Templates* templates = engine::World::Current().Get<engine::Templates>();
-    for (const std::string& service : SpawnAtCreate) {
-        if (!templates) break;
-        try {
-            templates->Spawn(service);
-        } catch (const std::exception& error) {
-            engine::Log::Error(LogCategory, "cannot make the service {}: {}", service, error.what());
+    Step("notifications", [] {
+        if (host::Host* phone = TheHost()) {
+            phone->Notifications.CancelAll();
+            phone->Notifications.CancelDisplayed();
         }
-    }
+    });
+    Step("animation chains", [] { neighbours::PrepareAnimationChains(); });
+    SpawnServices();
+    Step("texts", [] { localization = neighbours::LoadTexts(); });
+    Step("balance table", [] { metaGame = neighbours::LoadBalanceTable(); });
+    Step("language", [] { ChooseLanguage(); });
+    Step("art sets", [this] { LoadArtSets(); });
+    StartRoutine(StartAttribution());
+}
 
-    localization = neighbours::LoadTexts();
-    metaGame = neighbours::LoadBalanceTable();
+void Game::SpawnServices() {
+    engine::Templates* templates = engine::World::Current().Get<engine::Templates>();
+    if (!templates) return;
+    for (const std::string& service : SpawnAtCreate)
+        Step(service.c_str(), [&] { templates->Spawn(service); });
+}
 
+void Game::ChooseLanguage() {
     schema::Localization::Lang language =
         settings().CNVersion ? schema::Localization::Chinese : neighbours::SystemLanguage();
     if (gamePlayer)
@@ -171,9 +186,6 @@ void Game::LoadGameData() {
             language = *chosen;
     if (localization) neighbours::SetCurrentLanguage(*localization, language);
     CloudKit::SetProcessingLocalization(neighbours::Text("CHALLENGEPROCESSING"));
-
-    LoadArtSets();
-    StartRoutine(StartAttribution());
 }
 
 void Game::LoadArtSets() {

@@ -14,6 +14,7 @@
 #include <boost/describe/enum.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -310,7 +311,12 @@ public:
 private:
     engine::Routine WaitForBridgeLanguage();
     engine::Routine StartAttribution();
+    /// Runs one start-up step; a failing one is logged with its name and the next still runs.
+    static void Step(const char* name, const std::function<void()>& step);
+    void ChoosePipeline();
     void LoadGameData();
+    void SpawnServices();
+    static void ChooseLanguage();
     void LoadArtSets();
     void StartSocialSdk();
     void FetchRemoteSettings();

@@ -50,6 +50,20 @@ TEST(GameHub, TheFirstHubMakesItsServicesOnceAndOutlivesSceneChangesWhileACopyGo
     EXPECT_EQ(game.World.FindAll<GameNetwork>().size(), 1u);
 }
 
+TEST(GameHub, AServiceThatCannotBeMadeIsLoggedAndTheRestOfTheStartStillRuns) {
+    HubWorld game;
+    engine::Object* object = game.World.CreateObject("Hub");
+    object->SetActive(false);
+    Game* hub = object->AddComponent<Game>();
+    hub->SpawnAtCreate = {"services/NoSuchService", "services/CloudKit"};
+    testsupport::ExpectedErrors errors;
+    object->SetActive(true);
+    EXPECT_TRUE(errors.Contains("services/NoSuchService"));
+    EXPECT_TRUE(CloudKit::Instance()) << "the next service is still made";
+    game.Frames(2);
+    EXPECT_TRUE(game.Phone.Attribution.IsStarted()) << "and the start goes on past it";
+}
+
 TEST(GameHub, AHubMadeAfterTheMetaScreenStartedSkipsTheLoadingButAppliesTheCachedRemoteSettings) {
     HubWorld game;
     // The values of an earlier run, as the data folder keeps them.
