@@ -16,6 +16,7 @@
 #include "render/RenderPipeline.h"
 
 #include <algorithm>
+#include <cctype>
 
 COMPONENT(Game, BASE(ui::MPBehaviour<>),
           FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline), ServerCheating, NotifyingFixingCars, cloudkitErrors,
@@ -94,8 +95,11 @@ bool Game::IsEUCountry() {
 }
 
 bool Game::IsIpad() {
-    // The desktop stands in for an Android phone; a tablet reports no tablet model name.
-    return false;
+    const host::Host* phone = TheHost();
+    if (!phone) return false;
+    std::string model = phone->Device.Model();
+    std::transform(model.begin(), model.end(), model.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return model.find("ipad") != std::string::npos;
 }
 
 bool Game::HasNotifications() {
