@@ -18,9 +18,7 @@
 #include <algorithm>
 #include <cctype>
 
-COMPONENT(Game, BASE(ui::MPBehaviour<>),
-          FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline), ServerCheating, NotifyingFixingCars, cloudkitErrors,
-                 pauseTime, HandlingAppUpdate));
+COMPONENT(Game, BASE(ui::MPBehaviour<>), FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline)));
 
 namespace {
 
@@ -137,9 +135,9 @@ void Game::OnCreate() {
         Step("statistics", [] { lowImportantData = neighbours::LoadStatistics(); });
         if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         if (!Ready) LoadGameData();
+        // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
+        Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
     }
-    // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
-    Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
 }
 
 void Game::Step(const char* name, const std::function<void()>& step) {
