@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 // Initial values, in force until a configuration exists. Two differ from their reader defaults below
@@ -125,55 +126,102 @@ std::shared_ptr<Record> ParseRecord(const std::string& text, std::string_view ke
     }
 }
 
-float ReadFloat(const host::RemoteSettings& remote, std::string_view key, float fallback) {
-    return float(remote.GetDouble(key, fallback));
+/// A key that holds a value of another type than its knob's is a fault of the served document: it is logged and the
+/// knob keeps its value. A missing key takes the reader default.
+void WarnMalformed(std::string_view key) {
+    engine::Log::Warning(LogCategory, "the remote setting {} has the wrong type; the knob keeps its value", key);
 }
 
-int32_t ReadInt(const host::RemoteSettings& remote, std::string_view key, int32_t fallback) {
-    const int64_t value = remote.GetInt(key, fallback);
+void Read(const host::RemoteSettings& remote, std::string_view key, bool& knob, bool readerDefault) {
+    if (!remote.Has(key)) {
+        knob = readerDefault;
+    } else if (remote.GetBool(key, true) != remote.GetBool(key, false)) {
+        WarnMalformed(key);
+    } else {
+        knob = remote.GetBool(key, readerDefault);
+    }
+}
+
+void Read(const host::RemoteSettings& remote, std::string_view key, int32_t& knob, int32_t readerDefault) {
+    if (!remote.Has(key)) {
+        knob = readerDefault;
+        return;
+    }
+    const int64_t value = remote.GetInt(key, 0);
+    const bool whole = value == remote.GetInt(key, 1);
     const bool fits = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-    return fits ? int32_t(value) : fallback;
+    if (!whole || !fits) {
+        WarnMalformed(key);
+        return;
+    }
+    knob = int32_t(value);
+}
+
+void Read(const host::RemoteSettings& remote, std::string_view key, float& knob, float readerDefault) {
+    if (!remote.Has(key)) {
+        knob = readerDefault;
+        return;
+    }
+    const double value = remote.GetDouble(key, 0);
+    if (value != remote.GetDouble(key, 1) || !std::isfinite(value)) {
+        WarnMalformed(key);
+        return;
+    }
+    knob = float(value);
+}
+
+void Read(const host::RemoteSettings& remote, std::string_view key, std::string& knob, std::string_view readerDefault) {
+    if (!remote.Has(key)) {
+        knob = readerDefault;
+        return;
+    }
+    std::string value = remote.GetString(key, "");
+    if (value.empty() && !remote.GetString(key, "-").empty()) {
+        WarnMalformed(key);
+        return;
+    }
+    knob = std::move(value);
 }
 
 void ReadPlainKnobs(const host::RemoteSettings& remote) {
-    Game::AdsAllowed = remote.GetBool("AdsAllowed", true);
-    Game::MustBeOnlineToRace = remote.GetBool("MustBeOnlineToRace", false);
-    Game::TimeToInterruptRace = ReadFloat(remote, "TimeToInterruptRace", -1);
-    Game::ShowCheatingNotice = remote.GetBool("ShowCheatingNotice", true);
-    Game::CloudSavingWait = ReadFloat(remote, "CloudSavingWait", 10);
-    Game::CloudLoadingWait = ReadFloat(remote, "CloudLoadingWait", 0);
-    Game::CloudRaceUploadChance = ReadFloat(remote, "CloudRaceUploadChance", 1);
-    Game::CloudRacePreload = ReadInt(remote, "CloudRacePreload", 1);
-    Game::CloudRacePreloadAge = ReadInt(remote, "CloudRacePreloadAge", 0);
-    Game::CloudRacePreloadMinCount = ReadInt(remote, "CloudRacePreloadMinCount", 0);
-    Game::ForcedUpdateVersion = remote.GetString("ForcedUpdateVersion", "");
-    Game::SuggestedUpdateVersion = remote.GetString("SuggestedUpdateVersion", "");
-    Game::ForcedUpdateVersionCN = remote.GetString("ForcedUpdateVersionCN", "");
-    Game::SuggestedUpdateVersionCN = remote.GetString("SuggestedUpdateVersionCN", "");
-    Game::ForcedUpdateVersionGP = remote.GetString("ForcedUpdateVersionGP", "");
-    Game::SuggestedUpdateVersionGP = remote.GetString("SuggestedUpdateVersionGP", "");
-    Game::ReliableLeagueRaceRequest = remote.GetBool("ReliableLeagueRaceRequest", true);
-    Game::NetworkFallbackCount = ReadInt(remote, "NetworkFallbackCount", 2);
-    Game::NetworkUPDTimeout = ReadFloat(remote, "NetworkUPDTimeout", 2);
-    Game::ShareFriendUrl = remote.GetString("ShareFriendUrl", "skarvole://");
-    Game::ReplayDifficutlyControl = remote.GetBool("ReplayDifficutlyControl", true);
-    Game::WildcardReplacementMinutes = ReadInt(remote, "WildcardReplacementMinutes", 30);
-    Game::ReplayCatchUp = ReadFloat(remote, "ReplayCatchUp", 0.1f);
-    Game::SkipReportingTFIAPs = remote.GetBool("SkipReportingTFIAPs", false);
-    Game::MapChallengeEnabled = remote.GetBool("MapChallengeEnabled", true);
-    Game::AdShortenUnlock = remote.GetBool("AdShortenUnlock", true);
-    Game::AdRefreshShop = remote.GetBool("AdRefreshShop", true);
-    Game::AdRetrySoloChallenge = remote.GetBool("AdRetrySoloChallenge", true);
-    Game::AdDoubleUpRewards = remote.GetBool("AdDoubleUpRewards", true);
-    Game::AdPartnerPercent = ReadInt(remote, "AdPartnerPercent", 100);
-    Game::ABTestOff = remote.GetBool("ABTestOff", false);
-    Game::ReplayVerifyDistance = ReadFloat(remote, "ReplayVerifyDistance", 50);
-    Game::AlwaysWeekendChallenge = remote.GetBool("AlwaysWeekendChallenge", false);
-    Game::RacePairLeague = ReadInt(remote, "RacePairLeague", 11);
-    Game::RacePairDelayMinutes = ReadInt(remote, "RacePairDelayMinutes", 30);
-    Game::RacePairMinOvertakes = ReadInt(remote, "RacePairMinOvertakes", 1);
-    Game::VideoSkipChance = ReadFloat(remote, "VideoSkipChance", 0.1f);
-    Game::ReplayUploadProtection = remote.GetBool("ReplayUploadProtection", true);
+    Read(remote, "AdsAllowed", Game::AdsAllowed, true);
+    Read(remote, "MustBeOnlineToRace", Game::MustBeOnlineToRace, false);
+    Read(remote, "TimeToInterruptRace", Game::TimeToInterruptRace, -1);
+    Read(remote, "ShowCheatingNotice", Game::ShowCheatingNotice, true);
+    Read(remote, "CloudSavingWait", Game::CloudSavingWait, 10);
+    Read(remote, "CloudLoadingWait", Game::CloudLoadingWait, 0);
+    Read(remote, "CloudRaceUploadChance", Game::CloudRaceUploadChance, 1);
+    Read(remote, "CloudRacePreload", Game::CloudRacePreload, 1);
+    Read(remote, "CloudRacePreloadAge", Game::CloudRacePreloadAge, 0);
+    Read(remote, "CloudRacePreloadMinCount", Game::CloudRacePreloadMinCount, 0);
+    Read(remote, "ForcedUpdateVersion", Game::ForcedUpdateVersion, "");
+    Read(remote, "SuggestedUpdateVersion", Game::SuggestedUpdateVersion, "");
+    Read(remote, "ForcedUpdateVersionCN", Game::ForcedUpdateVersionCN, "");
+    Read(remote, "SuggestedUpdateVersionCN", Game::SuggestedUpdateVersionCN, "");
+    Read(remote, "ForcedUpdateVersionGP", Game::ForcedUpdateVersionGP, "");
+    Read(remote, "SuggestedUpdateVersionGP", Game::SuggestedUpdateVersionGP, "");
+    Read(remote, "ReliableLeagueRaceRequest", Game::ReliableLeagueRaceRequest, true);
+    Read(remote, "NetworkFallbackCount", Game::NetworkFallbackCount, 2);
+    Read(remote, "NetworkUPDTimeout", Game::NetworkUPDTimeout, 2);
+    Read(remote, "ShareFriendUrl", Game::ShareFriendUrl, "skarvole://");
+    Read(remote, "ReplayDifficutlyControl", Game::ReplayDifficutlyControl, true);
+    Read(remote, "WildcardReplacementMinutes", Game::WildcardReplacementMinutes, 30);
+    Read(remote, "ReplayCatchUp", Game::ReplayCatchUp, 0.1f);
+    Read(remote, "SkipReportingTFIAPs", Game::SkipReportingTFIAPs, false);
+    Read(remote, "MapChallengeEnabled", Game::MapChallengeEnabled, true);
+    Read(remote, "AdShortenUnlock", Game::AdShortenUnlock, true);
+    Read(remote, "AdRefreshShop", Game::AdRefreshShop, true);
+    Read(remote, "AdRetrySoloChallenge", Game::AdRetrySoloChallenge, true);
+    Read(remote, "AdDoubleUpRewards", Game::AdDoubleUpRewards, true);
+    Read(remote, "AdPartnerPercent", Game::AdPartnerPercent, 100);
+    Read(remote, "ABTestOff", Game::ABTestOff, false);
+    Read(remote, "ReplayVerifyDistance", Game::ReplayVerifyDistance, 50);
+    Read(remote, "AlwaysWeekendChallenge", Game::AlwaysWeekendChallenge, false);
+    Read(remote, "RacePairLeague", Game::RacePairLeague, 11);
+    Read(remote, "RacePairDelayMinutes", Game::RacePairDelayMinutes, 30);
+    Read(remote, "RacePairMinOvertakes", Game::RacePairMinOvertakes, 1);
+    Read(remote, "VideoSkipChance", Game::VideoSkipChance, 0.1f);
+    Read(remote, "ReplayUploadProtection", Game::ReplayUploadProtection, true);
 }
 
 void ReadTweets(const host::RemoteSettings& remote) {
@@ -218,7 +266,7 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
     ReadPlainKnobs(remote);
 
     const std::string gemSaleText = remote.GetString("GemSale", "");
-    WelcomeBack = remote.GetBool("WelcomeBack", true);
+    Read(remote, "WelcomeBack", WelcomeBack, true);
     GemSale = ParseRecord<::GemSale>(gemSaleText, "GemSale");
 
     ReadTextList(remote, "HideSpecialDeals", "Remote hide sd: ", HideSpecialDeals);
@@ -233,6 +281,6 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
         ParseRecord<ui::StringList>(remote.GetString("AdditionalProfanities", ""), "AdditionalProfanities");
     ProfileRequests = ParseRecord<ui::StringIntList>(remote.GetString("ProfileRequests", ""), "ProfileRequests");
 
-    SpecialDeals = remote.GetBool("SpecialDeals", true);
+    Read(remote, "SpecialDeals", SpecialDeals, true);
     ReadTweets(remote);
 }

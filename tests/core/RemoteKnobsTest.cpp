@@ -99,6 +99,19 @@ TEST(RemoteKnobs, ADamagedRecordKnobIsDroppedWhileTheOthersApply) {
     EXPECT_EQ(Game::GemSale->end, "2026-03-08");
 }
 
+TEST(RemoteKnobs, AValueOfTheWrongTypeKeepsItsKnobWhileTheOthersApply) {
+    HubWorld game;
+    game.ApplyRemoteSettings(R"({"MustBeOnlineToRace": true, "CloudRacePreload": 3, "NetworkUPDTimeout": 4,
+                                 "ShareFriendUrl": "skarvole://friend"})");
+    game.ApplyRemoteSettings(R"({"MustBeOnlineToRace": "yes", "CloudRacePreload": 2.5, "NetworkUPDTimeout": "fast",
+                                 "ShareFriendUrl": 7, "NetworkFallbackCount": 5})");
+    EXPECT_TRUE(Game::MustBeOnlineToRace);
+    EXPECT_EQ(Game::CloudRacePreload, 3);
+    EXPECT_EQ(Game::NetworkUPDTimeout, 4.0f);
+    EXPECT_EQ(Game::ShareFriendUrl, "skarvole://friend");
+    EXPECT_EQ(Game::NetworkFallbackCount, 5);
+}
+
 TEST(RemoteKnobs, ADocumentThatIsNoJsonChangesNothing) {
     HubWorld game;
     game.ApplyRemoteSettings(R"({"CloudSavingWait": 20, "Tweet0": "hello"})");
