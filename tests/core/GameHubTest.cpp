@@ -262,3 +262,31 @@ TEST(GameHubPause, AnAbandonedRaceStopsTheClockForTheNoticeAndLeavesForTheMetaSc
 }
 
 } // namespace
+
+#if __has_include("raceui/CoreCarSelectionUI.h")
+#include "raceui/CoreCarSelectionUI.h"
+
+namespace {
+
+TEST(GameHubPause, ALeagueRaceLeftLongerThanAllowedShowsTheNoticeAndAShortPauseDoesNot) {
+    struct Case {
+        float backgroundSeconds;
+        float allowedSeconds;
+        bool noticed;
+    };
+    for (const Case& test : {Case{120, 60, true}, Case{30, 60, false}, Case{120, -1, false}}) {
+        HubWorld game;
+        game.SpawnHub();
+        game.World.CreateObject("CarSelection")->AddComponent<CoreCarSelectionUI>()->Ready = true;
+        game.ApplyRemoteSettings(fmt::format(R"({{"TimeToInterruptRace": {}}})", test.allowedSeconds));
+        game.World.SetPaused(true);
+        engine::Time::Mutable().realTime += test.backgroundSeconds;
+        game.World.SetPaused(false);
+        game.Frames(2);
+        EXPECT_EQ(game.Phone.Dialog.Current() != nullptr, test.noticed) << test.backgroundSeconds;
+        engine::Time::SetTimeScale(1);
+    }
+}
+
+} // namespace
+#endif
