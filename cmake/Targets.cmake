@@ -52,6 +52,17 @@ endforeach()
 skarvole_library(skarvole_game DIRS ${game_dirs})
 skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host)
 
+# The text key enumeration is made from the texts' one source, so a key is added in one place.
+set(SKARVOLE_GENERATED ${CMAKE_BINARY_DIR}/generated)
+set(text_keys ${SKARVOLE_GENERATED}/ui/LocalizationKeys.inc)
+add_custom_command(OUTPUT ${text_keys}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets/texts/keys.yaml -DOUTPUT=${text_keys}
+            -P ${CMAKE_SOURCE_DIR}/cmake/TextKeys.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/texts/keys.yaml ${CMAKE_SOURCE_DIR}/cmake/TextKeys.cmake
+    COMMENT "Text keys from assets/texts/keys.yaml")
+target_sources(skarvole_game PRIVATE ${text_keys})
+target_include_directories(skarvole_game PUBLIC ${SKARVOLE_GENERATED})
+
 # Classes register themselves from static initialisers in their own .cpp files (COMPONENT, RECORD), which
 # nothing else may reference: executables take the whole of each library so that none is dropped.
 function(skarvole_link_whole target)
@@ -73,3 +84,9 @@ target_compile_definitions(skarvole PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOUR
 add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
 skarvole_link_whole(skarvole_export)
 target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
+# The texts tool: the shipped text table from its source, and the CSV round trip for translators.
+add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
+skarvole_link_whole(skarvole_texts)
+target_link_libraries(skarvole_texts PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_texts PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")

@@ -240,6 +240,12 @@ public:
     static void ResetSettings();
 
     static bool isDebugBuild();
+    /// Makes the running game follow the profile's language at once: texts, fonts and every bound view outside
+    /// closed popups. A profile must be loaded.
+    static void RefreshLanguage();
+    /// Answered by the popup system: whether a view lies in a popup that is closed now. The language refresh
+    /// leaves those views alone, since assigning a closed popup again would replay what its assignment does.
+    static std::function<bool(const ui::MPBehaviour<>&)> ViewInClosedPopup;
     /// A device with 1024 MB or less.
     static bool IsLowEnd();
     static bool IsEUCountry();

@@ -6,9 +6,13 @@
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "host/Host.h"
 #include "model/Card.h"
+#include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
+#include "ui/LHelp.h"
+#include "ui/LanguageMapping.h"
 #include "ui/Localization.h"
 
 // Each call below is written against its class's interface. A class that another part of the game has not
@@ -25,10 +29,6 @@
 #if __has_include("ui/ColorSet.h")
 #include "ui/ColorSet.h"
 #define SKARVOLE_HAS_COLOR_SETS 1
-#endif
-#if __has_include("model/LeagueProgress.h")
-#include "model/LeagueProgress.h"
-#define SKARVOLE_HAS_LEAGUE_PROGRESS 1
 #endif
 #if __has_include("ui/UIAnim.h")
 #include "ui/UIAnim.h"
@@ -144,12 +144,21 @@ bool HasSaveOf() {
     else
         return false;
 }
+/// The phone's language mapped through the settings, the settings' default when it has none there.
+schema::Localization::Lang PhoneLanguage() {
+    const GameSettings& settings = Game::settings();
+    engine::World* world = engine::World::TryCurrent();
+    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    if (!phone) return settings.DefaultLanguange;
+    return LanguageMapping::Map(settings.LanguageMap, phone->Device.Language(), phone->Device.Country(),
+                                settings.DefaultLanguange);
+}
 template <class P = GamePlayer>
 schema::Localization::Lang SystemLanguageOf() {
     if constexpr (requires { schema::Localization::Lang(P::GetSystemLanguage()); })
         return schema::Localization::Lang(P::GetSystemLanguage());
     else
-        return Game::settings().DefaultLanguange;
+        return PhoneLanguage();
 }
 
 /// The game clock of every timer: the profile's, which counts the clock deviation and never runs backwards.
@@ -159,64 +168,6 @@ engine::Date GameClock() {
         return P::Now(true);
     else
         return Game::CorrectedNow();
-}
-
-template <class C>
-void CheckDurabilityOf(C& card) {
-    if constexpr (requires(const schema::MetaGame& table, const engine::Date& now) {
-                      card.CheckDurability(table, now);
-                  }) {
-        if (Game::metaGame) card.CheckDurability(*Game::metaGame, GameClock());
-    }
-}
-template <class C>
-std::optional<float> RepairLeftOf(const C& card) {
-    if constexpr (requires(const schema::MetaGame& table, const engine::Date& now) {
-                      double(card.RepairSecondsLeft(table, now));
-                  }) {
-        if (!Game::metaGame) return std::nullopt;
-        const double left = card.RepairSecondsLeft(*Game::metaGame, GameClock());
-        if (left <= 0) return std::nullopt;
-        return float(left);
-    } else {
-        return std::nullopt;
-    }
-}
-
-template <class M = schema::MetaGame>
-std::shared_ptr<schema::MetaGame> LoadTableOf() {
-    if constexpr (requires { M::LoadServerOrDefaultValues(); }) {
-        std::shared_ptr<M> table = M::LoadServerOrDefaultValues();
-        if constexpr (requires { M::ApplyTimeDebugs(*table); }) M::ApplyTimeDebugs(*table);
-        return table;
-    } else {
-        return nullptr;
-    }
-}
-template <class M>
-void NotifyShopOf(M& table) {
-    if constexpr (requires { table.Shop; }) ui::MPBehaviour<>::NotifyChange(table.Shop);
-}
-template <class L = schema::Localization>
-std::shared_ptr<schema::Localization> LoadTextsOf() {
-    if constexpr (requires { L::LoadServerOrDefaultValues(); })
-        return L::LoadServerOrDefaultValues();
-    else
-        return nullptr;
-}
-template <class L>
-void SetLanguageOf(L& texts, schema::Localization::Lang language) {
-    if constexpr (requires { texts.currentLanguage = language; }) texts.currentLanguage = language;
-    // A language out of range (a damaged or newer profile's) reads as the settings' default.
-    if constexpr (requires { texts.defaultLanguage = language; })
-        texts.defaultLanguage = Game::settings().DefaultLanguange;
-}
-template <class L>
-std::optional<std::string> TextOf(const L& texts, std::string_view keyName) {
-    if constexpr (requires { std::string(texts.Get(keyName)); })
-        return std::string(texts.Get(keyName));
-    else
-        return std::nullopt;
 }
 
 /// The player's car has crossed the line: the race result flow goes on after a pause.
@@ -278,10 +229,13 @@ schema::Localization::Lang SystemLanguage() {
 }
 
 void CheckDurability(Card& card) {
-    CheckDurabilityOf(card);
+    if (Game::metaGame) card.CheckDurability(*Game::metaGame, GameClock());
 }
 std::optional<float> RepairSecondsLeft(const Card& card) {
-    return RepairLeftOf(card);
+    if (!Game::metaGame) return std::nullopt;
+    const double left = card.RepairSecondsLeft(*Game::metaGame, GameClock());
+    if (left <= 0) return std::nullopt;
+    return float(left);
 }
 
 std::shared_ptr<LowImportantData> LoadStatistics() {
@@ -316,21 +270,28 @@ ProgressionTotals Totals(const LowImportantData& statistics) {
 }
 
 std::shared_ptr<schema::MetaGame> LoadBalanceTable() {
-    return LoadTableOf();
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    if (!assets) return nullptr;
+    const bool regional = Game::settings().CNVersion;
+    const schema::MetaGame::CurrencyScale scale{regional ? double(LHelp::SCScaleUp) : 1.0,
+                                                regional ? double(LHelp::HCScaleUp) : 1.0};
+    std::shared_ptr<schema::MetaGame> table = schema::MetaGame::LoadServerOrDefaultValues(*assets, scale);
+    table->ApplyTimeDebugs(Game::isDebugBuild());
+    return table;
 }
 void NotifyShopChanged(schema::MetaGame& table) {
-    NotifyShopOf(table);
+    if (table._Shop) ui::MPBehaviour<>::NotifyChange(table._Shop);
 }
 std::shared_ptr<schema::Localization> LoadTexts() {
-    return LoadTextsOf();
+    return schema::Localization::LoadServerOrDefaultValues();
 }
 void SetCurrentLanguage(schema::Localization& texts, schema::Localization::Lang language) {
-    SetLanguageOf(texts, language);
+    texts.currentLanguage = language;
+    // A language out of range (a damaged or newer profile's) reads as the settings' default.
+    texts.defaultLanguage = Game::settings().DefaultLanguange;
 }
 std::string Text(std::string_view keyName) {
-    if (Game::localization)
-        if (std::optional<std::string> text = TextOf(*Game::localization, keyName)) return *text;
-    return std::string(keyName);
+    return Game::localization ? Game::localization->Get(keyName) : std::string(keyName);
 }
 
 std::shared_ptr<const SpriteSet> LoadSpriteSet(const std::string& resource) {
@@ -350,11 +311,8 @@ std::shared_ptr<const ColorSet> LoadColorSet(const std::string& resource) {
 #endif
 }
 std::shared_ptr<const LeagueProgress> LoadLeagueProgress() {
-#ifdef SKARVOLE_HAS_LEAGUE_PROGRESS
-    return LeagueProgress::Load();
-#else
-    return nullptr;
-#endif
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    return assets ? assets->Load<LeagueProgress>(LeagueProgress::ResourceName) : nullptr;
 }
 std::vector<std::string> EmojiNames() {
     std::vector<std::string> names;

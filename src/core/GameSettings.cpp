@@ -6,19 +6,18 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "host/Platform.h"
+#include "model/CarCaps.h"
+#include "model/PartsConfig.h"
+#include "model/ShopCarUnlocks.h"
+#include "model/ZoneUnlock.h"
+#include "ui/LHelp.h"
+#include "ui/LanguageMapping.h"
+#include "ui/PerLanguageSettings.h"
 
 #include <algorithm>
 
 // Nested records whose classes belong to other parts of the game; their getters and scaling apply once the class
 // is part of the build, and until then the lists stay as loaded.
-#if __has_include("ui/PerLanguageSettings.h")
-#include "ui/PerLanguageSettings.h"
-#define SKARVOLE_HAS_LANGUAGE_SETTINGS 1
-#endif
-#if __has_include("model/ZoneUnlock.h")
-#include "model/ZoneUnlock.h"
-#define SKARVOLE_HAS_ZONE_UNLOCKS 1
-#endif
 #if __has_include("model/SkinData.h") && __has_include("model/SmokeData.h") && __has_include("model/EmojiData.h")
 #include "model/EmojiData.h"
 #include "model/SkinData.h"
@@ -48,16 +47,14 @@ namespace {
 /// The shipped asset's name.
 constexpr const char* SettingsAssetName = "settings/GameSettings";
 
-// The edition's currency multipliers: the Chinese edition may sell coins and gems at other rates. Both are 1.
-constexpr int32_t CoinScale = 1;
-constexpr int32_t GemScale = 1;
-
+// The edition's currency multipliers are the formatting helpers'; they are applied here with the copy's own
+// edition flag, since asking the hub's settings while they are being prepared would prepare them again.
 int32_t ScaledCoins(int32_t coins, bool chineseEdition) {
-    return chineseEdition ? coins * CoinScale : coins;
+    return chineseEdition ? coins * LHelp::SCScaleUp : coins;
 }
 
 int32_t ScaledGems(int32_t gems, bool chineseEdition) {
-    return chineseEdition ? gems * GemScale : gems;
+    return chineseEdition ? gems * LHelp::HCScaleUp : gems;
 }
 
 /// Debug builds shorten the challenge timers, so their warnings come sooner too.
@@ -70,23 +67,23 @@ constexpr int32_t DebugChallengeAboutToEndSeconds = 60;
 RECORD(GameSettings,
        FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, AttributionToken,
               AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
-              HTTPServerAddressIAPDisabled, DefaultLanguange, EmptyFont, MainFont, AsianFontUnfriendlyLanguages,
-              AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve, PopupVerticalAppear,
-              PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale, SinkEffectAlpha,
-              DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead, smoothTime,
-              cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset, cameraFlippedOffset,
-              endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake, FlickerColor,
-              CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
+              HTTPServerAddressIAPDisabled, DefaultLanguange, LanguageMap, LanguageSettings, EmptyFont, MainFont,
+              AsianFontUnfriendlyLanguages, AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve,
+              PopupVerticalAppear, PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale,
+              SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead,
+              smoothTime, cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset,
+              cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
+              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
               ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, RaceDropsFirstLeague, GemPickupChance,
+              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
               GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
               RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
               SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
               LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, AuctionUnlock,
-              CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CheatingSaveTime,
-              commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion, TapRaceButtonDelay,
-              MaxFriendCount, PlateConversionGems, ActiveMapChallenge));
+              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
+              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
+              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig));
 
 namespace {
 
@@ -185,36 +182,23 @@ int32_t GameSettings::GetAdShortenMaxCount(int32_t league) const {
 }
 
 const PerLanguageSettings* GameSettings::GetPerLanguageSettings() const {
-#ifdef SKARVOLE_HAS_LANGUAGE_SETTINGS
+    // Without texts no language matches, and the first entry answers.
     const schema::Localization::Lang language =
         Game::localization ? Game::localization->Language() : schema::Localization::Lang(-1);
     return PerLanguageSettings::For(*this, language);
-#else
-    return nullptr;
-#endif
 }
 
 float GameSettings::GetToastStayModifier() const {
-#ifdef SKARVOLE_HAS_LANGUAGE_SETTINGS
-    if (const PerLanguageSettings* language = GetPerLanguageSettings()) return language->ToastStayModifier;
-#endif
-    return 1.0f;
+    const PerLanguageSettings* language = GetPerLanguageSettings();
+    return language ? language->ToastStayModifier : 1.0f;
 }
 
 const ZoneUnlock* GameSettings::GetUnlockedZone(schema::MetaGame::League league) const {
-#ifdef SKARVOLE_HAS_ZONE_UNLOCKS
     return ZoneUnlock::Find(ZoneUnlocks, league);
-#else
-    return nullptr;
-#endif
 }
 
 schema::MetaGame::Zone GameSettings::GetHighestUnlockedZone(schema::MetaGame::League league) const {
-#ifdef SKARVOLE_HAS_ZONE_UNLOCKS
     return ZoneUnlock::Highest(ZoneUnlocks, league);
-#else
-    return schema::MetaGame::Zone1;
-#endif
 }
 
 namespace {

@@ -1,0 +1,109 @@
+#include "engine/text/ArabicShaping.h"
+
+#include "engine/text/Utf8.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+bool IsArabicLetter(char32_t c) {
+    const bool base =
+        (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) || c == 0x06D5 || (c >= 0x06EE && c <= 0x06FF);
+    const bool supplement = c >= 0x0750 && c <= 0x077F;
+    const bool presentation = (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+    return base || supplement || presentation;
+}
+
+bool IsDiacritic(char32_t c) {
+    return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::vector<char32_t> Prepare(std::string_view line, ArabicShaping::Options options) {
+    std::vector<char32_t> decoded;
+    Utf8::Decode(line, decoded);
+    std::vector<char32_t> kept;
+    kept.reserve(decoded.size());
+    for (char32_t c : decoded) {
+        if (!options.ShowDiacritics && IsDiacritic(c)) continue;
+        if (options.HinduDigits && c >= U'0' && c <= U'9') c = 0x0660 + (c - U'0');
+        kept.push_back(c);
+    }
+    return kept;
+}
+
+/// One line joined into presentation forms and put in display order, right to left as its base direction.
+std::vector<char32_t> ShapeLine(std::vector<char32_t> characters) {
+    const FriBidiStrIndex length = FriBidiStrIndex(characters.size());
+    if (length == 0) return characters;
+    auto* text = reinterpret_cast<FriBidiChar*>(characters.data());
+    std::vector<FriBidiCharType> types(length);
+    std::vector<FriBidiBracketType> brackets(length);
+    std::vector<FriBidiLevel> levels(length);
+    std::vector<FriBidiArabicProp> joining(length);
+    fribidi_get_bidi_types(text, length, types.data());
+    fribidi_get_bracket_types(text, length, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &base, levels.data()) == 0)
+        return characters;
+    fribidi_get_joining_types(text, length, joining.data());
+    fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
+    const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
+    fribidi_shape(flags, levels.data(), length, joining.data(), text);
+    fribidi_reorder_line(flags, types.data(), length, 0, base, levels.data(), text, nullptr);
+    // Ligatures leave a zero-width filler behind where a letter was taken in.
+    std::erase(characters, char32_t(0xFEFF));
+    return characters;
+}
+
+} // namespace
+
+std::string ArabicShaping::ForDisplay(std::string_view text, Options options) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::reverse(lines.begin(), lines.end());
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) out += '\n';
+        for (char32_t c : ShapeLine(Prepare(lines[index], options)))
+            AppendUtf8(out, c);
+    }
+    return out;
+}
+
+bool ArabicShaping::HasArabicLetters(std::string_view text) {
+    std::vector<char32_t> decoded;
+    Utf8::Decode(text, decoded);
+    return std::any_of(decoded.begin(), decoded.end(), IsArabicLetter);
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Arabic prepared for text that is drawn as it comes (`TextSettings::VisualOrder`): each letter in the
+/// presentation form its neighbours call for, and the text in display order. A text of several lines comes out
+/// with its lines in reverse, for a text box whose lines stack upwards (negative line spacing): then both the
+/// lines a box wraps and the lines the text already has read from the top.
+struct ArabicShaping {
+    struct Options {
+        bool ShowDiacritics = false; ///< Off drops the vowel marks, which many fonts place badly.
+        bool HinduDigits = false;    ///< Arabic-Indic digits in place of 0 to 9.
+    };
+
+    static std::string ForDisplay(std::string_view text, Options options);
+    /// Whether the text holds an Arabic letter (presentation forms count).
+    static bool HasArabicLetters(std::string_view text);
+};
+
+} // namespace engine

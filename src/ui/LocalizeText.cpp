@@ -1,0 +1,131 @@
+#include "ui/LocalizeText.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Text.h"
+#include "engine/graphics/components/MeshRenderer.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "ui/CodeExtensions.h"
+#include "ui/PerLanguageSettings.h"
+#include "ui/TextKeyField.h"
+
+#include <algorithm>
+
+COMPONENT(LocalizeText, FIELDS(Key, StringKey, backupFont));
+COMPONENT(AsianFontFixNonLocalized, FIELDS(backupFont));
+COMPONENT(LocalizationChecker);
+COMPONENT(LocalizeMesh, FIELDS(OPTIONAL(CNMesh)));
+
+using schema::Localization;
+
+namespace {
+
+Localization::Lang CurrentLanguage() {
+    return Game::localization ? Game::localization->Language() : Localization::English;
+}
+
+template <class T>
+bool Contains(const std::vector<T>& list, const T& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
+void LocalizeText::FixFont(engine::Text& text, std::string& backupFont, Localization::Lang language) {
+    const GameSettings& settings = Game::settings();
+    // Judge by the authored font: the one shown may already be a stand-in from an earlier pass.
+    const std::string authored = backupFont.empty() ? text.Font : backupFont;
+    if (Contains(settings.AsianFontUnfriendlyLanguages, language) &&
+        Contains(settings.AsianUnfriendlyFonts, authored)) {
+        backupFont = authored;
+        text.Italic = true;
+        if (!settings.EmptyFont.empty()) text.Font = settings.EmptyFont;
+    } else {
+        if (!backupFont.empty()) text.Font = backupFont;
+        text.Italic = false;
+    }
+    const PerLanguageSettings* entry = PerLanguageSettings::For(settings, language);
+    if (entry && entry->DisableSpecialFont) {
+        if (text.Font != settings.MainFont && !settings.MainFont.empty()) {
+            // Only ever the authored font is kept: a stand-in kept here would come back in other languages.
+            if (backupFont.empty()) backupFont = text.Font;
+            text.Font = settings.MainFont;
+        }
+    } else if (!backupFont.empty()) {
+        text.Font = backupFont;
+    }
+}
+
+void LocalizeText::Localize() {
+    engine::Text* text = GetObject().GetComponent<engine::Text>();
+    if (!text) return;
+    const std::string_view keyName = Localization::KeyName(Key);
+    if (StringKey.empty()) {
+        StringKey = std::string(keyName);
+    } else if (StringKey != keyName) {
+        if (const std::optional<Localization::EKey> parsed = Localization::ParseKey(StringKey)) {
+            Key = *parsed;
+        } else {
+            engine::Log::Warning("texts", "{}: '{}' is no text key", GetObject().Path(), StringKey);
+        }
+    }
+    if (Game::localization) CodeExtensions::SetText(text, Game::localization->Get(*this, StringKey, true));
+    FixFont(*text, backupFont, CurrentLanguage());
+}
+
+void LocalizeText::OnFirstFrame() {
+    firstFrameDone = true;
+    Localize();
+}
+
+void LocalizeText::OnActivate() {
+    // The first activation is followed by the first frame, which localizes.
+    if (firstFrameDone) Localize();
+}
+
+void AsianFontFixNonLocalized::Fix() {
+    engine::Text* text = GetObject().GetComponent<engine::Text>();
+    if (!text) return;
+    LocalizeText::FixFont(*text, backupFont, CurrentLanguage());
+}
+
+void AsianFontFixNonLocalized::OnFirstFrame() {
+    firstFrameDone = true;
+    Fix();
+}
+
+void AsianFontFixNonLocalized::OnActivate() {
+    if (firstFrameDone) Fix();
+}
+
+void LocalizationChecker::OnCreate() {
+    text = GetObject().GetComponent<engine::Text>();
+}
+
+void LocalizationChecker::OnFrame() {
+    if (!text) return;
+    engine::Canvas* canvas = GetObject().GetComponentInParent<engine::Canvas>();
+    if (!canvas || !canvas->IsShown()) return;
+    const std::string& current = text->Content;
+    if (current != prevText) {
+        prevText = current;
+        return;
+    }
+    if (current == reportedText) return;
+    const engine::TextLayout& layout = text->Layout();
+    const int visible = layout.VisibleCharacterCount;
+    if (visible < 0 || visible >= layout.CharacterCount || visible >= int(current.size())) return;
+    engine::Log::Error("texts", "Clipped text {} {} {}", CodeExtensions::GetPath(&GetObject()), visible, current);
+    reportedText = current;
+}
+
+void LocalizeMesh::OnCreate() {
+    if (!Game::settings().CNVersion || !CNMesh) return;
+    auto* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    renderer->Mesh = CNMesh;
+    renderer->SetMesh(CNMesh.Shared());
+}
