@@ -3,6 +3,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "core/SettingsAsset.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicPlayer.h"
 #include "engine/reflect/Reflect.h"
@@ -12,6 +13,7 @@
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
+#include "ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,27 @@ TEST(GameHub, TheFirstHubMakesItsServicesOnceAndOutlivesSceneChangesWhileACopyGo
     EXPECT_EQ(ui::Singleton<Game>::Instance().Get(), &hub);
     EXPECT_EQ(game.World.FindAll<CloudKit>().size(), 1u) << "a refused hub makes no second bridge";
     EXPECT_EQ(game.World.FindAll<GameNetwork>().size(), 1u);
+}
+
+TEST(GameHub, WithoutAProfileTheLanguageComesFromTheEditionOrThePhone) {
+    struct Case {
+        const char* locale;
+        bool chineseEdition;
+        schema::Localization::Lang expected;
+    };
+    for (const Case& test :
+         {Case{"de_DE", false, schema::Localization::German}, Case{"zh_TW", false, schema::Localization::TChinese},
+          Case{"fi_FI", false, schema::Localization::English}, Case{"de_DE", true, schema::Localization::Chinese}}) {
+        HubWorld game(test.locale);
+        std::shared_ptr<GameSettings> edition = core::CloneSettings(Game::settings());
+        edition->CNVersion = test.chineseEdition;
+        Game::SetSettings(edition);
+        game.SpawnHub();
+        ASSERT_NE(Game::localization, nullptr);
+        EXPECT_EQ(Game::localization->currentLanguage, test.expected) << test.locale;
+        EXPECT_EQ(game.Phone.Loading.BusyText(), Game::localization->Get("CHALLENGEPROCESSING"))
+            << "the native progress indicators speak the same language";
+    }
 }
 
 TEST(GameHub, AServiceThatCannotBeMadeIsLoggedAndTheRestOfTheStartStillRuns) {
