@@ -270,8 +270,9 @@ ProgressionTotals Totals(const LowImportantData& statistics) {
 }
 
 std::shared_ptr<schema::MetaGame> LoadBalanceTable() {
+    // A world without the table (a tool, a test of screens) has none; a damaged one still stops with its line.
     engine::Assets* assets = engine::Assets::OfCurrentWorld();
-    if (!assets) return nullptr;
+    if (!assets || !assets->Exists(schema::MetaGame::ResourceName, ".json")) return nullptr;
     const bool regional = Game::settings().CNVersion;
     const schema::MetaGame::CurrencyScale scale{regional ? double(LHelp::SCScaleUp) : 1.0,
                                                 regional ? double(LHelp::HCScaleUp) : 1.0};
