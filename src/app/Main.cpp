@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
         engine::World& world = application.GetWorld();
+        // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));
         host::Host& phone = host::Host::Install(world, data, hostOptions);
         // The remote settings our server serves; the data folder keeps the last copy for the next start.

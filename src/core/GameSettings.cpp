@@ -83,7 +83,8 @@ RECORD(GameSettings,
               VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
               AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
               CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
+              ProfileHashSalt));
 
 namespace {
 

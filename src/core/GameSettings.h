@@ -129,6 +129,9 @@ public:
     engine::Curve NormalizedRaceLengthDistribution;
     std::vector<std::shared_ptr<::CarCaps>> CarCaps;
     int32_t CheatingSaveTime = 3540; ///< Seconds of clock deviation tolerated.
+    /// 15 ASCII characters appended to every hashed profile text. Stored hashes depend on it: never change the
+    /// shipped value.
+    std::string ProfileHashSalt;
     std::vector<engine::Asset<SpecialDealData>> specialDeals;
     int32_t commingSoonSkins = 2;
     std::vector<std::shared_ptr<SkinData>> skins;

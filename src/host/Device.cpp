@@ -21,7 +21,9 @@ namespace host {
 namespace {
 
 // The version the game reports to its servers and shows in the settings; it never names the editor.
-constexpr std::string_view GameVersion = "1.0.0";
+// Profiles compare version texts byte by byte, so every release must sort after the one before, and at or after
+// "1.2.52(52)": older texts still get the one-time cosmetic grants at every load.
+constexpr std::string_view GameVersion = "2.0.00(100)";
 constexpr const char* DeviceIdFileName = "device-id";
 constexpr std::string_view FallbackLocale = "en_US";
 

@@ -1,0 +1,5 @@
+#include "model/AuctionVote.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(AuctionVote, FIELDS(id, left));

@@ -1,0 +1,5 @@
+#include "model/BBState.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(BBState, FIELDS(PacksToday));

@@ -1,0 +1,5 @@
+#include "model/ChallengeTimeLock.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(ChallengeTimeLock, FIELDS(type, endTime));

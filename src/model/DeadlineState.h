@@ -1,0 +1,6 @@
+#pragma once
+
+/// One run of the Deadline challenge sub-mode. Its fields come with the sub-mode; the profile already keeps the list.
+class DeadlineState {
+public:
+};

@@ -1,0 +1,14 @@
+// Records of features still to come, registered so that the profile can list them.
+#include "model/AdSpecialDealData.h"
+#include "model/DeadlineState.h"
+#include "model/IDVer.h"
+#include "model/MapChallenge.h"
+#include "model/SpecialDealLog.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(AdSpecialDealData);
+RECORD(DeadlineState);
+RECORD(MapChallenge);
+RECORD(IDVer);
+RECORD(SpecialDealLog);

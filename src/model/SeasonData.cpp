@@ -1,0 +1,5 @@
+#include "model/SeasonData.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(SeasonData, FIELDS(ID, EndTime, MaxLeague));

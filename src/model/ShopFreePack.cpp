@@ -1,0 +1,5 @@
+#include "model/ShopFreePack.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(ShopFreePack, FIELDS(type, nextFree));

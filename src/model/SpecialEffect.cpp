@@ -1,0 +1,5 @@
+#include "model/SpecialEffect.h"
+
+#include "engine/reflect/Reflect.h"
+
+RECORD(SpecialEffect, FIELDS(type, end));
