@@ -11,6 +11,7 @@
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 #include "ui/LHelp.h"
 #include "ui/LanguageMapping.h"
 #include "ui/Localization.h"
@@ -18,10 +19,6 @@
 // Each call below is written against its class's interface. A class that another part of the game has not
 // brought in yet answers as "absent" (no profile field, no screen, no resource), which is also what the hub does
 // when a screen is not loaded; the hub's own rules need no change when the class arrives.
-#if __has_include("profile/LowImportantData.h")
-#include "profile/LowImportantData.h"
-#define SKARVOLE_HAS_STATISTICS 1
-#endif
 #if __has_include("ui/SpriteSet.h")
 #include "ui/SpriteSet.h"
 #define SKARVOLE_HAS_SPRITE_SETS 1
@@ -66,39 +63,7 @@ namespace {
 /// Where the art sets live among the assets: "settings/art/Cards" is the set named "Cards".
 const std::string ArtSetFolder = "settings/art/";
 
-// The profile's members, looked up on the class as it is.
-template <class P>
-void SaveOf(P& player, bool forceCloud) {
-    if constexpr (requires { player.Save(forceCloud); }) player.Save(forceCloud);
-}
-template <class P>
-bool SoundOf(const P& player) {
-    if constexpr (requires { bool(player.SoundOn); })
-        return player.SoundOn;
-    else
-        return true;
-}
-template <class P>
-bool MusicOf(const P& player) {
-    if constexpr (requires { bool(player.MusicOn); })
-        return player.MusicOn;
-    else
-        return true;
-}
-template <class P>
-std::optional<schema::Localization::Lang> LanguageOf(const P& player) {
-    if constexpr (requires { schema::Localization::Lang(player.Language); })
-        return schema::Localization::Lang(player.Language);
-    else
-        return std::nullopt;
-}
-template <class P>
-std::vector<std::shared_ptr<Card>> CardsOf(const P& player) {
-    if constexpr (requires { std::vector<std::shared_ptr<Card>>(player.OwnedCards); })
-        return player.OwnedCards;
-    else
-        return {};
-}
+// Rules of the profile that come with later parts of it, looked up on the class as it is.
 template <class P>
 int32_t LeagueOf(P& player) {
     if constexpr (requires { int32_t(player.League()); })
@@ -107,42 +72,8 @@ int32_t LeagueOf(P& player) {
         return 0;
 }
 template <class P>
-int32_t RaceOf(P& player) {
-    if constexpr (requires { int32_t(player.Race()); })
-        return int32_t(player.Race());
-    else if constexpr (requires { int32_t(player.Race); })
-        return int32_t(player.Race);
-    else
-        return 0;
-}
-template <class P>
-std::optional<int64_t> HighestNowOf(const P& player) {
-    if constexpr (requires { int64_t(player.HighestNow); })
-        return int64_t(player.HighestNow);
-    else
-        return std::nullopt;
-}
-template <class P>
-bool ShownNoticeOf(const P& player) {
-    if constexpr (requires { bool(player.ShownIAPNotice); })
-        return player.ShownIAPNotice;
-    else
-        return false;
-}
-template <class P>
-void MarkNoticeOf(P& player) {
-    if constexpr (requires { player.ShownIAPNotice = true; }) player.ShownIAPNotice = true;
-}
-template <class P>
 void RescheduleOf(P& player) {
     if constexpr (requires { player.ReScheduleNotifications(); }) player.ReScheduleNotifications();
-}
-template <class P = GamePlayer>
-bool HasSaveOf() {
-    if constexpr (requires { bool(P::HasSave()); })
-        return P::HasSave();
-    else
-        return false;
 }
 /// The phone's language mapped through the settings, the settings' default when it has none there.
 schema::Localization::Lang PhoneLanguage() {
@@ -159,15 +90,6 @@ schema::Localization::Lang SystemLanguageOf() {
         return schema::Localization::Lang(P::GetSystemLanguage());
     else
         return PhoneLanguage();
-}
-
-/// The game clock of every timer: the profile's, which counts the clock deviation and never runs backwards.
-template <class P = GamePlayer>
-engine::Date GameClock() {
-    if constexpr (requires { engine::Date(P::Now(true)); })
-        return P::Now(true);
-    else
-        return Game::CorrectedNow();
 }
 
 /// The player's car has crossed the line: the race result flow goes on after a pause.
@@ -189,84 +111,72 @@ void UpdateSeasonsOf() {
 } // namespace
 
 void SaveProfile(GamePlayer& player, bool forceCloud) {
-    SaveOf(player, forceCloud);
+    player.Save(forceCloud);
 }
 bool SoundOn(const GamePlayer& player) {
-    return SoundOf(player);
+    return player.SoundOn;
 }
 bool MusicOn(const GamePlayer& player) {
-    return MusicOf(player);
+    return player.MusicOn;
 }
 std::optional<schema::Localization::Lang> ProfileLanguage(const GamePlayer& player) {
-    return LanguageOf(player);
+    return player.Language;
 }
 std::vector<std::shared_ptr<Card>> OwnedCards(const GamePlayer& player) {
-    return CardsOf(player);
+    return player.OwnedCards;
 }
 int32_t League(GamePlayer& player) {
     return LeagueOf(player);
 }
 int32_t RaceInLeague(GamePlayer& player) {
-    return RaceOf(player);
+    return player.Race();
 }
 std::optional<int64_t> HighestNow(const GamePlayer& player) {
-    return HighestNowOf(player);
+    return player.HighestNow;
 }
 bool ShownIAPNotice(const GamePlayer& player) {
-    return ShownNoticeOf(player);
+    return player.ShownIAPNotice;
 }
 void MarkIAPNoticeShown(GamePlayer& player) {
-    MarkNoticeOf(player);
+    player.ShownIAPNotice = true;
 }
 void RescheduleNotifications(GamePlayer& player) {
     RescheduleOf(player);
 }
 bool HasSavedProfile() {
-    return HasSaveOf();
+    return GamePlayer::HasSave();
 }
 schema::Localization::Lang SystemLanguage() {
     return SystemLanguageOf();
 }
 
 void CheckDurability(Card& card) {
-    if (Game::metaGame) card.CheckDurability(*Game::metaGame, GameClock());
+    if (Game::metaGame) card.CheckDurability(*Game::metaGame, GamePlayer::Now(true));
 }
 std::optional<float> RepairSecondsLeft(const Card& card) {
     if (!Game::metaGame) return std::nullopt;
-    const double left = card.RepairSecondsLeft(*Game::metaGame, GameClock());
+    const double left = card.RepairSecondsLeft(*Game::metaGame, GamePlayer::Now(true));
     if (left <= 0) return std::nullopt;
     return float(left);
 }
 
 std::shared_ptr<LowImportantData> LoadStatistics() {
-#ifdef SKARVOLE_HAS_STATISTICS
     // The statistics live in the stored settings; a world without them (a tool, a test of screens) has none.
     engine::World* world = engine::World::TryCurrent();
     if (!world || !world->Get<engine::KeyValueStore>()) return nullptr;
     return LowImportantData::Load();
-#else
-    return nullptr;
-#endif
 }
 void SaveStatistics(LowImportantData& statistics) {
-#ifdef SKARVOLE_HAS_STATISTICS
     statistics.Save();
-#endif
 }
 void ResetChestsOpenSinceLastCloudSave(LowImportantData& statistics) {
-#ifdef SKARVOLE_HAS_STATISTICS
     statistics.ChestsOpenSinceLastCloudSave = 0;
     statistics.Save();
-#endif
 }
 ProgressionTotals Totals(const LowImportantData& statistics) {
-    ProgressionTotals totals;
-#ifdef SKARVOLE_HAS_STATISTICS
-    totals = {statistics.TotalRaceWins,     statistics.TotalRaceLosses,    statistics.TotalCoinsOnUpgrade,
-              statistics.TotalCoinsOnCards, statistics.TotalGemsOnSpeedUp, statistics.TotalGemsOnRepair,
-              statistics.TotalGemsOnCoins,  statistics.TotalGemsOnChests};
-#endif
-    return totals;
+    return {statistics.TotalRaceWins,     statistics.TotalRaceLosses,    statistics.TotalCoinsOnUpgrade,
+            statistics.TotalCoinsOnCards, statistics.TotalGemsOnSpeedUp, statistics.TotalGemsOnRepair,
+            statistics.TotalGemsOnCoins,  statistics.TotalGemsOnChests};
 }
 
 std::shared_ptr<schema::MetaGame> LoadBalanceTable() {

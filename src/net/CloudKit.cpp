@@ -5,19 +5,14 @@
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "profile/CloudMerge.h"
+#include "profile/ProfileCloud.h"
 
 #include "core/Game.h"
 #include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
 
 #include <optional>
-
-// The profile's cloud flows and its view of the bridge; both belong to the profile, which may come later.
-#if __has_include("profile/ProfileCloud.h") && __has_include("profile/CloudMerge.h")
-#include "profile/CloudMerge.h"
-#include "profile/ProfileCloud.h"
-#define SKARVOLE_HAS_PROFILE_CLOUD 1
-#endif
 
 COMPONENT(CloudKit, BASE(ui::MPBehaviour<>));
 
@@ -45,7 +40,6 @@ bool KeepsNoCloudCopy() {
     return settings.CNVersion && settings.CNVersionWithIAP;
 }
 
-#ifdef SKARVOLE_HAS_PROFILE_CLOUD
 /// The profile's view of the bridge, registered while the bridge lives.
 class ProfileCloudLink final : public ProfileCloud {
 public:
@@ -65,7 +59,6 @@ private:
 };
 
 std::unique_ptr<ProfileCloudLink> profileLink;
-#endif
 
 } // namespace
 
@@ -134,10 +127,8 @@ engine::Routine CloudKit::LoadCloudSave() {
         indicator = Indicator::Off;
         co_return;
     }
-#ifdef SKARVOLE_HAS_PROFILE_CLOUD
     if (Game::gamePlayer)
         CloudMerge::ProcessCloudKitSave(**blob, phone->Account.UserId(), [] { neighbours::LoadMetaScene(); });
-#endif
 }
 
 void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done) {
@@ -182,11 +173,9 @@ void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(b
 
 void CloudKit::OnCreate() {
     ui::MPBehaviour<>::OnCreate();
-#ifdef SKARVOLE_HAS_PROFILE_CLOUD
     if (Instance().Get() != this) return;
     profileLink = std::make_unique<ProfileCloudLink>(*this);
     ProfileCloud::SetInstance(profileLink.get());
-#endif
 }
 
 void CloudKit::OnFirstFrame() {
@@ -206,11 +195,9 @@ engine::Routine CloudKit::StartUp() {
     // The flows work on the live profile, which the meta screen loads.
     while (!Game::gamePlayer)
         co_await engine::NextFrame();
-#ifdef SKARVOLE_HAS_PROFILE_CLOUD
     phone = TheHost();
     if (!phone) co_return;
     CloudMerge::ProcessNewPlayer(phone->Account.UserId(), [] { neighbours::LoadMetaScene(); });
-#endif
     CheckCloudkitSave();
 }
 
@@ -246,11 +233,9 @@ engine::Routine CloudKit::SystemPopup(int style, std::string title, std::string 
 
 void CloudKit::OnRemoved() {
     HasSystemPopup = false;
-#ifdef SKARVOLE_HAS_PROFILE_CLOUD
     if (profileLink && ProfileCloud::Instance() == profileLink.get()) {
         ProfileCloud::SetInstance(nullptr);
         profileLink.reset();
     }
-#endif
     ui::MPBehaviour<>::OnRemoved();
 }
