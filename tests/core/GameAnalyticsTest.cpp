@@ -1,6 +1,8 @@
 #include "HubWorld.h"
 
 #include "core/Game.h"
+#include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,32 @@ TEST(GameAnalytics, AOnceOnlyEventIsSentOncePerInstallation) {
     game.Stored.DeleteAll();
     Game::An(Game::ServerTimeCheating, std::nullopt, true);
     EXPECT_EQ(game.AnalyticsLines("_0003_ServerTimeCheating").size(), 2u) << "cleared settings send it again";
+}
+
+TEST(GameAnalytics, TheTutorialFunnelIgnoresAPlayerWhoHasASaveButNoProfileLoadedYet) {
+    HubWorld game;
+    auto player = std::make_shared<GamePlayer>();
+    player->Save(true);
+    ASSERT_TRUE(GamePlayer::HasSave());
+    Game::TAn(Game::LoadUIAwake);
+    EXPECT_TRUE(game.AnalyticsLines("_0100_LoadUIAwake").empty());
+}
+
+TEST(GameAnalytics, AWonRaceReportsTheEconomyTotalsOfTheLeagueWithoutATime) {
+    HubWorld game;
+    Game::An(Game::StartUp);
+    EXPECT_TRUE(game.AnalyticsLines("BASICS_").empty());
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    Game::lowImportantData->TotalRaceWins = 7;
+    Game::lowImportantData->TotalCoinsOnUpgrade = 1250;
+    Game::ProgressionAnalytics();
+    const std::vector<std::string> events = game.AnalyticsLines("\"BASICS_L0\"");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("\"TotalWins\":7"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("\"Coin2Upgade\":1250"), std::string::npos) << "the reports' own spelling";
+    EXPECT_EQ(events[0].find("\"time\":"), events[0].rfind("\"time\":")) << "only the log's own time stamp";
+    EXPECT_TRUE(game.Stored.HasKey(LowImportantData::StorageKey)) << "the statistics are saved with the report";
 }
 
 } // namespace

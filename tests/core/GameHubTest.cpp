@@ -148,27 +148,16 @@ TEST(GameHub, EveryNoticeForTheProfileSavesItAndAppliesItsSoundSwitches) {
         engine::AudioSystem::Install(game.World, game.Assets, engine::AudioSystem::Output::Silent);
     Game& hub = game.SpawnHub();
     auto profile = std::make_shared<GamePlayer>();
-    // The profile's switches and its save belong to the profile record; the hub only follows them.
-    [&]<class Player>(Player& player) {
-        if constexpr (requires {
-                          player.SoundOn = false;
-                          player.MusicOn = true;
-                          player.Save(false);
-                      }) {
-            player.SoundOn = false;
-            hub.Assign(profile);
-            EXPECT_EQ(audio.MasterVolume(), 0.0f);
-            EXPECT_EQ(audio.Music().MasterVolume(), 1.0f);
-            player.SoundOn = true;
-            player.MusicOn = false;
-            ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
-            EXPECT_EQ(audio.MasterVolume(), 1.0f);
-            EXPECT_EQ(audio.Music().MasterVolume(), 0.0f);
-            EXPECT_TRUE(game.Stored.HasKey("GamePlayer")) << "the notice saved the profile";
-        } else {
-            GTEST_SKIP() << "the profile record has no sound switches";
-        }
-    }(*profile);
+    profile->SoundOn = false;
+    hub.Assign(profile);
+    EXPECT_EQ(audio.MasterVolume(), 0.0f);
+    EXPECT_EQ(audio.Music().MasterVolume(), 1.0f);
+    profile->SoundOn = true;
+    profile->MusicOn = false;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
+    EXPECT_EQ(audio.MasterVolume(), 1.0f);
+    EXPECT_EQ(audio.Music().MasterVolume(), 0.0f);
+    EXPECT_TRUE(GamePlayer::HasSave()) << "the notice saved the profile";
 }
 
 // ---- Pause and resume ----
