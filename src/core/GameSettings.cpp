@@ -7,6 +7,8 @@
 #include "engine/reflect/Reflect.h"
 #include "host/Platform.h"
 #include "model/CarCaps.h"
+#include "model/Card.h"
+#include "model/LeagueProgress.h"
 #include "model/PartsConfig.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ZoneUnlock.h"
@@ -15,6 +17,7 @@
 #include "ui/PerLanguageSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 // Nested records whose classes belong to other parts of the game; their getters and scaling apply once the class
 // is part of the build, and until then the lists stay as loaded.
@@ -192,6 +195,22 @@ const PerLanguageSettings* GameSettings::GetPerLanguageSettings() const {
 float GameSettings::GetToastStayModifier() const {
     const PerLanguageSettings* language = GetPerLanguageSettings();
     return language ? language->ToastStayModifier : 1.0f;
+}
+
+int32_t GameSettings::CarPowerBalanceValue(bool win, schema::MetaGame::League myLeague,
+                                           schema::MetaGame::Rarity myRarity, int32_t myLevel,
+                                           schema::MetaGame::Rarity otherRarity, int32_t otherLevel) {
+    if (!Game::leagueProgress) return 0;
+    const float difference = Card::GetPower(myRarity, myLevel) - Card::GetPower(otherRarity, otherLevel);
+    int32_t scale = 0;
+    for (const std::shared_ptr<LeagueProgressSet>& set : Game::leagueProgress->Leagues)
+        if (set && set->League == myLeague) {
+            scale = win ? set->CarPowerTrophyBalanceScaleWin : set->CarPowerTrophyBalanceScaleLose;
+            break;
+        }
+    const GameSettings& settings = Game::settings();
+    const engine::Curve& curve = win ? settings.CarPowerTrophyBalanceWin : settings.CarPowerTrophyBalanceLose;
+    return int32_t(std::nearbyint(curve.Evaluate(difference) * float(scale)));
 }
 
 const ZoneUnlock* GameSettings::GetUnlockedZone(schema::MetaGame::League league) const {

@@ -181,6 +181,11 @@ public:
     const ZoneUnlock* GetUnlockedZone(schema::MetaGame::League league) const;
     /// The zone of the last row whose league is at most `league`; `Zone1` when none.
     schema::MetaGame::Zone GetHighestUnlockedZone(schema::MetaGame::League league) const;
+    /// The trophies a race's result moves by for the power difference of the two cars: the shipped curve for a won
+    /// or lost race at (my power - the other's), times the league's scale, rounded half to even; 0 without a league
+    /// ladder or a row for the league.
+    static int32_t CarPowerBalanceValue(bool win, schema::MetaGame::League myLeague, schema::MetaGame::Rarity myRarity,
+                                        int32_t myLevel, schema::MetaGame::Rarity otherRarity, int32_t otherLevel);
     /// The skins, smokes and emojis; the Chinese review build leaves out the banned ones.
     std::vector<std::shared_ptr<SkinData>> Skins() const;
     std::vector<std::shared_ptr<SmokeData>> Smokes() const;

@@ -2,11 +2,15 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/animation/KeyData.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/World.h"
+#include "model/Card.h"
+#include "model/LeagueProgress.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -109,6 +113,41 @@ TEST(GameSettingsEditions, TheChineseEditionTakesItsOwnVariantsAndSecondTierCurr
     EXPECT_EQ(&settings.InterstitialConfig(), &settings.InterstitialConfigCN);
     EXPECT_FALSE(settings.IsReviewBuild());
     Game::T2Countries.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameSettingsTest, ThePowerBalanceFollowsTheResultsCurveAndTheLeaguesScale) {
+    using schema::MetaGame;
+    auto ladder = std::make_shared<LeagueProgress>();
+    auto third = std::make_shared<LeagueProgressSet>();
+    third->League = MetaGame::League3;
+    third->CarPowerTrophyBalanceScaleWin = 10;
+    third->CarPowerTrophyBalanceScaleLose = 4;
+    ladder->Leagues = {third};
+    auto settings = std::make_shared<GameSettings>();
+    // A win against a car a given power stronger is worth one trophy per 100 power; a loss, one per 100 too.
+    settings->CarPowerTrophyBalanceWin = engine::LinearCurve({{-1000, 10}, {1000, -10}});
+    settings->CarPowerTrophyBalanceLose = engine::LinearCurve({{-1000, 10}, {1000, -10}});
+    Game::SetSettings(settings);
+
+    const float weaker = Card::GetPower(MetaGame::Tier1, 2) - Card::GetPower(MetaGame::Tier2, 3);
+    ASSERT_LT(weaker, 0.0f);
+    ASSERT_GT(weaker, -1000.0f);
+    Game::leagueProgress.reset();
+    EXPECT_EQ(GameSettings::CarPowerBalanceValue(true, MetaGame::League3, MetaGame::Tier1, 2, MetaGame::Tier2, 3), 0)
+        << "no league ladder, no correction";
+    Game::leagueProgress = ladder;
+    EXPECT_EQ(GameSettings::CarPowerBalanceValue(true, MetaGame::League3, MetaGame::Tier1, 2, MetaGame::Tier2, 3),
+              int32_t(std::nearbyint(-weaker / 100 * 10)));
+    EXPECT_EQ(GameSettings::CarPowerBalanceValue(false, MetaGame::League3, MetaGame::Tier1, 2, MetaGame::Tier2, 3),
+              int32_t(std::nearbyint(-weaker / 100 * 4)));
+    EXPECT_EQ(GameSettings::CarPowerBalanceValue(true, MetaGame::League3, MetaGame::Tier2, 3, MetaGame::Tier2, 3), 0);
+    EXPECT_EQ(GameSettings::CarPowerBalanceValue(true, MetaGame::League4, MetaGame::Tier1, 2, MetaGame::Tier2, 3), 0)
+        << "a league without a row has no scale";
+    Game::leagueProgress.reset();
 }
 
 } // namespace

@@ -21,6 +21,15 @@ void ResetHubState() {
     Game::lowImportantData.reset();
     Game::localization.reset();
     Game::metaGame.reset();
+    Game::leagueProgress.reset();
+    for (auto* set :
+         {&Game::cardArt, &Game::packArt, &Game::currencyArt, &Game::leagueArt, &Game::cardTypeArt, &Game::rarityBGs,
+          &Game::rarityPopupBGs, &Game::zoneArt, &Game::rarityDecorations, &Game::tireSmokes, &Game::seasonArt,
+          &Game::seasonGlow, &Game::leagueGradients, &Game::partBGs, &Game::partMods})
+        set->reset();
+    Game::rarityColors.reset();
+    Game::chestWideGlows.reset();
+    Game::emojis.clear();
     Game::ServerTimeCorrection = 0;
     Game::ServerTimeSkip = false;
     Game::ResetSettings();
