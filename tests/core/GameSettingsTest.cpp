@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "model/Card.h"
 #include "model/LeagueProgress.h"
+#include "ui/LHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,31 @@ TEST_F(GameSettingsTest, ThePowerBalanceFollowsTheResultsCurveAndTheLeaguesScale
     EXPECT_EQ(GameSettings::CarPowerBalanceValue(true, MetaGame::League4, MetaGame::Tier1, 2, MetaGame::Tier2, 3), 0)
         << "a league without a row has no scale";
     Game::leagueProgress.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameSettingsScale, TheChineseEditionScalesItsCurrenciesOnceAndTheGlobalOneNever) {
+    const int coins = LHelp::SCScaleUp;
+    const int gems = LHelp::HCScaleUp;
+    LHelp::SCScaleUp = 10;
+    LHelp::HCScaleUp = 2;
+    for (bool chinese : {false, true}) {
+        GameSettings settings;
+        settings.CNVersion = chinese;
+        settings.ChallengeProblemRefundSoftCurrency = 100;
+        settings.VideoAdReward = 3;
+        settings.ShopRefreshGemPrice = 10;
+        settings.ApplyScale();
+        settings.ApplyScale();
+        EXPECT_EQ(settings.ChallengeProblemRefundSoftCurrency, chinese ? 1000 : 100);
+        EXPECT_EQ(settings.VideoAdReward, chinese ? 6 : 3);
+        EXPECT_EQ(settings.ShopRefreshGemPrice, chinese ? 20 : 10);
+    }
+    LHelp::SCScaleUp = coins;
+    LHelp::HCScaleUp = gems;
 }
 
 } // namespace
