@@ -41,6 +41,8 @@ void ResetHubState() {
     CloudKit::status = CloudKit::Status::UNKNOWN;
     CloudKit::TriedToLoadProfile = false;
     CloudKit::HasSystemPopup = false;
+    CloudKit::ProcessingSave = false;
+    CloudKit::indicator = CloudKit::Indicator::Off;
     AdsManager::ShowingVideo = false;
     GameNetwork::SkipTimeCorrection = false;
     ForceSingleInstance::InstanceMap.clear();
