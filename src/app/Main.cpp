@@ -12,10 +12,18 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace {
+
+constexpr const char* FirstScene = "Loading";
+
+} // namespace
+
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = engine::ParseOptions(argc, argv, SKARVOLE_SOURCE_ASSETS, exitCode);
     if (!options) return exitCode;
+    // The game starts in its first scene, whose loader leads on to the tutorial or the main screen.
+    if (options->Scene.empty()) options->Scene = FirstScene;
     try {
         const engine::DataFolder data = engine::DataFolder::Open(options->DataFolder);
         // Held until the game ends: a second game on the same folder would overwrite this one's saves.

@@ -7,8 +7,8 @@
 #include <string_view>
 
 /// Makes `Assets::Load<T>` and `Asset<T>` fields read settings assets of class T whose asset name is also their id,
-/// the name saves and texts store: the record's `Name` is the last part of the asset name ("settings/parts/ENGINE_1"
-/// is "ENGINE_1").
+/// the name saves and texts store: the record's `Name` is the last part of the asset name ("settings/parts/GEAR_1"
+/// is "GEAR_1").
 template <class T>
 void RegisterNamedSettingsAsset() {
     engine::Assets::RegisterLoader<T>([](engine::Assets& assets, std::string_view name) {

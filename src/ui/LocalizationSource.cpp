@@ -1,5 +1,7 @@
 #include "ui/LocalizationSource.h"
 
+#include "engine/reflect/Json.h"
+
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Value.h"
 
@@ -37,28 +39,9 @@ Localization::Key ReadKey(const engine::Value& value) {
     return key;
 }
 
-/// A double-quoted YAML scalar, so that no text is read as a number, a flag or a map.
+/// A double-quoted YAML scalar, so that no text is read as a number, a flag or a map. A JSON string is one.
 std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
+    return engine::Json::Write(engine::Value(std::string(text)));
 }
 
 bool OnlyEnglish(const Localization::Key& key) {

@@ -67,9 +67,9 @@ TEST(CarTuning, LiesBetweenTheTwoAssetsInProportionToTheCardLevel) {
 TEST(CarTuning, TopSpeedPartsStretchTheAccelerationRampKeepingItsSlope) {
     TwoAssets car;
     PartsConfig config;
-    config.Set = {Definition("TURBO_2", MetaGame::Tier2, PartType::Any, {{1, Modifier("SPEED2", 2, 4.0f)}})};
+    config.Set = {Definition("TURBO_2", MetaGame::Tier2, PartType::Any, {{1, Modifier("TS2", 2, 4.0f)}})};
     // Two parts of +4 shown (+2 each in car units): 20 -> 22 -> 24, stretch factors 1.1 and 24/22.
-    CarLevelSettings tuning(car.min, car.max, 1, 5, {Installed({"SPEED2"}), Installed({"SPEED2", "GONE7"})}, config,
+    CarLevelSettings tuning(car.min, car.max, 1, 5, {Installed({"TS2"}), Installed({"TS2", "GONE7"})}, config,
                             SpeedConversion);
     EXPECT_FLOAT_EQ(tuning.MaxSpeed, 24);
     for (const engine::Curve* curve : {&tuning.Acceleration.min, &tuning.Acceleration.max}) {
@@ -88,9 +88,9 @@ TEST(CarTuning, AnAccelerationCurveOfOtherThanThreeKeysStretchesEveryKeyAndSaysS
     TwoAssets car;
     car.min.Acceleration = car.max.Acceleration = engine::Curve({{0, 10}, {5, 8}, {10, 6}, {20, 1}});
     PartsConfig config;
-    config.Set = {Definition("TURBO_2", MetaGame::Tier2, PartType::Any, {{1, Modifier("SPEED2", 2, 40.0f)}})};
+    config.Set = {Definition("TURBO_2", MetaGame::Tier2, PartType::Any, {{1, Modifier("TS2", 2, 40.0f)}})};
     testsupport::ExpectedErrors errors;
-    CarLevelSettings tuning(car.min, car.max, 1, 5, {Installed({"SPEED2"})}, config, SpeedConversion);
+    CarLevelSettings tuning(car.min, car.max, 1, 5, {Installed({"TS2"})}, config, SpeedConversion);
     EXPECT_EQ(errors.Messages().size(), 2u) << "once for the lowest-level and once for the highest-level curve";
     EXPECT_TRUE(errors.Contains("Acceleration curve does not have 3 points, scaling linearly"));
     EXPECT_FLOAT_EQ(tuning.Acceleration.min.Key(3).Time, 40);

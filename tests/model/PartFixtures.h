@@ -15,7 +15,7 @@ namespace modeltest {
 inline engine::Asset<PartModifier> Modifier(const std::string& id, int32_t value, float topSpeed = 0) {
     auto modifier = std::make_shared<PartModifier>();
     modifier->Name = id;
-    modifier->TypeID = "TOPSPEED";
+    modifier->TypeID = "TS";
     modifier->Value = value;
     modifier->AdditionalMaxSpeed = topSpeed;
     return engine::Asset<PartModifier>(id, modifier);

@@ -21,11 +21,10 @@ std::shared_ptr<PartInstance> Part(const std::string& definition, std::vector<st
     return part;
 }
 
-/// Two kinds: a turbo at every rarity (legendary rolls from strengths 1 to 4), and a wing without a legendary.
+/// Two kinds: a turbo at every rarity (legendary rolls from strengths 1 to 4), and a weight saving without a legendary.
 struct Workshop {
-    engine::Asset<PartModifier> weak = Modifier("SPEED1", 1), fair = Modifier("SPEED2", 2),
-                                good = Modifier("SPEED3", 3), best = Modifier("SPEED4", 4),
-                                drift = Modifier("DRIFT2", 2), legend = Modifier("SPEED5", 5);
+    engine::Asset<PartModifier> weak = Modifier("TS1", 1), fair = Modifier("TS2", 2), good = Modifier("TS3", 3),
+                                best = Modifier("TS4", 4), drift = Modifier("SD2", 2), legend = Modifier("TS5", 5);
     PartsConfig config;
 
     Workshop() {
@@ -35,8 +34,8 @@ struct Workshop {
             Definition("TURBO_3", MetaGame::Tier3, PartType::Any, {{1, good}}, {{1, drift}}),
             Definition("TURBO_4", MetaGame::Tier4, PartType::Any, {{1, weak}, {1, fair}, {1, good}, {1, best}},
                        {{1, weak}, {1, drift}}),
-            Definition("WING_3", MetaGame::Tier3, PartType::Super, {{1, good}}),
-            Definition("WING_2", MetaGame::Tier2, PartType::Super, {{1, fair}}, {{1, legend}}),
+            Definition("WEI_3", MetaGame::Tier3, PartType::Super, {{1, good}}),
+            Definition("WEI_2", MetaGame::Tier2, PartType::Super, {{1, fair}}, {{1, legend}}),
         };
         config.FusePrices = {{MetaGame::Tier1, 10}, {MetaGame::Tier3, 150}};
     }
@@ -49,20 +48,19 @@ TEST(PartRoll, RollsOneModifierPerNonEmptyListAndTheFirstWhenTheDrawTakesNone) {
     engine::Random::Seed(1);
     std::shared_ptr<PartInstance> common = shop.config.GetDefinition("TURBO_1")->CreateInstance();
     EXPECT_EQ(common->DefID, "TURBO_1");
-    EXPECT_EQ(common->ModIDs, (std::vector<std::string>{"SPEED1"})) << "no secondary list, one modifier";
+    EXPECT_EQ(common->ModIDs, (std::vector<std::string>{"TS1"})) << "no secondary list, one modifier";
     EXPECT_EQ(common->Slot, -1);
     // Weights of 0 sum to 0: the draw equals the sum, no entry is below it, and the first is taken.
     PartDefinition zero = *shop.config.GetDefinition("TURBO_4");
     for (PartModifierChance& entry : zero.Primary)
         entry.Chance = 0;
-    EXPECT_EQ(zero.CreateInstance()->ModIDs.front(), "SPEED1");
+    EXPECT_EQ(zero.CreateInstance()->ModIDs.front(), "TS1");
 }
 
 TEST(PartFuse, FourLegendariesNeverRollWeakerThanTheStrongestOfThem) {
     Workshop shop;
-    std::vector<std::shared_ptr<PartInstance>> four = {
-        Part("TURBO_4", {"SPEED1", "SPEED1"}), Part("TURBO_4", {"SPEED3", "DRIFT2"}),
-        Part("TURBO_4", {"SPEED2", "SPEED1"}), Part("TURBO_4", {"SPEED1"})};
+    std::vector<std::shared_ptr<PartInstance>> four = {Part("TURBO_4", {"TS1", "TS1"}), Part("TURBO_4", {"TS3", "SD2"}),
+                                                       Part("TURBO_4", {"TS2", "TS1"}), Part("TURBO_4", {"TS1"})};
     engine::Random::Seed(2);
     std::set<std::string> primaries, secondaries;
     for (int round = 0; round < 200; ++round) {
@@ -72,19 +70,19 @@ TEST(PartFuse, FourLegendariesNeverRollWeakerThanTheStrongestOfThem) {
         primaries.insert(fused->ModIDs.at(0));
         secondaries.insert(fused->ModIDs.at(1));
     }
-    EXPECT_EQ(primaries, (std::set<std::string>{"SPEED3", "SPEED4"}));
-    EXPECT_EQ(secondaries, (std::set<std::string>{"DRIFT2"}));
+    EXPECT_EQ(primaries, (std::set<std::string>{"TS3", "TS4"}));
+    EXPECT_EQ(secondaries, (std::set<std::string>{"SD2"}));
 }
 
 TEST(PartFuse, WithNoModifierStrongEnoughTheFallbackIsAnyEntryOfTheWholeList) {
     Workshop shop;
-    // SPEED5 is stronger than anything a legendary turbo rolls.
-    std::vector<std::shared_ptr<PartInstance>> four(4, Part("TURBO_4", {"SPEED5", "DRIFT2"}));
+    // TS5 is stronger than anything a legendary turbo rolls.
+    std::vector<std::shared_ptr<PartInstance>> four(4, Part("TURBO_4", {"TS5", "SD2"}));
     engine::Random::Seed(3);
     std::set<std::string> primaries;
     for (int round = 0; round < 200; ++round)
         primaries.insert(shop.config.Fuse(four)->ModIDs.at(0));
-    EXPECT_EQ(primaries, (std::set<std::string>{"SPEED1", "SPEED2", "SPEED3", "SPEED4"}));
+    EXPECT_EQ(primaries, (std::set<std::string>{"TS1", "TS2", "TS3", "TS4"}));
 }
 
 TEST(PartFuse, FusesOneRarityUpWithinTheKindOrNotAtAll) {
@@ -96,10 +94,10 @@ TEST(PartFuse, FusesOneRarityUpWithinTheKindOrNotAtAll) {
         const char* result;
     };
     const Case cases[] = {
-        {"commons", std::vector(4, Part("TURBO_1", {"SPEED1"})), "TURBO_2"},
-        {"epic wings have no legendary", std::vector(4, Part("WING_3", {"SPEED3"})), nullptr},
+        {"commons", std::vector(4, Part("TURBO_1", {"TS1"})), "TURBO_2"},
+        {"epic weight savings have no legendary", std::vector(4, Part("WEI_3", {"TS3"})), nullptr},
         {"a part saved by another release",
-         {Part("TURBO_1", {"SPEED1"}), Part("ROCKET_1", {}), Part("TURBO_1", {}), Part("TURBO_1", {})},
+         {Part("TURBO_1", {"TS1"}), Part("ROCKET_1", {}), Part("TURBO_1", {}), Part("TURBO_1", {})},
          nullptr},
     };
     for (const Case& c : cases) {
@@ -115,22 +113,22 @@ TEST(PartFuse, FusesOneRarityUpWithinTheKindOrNotAtAll) {
 
 TEST(PartLists, SortByRarityThenKindThenTypeWithUnknownPartsLast) {
     Workshop shop;
-    std::vector<std::shared_ptr<PartInstance>> parts = {Part("TURBO_1", {}), Part("ROCKET_4", {}), Part("WING_2", {}),
-                                                        Part("TURBO_3", {}), Part("WING_3", {}),   Part("TURBO_2", {})};
+    std::vector<std::shared_ptr<PartInstance>> parts = {Part("TURBO_1", {}), Part("ROCKET_4", {}), Part("WEI_2", {}),
+                                                        Part("TURBO_3", {}), Part("WEI_3", {}),    Part("TURBO_2", {})};
     engine::InsertionSort(parts.begin(), parts.end(),
                           [&](const auto& a, const auto& b) { return PartInstance::Sorter(*a, *b, shop.config) < 0; });
     std::vector<std::string> order;
     for (const auto& part : parts)
         order.push_back(part->DefID);
-    EXPECT_EQ(order, (std::vector<std::string>{"TURBO_3", "WING_3", "TURBO_2", "WING_2", "TURBO_1", "ROCKET_4"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"TURBO_3", "WEI_3", "TURBO_2", "WEI_2", "TURBO_1", "ROCKET_4"}));
 }
 
 TEST(PartLists, AModifierListedOnlyAsASecondaryIsFound) {
     Workshop shop;
-    const PartModifier* drift = shop.config.GetModifier("DRIFT2");
+    const PartModifier* drift = shop.config.GetModifier("SD2");
     ASSERT_NE(drift, nullptr);
     EXPECT_EQ(drift->Value, 2);
-    EXPECT_EQ(shop.config.GetModifier("NITRO9"), nullptr);
+    EXPECT_EQ(shop.config.GetModifier("BO9"), nullptr);
     EXPECT_EQ(shop.config.GetDefinition("ROCKET_1"), nullptr);
     EXPECT_EQ(Part("TURBO_3", {})->GetLocalizationKey(), "Part_TURBO");
 }
@@ -163,9 +161,9 @@ TEST(PartFitting, APartTakesTheLowestFreeOpenSlotOrReplacesItsOwnKind) {
         return part;
     };
     std::vector<std::shared_ptr<PartInstance>> parts = {installed("TURBO_1", MetaGame::ROOKIE, 0),
-                                                        installed("WING_2", MetaGame::ROOKIE, 2),
-                                                        installed("ENGINE_1", MetaGame::ROAMER, 1)};
-    std::shared_ptr<PartInstance> tyres = Part("TYRES_2", {});
+                                                        installed("WEI_2", MetaGame::ROOKIE, 2),
+                                                        installed("GEAR_1", MetaGame::ROAMER, 1)};
+    std::shared_ptr<PartInstance> tyres = Part("TIRE_2", {});
 
     PartInstance::Fitting fitting = tyres->PlanFitting(MetaGame::ROOKIE, 3, parts);
     EXPECT_EQ(fitting.slot, 1) << "slot 1 is free on this car, whatever other cars carry there";

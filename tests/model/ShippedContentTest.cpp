@@ -8,10 +8,12 @@
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "model/PartDefinition.h"
+#include "model/PartInstance.h"
 #include "model/PartModifier.h"
 #include "model/PartsConfig.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ZoneUnlock.h"
+#include "ui/Localization.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <gtest/gtest.h>
@@ -319,4 +321,34 @@ TEST_F(ShippedContent, EveryPartKindComesAtFourRaritiesAndEveryChestRollFindsADe
             }
         }
     }
+}
+
+// The part screens name a kind by "Part_" + its id and a modifier by "PartMod_" + its kind; the key list is fixed,
+// so the shipped parts must use exactly the kinds it names.
+TEST_F(ShippedContent, EveryPartKindAndModifierKindIsNamedInTheTexts) {
+    std::shared_ptr<schema::Localization> texts = schema::Localization::LoadDefaultValues();
+    ASSERT_TRUE(texts);
+    const PartsConfig* config = settings->PartsConfig.Get();
+    ASSERT_TRUE(config);
+    std::set<std::string> partKeys, modifierKeys;
+    for (const auto& definition : config->Set) {
+        PartInstance part;
+        part.DefID = definition->Name;
+        partKeys.insert(part.GetLocalizationKey());
+        for (const auto* entries : {&definition->Primary, &definition->Secondary})
+            for (const PartModifierChance& entry : *entries)
+                if (entry.Modifier) modifierKeys.insert("PartMod_" + entry.Modifier->TypeID);
+    }
+    for (const std::set<std::string>* keys : {&partKeys, &modifierKeys})
+        for (const std::string& key : *keys)
+            EXPECT_NE(texts->Get(key), "-") << key;
+
+    std::set<std::string> namedParts, namedModifiers;
+    for (int key = 0; key < schema::Localization::KeyCount; ++key) {
+        std::string name(schema::Localization::KeyName(schema::Localization::EKey(key)));
+        if (name.starts_with("Part_")) namedParts.insert(name);
+        if (name.starts_with("PartMod_")) namedModifiers.insert(name);
+    }
+    EXPECT_EQ(partKeys, namedParts) << "every kind the texts name is in the part set";
+    EXPECT_EQ(modifierKeys, namedModifiers) << "every modifier kind the texts name is rolled by some part";
 }

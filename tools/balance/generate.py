@@ -386,29 +386,42 @@ def tuning(car, highest):
 
 
 # ---- Parts ----
+# Modifier kinds by their text-key suffix ("PartMod_" + kind), each a tuning effect at strength s (1 to STRENGTHS).
 MODIFIER_KINDS = {
-    "ACCELERATION": lambda s: {"AccelerationCurveOffset": 0.6 * s, "AdditionalForce": 0.02 * s},
-    "TOPSPEED": lambda s: {"AdditionalMaxSpeed": 2.0 * s},
-    "GRIP": lambda s: {"AdditionalSideFriction": 1.5 * s, "AdditionalGripGainTime": -0.03 * s,
-                       "AdditionalSpeedToRotationCurveGrip": straight([(0, 2 * s), (40, s)])},
-    "DRIFTBOOST": lambda s: {"AdditionalDriftBoostTime": 0.1 * s, "AdditionalDriftBoostModifier": 0.03 * s,
-                             "AdditionalDriftBoostModifierMaxSpeed": 0.03 * s,
-                             "AdditionalSpeedToRotationCurveDrift": straight([(0, 3 * s), (40, 1.5 * s)])},
-    "OVERDRIVE": lambda s: {"AdditionalOverdriveBoostDuration": 0.25 * s, "AdditionalBrakesSideFriction": 0.5 * s},
-    "TERRAIN": lambda s: {"AdditionalIgnoreEnvSlowDown": 0.08 * s, "AdditionalIgnoreEnvGripLoss": 0.08 * s,
-                          "AdditionalOverSteerSlowdown": straight([(0, -0.01 * s), (1, -0.02 * s)])},
+    # Acceleration: a steeper launch ramp and more push.
+    "AC": lambda s: {"AccelerationCurveOffset": 0.6 * s, "AdditionalForce": 0.02 * s},
+    # Top speed, in display units.
+    "TS": lambda s: {"AdditionalMaxSpeed": 2.0 * s},
+    # Speed: pace kept where it would be lost, on slowing and slippery patches and when the car oversteers.
+    "SP": lambda s: {"AdditionalIgnoreEnvSlowDown": 0.08 * s, "AdditionalIgnoreEnvGripLoss": 0.08 * s,
+                     "AdditionalOverSteerSlowdown": straight([(0, -0.01 * s), (1, -0.02 * s)])},
+    # Slide: the car turns harder in a drift, and the boost a drift earns lasts longer.
+    "SD": lambda s: {"AdditionalDriftBoostTime": 0.1 * s,
+                     "AdditionalSpeedToRotationCurveDrift": straight([(0, 3 * s), (40, 1.5 * s)])},
+    # Boost: a stronger drift boost and a longer overdrive.
+    "BO": lambda s: {"AdditionalDriftBoostModifier": 0.03 * s, "AdditionalDriftBoostModifierMaxSpeed": 0.03 * s,
+                     "AdditionalOverdriveBoostDuration": 0.25 * s},
+    # Handling: more grip, caught sooner after a slide, and a car that holds its line under the brakes.
+    "HD": lambda s: {"AdditionalSideFriction": 1.5 * s, "AdditionalGripGainTime": -0.03 * s,
+                     "AdditionalBrakesSideFriction": 0.5 * s,
+                     "AdditionalSpeedToRotationCurveGrip": straight([(0, 2 * s), (40, s)])},
 }
 STRENGTHS = 4
-# Kind, type flag, primary and secondary modifier kinds, the league whose chests first hand it out.
+# Kind (its text key is "Part_" + kind), type flag, primary and secondary modifier kinds, the league whose chests
+# first hand it out. Every modifier kind is primary somewhere and turns up three times in all. Three kinds for every
+# car come with the first parts; the clutch follows, then each class's own kind, all four in the same league so that
+# no class waits longer, and the fuel tank keeps the late chests fresh. The list's order is the order the game
+# searches.
 PART_KINDS = [
-    ("ENGINE", "Any", "ACCELERATION", "TOPSPEED", 0),
-    ("TURBO", "Any", "TOPSPEED", "DRIFTBOOST", 0),
-    ("TYRES", "Any", "GRIP", "TERRAIN", 0),
-    ("NITRO", "Any", "OVERDRIVE", "DRIFTBOOST", 0),
-    ("WING", "Super", "GRIP", "TOPSPEED", 5),
-    ("BLOCK", "Muscle", "ACCELERATION", "OVERDRIVE", 5),
-    ("BODYKIT", "Street", "DRIFTBOOST", "GRIP", 5),
-    ("SHOCKS", "Offroad", "TERRAIN", "ACCELERATION", 5),
+    ("TURBO", "Any", "TS", "BO", 0),
+    ("TIRE", "Any", "HD", "SD", 0),
+    ("GEAR", "Any", "AC", "TS", 0),     # gearbox
+    ("CLU", "Any", "SD", "AC", 4),      # clutch: kicked to start a slide
+    ("ECU", "Street", "AC", "BO", 6),   # engine control, the tuner's remap
+    ("DAM", "Offroad", "HD", "SP", 6),  # dampers for rough ground
+    ("DIFF", "Muscle", "SD", "HD", 6),  # differential that lets the tail out
+    ("WEI", "Super", "SP", "TS", 6),    # weight saving
+    ("TANK", "Any", "BO", "SP", 9),     # fuel tank
 ]
 # Per rarity: primary strengths with chances, secondary strengths with chances (none for commons).
 PART_ROLLS = [
@@ -488,6 +501,11 @@ def main():
             write_yaml(os.path.join(ASSETS, "settings", "cars", f"{car[0]}_{suffix}.yaml"),
                        f"{car[0]} at its {'highest' if highest else 'lowest'} card level.", tuning(car, highest))
 
+    # A kind or modifier that left the profiles must not linger as an asset nothing lists.
+    for folder in (os.path.join(ASSETS, "settings", "parts"), os.path.join(ASSETS, "settings", "parts", "modifiers")):
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            if name.endswith(".yaml"):
+                os.remove(os.path.join(folder, name))
     for kind, effect in MODIFIER_KINDS.items():
         for strength in range(1, STRENGTHS + 1):
             fields = {"TypeID": kind, "Value": strength}

@@ -80,7 +80,7 @@ std::vector<UiHit> EventSystem::RaycastAll(glm::vec2 screen) const {
             if (entry.What == UiDrawEntry::Kind::MaskEnd) return;
             ++sequence;
             Graphic& graphic = *entry.Item;
-            if (!graphic.RaycastTarget) return;
+            if (!graphic.RaycastTarget || graphic.CanvasCulled()) return;
             RectTransform* rect = graphic.GetRectTransform();
             if (!rect) return;
             std::optional<glm::vec2> local = rect->ScreenToLocal(screen);

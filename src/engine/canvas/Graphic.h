@@ -45,6 +45,11 @@ public:
     /// The texture the mesh samples (a sprite's page or a raw image's texture), empty for none.
     virtual std::string TextureName() const { return {}; }
 
+    /// Left out of drawing and of hits by a clipper above it (a row far outside its list), without a rebuild: the
+    /// mesh stays as it is for when the row comes back. Not stored.
+    bool CanvasCulled() const { return canvasCulled; }
+    void SetCanvasCulled(bool culled) { canvasCulled = culled; }
+
     void SetDirty();
     bool Dirty() const { return dirty; }
     /// Builds the mesh now; the UI pass calls it for dirty graphics.
@@ -72,6 +77,7 @@ private:
     std::shared_ptr<engine::Material> materialObject;
     glm::vec4 tint{1.0f};
     glm::vec4 builtColour{-1.0f};
+    bool canvasCulled = false;
     bool dirty = true;
     int rebuildCount = 0;
 };

@@ -151,7 +151,9 @@ void RectTransform::OnCreate() {
 }
 
 void RectTransform::OnParentChanged() {
-    adoptPosition = true;
+    // Only a pose this rectangle once wrote is worth keeping. One that never placed its object (a child of a root
+    // canvas whose rectangle comes at its first placement) keeps the anchored position its data gave it.
+    adoptPosition = hasWritten;
     Apply();
 }
 

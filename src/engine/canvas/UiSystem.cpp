@@ -222,6 +222,7 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         }
         bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
         if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
+        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));
         UiBatch& target = out.back();

@@ -1,5 +1,7 @@
 #include "engine/text/ArabicShaping.h"
 
+#include "engine/base/Text.h"
+
 #include "engine/text/Utf8.h"
 
 #include <fribidi.h>
@@ -21,24 +23,6 @@ bool IsArabicLetter(char32_t c) {
 
 bool IsDiacritic(char32_t c) {
     return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 std::vector<char32_t> Prepare(std::string_view line, ArabicShaping::Options options) {

@@ -3,10 +3,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
+#include "engine/canvas/UiSystem.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Event.h"
@@ -144,6 +147,29 @@ TEST_F(TemplatesTest, ReferencesStartAtTheirOwnTemplateAndEveryParamIsApplied) {
 
 TEST_F(TemplatesTest, EveryTestTemplateLoads) {
     EXPECT_EQ(templates.CheckAll(), std::vector<std::string>());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TemplatesTest, AChildOfARootCanvasKeepsTheAnchoredPositionItsDataGives) {
+    Input::Of(world).SetScreen({750.0f, 1334.0f});
+    UiSystem::Of(world);
+    // The root canvas has no rectangle in data: it gets one at its first placement, after its children were made.
+    Object* screen = templates.Build(Yaml::Parse(R"(
+components: { Canvas: {} }
+children:
+  - name: Race
+    components:
+      RectTransform: { AnchorMin: [0.5, 0], AnchorMax: [0.5, 0], SizeDelta: [400, 128], AnchoredPosition: [0, 300] }
+)",
+                                                 "inline.yaml"),
+                                     nullptr);
+    world.Frame(1.0f / 60.0f);
+    auto* race = screen->Find("Race")->GetComponent<RectTransform>();
+    EXPECT_EQ(race->AnchoredPosition, glm::vec2(0.0f, 300.0f));
+    EXPECT_NEAR(race->ScreenRect().Center().y, 300.0f, 0.5f);
 }
 
 } // namespace

@@ -33,24 +33,32 @@ protected:
     // Loading the game's bank checks that every group and playlist names a sound that exists. Synthesising them
     // all takes a moment, so the tests share one.
     static void SetUpTestSuite() {
-        shared = new AudioSystem(std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "sounds", AudioSystem::Output::Silent);
+        // A broken bank must fail the tests: gtest would only mark them skipped if this threw.
+        try {
+            shared =
+                new AudioSystem(std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "sounds", AudioSystem::Output::Silent);
+        } catch (const std::exception& error) {
+            loadError = error.what();
+        }
     }
+    void SetUp() override { ASSERT_NE(shared, nullptr) << "the game's sound bank does not load: " << loadError; }
     static void TearDownTestSuite() {
         delete shared;
         shared = nullptr;
     }
 
     static inline AudioSystem* shared = nullptr;
-    AudioSystem& audio = *shared;
+    static inline std::string loadError;
+    AudioSystem& Audio() { return *shared; }
 };
 
 TEST_F(AuthoredSounds, AreBalancedInLoudnessAndNeverClip) {
     const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "sounds";
     std::filesystem::create_directories(folder);
-    const std::vector<std::string> names = audio.Library().Names();
+    const std::vector<std::string> names = Audio().Library().Names();
     ASSERT_GE(names.size(), 11u);
     for (const std::string& name : names) {
-        const auto clip = audio.Library().Get(name);
+        const auto clip = Audio().Library().Get(name);
         float peak = 0.0f;
         for (float sample : clip->Samples)
             peak = std::fmax(peak, std::fabs(sample));
@@ -64,8 +72,8 @@ TEST_F(AuthoredSounds, AreBalancedInLoudnessAndNeverClip) {
 
 TEST_F(AuthoredSounds, LoopsRunOnIntoTheirStart) {
     int loops = 0;
-    for (const std::string& name : audio.Library().Names()) {
-        const auto clip = audio.Library().Get(name);
+    for (const std::string& name : Audio().Library().Names()) {
+        const auto clip = Audio().Library().Get(name);
         if (!clip->Seamless) continue;
         ++loops;
         const std::size_t last = clip->FrameCount() - 1;

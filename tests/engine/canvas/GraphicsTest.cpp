@@ -163,6 +163,25 @@ TEST_F(Graphics, TexturesAndMaterialsSplitBatchesAndRectangleMasksClipAndCull) {
     EXPECT_EQ(batches[3].GraphicCount, 1) << "the child wholly outside is culled";
 }
 
+TEST_F(Graphics, AGraphicCulledByAClipperIsNeitherDrawnNorHitUntilShownAgain) {
+    Widget<Image>("Back", root, {0, 0}, {100, 100});
+    auto* row = Widget<Image>("Row", root, {0, 0}, {100, 100});
+    Step();
+    ASSERT_EQ(ui->Batches().size(), 1u);
+    EXPECT_EQ(ui->Batches()[0].GraphicCount, 2);
+    EXPECT_EQ(events->RaycastAll({50, 50}).front().Target, static_cast<Graphic*>(row));
+
+    const int rebuilds = row->RebuildCount();
+    row->SetCanvasCulled(true);
+    Step();
+    EXPECT_EQ(ui->Batches()[0].GraphicCount, 1);
+    EXPECT_NE(events->RaycastAll({50, 50}).front().Target, static_cast<Graphic*>(row));
+    row->SetCanvasCulled(false);
+    Step();
+    EXPECT_EQ(ui->Batches()[0].GraphicCount, 2);
+    EXPECT_EQ(row->RebuildCount(), rebuilds) << "culling keeps the mesh";
+}
+
 TEST_F(Graphics, GroupAlphaMultipliesDownAndIsClampedWhenDrawn) {
     auto* image = Widget<Image>("Panel", root, {0, 0}, {50, 50});
     image->Color = {1, 1, 1, 0.5f};

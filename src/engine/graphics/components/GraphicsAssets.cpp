@@ -1,5 +1,5 @@
 // Loaders that make graphics assets from data by name: materials (YAML), textures (PNG) and meshes (built in or
-// registered by code with RenderWorld::AddMesh).
+// registered by code with RenderWorld::AddMesh, or small flat shapes written out in YAML).
 #include "engine/assets/Assets.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
@@ -109,9 +109,63 @@ std::shared_ptr<Texture> LoadTexture(Assets& assets, std::string_view name) {
     return texture;
 }
 
-std::shared_ptr<Mesh> LoadMesh(Assets&, std::string_view name) {
-    RenderWorld* renderer = RenderWorld::Current();
-    return renderer ? renderer->FindMesh(name) : nullptr;
+std::vector<Vec2> ReadPairs(const Value& data) {
+    std::vector<Vec2> pairs;
+    for (const Value& item : data.Items()) {
+        if (!item.IsArray() || item.Size() != 2) ThrowFieldError(item, "expected [u, v]");
+        pairs.emplace_back(float(item[0].AsDouble()), float(item[1].AsDouble()));
+    }
+    return pairs;
+}
+
+/// meshes/NAME.yaml, a small flat shape for the interface written out by hand:
+///   positions: [[x, y, z], ...]      uv0: [[u, v], ...]      uv1: [[u, v], ...]      (optional, one per vertex)
+///   colors: ["#RRGGBB", ...]         triangles: [0, 1, 2, ...]
+std::shared_ptr<Mesh> ReadMeshFile(Assets& assets, std::string_view name) {
+    const Value& data = assets.Yaml(name);
+    if (!data.IsObject()) ThrowFieldError(data, "a mesh is a map of vertex lists");
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = std::string(name);
+    std::vector<Vec3> positions;
+    std::vector<uint32_t> triangles;
+    for (const auto& [key, value] : data.Members()) {
+        if (key == "positions") {
+            for (const Value& item : value.Items()) {
+                if (!item.IsArray() || item.Size() < 2 || item.Size() > 3) ThrowFieldError(item, "expected [x, y, z]");
+                positions.emplace_back(float(item[0].AsDouble()), float(item[1].AsDouble()),
+                                       item.Size() > 2 ? float(item[2].AsDouble()) : 0.0f);
+            }
+        } else if (key == "uv0") {
+            mesh->SetUv0(ReadPairs(value));
+        } else if (key == "uv1") {
+            mesh->SetUv1(ReadPairs(value));
+        } else if (key == "colors") {
+            std::vector<Color32> colours;
+            for (const Value& item : value.Items()) {
+                const Vec4 colour = ReadVector(assets, item);
+                colours.emplace_back(Color(colour.x, colour.y, colour.z, colour.w));
+            }
+            mesh->SetColors(std::move(colours));
+        } else if (key == "triangles") {
+            for (const Value& item : value.Items())
+                triangles.push_back(uint32_t(item.AsInt64()));
+        } else {
+            ThrowFieldError(value, fmt::format("unknown mesh list \"{}\"", key));
+        }
+    }
+    if (triangles.size() % 3 != 0) ThrowFieldError(data, "triangles come three indices at a time");
+    for (uint32_t index : triangles)
+        if (index >= positions.size()) ThrowFieldError(data, fmt::format("triangle index {} has no vertex", index));
+    mesh->SetPositions(std::move(positions));
+    mesh->SetIndices(std::move(triangles));
+    return mesh;
+}
+
+std::shared_ptr<Mesh> LoadMesh(Assets& assets, std::string_view name) {
+    if (RenderWorld* renderer = RenderWorld::Current())
+        if (std::shared_ptr<Mesh> made = renderer->FindMesh(name)) return made;
+    if (!assets.Locate(name, {".yaml"})) return nullptr;
+    return ReadMeshFile(assets, name);
 }
 
 const bool registered = [] {

@@ -1,0 +1,17 @@
+#include "meta/MainUI.h"
+
+#include "core/Game.h"
+#include "core/SceneReadyMarker.h"
+#include "engine/reflect/Reflect.h"
+
+COMPONENT(MainUI, BASE(ui::MPBehaviour<>), FIELDS(startPage));
+
+void MainUI::OnFirstFrame() {
+    StartRoutine(StartUpCo());
+}
+
+engine::Routine MainUI::StartUpCo() {
+    Game::Ready = true;
+    ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
+    co_return;
+}

@@ -1,0 +1,71 @@
+#include "LoaderFixture.h"
+
+#include "core/RenderScaleOptimizer.h"
+#include "engine/canvas/Text.h"
+#include "meta/MainUI.h"
+#include "race/ZoneRace.h"
+#include "ui/Localization.h"
+
+using namespace engine;
+
+namespace {
+
+/// The shipped scenes, with an empty object standing in for the hub's template.
+class GameScenes : public testsupport::LoaderFixture {
+protected:
+    GameScenes() {
+        world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{
+            SKARVOLE_SOURCE_ASSETS,
+            std::filesystem::path(SKARVOLE_TEST_ASSETS).parent_path() / "core" / "hub-stand-in"}));
+        gameAssets = world.Get<Assets>();
+        world.Set(std::make_shared<Templates>(world, *gameAssets));
+        gameScenes = &world.Set(std::make_shared<Scenes>(world, *gameAssets, *world.Get<Templates>()));
+    }
+    Assets* gameAssets = nullptr;
+    Scenes* gameScenes = nullptr;
+};
+
+TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRateComponentAtMost) {
+    Game::localization = schema::Localization::LoadDefaultValues();
+    ASSERT_TRUE(Game::localization);
+    std::vector<std::string> levels = {LoadingUI::MetaScene, LoadingUI::ParkingScene, "Scenes/Tutorial"};
+    for (int zone = 0; zone < schema::MetaGame::ZoneCount; ++zone)
+        levels.push_back(LoadingUI::ZoneScene(schema::MetaGame::Zone(zone)));
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        gameScenes->Load(level);
+        Step(2);
+        const std::vector<SceneReadyMarker*> markers = world.FindAll<SceneReadyMarker>();
+        ASSERT_EQ(markers.size(), 1u);
+        EXPECT_TRUE(markers.front()->Ready);
+        const bool race = level.starts_with(LoadingUI::RaceScenePrefix);
+        // A menu idling at 30 frames a second would pull a render-scale optimizer down to half scale.
+        EXPECT_EQ(world.FindAll<RenderScaleOptimizer>().size(), race ? 1u : 0u);
+        EXPECT_EQ(world.FindAll<DynamicTargetFPS>().size(), race ? 0u : 1u);
+        EXPECT_EQ(world.FindAll<ZoneRace>().size(), race ? 1u : 0u);
+        EXPECT_EQ(world.FindAll<MainUI>().size(), race ? 0u : 1u);
+        if (level.starts_with("Scenes/Zone") && level != LoadingUI::ParkingScene) {
+            const std::string key = "ZONE_" + level.substr(std::string("Scenes/").size());
+            EXPECT_EQ(world.ActiveScene().Find("Backdrop/Title")->GetComponent<Text>()->Content,
+                      Game::localization->Get(key))
+                << "a zone is titled with its name in the player's language";
+        }
+    }
+}
+
+TEST_F(GameScenes, TheFirstSceneLeadsANewPlayerIntoTheTutorial) {
+    gameScenes->Load("Loading");
+    StepUntilLoaded();
+    EXPECT_EQ(ActiveScene(), "Scenes/Tutorial");
+    EXPECT_TRUE(world.PersistentScene().Find("Loader")) << "the loader outlives the first scene";
+}
+
+TEST_F(GameScenes, TheFirstSceneLeadsAPlayerWithASaveOntoTheMainScreen) {
+    StoreProfile();
+    gameScenes->Load("Loading");
+    StepUntilLoaded();
+    EXPECT_EQ(ActiveScene(), LoadingUI::MetaScene);
+    EXPECT_TRUE(Game::Ready) << "the main screen's start-up has run";
+}
+
+} // namespace
