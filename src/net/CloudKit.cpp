@@ -83,6 +83,12 @@ bool CloudKit::AndroidNotificationsEnabled() {
     return phone && phone->Notifications.AreEnabled();
 }
 
+bool CloudKit::IsLowPowerMode(bool) {
+    // The stand-in answers at once, so there is no earlier reading worth keeping.
+    const host::Host* phone = TheHost();
+    return phone && phone->Device.IsPowerSaving();
+}
+
 void CloudKit::SetProcessingLocalization(const std::string& text) {
     if (host::Host* phone = TheHost()) phone->Loading.SetBusyText(text);
 }

@@ -47,6 +47,8 @@ public:
     static std::string GetLocaleCountry();
     static bool AndroidNotificationsEnabled();
     static bool IsSandbox() { return false; }
+    /// Whether the phone saves power. `saveCalls` lets a phone whose answer is slow give an earlier reading.
+    static bool IsLowPowerMode(bool saveCalls);
     /// Hands the native progress indicators their "processing" text.
     static void SetProcessingLocalization(const std::string& text);
     /// Shows the native loading page at `progress` (0 to 1; below 0 closes it) with a tip.
