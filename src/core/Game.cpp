@@ -170,6 +170,7 @@ void Game::LoadGameData() {
     Step("balance table", [] { metaGame = neighbours::LoadBalanceTable(); });
     Step("language", [] { ChooseLanguage(); });
     Step("art sets", [this] { LoadArtSets(); });
+    Step("profile data", [] { neighbours::FillProfileGameData(); });
     StartRoutine(StartAttribution());
 }
 

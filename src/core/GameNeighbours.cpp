@@ -12,6 +12,7 @@
 #include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "profile/ProfileGameData.h"
 #include "ui/LHelp.h"
 #include "ui/LanguageMapping.h"
 #include "ui/Localization.h"
@@ -64,13 +65,6 @@ namespace {
 const std::string ArtSetFolder = "settings/art/";
 
 // Rules of the profile that come with later parts of it, looked up on the class as it is.
-template <class P>
-int32_t LeagueOf(P& player) {
-    if constexpr (requires { int32_t(player.League()); })
-        return int32_t(player.League());
-    else
-        return 0;
-}
 template <class P>
 void RescheduleOf(P& player) {
     if constexpr (requires { player.ReScheduleNotifications(); }) player.ReScheduleNotifications();
@@ -126,7 +120,7 @@ std::vector<std::shared_ptr<Card>> OwnedCards(const GamePlayer& player) {
     return player.OwnedCards;
 }
 int32_t League(GamePlayer& player) {
-    return LeagueOf(player);
+    return int32_t(GamePlayer::gameData.LeagueOf(player.Trophies));
 }
 int32_t RaceInLeague(GamePlayer& player) {
     return player.Race();
@@ -142,6 +136,15 @@ void MarkIAPNoticeShown(GamePlayer& player) {
 }
 void RescheduleNotifications(GamePlayer& player) {
     RescheduleOf(player);
+}
+void FillProfileGameData() {
+    if (!Game::metaGame) return;
+    ProfileGameData data = ProfileGameData::From(*Game::metaGame, Game::leagueProgress.get());
+    data.DefaultPlayerName = Text("DEFAULTPLAYERNAME");
+#ifdef SKARVOLE_HAS_LOADER
+    data.TutorialCollectedCoins = LoadingUI::TutorialCollectedCoins;
+#endif
+    GamePlayer::gameData = std::move(data);
 }
 bool HasSavedProfile() {
     return GamePlayer::HasSave();

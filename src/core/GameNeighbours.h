@@ -39,6 +39,8 @@ std::optional<int64_t> HighestNow(const GamePlayer& player);
 bool ShownIAPNotice(const GamePlayer& player);
 void MarkIAPNoticeShown(GamePlayer& player);
 void RescheduleNotifications(GamePlayer& player);
+/// Hands the profile the game data it creates and repairs profiles from, once the table and ladder are loaded.
+void FillProfileGameData();
 /// A saved profile exists on this device.
 bool HasSavedProfile();
 /// The game language that the phone's language maps to.

@@ -97,6 +97,7 @@ void Game::ReloadSensitiveData() {
     metaGame.reset();
     if (engine::Assets* assets = engine::Assets::OfCurrentWorld()) assets->Unload(BalanceTableResource);
     metaGame = neighbours::LoadBalanceTable();
+    neighbours::FillProfileGameData();
     // The live profile stays the hub's: it is saved at every change, so the stored copy holds nothing newer.
 }
 

@@ -44,6 +44,18 @@ TEST(GameAnalytics, TheTutorialFunnelIgnoresAPlayerWhoHasASaveButNoProfileLoaded
     EXPECT_TRUE(game.AnalyticsLines("_0100_LoadUIAwake").empty());
 }
 
+TEST(GameAnalytics, TheTutorialFunnelFollowsALoadedPlayerOnlyInTheFirstLeague) {
+    HubWorld game;
+    game.SpawnHub();
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    Game::gamePlayer->Save(true);
+    Game::TAn(Game::RaceStart);
+    EXPECT_EQ(game.AnalyticsLines("_0400_RaceStart").size(), 1u);
+    Game::gamePlayer->Trophies = GamePlayer::gameData.TrophyRequirements.at(1);
+    Game::TAn(Game::RaceStart);
+    EXPECT_EQ(game.AnalyticsLines("_0400_RaceStart").size(), 1u) << "a saved player past the first league";
+}
+
 TEST(GameAnalytics, AWonRaceReportsTheEconomyTotalsOfTheLeagueWithoutATime) {
     HubWorld game;
     Game::An(Game::StartUp);

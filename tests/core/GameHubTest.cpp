@@ -40,6 +40,8 @@ TEST(GameHub, TheFirstHubMakesItsServicesOnceAndOutlivesSceneChangesWhileACopyGo
     ASSERT_TRUE(CloudKit::Instance());
     ASSERT_TRUE(GameNetwork::Instance());
     ASSERT_TRUE(ui::Singleton<AdsManager>::Instance());
+    EXPECT_FALSE(GamePlayer::gameData.TrophyRequirements.empty()) << "new profiles are made from the loaded table";
+    EXPECT_EQ(GamePlayer::gameData.DefaultPlayerName, Game::localization->Get("DEFAULTPLAYERNAME"));
     EXPECT_GE(Game::TempABGroup, 0.0f);
     EXPECT_LE(Game::TempABGroup, 1.0f);
 

@@ -6,6 +6,8 @@
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
+#include "profile/GamePlayer.h"
+#include "profile/ProfileGameData.h"
 
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,7 @@ constexpr int64_t ZoneOffsetSeconds = 3600;
 void ResetHubState() {
     Game::Ready = false;
     Game::gamePlayer.reset();
+    GamePlayer::gameData = ProfileGameData();
     Game::lowImportantData.reset();
     Game::localization.reset();
     Game::metaGame.reset();
