@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "core/LoadingUI.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
@@ -10,49 +11,24 @@
 #include "model/Card.h"
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
+#include "model/SeasonData.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileGameData.h"
+#include "race/ZoneRace.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/ColorSet.h"
 #include "ui/LHelp.h"
 #include "ui/LanguageMapping.h"
 #include "ui/Localization.h"
-
-// Each call below is written against its class's interface. A class that another part of the game has not
-// brought in yet answers as "absent" (no profile field, no screen, no resource), which is also what the hub does
-// when a screen is not loaded; the hub's own rules need no change when the class arrives.
-#if __has_include("ui/SpriteSet.h")
-#include "ui/SpriteSet.h"
-#define SKARVOLE_HAS_SPRITE_SETS 1
-#endif
-#if __has_include("ui/ColorSet.h")
-#include "ui/ColorSet.h"
-#define SKARVOLE_HAS_COLOR_SETS 1
-#endif
-#if __has_include("ui/UIAnim.h")
-#include "ui/UIAnim.h"
-#define SKARVOLE_HAS_UI_ANIM 1
-#endif
-#if __has_include("ui/PopupSystem.h")
 #include "ui/PopupSystem.h"
-#define SKARVOLE_HAS_POPUPS 1
-#endif
-#if __has_include("core/LoadingUI.h")
-#include "core/LoadingUI.h"
-#define SKARVOLE_HAS_LOADER 1
-#endif
-#if __has_include("raceui/CoreDrivingUI.h")
-#include "raceui/CoreDrivingUI.h"
-#define SKARVOLE_HAS_DRIVING_UI 1
-#endif
-#if __has_include("raceui/CoreCarSelectionUI.h") && __has_include("race/ZoneRace.h")
-#include "race/ZoneRace.h"
-#include "raceui/CoreCarSelectionUI.h"
-#define SKARVOLE_HAS_CAR_SELECTION 1
-#endif
-#if __has_include("model/SeasonData.h")
-#include "model/SeasonData.h"
-#define SKARVOLE_HAS_SEASONS 1
-#endif
+#include "ui/SpriteSet.h"
+#include "ui/UIAnim.h"
+
+// A few calls name rules that later parts of the game bring (season refresh, notification schedules, the phone's
+// language mapping of the profile, cosmetics); until their classes have them they answer as absent, which is also
+// what the hub does when a screen is not loaded.
 #if __has_include("model/EmojiData.h")
 #include "model/EmojiData.h"
 #define SKARVOLE_HAS_EMOJIS 1
@@ -95,12 +71,10 @@ bool PlayerCarFinished(const Selection& selection) {
         return false;
 }
 
-#ifdef SKARVOLE_HAS_SEASONS
 template <class S>
 void UpdateSeasonsOf() {
     if constexpr (requires { S::UpdateSeasonInfo(); }) S::UpdateSeasonInfo();
 }
-#endif
 
 } // namespace
 
@@ -141,9 +115,7 @@ void FillProfileGameData() {
     if (!Game::metaGame) return;
     ProfileGameData data = ProfileGameData::From(*Game::metaGame, Game::leagueProgress.get());
     data.DefaultPlayerName = Text("DEFAULTPLAYERNAME");
-#ifdef SKARVOLE_HAS_LOADER
     data.TutorialCollectedCoins = LoadingUI::TutorialCollectedCoins;
-#endif
     GamePlayer::gameData = std::move(data);
 }
 bool HasSavedProfile() {
@@ -209,20 +181,12 @@ std::string Text(std::string_view keyName) {
 }
 
 std::shared_ptr<const SpriteSet> LoadSpriteSet(const std::string& resource) {
-#ifdef SKARVOLE_HAS_SPRITE_SETS
     engine::Assets* assets = engine::Assets::OfCurrentWorld();
     return assets ? assets->Load<SpriteSet>(ArtSetFolder + resource) : nullptr;
-#else
-    return nullptr;
-#endif
 }
 std::shared_ptr<const ColorSet> LoadColorSet(const std::string& resource) {
-#ifdef SKARVOLE_HAS_COLOR_SETS
     engine::Assets* assets = engine::Assets::OfCurrentWorld();
     return assets ? assets->Load<ColorSet>(ArtSetFolder + resource) : nullptr;
-#else
-    return nullptr;
-#endif
 }
 std::shared_ptr<const LeagueProgress> LoadLeagueProgress() {
     engine::Assets* assets = engine::Assets::OfCurrentWorld();
@@ -238,67 +202,35 @@ std::vector<std::string> EmojiNames() {
 }
 
 void PrepareAnimationChains() {
-#ifdef SKARVOLE_HAS_UI_ANIM
     UIAnim::Init();
-#endif
 }
 void StopAllAnimationChains() {
-#ifdef SKARVOLE_HAS_UI_ANIM
     UIAnim::StopAll();
-#endif
 }
 bool ShowingPopup() {
-#ifdef SKARVOLE_HAS_POPUPS
     return PopupSystem::ShowingPopup();
-#else
-    return false;
-#endif
 }
 bool InTutorialMode() {
-#ifdef SKARVOLE_HAS_LOADER
     return LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL;
-#else
-    return false;
-#endif
 }
 bool InChallengeMode() {
-#ifdef SKARVOLE_HAS_LOADER
     return LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE;
-#else
-    return false;
-#endif
 }
 bool IsRacing() {
-#ifdef SKARVOLE_HAS_DRIVING_UI
-    bool racing = false;
-    ui::Singleton<CoreDrivingUI>::DoIfNotNull(
-        [&](CoreDrivingUI& hud) { racing = hud.GetObject().ActiveInHierarchy() && hud.IsReadyToStartRace(); });
-    return racing;
-#else
-    return false;
-#endif
+    const CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    return hud && hud->GetObject().ActiveInHierarchy() && hud->IsReadyToStartRace();
 }
 bool IsInRace() {
-#ifdef SKARVOLE_HAS_CAR_SELECTION
     bool inRace = false;
     ui::Singleton<CoreCarSelectionUI>::DoIfNotNull(
         [&](CoreCarSelectionUI& selection) { inRace = selection.Ready && !PlayerCarFinished(selection); });
     return inRace;
-#else
-    return false;
-#endif
 }
 void LoadMetaScene() {
-#ifdef SKARVOLE_HAS_LOADER
     LoadingUI::LoadLevel(LoadingUI::MetaScene, schema::MetaGame::Zone1);
-#else
-    engine::Log::Warning("game", "no scene loader to return to the meta scene");
-#endif
 }
 void UpdateSeasonInfo() {
-#ifdef SKARVOLE_HAS_SEASONS
     UpdateSeasonsOf<SeasonData>();
-#endif
 }
 
 } // namespace neighbours

@@ -13,6 +13,7 @@
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
+#include "raceui/CoreCarSelectionUI.h"
 #include "ui/Localization.h"
 
 #include <gtest/gtest.h>
@@ -277,9 +278,6 @@ TEST(GameHubPause, AnAbandonedRaceStopsTheClockForTheNoticeAndLeavesForTheMetaSc
 
 } // namespace
 
-#if __has_include("raceui/CoreCarSelectionUI.h")
-#include "raceui/CoreCarSelectionUI.h"
-
 namespace {
 
 TEST(GameHubPause, ALeagueRaceLeftLongerThanAllowedShowsTheNoticeAndAShortPauseDoesNot) {
@@ -303,4 +301,3 @@ TEST(GameHubPause, ALeagueRaceLeftLongerThanAllowedShowsTheNoticeAndAShortPauseD
 }
 
 } // namespace
-#endif

@@ -1,12 +1,10 @@
 #include "HubWorld.h"
 
 #include "core/Game.h"
-
-#include <gtest/gtest.h>
-
-#if __has_include("ui/SpriteSet.h") && __has_include("ui/ColorSet.h")
 #include "ui/ColorSet.h"
 #include "ui/SpriteSet.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,4 +27,3 @@ TEST(HubArtSets, TheHubLoadsEverySetByItsNameAndAnEditorSetWins) {
 }
 
 } // namespace
-#endif
