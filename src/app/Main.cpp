@@ -1,5 +1,7 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
+#include "core/Game.h"
 #include "engine/app/Application.h"
+#include "engine/assets/Assets.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/World.h"
@@ -7,6 +9,7 @@
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "profile/GamePlayer.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -29,9 +32,16 @@ int main(int argc, char** argv) {
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
-        host::Host::Install(application.GetWorld(), data, hostOptions);
+        application.Ports().Profile = [] {
+            return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");
+        };
+        engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
-        application.GetWorld().Set(std::make_shared<engine::KeyValueStore>(data));
+        world.Set(std::make_shared<engine::KeyValueStore>(data));
+        host::Host& phone = host::Host::Install(world, data, hostOptions);
+        // The remote settings our server serves; the data folder keeps the last copy for the next start.
+        if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
+            phone.RemoteSettings.SetServerDocument(*document);
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -157,6 +157,35 @@ public:
     /// The league index from which the special chest types may drop; above every league.
     static constexpr int SpecialChestLeague = 19;
 
+    /// The regional variants of the edition.
+    const engine::Asset<::InterstitialConfig>& InterstitialConfig() const;
+    /// The watch-ads deal: the Chinese edition's, the second-tier countries' for a player whose currency is in the
+    /// remote list `T2Countries`, else the global one.
+    const engine::Asset<AdSpecialDealSettings>& AdSpecialDealFor(const std::string& currencyCode) const;
+    const std::string& ServerHost() const { return CNVersion ? ServerAddressIAPDisabled : ServerAddress; }
+    const std::string& HTTPServerHost() const { return CNVersion ? HTTPServerAddressIAPDisabled : HTTPServerAddress; }
+    const std::string& Attribution() const { return CNVersion ? AttributionTokenIAPDisabled : AttributionToken; }
+    /// The Chinese edition's review build.
+    bool IsReviewBuild() const { return CNVersion && CNVersionReview; }
+
+    /// 5 in debug builds, else `MaxFriendCount`.
+    int32_t GetMaxFriendCount() const;
+    /// Seconds before a challenge's end from which it counts as about to end: 60 in debug builds, else 600.
+    int32_t ChallengeAboutToEndSeconds() const;
+    /// Advert shortenings allowed per chest in a league; 1 for a league outside the list.
+    int32_t GetAdShortenMaxCount(int32_t league) const;
+    /// The text fixes of the current language; the first entry when no texts are loaded or none matches.
+    const PerLanguageSettings* GetPerLanguageSettings() const;
+    float GetToastStayModifier() const;
+    /// The row of exactly that league; none when that league opens no zone.
+    const ZoneUnlock* GetUnlockedZone(schema::MetaGame::League league) const;
+    /// The zone of the last row whose league is at most `league`; `Zone1` when none.
+    schema::MetaGame::Zone GetHighestUnlockedZone(schema::MetaGame::League league) const;
+    /// The trophies a race's result moves by for the power difference of the two cars: the shipped curve for a won
+    /// or lost race at (my power - the other's), times the league's scale, rounded half to even; 0 without a league
+    /// ladder or a row for the league.
+    static int32_t CarPowerBalanceValue(bool win, schema::MetaGame::League myLeague, schema::MetaGame::Rarity myRarity,
+                                        int32_t myLevel, schema::MetaGame::Rarity otherRarity, int32_t otherLevel);
     /// The skins and smokes on sale; the Chinese review build leaves out those it must not show.
     std::vector<std::shared_ptr<SkinData>> Skins() const;
     std::vector<std::shared_ptr<SmokeData>> Smokes() const;

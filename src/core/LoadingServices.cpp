@@ -1,120 +1,76 @@
 #include "core/LoadingServices.h"
 
-#include "core/LoadingUI.h"
+#include "core/Game.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/components/Camera.h"
-#include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/Host.h"
+#include "net/CloudKit.h"
+#include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 
-#include <fmt/format.h>
+#include <boost/describe/enum_from_string.hpp>
 
 namespace loading {
 
-namespace {
-
-host::Host* Phone() {
-    engine::World* world = engine::World::TryCurrent();
-    return world ? world->Get<host::Host>() : nullptr;
-}
-
-engine::KeyValueStore* StoredSettings() {
-    engine::World* world = engine::World::TryCurrent();
-    return world ? world->Get<engine::KeyValueStore>() : nullptr;
-}
-
-// Stored keys of the profile and the statistics; saves depend on these names.
-constexpr const char* LastProfileKey = "LastGamePlayer";
-constexpr const char* ProfileKeyPrefix = "GamePlayer";
-constexpr const char* StatisticsKey = "LowImportantData";
-
-/// Funnel steps and their event numbers, in the order a new player meets them.
-struct FunnelStep {
-    std::string_view Name;
-    int Number;
-};
-constexpr FunnelStep FunnelSteps[] = {
-    {"LoadUIAwake", 100}, {"StartLoadRace", 200}, {"EndLoadRace", 300}, {"StartLoadMG", 700}, {"EndLoadMG", 800}};
-
-glm::vec2 pointScreenSize{0.0f, 0.0f};
-
-} // namespace
-
 bool IsLowEnd() {
-    host::Host* phone = Phone();
-    return phone && phone->Device.IsLowEnd();
+    return Game::IsLowEnd();
 }
 
 bool IsIpad() {
-    return false;
+    return Game::IsIpad();
 }
 
 bool IsLowPowerMode() {
-    host::Host* phone = Phone();
-    return phone && phone->Device.IsPowerSaving();
+    return CloudKit::IsLowPowerMode(true);
 }
 
 void ShowLoadingPage(float progress, std::string_view tip) {
-    if (host::Host* phone = Phone()) phone->Loading.Show(progress, tip);
+    CloudKit::ShowLoadingScreen(progress, false, std::string(tip));
 }
 
 glm::vec2 PointScreenSize() {
-    return pointScreenSize;
+    return {CloudKit::pointScreenWidth, CloudKit::pointScreenHeight};
 }
 
 void SetPointScreenSize(glm::vec2 points) {
-    pointScreenSize = points;
+    CloudKit::pointScreenWidth = points.x;
+    CloudKit::pointScreenHeight = points.y;
 }
 
 bool HasSavedProfile() {
-    engine::KeyValueStore* store = StoredSettings();
-    if (!store) return false;
-    std::string id = store->GetString(LastProfileKey);
-    // A last account whose profile has gone falls back to the profile saved without an account.
-    if (!id.empty() && !store->HasKey(ProfileKeyPrefix + id)) id.clear();
-    return store->HasKey(ProfileKeyPrefix + id);
+    return GamePlayer::HasSave();
 }
 
 void TutorialFunnel(std::string_view step) {
-    if (LoadingUI::Mode != LoadingUI::GameMode::TUTORIAL && HasSavedProfile()) return;
-    host::Host* phone = Phone();
-    if (!phone) return;
-    for (const FunnelStep& known : FunnelSteps)
-        if (known.Name == step) {
-            phone->Analytics.LogEvent(fmt::format("_{:04}_{}", known.Number, known.Name));
-            return;
-        }
-    engine::Log::Error("analytics", "no funnel step \"{}\"", step);
+    Game::TAN event{};
+    if (!boost::describe::enum_from_string(std::string(step).c_str(), event)) {
+        engine::Log::Error("analytics", "no funnel step \"{}\"", step);
+        return;
+    }
+    Game::TAn(event);
 }
 
 bool ReducedQualityChosen() {
-    engine::KeyValueStore* store = StoredSettings();
-    if (!store) return false;
-    const std::string stored = store->GetString(StatisticsKey);
-    if (stored.empty()) return false;
-    try {
-        const engine::Value statistics = engine::Json::Parse(stored, StatisticsKey);
-        const engine::Value* reduced = statistics.Find("ReducedQuality");
-        return reduced && reduced->AsBool();
-    } catch (const std::exception& error) {
-        engine::Log::Warning("loading", "stored statistics unreadable: {}", error.what());
-        return false;
-    }
+    if (Game::lowImportantData) return Game::lowImportantData->ReducedQuality;
+    // Before the hub has loaded the statistics (the first scene), the stored copy answers.
+    engine::World* world = engine::World::TryCurrent();
+    if (!world || !world->Get<engine::KeyValueStore>()) return false;
+    const std::shared_ptr<LowImportantData> stored = LowImportantData::Load();
+    return stored && stored->ReducedQuality;
 }
 
 bool EnvironmentIsNight() {
+    // No scene lights itself for night yet; the warm-up then compiles the day variants.
     return false;
 }
 
 engine::Ref<engine::Camera>& LoadingMainCamera() {
-    static engine::Ref<engine::Camera> camera;
-    return camera;
+    return Game::LoadingMainCamera;
 }
 
 engine::Camera* MainCamera() {
-    if (engine::Camera* main = engine::Camera::Main()) return main;
-    return LoadingMainCamera().Get();
+    return Game::MainCamera();
 }
 
 } // namespace loading

@@ -11,16 +11,12 @@ class Camera;
 }
 
 /// What the loader and the per-scene quality components ask of the device, the phone's native layer, the saved
-/// profile and the hub's camera registry. Each answer is the device's or the phone stand-in's own; the loader and
-/// the scene components call nothing else of them, so these are the only lines that change when the hub, the
-/// bridge and the profile take the calls over (`Game::IsLowEnd`, `CloudKit::ShowLoadingScreen`,
-/// `GamePlayer::HasSave` and the others named below).
+/// profile and the hub's camera registry, each answered by the hub, the bridge or the profile as named below.
 namespace loading {
 
 /// `Game::IsLowEnd`: a device with little memory.
 bool IsLowEnd();
-/// `Game::IsIpad`: the device model names a tablet of that family; the desktop build stands in for an Android
-/// phone and reports none.
+/// `Game::IsIpad`: the device model names a tablet of that family.
 bool IsIpad();
 /// `CloudKit::IsLowPowerMode`: the phone saves power.
 bool IsLowPowerMode();
@@ -36,7 +32,7 @@ bool HasSavedProfile();
 /// `Game::TAn`: one step of the new player's funnel ("LoadUIAwake", "StartLoadRace", ...), sent only while the
 /// player is new (the tutorial runs, or no profile is stored).
 void TutorialFunnel(std::string_view step);
-/// `LowImportantData::ReducedQuality`: the player chose reduced quality in the settings.
+/// `LowImportantData::ReducedQuality` of the hub's statistics: the player chose reduced quality in the settings.
 bool ReducedQualityChosen();
 /// `SkyboxSetter::IsEnvironmentNight`: the scene is lit for night.
 bool EnvironmentIsNight();

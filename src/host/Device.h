@@ -24,6 +24,8 @@ public:
     virtual std::string Language() const = 0;
     /// A stable identifier of this installation.
     virtual std::string DeviceId() const = 0;
+    /// The phone's model name as the maker gives it.
+    virtual std::string Model() const = 0;
     virtual int MemoryMb() const = 0;
     virtual bool IsLowEnd() const = 0;
     virtual bool IsTablet() const = 0;
@@ -56,6 +58,7 @@ public:
     std::string Country() const override { return country; }
     std::string Language() const override { return language; }
     std::string DeviceId() const override { return deviceId; }
+    std::string Model() const override { return model; }
     int MemoryMb() const override;
     /// At most LowEndMemoryMb of memory, unless overridden.
     bool IsLowEnd() const override;
@@ -76,6 +79,7 @@ public:
     void SetMemoryMb(std::optional<int> memoryMb) { memoryOverride = memoryMb; }
     void SetLowEnd(std::optional<bool> lowEnd) { lowEndOverride = lowEnd; }
     void SetTablet(bool isTablet) { tablet = isTablet; }
+    void SetModel(std::string name) { model = std::move(name); }
     void SetPowerSaving(bool saving) { powerSaving = saving; }
     void SetReachable(std::optional<bool> reachable) { reachableOverride = reachable; }
 
@@ -91,6 +95,7 @@ private:
     std::string language;
     std::string country;
     std::string deviceId;
+    std::string model = "Desktop";
     std::optional<int> memoryOverride;
     std::optional<bool> lowEndOverride;
     std::optional<bool> reachableOverride;

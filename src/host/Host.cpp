@@ -9,7 +9,7 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
       Device(folder, options.Locale, options.Clock),
       Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Account(folder, Queue, options.Account),
       SavedGames(folder.Sub("cloud"), Account, Queue, options.Clock), RemoteSettings(folder, Queue),
-      Analytics(folder, options.Clock), Adverts(Queue, [this](bool paused) {
+      Analytics(folder, options.Clock), AppEvents(Queue), Adverts(Queue, [this](bool paused) {
           if (appPause) appPause(paused);
       }) {}
 

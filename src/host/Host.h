@@ -8,6 +8,7 @@
 #include "host/Links.h"
 #include "host/LoadingPage.h"
 #include "host/MainThreadQueue.h"
+#include "host/MarketingSdks.h"
 #include "host/Notifications.h"
 #include "host/RemoteSettings.h"
 #include "host/SavedGames.h"
@@ -63,6 +64,8 @@ public:
     LocalSavedGames SavedGames;
     LocalRemoteSettings RemoteSettings;
     LocalAnalytics Analytics;
+    LocalAppEvents AppEvents;
+    LocalAttribution Attribution;
     AdPlaceholder Adverts;
 
 private:

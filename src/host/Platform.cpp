@@ -15,6 +15,7 @@ constexpr bool BuiltForDebug = false;
 bool android = true;
 bool editor = false;
 bool debugBuild = BuiltForDebug;
+int apiLevel = StandInApiLevel;
 
 } // namespace
 
@@ -28,7 +29,7 @@ bool Platform::IsDebugBuild() {
     return debugBuild;
 }
 int Platform::ApiLevel() {
-    return StandInApiLevel;
+    return apiLevel;
 }
 
 void Platform::SetAndroid(bool value) {
@@ -40,11 +41,15 @@ void Platform::SetEditor(bool value) {
 void Platform::SetDebugBuild(bool value) {
     debugBuild = value;
 }
+void Platform::SetApiLevel(int level) {
+    apiLevel = level;
+}
 
 void Platform::Reset() {
     android = true;
     editor = false;
     debugBuild = BuiltForDebug;
+    apiLevel = StandInApiLevel;
 }
 
 } // namespace host

@@ -19,6 +19,8 @@ public:
     static void SetAndroid(bool android);
     static void SetEditor(bool editor);
     static void SetDebugBuild(bool debugBuild);
+    /// 0 stands for a phone that reports none.
+    static void SetApiLevel(int level);
     /// Puts every flag back to what the build answers.
     static void Reset();
 };

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace host {
 namespace {
@@ -24,19 +26,20 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
 
 LocalRemoteSettings::LocalRemoteSettings(engine::DataFolder folder, MainThreadQueue& queue, std::string fileName)
     : folder(std::move(folder)), queue(queue), fileName(std::move(fileName)) {
-    if (std::optional<Values> cached = ReadFile()) values = std::move(*cached);
+    if (std::optional<Values> cached = ReadFile()) {
+        values = std::move(*cached);
+        configured = this->folder.Exists(this->fileName);
+    }
 }
 
-std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::ReadFile() const {
-    const std::optional<std::string> text = folder.Read(fileName);
-    if (!text) return Values();
-    const std::string where = folder.FilePath(fileName).string();
+std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::Parse(const std::string& text,
+                                                                      const std::string& where) {
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(*text);
+        document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         // The library counts the offending byte from 1.
-        const auto [line, column] = LineAndColumn(*text, error.byte == 0 ? 0 : error.byte - 1);
+        const auto [line, column] = LineAndColumn(text, error.byte == 0 ? 0 : error.byte - 1);
         engine::Log::Warning("host", "{}:{}:{}: remote settings are not valid JSON; the previous values stay", where,
                              line, column);
         return std::nullopt;
@@ -62,10 +65,34 @@ std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::ReadFile() const
     return read;
 }
 
+std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::ReadFile() const {
+    const std::optional<std::string> text = folder.Read(fileName);
+    if (!text) return Values();
+    return Parse(*text, folder.FilePath(fileName).string());
+}
+
+std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::ReadServerDocument() const {
+    std::ifstream file(serverDocument, std::ios::binary);
+    if (!file) {
+        engine::Log::Warning("host", "{}: the remote settings cannot be reached; the previous values stay",
+                             serverDocument.string());
+        return std::nullopt;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::optional<Values> read = Parse(text, serverDocument.string());
+    if (read) folder.Replace(fileName, text);
+    return read;
+}
+
 void LocalRemoteSettings::Fetch(FetchDone done) {
-    std::optional<Values> fetched = ReadFile();
-    queue.Post([this, done = std::move(done), fetched = std::move(fetched)]() mutable {
-        if (fetched) values = std::move(*fetched);
+    const bool fromServer = !serverDocument.empty();
+    std::optional<Values> fetched = fromServer ? ReadServerDocument() : ReadFile();
+    const bool found = fromServer || folder.Exists(fileName);
+    queue.Post([this, done = std::move(done), fetched = std::move(fetched), found]() mutable {
+        if (fetched) {
+            values = std::move(*fetched);
+            configured = configured || found;
+        }
         if (done) done(fetched.has_value());
     });
 }

@@ -3,8 +3,10 @@
 #include "engine/storage/DataFolder.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +24,9 @@ public:
     virtual ~RemoteSettings() = default;
     /// Fetches the values; done runs once on the main thread after they are in force, also when the fetch failed.
     virtual void Fetch(FetchDone done) = 0;
+    /// Whether any configuration is in force: a cached one from an earlier run, or a fetched one. Without one, every
+    /// getter gives its default and the caller may keep its own values instead.
+    virtual bool HasConfiguration() const = 0;
     virtual bool Has(std::string_view key) const = 0;
     virtual bool GetBool(std::string_view key, bool fallback) const = 0;
     /// Whole numbers only: 2.5 gives the default.
@@ -32,14 +37,20 @@ public:
 };
 
 /// The desktop's remote settings: one JSON object in a file of the data folder, read at start-up as the cached
-/// values and read again on every fetch. A missing file is a fetch of no values; a damaged one fails the fetch,
-/// keeping the values in force, with a warning naming the line.
+/// values. A fetch reads the server's document when one is given, and keeps a copy of it in that file for the next
+/// run; without one it reads the file itself again. A missing file is a fetch of no values, and a missing server
+/// document a failed fetch; a damaged one fails the fetch, keeping the values in force, with a warning naming the
+/// line.
 class LocalRemoteSettings final : public RemoteSettings {
 public:
     LocalRemoteSettings(engine::DataFolder folder, MainThreadQueue& queue,
                         std::string fileName = "remote-settings.json");
 
+    /// Where fetches read from from now on: the document the game's server serves. Empty: the cached file.
+    void SetServerDocument(std::filesystem::path document) { serverDocument = std::move(document); }
+
     void Fetch(FetchDone done) override;
+    bool HasConfiguration() const override { return configured; }
     bool Has(std::string_view key) const override { return values.find(key) != values.end(); }
     bool GetBool(std::string_view key, bool fallback) const override;
     std::int64_t GetInt(std::string_view key, std::int64_t fallback) const override;
@@ -50,13 +61,18 @@ private:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
+    /// The values of a JSON text, or none (with a warning naming `where`) when it is no JSON object.
+    static std::optional<Values> Parse(const std::string& text, const std::string& where);
     std::optional<Values> ReadFile() const;
+    std::optional<Values> ReadServerDocument() const;
     const Value* Find(std::string_view key) const;
 
     engine::DataFolder folder;
     MainThreadQueue& queue;
     std::string fileName;
+    std::filesystem::path serverDocument;
     Values values;
+    bool configured = false;
 };
 
 } // namespace host

@@ -4,6 +4,8 @@
 #include "host/MainThreadQueue.h"
 #include "host/RemoteSettings.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -78,4 +80,27 @@ TEST_F(RemoteSettings, KeepsTheValuesInForceWhenTheFileIsDamaged) {
     EXPECT_EQ(settings.GetInt("CloudSavingWait", 10), 25);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], testing::HasSubstr("remote-settings.json:3:"));
+}
+
+TEST_F(RemoteSettings, AServersDocumentIsKeptForTheNextStartAndAnUnreachableOneKeepsTheValues) {
+    const std::filesystem::path served = scratch.Path() / "served.json";
+    {
+        LocalRemoteSettings settings(folder, queue);
+        EXPECT_FALSE(settings.HasConfiguration()) << "a first run has nothing cached";
+        settings.SetServerDocument(served);
+        EXPECT_THAT(FetchAndPump(settings), testing::ElementsAre(false)) << "the server cannot be reached";
+        EXPECT_FALSE(settings.HasConfiguration());
+
+        std::ofstream(served) << Knobs;
+        EXPECT_THAT(FetchAndPump(settings), testing::ElementsAre(true));
+        EXPECT_TRUE(settings.HasConfiguration());
+        EXPECT_EQ(settings.GetInt("CloudSavingWait", 10), 25);
+    }
+    std::filesystem::remove(served);
+    LocalRemoteSettings nextRun(folder, queue);
+    EXPECT_TRUE(nextRun.HasConfiguration());
+    EXPECT_EQ(nextRun.GetInt("CloudSavingWait", 10), 25) << "the cached copy serves until a fetch completes";
+    nextRun.SetServerDocument(served);
+    EXPECT_THAT(FetchAndPump(nextRun), testing::ElementsAre(false));
+    EXPECT_EQ(nextRun.GetInt("CloudSavingWait", 10), 25);
 }

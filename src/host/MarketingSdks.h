@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class MainThreadQueue;
+
+/// The social network's SDK, as far as the game uses it: it reports the app's activations to the network.
+class AppEvents {
+public:
+    virtual ~AppEvents() = default;
+    /// done hears, once and later on the main thread, whether the SDK could start.
+    virtual void Initialize(std::function<void(bool initialized)> done) = 0;
+    virtual bool IsInitialized() const = 0;
+    /// Lets the SDK log the app's standard events by itself.
+    virtual void SetAutoLogging(bool enabled) = 0;
+    /// Reports that the app came to the front.
+    virtual void ActivateApp() = 0;
+};
+
+/// How the install-attribution SDK is set up for the edition.
+struct AttributionConfig {
+    std::string AppToken;
+    bool Sandbox = false;          ///< The test environment instead of production.
+    bool AllowSuppressLog = false; ///< Its log may be switched off entirely.
+    bool VerboseLog = false;
+};
+
+/// The install-attribution SDK: it tells where an installation came from.
+class Attribution {
+public:
+    virtual ~Attribution() = default;
+    virtual void Start(AttributionConfig config) = 0;
+    virtual bool IsStarted() const = 0;
+};
+
+/// The desktop's social SDK: it starts at once and counts and logs what it would report; nothing leaves the machine.
+class LocalAppEvents final : public AppEvents {
+public:
+    explicit LocalAppEvents(MainThreadQueue& queue) : queue(queue) {}
+
+    void Initialize(std::function<void(bool initialized)> done) override;
+    bool IsInitialized() const override { return initialized; }
+    void SetAutoLogging(bool enabled) override { autoLogging = enabled; }
+    void ActivateApp() override;
+
+    bool AutoLogging() const { return autoLogging; }
+    int Activations() const { return activations; }
+    /// Makes initialisation fail, as on a phone without the network's app.
+    void SetFailsToInitialize(bool fail) { failsToInitialize = fail; }
+
+private:
+    MainThreadQueue& queue;
+    bool initialized = false;
+    bool failsToInitialize = false;
+    bool autoLogging = false;
+    int activations = 0;
+};
+
+/// The desktop's attribution SDK: it keeps and logs its configuration.
+class LocalAttribution final : public Attribution {
+public:
+    void Start(AttributionConfig config) override;
+    bool IsStarted() const override { return started; }
+    const AttributionConfig& Config() const { return config; }
+
+private:
+    AttributionConfig config;
+    bool started = false;
+};
+
+} // namespace host

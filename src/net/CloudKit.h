@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "ui/MPBehaviour.h"
+#include "ui/Singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The bridge to the phone's native layer: version and device facts, system dialogs, the loading page and the
+/// cloud save's state. One lives across scenes, made from the hub's start-up services; the phone's side of every
+/// call is the stand-in of `host::Host`.
+class CloudKit : public ui::MPBehaviour<> {
+public:
+    /// Sign-in state with the platform's game service; stored as numbers.
+    enum class Status : int32_t { UNKNOWN = 0, LOGGEDIN = 1, RESTRICTED = 2, NOACCOUNT = 3, ERROR = 4, CHECKING = 5 };
+
+    /// Dialog styles of `SystemPopup`.
+    static constexpr int WarningStyle = 0;
+    static constexpr int InformationalStyle = 1;
+    static constexpr int CriticalStyle = 2;
+
+    ui::Singleton<CloudKit> Singleton{*this, true, false};
+
+    /// The screen size in points; 0 until reported.
+    static float pointScreenWidth, pointScreenHeight;
+    /// The cloud saved game is being read or written.
+    static bool ProcessingSave;
+    static Status status;
+    /// The cloud save has been looked up once this run.
+    static bool TriedToLoadProfile;
+    /// The link the app was opened with, kept until the hub clears it; and the clipboard text of the last look.
+    static std::string schemaUrl, clipboard;
+    /// A system dialog is showing.
+    static bool HasSystemPopup;
+
+    /// The bridge object; none until it exists.
+    static engine::Ref<CloudKit> Instance() { return ui::Singleton<CloudKit>::Instance(); }
+
+    /// The app's version text, asked once and kept.
+    static std::string GetVersionDescription();
+    /// The system API level; 0 when unknown.
+    static int GetAndroidAPILevel();
+    /// The device's upper-case country code.
+    static std::string GetLocaleCountry();
+    static bool AndroidNotificationsEnabled();
+    static bool IsSandbox() { return false; }
+    /// Whether the phone saves power. `saveCalls` lets a phone whose answer is slow give an earlier reading.
+    static bool IsLowPowerMode(bool saveCalls);
+    /// Hands the native progress indicators their "processing" text.
+    static void SetProcessingLocalization(const std::string& text);
+    /// Shows the native loading page at `progress` (0 to 1; below 0 closes it) with a tip.
+    static void ShowLoadingScreen(float progress, bool unused, const std::string& tip);
+
+    /// On this platform the screen size needs no asking, the system language is the game's own choice and no
+    /// replay is recorded natively; the hub still calls these at their moments.
+    void GetPointScreenSize() {}
+    void SetSystemLanguage() {}
+    void StopReplayRecording() {}
+
+    /// The main screen's cloud indicator, as the bridge last set it.
+    enum class Indicator { Off = 0, Processing = 1, Saved = 2 };
+    static Indicator indicator;
+
+    /// The cloud saved game's name in the player's account.
+    static constexpr const char* SaveName = "skarvole.save";
+
+    /// Starts the lookup of the cloud saved game, whose copy is then merged into the live profile; nothing while a
+    /// save is being processed, and nothing in the Chinese edition that sells gems.
+    void CheckCloudkitSave();
+    /// Writes the profile's blob to the signed-in account's saved game; `done` hears, later, whether it was stored.
+    /// A stored save tells the hub its time, which measures the clock deviation.
+    void SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done);
+
+    /// Answers the input field's text and the result, and may change the result.
+    using InputCallback = std::function<void(const std::string& input, int& result)>;
+    /// The phone's modal dialog, as a routine: it yields no value while it opens and shows, then the result once
+    /// (above 0: the first button), and ends a step later. Empty texts mean no such button or field.
+    engine::Routine SystemPopup(int style, std::string title, std::string text, std::string ok, std::string cancel,
+                                std::string thirdChoice, std::string inputPlaceHolder, std::string inputText,
+                                InputCallback input, bool multilineInput);
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnRemoved() override;
+
+private:
+    /// Signs in with the platform's game service, then hands the account to the profile and looks up its save.
+    engine::Routine StartUp();
+    engine::Routine LoadCloudSave();
+};
