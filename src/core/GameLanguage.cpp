@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextSystem.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "ui/LocalizeText.h"
 #include "ui/PerLanguageSettings.h"
@@ -62,7 +63,11 @@ void Game::RefreshLanguage() {
     const GameSettings& gameSettings = settings();
     localization->defaultLanguage = gameSettings.DefaultLanguange;
     localization->currentLanguage = gamePlayer->Language;
+    CloudKit::SetProcessingLocalization(localization->Get("CHALLENGEPROCESSING"));
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
     gamePlayer->ReScheduleNotifications();
+    if (engine::Ref<CloudKit> bridge = CloudKit::Instance()) bridge->SetSystemLanguage();
+    // The social page (`SocialPageUI::Refresh`) and the word filter's simple-check mode follow the language here
+    // once the social page and the word filter are in the game.
 }

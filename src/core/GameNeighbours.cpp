@@ -27,50 +27,20 @@
 #include "ui/SpriteSet.h"
 #include "ui/UIAnim.h"
 
-// A few calls name rules that later parts of the game bring (season refresh, notification schedules, the phone's
-// language mapping of the profile); until their classes have them they answer as absent, which is also what the hub
-// does when a screen is not loaded.
-
 namespace neighbours {
 namespace {
 
 /// Where the art sets live among the assets: "settings/art/Cards" is the set named "Cards".
 const std::string ArtSetFolder = "settings/art/";
 
-// Rules of the profile that come with later parts of it, looked up on the class as it is.
-template <class P>
-void RescheduleOf(P& player) {
-    if constexpr (requires { player.ReScheduleNotifications(); }) player.ReScheduleNotifications();
-}
-/// The phone's language mapped through the settings, the settings' default when it has none there.
-schema::Localization::Lang PhoneLanguage() {
-    const GameSettings& settings = Game::settings();
-    engine::World* world = engine::World::TryCurrent();
-    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
-    if (!phone) return settings.DefaultLanguange;
-    return LanguageMapping::Map(settings.LanguageMap, phone->Device.Language(), phone->Device.Country(),
-                                settings.DefaultLanguange);
-}
-template <class P = GamePlayer>
-schema::Localization::Lang SystemLanguageOf() {
-    if constexpr (requires { schema::Localization::Lang(P::GetSystemLanguage()); })
-        return schema::Localization::Lang(P::GetSystemLanguage());
-    else
-        return PhoneLanguage();
-}
-
-/// The player's car has crossed the line: the race result flow goes on after a pause.
+/// The player's car has crossed the line: the race result flow goes on after a pause. The race's finish line brings
+/// `ZoneRace::PlayerCarFinished`; until then a race under way counts as unfinished.
 template <class Selection>
 bool PlayerCarFinished(const Selection& selection) {
     if constexpr (requires { selection.zoneRace->PlayerCarFinished(); })
         return selection.zoneRace && selection.zoneRace->PlayerCarFinished();
     else
         return false;
-}
-
-template <class S>
-void UpdateSeasonsOf() {
-    if constexpr (requires { S::UpdateSeasonInfo(); }) S::UpdateSeasonInfo();
 }
 
 } // namespace
@@ -106,7 +76,7 @@ void MarkIAPNoticeShown(GamePlayer& player) {
     player.ShownIAPNotice = true;
 }
 void RescheduleNotifications(GamePlayer& player) {
-    RescheduleOf(player);
+    player.ReScheduleNotifications();
 }
 void FillProfileGameData() {
     if (!Game::metaGame) return;
@@ -119,7 +89,7 @@ bool HasSavedProfile() {
     return GamePlayer::HasSave();
 }
 schema::Localization::Lang SystemLanguage() {
-    return SystemLanguageOf();
+    return GamePlayer::GetSystemLanguage();
 }
 
 void CheckDurability(Card& card) {
@@ -225,7 +195,7 @@ void LoadMetaScene() {
     LoadingUI::LoadLevel(LoadingUI::MetaScene, schema::MetaGame::Zone1);
 }
 void UpdateSeasonInfo() {
-    UpdateSeasonsOf<SeasonData>();
+    SeasonData::UpdateSeasonInfo();
 }
 
 } // namespace neighbours

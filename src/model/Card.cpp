@@ -10,6 +10,7 @@
 #include "model/CardOwner.h"
 #include "model/CardPurchase.h"
 #include "model/PartInstance.h"
+#include "model/UserAdditionalData.h"
 #include "ui/MPBehaviour.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -141,6 +142,30 @@ std::string Card::GetResourceName(MetaGame::ECard car, const std::string& skin,
     if (!skin.empty() && std::find(knownSkins.begin(), knownSkins.end(), skin) != knownSkins.end()) return skin;
     bool known = car >= MetaGame::ROOKIE && car < MetaGame::COMINGSOON;
     return boost::describe::enum_to_string(known ? car : MetaGame::COMINGSOON, "COMINGSOON");
+}
+
+UserAdditionalData Card::GetAdditionalData(const CardOwner& owner) const {
+    UserAdditionalData appearance;
+    for (const std::shared_ptr<CarSkinAsignment>& chosen : owner.SkinAssignments()) {
+        if (!chosen || chosen->car != type) continue;
+        appearance.skin = chosen->skin;
+        appearance.smoke = chosen->smoke;
+        appearance.emoji = chosen->emoji;
+        break;
+    }
+    for (const std::shared_ptr<PartInstance>& part : GetInstalledParts(owner))
+        appearance.parts.push_back(part->DefID);
+    return appearance;
+}
+
+std::string Card::GetSmokeResourceName(MetaGame::ECard, const UserAdditionalData& appearance,
+                                       const std::vector<std::string>& known) {
+    return GetCosmeticResourceName(appearance.smoke, known);
+}
+
+std::string Card::GetEmojiResourceName(MetaGame::ECard, const UserAdditionalData& appearance,
+                                       const std::vector<std::string>& known) {
+    return GetCosmeticResourceName(appearance.emoji, known);
 }
 
 std::string Card::GetCosmeticResourceName(const std::string& chosen, const std::vector<std::string>& known) {

@@ -15,6 +15,7 @@ class Date;
 class CardOwner;
 class CarCaps;
 class PartInstance;
+class UserAdditionalData;
 
 /// The player's holding of one car: card level, cards collected towards the next level, durability and the running
 /// repair. The same record is also an item of a chest's contents: a number of cards of a car, or with `SC` or `HC`
@@ -66,6 +67,15 @@ public:
     /// `Skins`), else the car's name, with every number past the last car (or below 0) named `COMINGSOON`.
     static std::string GetResourceName(schema::MetaGame::ECard car, const std::string& skin,
                                        const std::vector<std::string>& knownSkins);
+    /// The car's appearance as others see it: the player's first cosmetics entry for the car (empty names when
+    /// there is none) and the ids of the parts installed on it, in profile order.
+    UserAdditionalData GetAdditionalData(const CardOwner& owner) const;
+    /// The appearance's smoke (or emoji set) when it is one of `known` (the settings' rows in order), else the
+    /// first of them. Every car shows them alike.
+    static std::string GetSmokeResourceName(schema::MetaGame::ECard car, const UserAdditionalData& appearance,
+                                            const std::vector<std::string>& known);
+    static std::string GetEmojiResourceName(schema::MetaGame::ECard car, const UserAdditionalData& appearance,
+                                            const std::vector<std::string>& known);
     /// The chosen smoke or emoji when it is a known one, else the first known one (the default); empty when none
     /// is known.
     static std::string GetCosmeticResourceName(const std::string& chosen, const std::vector<std::string>& known);

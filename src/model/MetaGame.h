@@ -151,6 +151,41 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(Level, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9,
                                Level10, Level11, Level12)
     static constexpr int LevelCount = 13;
+    /// Indices into an upgrade row's `_Count` (cards) and `_Cost` (coins), named as the level they are read at.
+    enum class ECount : int32_t {
+        Level0,
+        Level1,
+        Level2,
+        Level3,
+        Level4,
+        Level5,
+        Level6,
+        Level7,
+        Level8,
+        Level9,
+        Level10,
+        Level11,
+        Level12
+    };
+    enum class ECost : int32_t {
+        Level0,
+        Level1,
+        Level2,
+        Level3,
+        Level4,
+        Level5,
+        Level6,
+        Level7,
+        Level8,
+        Level9,
+        Level10,
+        Level11,
+        Level12
+    };
+    BOOST_DESCRIBE_NESTED_ENUM(ECount, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9,
+                               Level10, Level11, Level12)
+    BOOST_DESCRIBE_NESTED_ENUM(ECost, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8, Level9,
+                               Level10, Level11, Level12)
 
     enum PartSlots : int32_t { Slot0, Slot1, Slot2, Slot3 };
     BOOST_DESCRIBE_NESTED_ENUM(PartSlots, Slot0, Slot1, Slot2, Slot3)

@@ -24,6 +24,8 @@ public:
     std::string GetDefinitionType() const;
     /// The text key of the kind's name: "Part_" + the definition type.
     std::string GetLocalizationKey() const;
+    /// The kind's name in the current language (the key's name while the texts are not loaded).
+    std::string GetLocalization() const;
 
     /// Where installing this part on a car puts it: the slot of an installed part of the same kind, which then
     /// comes off (the screen charges `UninstallGems` for it), or else the lowest open slot the car's parts leave

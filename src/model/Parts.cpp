@@ -1,3 +1,4 @@
+#include "core/Game.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -9,6 +10,7 @@
 #include "model/PartInstance.h"
 #include "model/PartModifier.h"
 #include "model/PartsConfig.h"
+#include "ui/Localization.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -167,6 +169,11 @@ std::string PartInstance::GetDefinitionType() const {
 
 std::string PartInstance::GetLocalizationKey() const {
     return "Part_" + GetDefinitionType();
+}
+
+std::string PartInstance::GetLocalization() const {
+    const std::string key = GetLocalizationKey();
+    return Game::localization ? Game::localization->Get(key) : key;
 }
 
 PartInstance::Fitting PartInstance::PlanFitting(schema::MetaGame::ECard car, int openSlots,

@@ -4,10 +4,14 @@
 #include "core/GameSettings.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Time.h"
 #include "model/Card.h"
 #include "model/Chest.h"
 #include "model/PartInstance.h"
 #include "model/SeasonLeagueConfig.h"
+#include "net/BinaryStreamExtensions.h"
+#include "net/GameMessage.h"
+#include "net/GameNetwork.h"
 #include "ui/LHelp.h"
 
 #include <algorithm>
@@ -74,6 +78,43 @@ bool SeasonData::TakeSeasonInfo(uint32_t id, std::string_view endSeconds) {
         player->ActiveSeason = player->RemoteSeason->Copy();
     player->NotifyChanged();
     player->UpdateTrophyHunt();
+    return true;
+}
+
+void SeasonData::UpdateSeasonInfo() {
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(UpdateSeasonInfoCo()); });
+}
+
+engine::Routine SeasonData::UpdateSeasonInfoCo() {
+    const float now = engine::Time::RealTimeSinceStartup();
+    if (now - LastUpdateSeason < RequestIntervalSeconds) co_return;
+    LastUpdateSeason = now;
+    while (true) {
+        const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+        if (player && !player->CloudKitID.empty() && player->AccessTokenConfirmed) {
+            if (engine::Ref<GameNetwork> network = GameNetwork::Instance()) {
+                auto request = std::make_shared<GameMessage>(GameMessage::Type::SeasonInfo, &SeasonInfoHandler, true,
+                                                             GameMessage::TransportMode::Any);
+                const SeasonData active = player->ActiveSeason ? *player->ActiveSeason : SeasonData{};
+                GameMessage::SeasonInfo(*request, *player, active.ID, active.EndTime, player->Trophies);
+                network->SendMessage(request, true);
+            }
+            co_return;
+        }
+        co_await engine::RealSeconds(1);
+    }
+}
+
+bool SeasonData::SeasonInfoHandler(const std::vector<uint8_t>& reply) {
+    GameMessage::SeasonInfoReply season;
+    try {
+        season = GameMessage::SeasonInfo(reply);
+    } catch (const EndOfDataError&) {
+        engine::Log::Error("season", "The season reply is short ({} bytes); the season stays", reply.size());
+        return true;
+    }
+    // The chest popup refreshes its season texts from the profile's change notice sent here.
+    TakeSeasonInfo(season.seasonId, season.endSeconds);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "model/MetaGame.h"
 
 #include <cstdint>
@@ -36,6 +37,15 @@ public:
     /// reward to claim gives way to it at once. An end that is no number or no date is logged and changes nothing.
     static bool TakeSeasonInfo(uint32_t id, std::string_view endSeconds);
 
+    /// Asks the server for the current season, at most once per `RequestIntervalSeconds`. The request waits on
+    /// the hub, which outlives scene changes, until the player is signed in with a confirmed token.
+    static void UpdateSeasonInfo();
+    /// The season request's reply: reads the server's season and takes it. A reply that does not read is logged
+    /// and changes nothing; either way the request is complete.
+    static bool SeasonInfoHandler(const std::vector<uint8_t>& reply);
+
+    static constexpr float RequestIntervalSeconds = 10;
+
     /// What the claim of a season chest came to.
     struct Claim {
         /// False when the server has not yet named a newer season: nothing was opened, and the chest popup says
@@ -47,4 +57,10 @@ public:
     /// Opens the season chest of an ended season and moves the player on to the server's season: the trophies
     /// above the band's reset level are paid as the chest's coins and taken away.
     static Claim ClaimSeasonChest(Chest& chest);
+
+private:
+    static engine::Routine UpdateSeasonInfoCo();
+
+    /// Real seconds since start-up of the latest season request.
+    static inline float LastUpdateSeason = -RequestIntervalSeconds;
 };

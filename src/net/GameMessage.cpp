@@ -188,6 +188,31 @@ void GameMessage::FriendDataUpdate(GameMessage& message, const GamePlayer& playe
     message.Body = writer.Bytes();
 }
 
+void GameMessage::SeasonInfo(GameMessage& message, const GamePlayer& player, uint32_t seasonId, int64_t endTime,
+                             int32_t trophies) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::SeasonInfo, message.MessageWeakId);
+    BinaryStreamExtensions::WriteShortString(writer, player.CloudKitID);
+    writer.WriteUInt32(seasonId);
+    BinaryStreamExtensions::WriteShortString(writer, std::to_string(endTime));
+    writer.WriteInt32(trophies);
+    message.WriteCRC(writer, player.AccessToken);
+    message.Body = writer.Bytes();
+}
+
+GameMessage::SeasonInfoReply GameMessage::SeasonInfo(const std::vector<uint8_t>& reply) {
+    BinaryReader reader(reply);
+    reader.ReadByte();
+    reader.ReadByte();
+    reader.ReadSByte();
+    BinaryStreamExtensions::ReadShortString(reader);
+    SeasonInfoReply season;
+    season.seasonId = reader.ReadUInt32();
+    season.endSeconds = BinaryStreamExtensions::ReadShortString(reader);
+    reader.ReadInt32();
+    return season;
+}
+
 GameMessage::FriendDataReply GameMessage::FriendDataUpdate(const std::vector<uint8_t>& reply) {
     BinaryReader reader(reply);
     reader.ReadByte();

@@ -124,6 +124,19 @@ public:
     /// Throws `EndOfDataError` when the reply is short.
     static FriendDataReply FriendDataUpdate(const std::vector<uint8_t>& reply);
 
+    /// The season request: the season the player plays (its number and its end as a date value) and the trophies.
+    /// The body ends with the checksum.
+    static void SeasonInfo(GameMessage& message, const GamePlayer& player, uint32_t seasonId, int64_t endTime,
+                           int32_t trophies);
+    /// The server's current season: its number and its end in seconds since 1970 (UTC) as the server wrote it,
+    /// for the taker to check.
+    struct SeasonInfoReply {
+        uint32_t seasonId = 0;
+        std::string endSeconds;
+    };
+    /// Throws `EndOfDataError` when the reply is short.
+    static SeasonInfoReply SeasonInfo(const std::vector<uint8_t>& reply);
+
     /// The checksum of the first `length` bytes, keyed by the access token; 0 (and `NeedToReCRC` set) without one.
     uint32_t GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t length, const std::string& accessToken);
 

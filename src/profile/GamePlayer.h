@@ -385,6 +385,9 @@ public:
     static int64_t Card2Gem(schema::MetaGame::Rarity rarity, int64_t count);
     /// The account's worth in gems: currencies, plates, cosmetics and every card and upgrade.
     int32_t GetGemValue() const;
+    /// Roughly what the account has paid, in whole dollars: each bought gem pack at its tier's price, and 18 for
+    /// each special deal handed out.
+    int32_t GetAproxIAPValue() const;
 
     // ---- Local notifications ----
 

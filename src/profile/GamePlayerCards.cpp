@@ -1,7 +1,10 @@
 // The player's cards and looks, and what the whole account is worth in gems.
 #include "core/Game.h"
+#include "engine/base/Log.h"
 #include "model/CarSkinAsignment.h"
 #include "model/Card.h"
+#include "model/SpecialDealState.h"
+#include "net/InterstitialConfig.h"
 #include "profile/GamePlayer.h"
 #include "ui/MappedResourceMap.h"
 
@@ -123,4 +126,20 @@ int32_t GamePlayer::GetGemValue() const {
         gems += Card2Gem(row.Rarity, card->count);
     }
     return int32_t(gems + Coin2Gem(upgradeCoins));
+}
+
+int32_t GamePlayer::GetAproxIAPValue() const {
+    constexpr int32_t DollarsPerSpecialDeal = 18;
+    int32_t dollars = 0;
+    for (const HCTier tier : IAPs) {
+        const auto price = InterstitialConfig::dollars.find(tier);
+        if (price == InterstitialConfig::dollars.end()) {
+            engine::Log::Error("profile", "A bought gem pack of tier {} has no price", int32_t(tier));
+            continue;
+        }
+        dollars += price->second;
+    }
+    for (const std::shared_ptr<SpecialDealState>& deal : BoughtSpecialDeals)
+        if (deal && deal->processed) dollars += DollarsPerSpecialDeal;
+    return dollars;
 }

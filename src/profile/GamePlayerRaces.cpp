@@ -60,6 +60,7 @@ void GamePlayer::RaceWon(bool isAgainstAI, int32_t carPowerBalance) {
     RaceCollection->Trophies = int32_t(std::max<int64_t>(1, trophies));
     RaceCollection->state = ::RaceCollection::Won;
     if (std::shared_ptr<Chest> streak = OpenStreakChest(NormalChests, league)) streak->streak += 1;
+    Game::ProgressionAnalytics();
     HandleHCDrops();
     NotifyChanged();
 }

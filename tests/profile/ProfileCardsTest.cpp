@@ -1,8 +1,13 @@
 #include "RulesWorld.h"
 
+#include "../support/ExpectedErrors.h"
 #include "engine/reflect/Reflect.h"
 #include "model/CarSkinAsignment.h"
 #include "model/Card.h"
+#include "model/PartInstance.h"
+#include "model/SpecialDealState.h"
+#include "model/UserAdditionalData.h"
+#include "profile/ProfileCardOwner.h"
 #include "ui/MPBehaviour.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,52 @@ TEST_F(ProfileCards, TheAccountIsWorthItsCurrenciesPlatesCardsAndUpgrades) {
     owned->level = 3;
     player->OwnedCards.push_back(owned);
     EXPECT_EQ(player->GetGemValue(), 40 + 60 + 100 + 6 + (3 + 2 + 2 + 3) + 2);
+}
+
+TEST_F(ProfileCards, WhatTheAccountPaidCountsEachGemPackAtItsPriceAndEachHandedOutDeal) {
+    using HCTier = MetaGame::HCTier;
+    player->IAPs = {HCTier::Tier1, HCTier::Tier6, HCTier::Tier3, HCTier::Tier3};
+    auto handedOut = std::make_shared<SpecialDealState>();
+    handedOut->processed = true;
+    player->BoughtSpecialDeals = {handedOut, std::make_shared<SpecialDealState>()};
+    EXPECT_EQ(player->GetAproxIAPValue(), 1 + 100 + 10 + 10 + 18);
+
+    testsupport::ExpectedErrors errors;
+    player->IAPs.push_back(HCTier(9));
+    EXPECT_EQ(player->GetAproxIAPValue(), 139) << "a tier without a price adds nothing";
+    EXPECT_FALSE(errors.Messages().empty());
+}
+
+TEST_F(ProfileCards, OthersSeeACarWithItsFirstChosenLooksAndTheIdsOfItsInstalledParts) {
+    auto part = [](const std::string& id, MetaGame::ECard car, int32_t slot) {
+        auto instance = std::make_shared<PartInstance>();
+        instance->DefID = id;
+        instance->Car = car;
+        instance->Slot = slot;
+        return instance;
+    };
+    player->Parts = {part("TIRE_2", MetaGame::KOI, 1), part("TURBO_1", MetaGame::KOI, -1),
+                     part("GEAR_3", MetaGame::ROOKIE, 0), part("CLU_1", MetaGame::KOI, 0)};
+    player->SetSmoke(MetaGame::KOI, "Smoke_Violet");
+    player->SetSkin(MetaGame::KOI, "KOI_Gold");
+    const ProfileCardOwner owner(player);
+
+    const UserAdditionalData koi = Cards(MetaGame::KOI, 0)->GetAdditionalData(owner);
+    EXPECT_EQ(koi.smoke, "Smoke_Violet");
+    EXPECT_EQ(koi.skin, "KOI_Gold");
+    EXPECT_EQ(koi.emoji, "");
+    EXPECT_EQ(koi.parts, (std::vector<std::string>{"TIRE_2", "CLU_1"})) << "installed ones, in profile order";
+
+    const UserAdditionalData plain = Cards(MetaGame::HORNET, 0)->GetAdditionalData(owner);
+    EXPECT_EQ(plain.skin, "");
+    EXPECT_TRUE(plain.parts.empty());
+
+    const std::vector<std::string> smokes = {"Smoke_White", "Smoke_Violet"};
+    EXPECT_EQ(Card::GetSmokeResourceName(MetaGame::ROOKIE, koi, smokes), "Smoke_Violet");
+    EXPECT_EQ(Card::GetSmokeResourceName(MetaGame::ROOKIE, plain, smokes), "Smoke_White") << "the first is default";
+    UserAdditionalData unknown;
+    unknown.emoji = "Emoji_Removed";
+    EXPECT_EQ(Card::GetEmojiResourceName(MetaGame::ROOKIE, unknown, {"Emoji_Basic"}), "Emoji_Basic");
 }
 
 TEST_F(ProfileCards, LooksAreChosenPerCarAndGrantedPlatesQueueOnce) {

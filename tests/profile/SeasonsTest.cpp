@@ -3,6 +3,8 @@
 #include "../support/ExpectedErrors.h"
 
 #include "model/Card.h"
+#include "net/BinaryStreamExtensions.h"
+#include "net/GameMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,60 @@ TEST_F(Seasons, AnEndTimeThatIsNoDateChangesNothing) {
     for (const char* end : {"", "soon", "17834688OO", "-5", "99999999999999999999", "1783468800 "}) {
         testsupport::ExpectedErrors errors;
         EXPECT_FALSE(SeasonData::TakeSeasonInfo(4, end)) << end;
+        EXPECT_FALSE(errors.Messages().empty());
+    }
+    EXPECT_EQ(player->RemoteSeason->ID, 3u);
+    EXPECT_EQ(player->ActiveSeason->ID, 0u);
+}
+
+namespace {
+
+/// The server's answer to the season request: header, account, season number, end as decimal seconds, trophies.
+std::vector<uint8_t> SeasonReply(uint32_t season, const std::string& endSeconds) {
+    BinaryWriter writer;
+    writer.WriteByte(uint8_t(GameMessage::Type::SeasonInfo));
+    writer.WriteByte(7);
+    writer.WriteSByte(0);
+    BinaryStreamExtensions::WriteShortString(writer, "account-1");
+    writer.WriteUInt32(season);
+    BinaryStreamExtensions::WriteShortString(writer, endSeconds);
+    writer.WriteInt32(1500);
+    return writer.Bytes();
+}
+
+} // namespace
+
+TEST_F(Seasons, TheSeasonRequestCarriesThePlayedSeasonAndItsReplyNamesTheServersSeason) {
+    player->CloudKitID = "account-1";
+    player->AccessToken = "token";
+    player->Trophies = 1500;
+    GameMessage request(GameMessage::Type::SeasonInfo, &SeasonData::SeasonInfoHandler, true,
+                        GameMessage::TransportMode::Any);
+    GameMessage::SeasonInfo(request, *player, 41, 638'000'000'000'000'000, player->Trophies);
+    BinaryReader reader(request.Body);
+    EXPECT_EQ(reader.ReadByte(), uint8_t(GameMessage::Type::SeasonInfo));
+    EXPECT_EQ(reader.ReadByte(), request.MessageWeakId);
+    reader.ReadSByte();
+    EXPECT_EQ(BinaryStreamExtensions::ReadShortString(reader), "account-1");
+    EXPECT_EQ(reader.ReadUInt32(), 41u);
+    EXPECT_EQ(BinaryStreamExtensions::ReadShortString(reader), "638000000000000000");
+    EXPECT_EQ(reader.ReadInt32(), 1500);
+    reader.ReadUInt32();
+    EXPECT_TRUE(request.IsCRCed);
+    EXPECT_THROW(reader.ReadByte(), EndOfDataError) << "the checksum ends the body";
+
+    EXPECT_TRUE(request.Receive(SeasonReply(42, "1783468800")));
+    EXPECT_EQ(player->RemoteSeason->ID, 42u);
+    EXPECT_EQ(player->ActiveSeason->ID, 42u) << "no band reached: the played season follows";
+}
+
+TEST_F(Seasons, ASeasonReplyThatDoesNotReadCompletesTheRequestAndChangesNothing) {
+    player->RemoteSeason->ID = 3;
+    const std::vector<uint8_t> whole = SeasonReply(4, "1783468800");
+    for (const std::vector<uint8_t>& reply :
+         {std::vector<uint8_t>(whole.begin(), whole.begin() + 12), std::vector<uint8_t>{}, SeasonReply(4, "later")}) {
+        testsupport::ExpectedErrors errors;
+        EXPECT_TRUE(SeasonData::SeasonInfoHandler(reply)) << "the request is answered";
         EXPECT_FALSE(errors.Messages().empty());
     }
     EXPECT_EQ(player->RemoteSeason->ID, 3u);

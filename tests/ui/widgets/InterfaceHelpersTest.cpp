@@ -99,11 +99,13 @@ TEST_F(InterfaceHelpers, ATimedShutdownCountsAfreshEachTimeItsObjectIsSwitchedOn
 
 TEST_F(InterfaceHelpers, ASecondShaderOverrideRemovesItselfAndLeavesTheFirstInCharge) {
     auto* first = world.CreateObject("Override")->AddComponent<UIShadersOverride>();
-    Object* later = world.CreateObject("Override");
-    later->AddComponent<UIShadersOverride>();
+    // The refused copy's object is freed at the end of the frame: watch it through a handle, not its address.
+    Object* laterObject = world.CreateObject("Override");
+    laterObject->AddComponent<UIShadersOverride>();
+    const Ref<Object> later(laterObject);
     Step();
     EXPECT_EQ(UIShadersOverride::Instance.Get(), first);
-    EXPECT_TRUE(later->IsDestroyed());
+    EXPECT_TRUE(later.IsDestroyed());
     world.Destroy(first->GetObject());
     Step();
 }
