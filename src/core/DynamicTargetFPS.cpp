@@ -1,6 +1,6 @@
 #include "core/DynamicTargetFPS.h"
 
-#include "core/LoadingServices.h"
+#include "net/CloudKit.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -20,7 +20,7 @@ void DynamicTargetFPS::OnFrame() {
     if (touched || _FPSBoostTouch) {
         _FPSBoostTouch = false;
         // A phone saving power stays at the idle rate even while touched.
-        targetFramerate = loading::IsLowPowerMode() ? IdleFPS : BoostFPS;
+        targetFramerate = CloudKit::IsLowPowerMode(true) ? IdleFPS : BoostFPS;
     } else if (targetFramerate > IdleFPS) {
         --targetFramerate;
     }

@@ -3,6 +3,8 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingServices.h"
+#include "net/CloudKit.h"
+#include "profile/GamePlayer.h"
 #include "core/SceneReadyMarker.h"
 #include "core/TipSystem.h"
 #include "engine/assets/Assets.h"
@@ -88,8 +90,8 @@ void LoadingUI::OnCreate() {
     // A later scene's copy has been switched off and is on its way out.
     if (ui::Singleton<LoadingUI>::Instance().Get() != this) return;
     Stage(1);
-    const bool hasSave = loading::HasSavedProfile();
-    if (!hasSave) loading::TutorialFunnel("LoadUIAwake");
+    const bool hasSave = GamePlayer::HasSave();
+    if (!hasSave) Game::TAn(Game::LoadUIAwake);
 
     firstTime = true;
     SetBar(firstTimBar);
@@ -105,7 +107,7 @@ void LoadingUI::OnCreate() {
         level = StartingScene;
     } else {
         Stage(4);
-        loading::TutorialFunnel("StartLoadRace");
+        Game::TAn(Game::StartLoadRace);
         Mode = GameMode::TUTORIAL;
         TrackGenerationSeed = 0;
         level = TutorialScene;
@@ -178,7 +180,7 @@ engine::Routine LoadingUI::LoadSceneCo(std::string level, LevelLoadFinished done
     Stage(10);
     loadedLevel.reset();
     // The engine reads and builds scenes in its own end-of-frame step: there is no background priority to raise.
-    if (level == StartingScene && !Game::gamePlayer) loading::TutorialFunnel("StartLoadMG");
+    if (level == StartingScene && !Game::gamePlayer) Game::TAn(Game::StartLoadMG);
     engine::Scenes* scenes = SceneLoader();
     std::shared_ptr<engine::SceneLoad> load = scenes->LoadAsync(level);
     const double start = Time::PreciseGameTime();
@@ -231,8 +233,8 @@ engine::Routine LoadingUI::WaitUntilReadyCo() {
 
 engine::Routine LoadingUI::HandBackCo(std::string level) {
     Stage(12);
-    if (level == TutorialScene && !Game::gamePlayer) loading::TutorialFunnel("EndLoadRace");
-    if (level == StartingScene) loading::TutorialFunnel("EndLoadMG");
+    if (level == TutorialScene && !Game::gamePlayer) Game::TAn(Game::EndLoadRace);
+    if (level == StartingScene) Game::TAn(Game::EndLoadMG);
     firstTime = false;
     WarmupShaders();
     RestoreCamera();
@@ -273,7 +275,7 @@ void LoadingUI::CheckCameras() {
     const std::vector<Camera*> enabled = Camera::AllCameras();
     for (Camera* camera : enabled) {
         engine::Ref<Camera> handle(camera);
-        if (camera->GetObject().Tag == Camera::MainTag) loading::LoadingMainCamera() = handle;
+        if (camera->GetObject().Tag == Camera::MainTag) Game::LoadingMainCamera = handle;
         camera->SetEnabled(false);
         if (std::find(disabledCameras.begin(), disabledCameras.end(), handle) == disabledCameras.end())
             disabledCameras.push_back(handle);
@@ -288,7 +290,7 @@ void LoadingUI::RestoreCamera() {
         camera->SetEnabled(true);
         std::erase(disabledCameras, handle);
     }
-    if (Camera* main = loading::MainCamera()) main->SetEnabled(true);
+    if (Camera* main = Game::MainCamera()) main->SetEnabled(true);
 }
 
 std::vector<std::vector<std::string>> LoadingUI::WarmupKeywordSets(bool night, bool fog) {
@@ -369,7 +371,7 @@ void LoadingUI::ShowProgress(float bar) {
 }
 
 void LoadingUI::ShowOnPage(float progress) {
-    loading::ShowLoadingPage(progress, currentTip);
+    CloudKit::ShowLoadingScreen(progress, false, currentTip);
     if (engine::Text* tip = TipLine.Get()) tip->SetText(currentTip);
 }
 

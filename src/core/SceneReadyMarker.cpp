@@ -1,8 +1,12 @@
 #include "core/SceneReadyMarker.h"
 
-#include "core/LoadingServices.h"
+#include "core/Game.h"
+#include "engine/storage/KeyValueStore.h"
+#include "net/CloudKit.h"
+#include "profile/LowImportantData.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/scene/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -16,6 +20,16 @@ int32_t SceneReadyMarker::OriginalAntialiasing = -1;
 
 namespace {
 
+/// The player chose reduced quality in the settings. Before the hub has loaded the statistics (the first scene),
+/// the stored copy answers.
+bool ReducedQualityChosen() {
+    if (Game::lowImportantData) return Game::lowImportantData->ReducedQuality;
+    engine::World* world = engine::World::TryCurrent();
+    if (!world || !world->Get<engine::KeyValueStore>()) return false;
+    const std::shared_ptr<LowImportantData> stored = LowImportantData::Load();
+    return stored && stored->ReducedQuality;
+}
+
 constexpr int LowTargetFPS = 30;
 constexpr int HighTargetFPS = 60;
 constexpr float FullRenderScale = 1.0f;
@@ -25,11 +39,11 @@ constexpr float ReducedRenderScaleElsewhere = 0.75f;
 } // namespace
 
 int SceneReadyMarker::CurrentTargetFPS() {
-    return loading::IsLowEnd() || loading::IsLowPowerMode() ? LowTargetFPS : HighTargetFPS;
+    return Game::IsLowEnd() || CloudKit::IsLowPowerMode(true) ? LowTargetFPS : HighTargetFPS;
 }
 
 float SceneReadyMarker::GetRenderScale() {
-    if (ui::Singleton<MainUI>::Instance().Get() || !loading::ReducedQualityChosen()) return FullRenderScale;
+    if (ui::Singleton<MainUI>::Instance().Get() || !ReducedQualityChosen()) return FullRenderScale;
     return host::Platform::IsAndroid() ? ReducedRenderScaleOnPhone : ReducedRenderScaleElsewhere;
 }
 
@@ -48,14 +62,14 @@ void SceneReadyMarker::OnActivate() {
         engine::RenderSettings& settings = renderer->Settings;
         settings.ShadowDistance = ShadowDistance;
         if (OriginalAntialiasing < 0) OriginalAntialiasing = settings.SampleCount;
-        if (DisableAntiAliasingOnOpenGL2 && (loading::IsLowEnd() || loading::IsIpad())) {
+        if (DisableAntiAliasingOnOpenGL2 && (Game::IsLowEnd() || Game::IsIpad())) {
             settings.SampleCount = 1;
             engine::Log::Info("loading", "Disabling antialiasing");
         } else {
             engine::Log::Info("loading", "Setting antialiasing {}", OriginalAntialiasing);
             settings.SampleCount = OriginalAntialiasing;
         }
-        if (loading::IsLowEnd()) settings.Shadows = false;
+        if (Game::IsLowEnd()) settings.Shadows = false;
         settings.RenderScale = GetRenderScale();
     }
     if (engine::Scene* scene = GetObject().GetScene()) scene->PhysicsEnabled = !DisablePhysics;

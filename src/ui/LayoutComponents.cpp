@@ -1,6 +1,6 @@
 #include "ui/LayoutComponents.h"
 
-#include "core/LoadingServices.h"
+#include "net/CloudKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -22,7 +22,7 @@ void UIBindSizeDeltaToLEMinHeight::Apply() {
 }
 
 void PointScreenSizeCanvasScaler::OnFrame() {
-    const glm::vec2 points = loading::PointScreenSize();
+    const glm::vec2 points = glm::vec2(CloudKit::pointScreenWidth, CloudKit::pointScreenHeight);
     if (points.x <= 0 || points.y <= 0) return;
     if (auto* scaler = GetComponent<engine::CanvasScaler>()) scaler->ReferenceResolution = points;
     SetEnabled(false);

@@ -6,7 +6,10 @@
 #include "engine/scene/Object.h"
 #include "ui/PopupSystem.h"
 #include "ui/TimeIconController.h"
-#include "ui/ToolkitLinks.h"
+#include "ui/CodeExtensions.h"
+#include "ui/LHelp.h"
+#include "core/Game.h"
+#include "model/MetaGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,12 @@ COMPONENT(PopupSimpleMessage, BASE(ui::MPBehaviour<>),
           HANDLERS(OnClick, OnGem, OnAd));
 
 namespace {
+
+/// Gems per minute of a skipped wait, from the balance table; 0 (every skip costs the one-gem minimum) while it is
+/// not loaded.
+double SpeedUpGemsPerMinute() {
+    return Game::metaGame && Game::metaGame->_Cards ? Game::metaGame->_Cards->SpeecUpHCPerMin : 0.0;
+}
 
 void SetShown(const engine::Ref<engine::Object>& group, bool shown) {
     if (engine::Object* alive = group.Get()) alive->SetActive(shown);
@@ -49,8 +58,8 @@ int64_t PopupSimpleMessage::SpeedUpPrice(double secondsLeft, double gemsPerMinut
 void PopupSimpleMessage::Assign(Data conf) {
     MPBehaviour<SimpleMessage>::Assign(conf);
     if (!conf) return;
-    ui::links::SetText(Title.Get(), conf->title);
-    ui::links::SetText(Message.Get(), conf->message);
+    CodeExtensions::SetText(Title.Get(), conf->title);
+    CodeExtensions::SetText(Message.Get(), conf->message);
     engine::Ref<PopupSimpleMessage> self(this);
     popup.HideDelegate = [self] {
         if (PopupSimpleMessage* alive = self.Get()) alive->OnClose();
@@ -67,11 +76,11 @@ void PopupSimpleMessage::Assign(Data conf) {
         SetShown(OkButtonGroup, false);
         SetShown(SpeedUpGroup, false);
         SetShown(GemButtonObject, conf->gemPrice > 0);
-        if (conf->gemPrice > 0) ui::links::SetText(GemPriceText.Get(), fmt::format("{}", conf->gemPrice));
+        if (conf->gemPrice > 0) CodeExtensions::SetText(GemPriceText.Get(), fmt::format("{}", conf->gemPrice));
         break;
     default:
         SetShown(GemOrAdGroup, false);
-        ui::links::SetText(ButtonText.Get(), conf->button);
+        CodeExtensions::SetText(ButtonText.Get(), conf->button);
         SetShown(OkButtonGroup, true);
         SetShown(SpeedUpGroup, false);
         StopTicking();
@@ -81,7 +90,7 @@ void PopupSimpleMessage::Assign(Data conf) {
 }
 
 void PopupSimpleMessage::ShowSpeedUp(const SimpleMessage& shown) {
-    const double left = ui::links::SecondsLeft(shown.lastTime, shown.refreshTime);
+    const double left = LHelp::GetTimeLeft(shown.lastTime, shown.refreshTime);
     if (left <= 0) {
         // The wait is over: there is nothing left to skip.
         StopTicking();
@@ -89,9 +98,9 @@ void PopupSimpleMessage::ShowSpeedUp(const SimpleMessage& shown) {
         return;
     }
     if (!ticking) StartRoutine(Tick(engine::Ref<PopupSimpleMessage>(this)));
-    price = SpeedUpPrice(left, ui::links::SpeedUpGemsPerMinute());
-    ui::links::SetText(PriceText.Get(), fmt::format("{}", price));
-    ui::links::SetText(TimeLeftText.Get(), ui::links::FormatTimeLeft(shown.lastTime, shown.refreshTime));
+    price = SpeedUpPrice(left, SpeedUpGemsPerMinute());
+    CodeExtensions::SetText(PriceText.Get(), fmt::format("{}", price));
+    CodeExtensions::SetText(TimeLeftText.Get(), LHelp::FormatTimeLeft(shown.lastTime, shown.refreshTime));
 }
 
 void PopupSimpleMessage::StopTicking() {

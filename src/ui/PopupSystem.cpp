@@ -14,7 +14,7 @@
 #include "engine/scene/Time.h"
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
-#include "ui/ToolkitLinks.h"
+#include "core/DynamicTargetFPS.h"
 #include "ui/UiSounds.h"
 
 #include <algorithm>
@@ -193,7 +193,7 @@ engine::Routine PopupSystem::AppearAnimation(engine::Ref<PopupSystem> root, engi
         if (fadeOverlay && fadeLength > 0)
             if (engine::Image* alive = root ? root->Overlay.Get() : nullptr)
                 TintAlpha(*alive, fadeIn.Evaluate(elapsed / fadeLength));
-        ui::links::RequestFrameRateBoost();
+        DynamicTargetFPS::SetFPSBoost();
         co_await engine::NextFrame();
         if (!popup) co_return;
     }

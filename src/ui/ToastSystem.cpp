@@ -11,7 +11,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "ui/ButtonEffect.h"
-#include "ui/ToolkitLinks.h"
+#include "ui/CodeExtensions.h"
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "ui/Localization.h"
+#include "ui/PerLanguageSettings.h"
 #include "ui/UiSounds.h"
 
 #include <algorithm>
@@ -27,6 +31,13 @@ engine::Ref<ToastSystem> ToastSystem::Instance;
 engine::Ref<engine::Object> ToastSystem::tutHandInstance;
 
 namespace {
+
+/// How long toasts stay in the current language, as a multiple of the table's time.
+float ToastStayModifier() {
+    const PerLanguageSettings* entry = PerLanguageSettings::For(
+        Game::settings(), Game::localization ? Game::localization->Language() : Game::settings().DefaultLanguange);
+    return entry ? entry->ToastStayModifier : 1.0f;
+}
 
 /// Where the hand points on its target: three quarters of the height up from the bottom edge.
 constexpr float HandHeight = 0.75f;
@@ -108,10 +119,10 @@ void ToastSystem::ShowHere(std::string_view text) {
         // An earlier toast's hide must not switch off the slot it no longer owns.
         if (hideRoutines[index].IsRunning()) StopRoutine(hideRoutines[index]);
         animator->GetObject().SetActive(true);
-        ui::links::SetText(toasts[index].text.Get(), text);
+        CodeExtensions::SetText(toasts[index].text.Get(), text);
         animator->SetTrigger("Show");
         animator->ResetTrigger("Hide");
-        const float stay = textLengthToToastTime.Evaluate(float(CharacterCount(text))) * ui::links::ToastStayModifier();
+        const float stay = textLengthToToastTime.Evaluate(float(CharacterCount(text))) * ToastStayModifier();
         hideRoutines[index] = StartRoutine(Hide(engine::Ref<ToastSystem>(this), stay, index));
         return;
     }

@@ -19,7 +19,8 @@
 #include "ui/SinkEffect.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
-#include "ui/ToolkitLinks.h"
+#include "ui/CodeExtensions.h"
+#include "core/DynamicTargetFPS.h"
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
 
@@ -63,7 +64,7 @@ bool Cancelled(const std::weak_ptr<UIAnim>& chain) {
 }
 
 void SetFormatted(engine::Text* text, const std::string& format, int64_t value) {
-    ui::links::SetText(text, fmt::format(fmt::runtime(format), value));
+    CodeExtensions::SetText(text, fmt::format(fmt::runtime(format), value));
 }
 
 int64_t CountedValue(const UIAnimSettings& settings, float elapsed, float duration, int64_t start, int64_t end) {
@@ -322,7 +323,7 @@ engine::Routine UIAnim::ProcessChain(std::shared_ptr<UIAnim> self) {
         bool running = step.Step();
         while (running) {
             if (stoppedByOthers()) self->canceled = true;
-            ui::links::RequestFrameRateBoost();
+            DynamicTargetFPS::SetFPSBoost();
             if (self->canceled) {
                 // Driven to its end within this frame: every built-in step ends at its next look at the flag.
                 step.RunToEnd();

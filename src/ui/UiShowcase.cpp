@@ -13,7 +13,7 @@
 #include "ui/PopupSystem.h"
 #include "ui/SinkEffect.h"
 #include "ui/ToastSystem.h"
-#include "ui/ToolkitLinks.h"
+#include "ui/CodeExtensions.h"
 #include "ui/UIAnim.h"
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
@@ -46,8 +46,8 @@ void UiShowcase::OnFirstFrame() {
     if (!Game::metaGame)
         if (engine::Assets* assets = engine::Assets::OfCurrentWorld())
             Game::metaGame = schema::MetaGame::LoadDefaultValues(*assets);
-    ui::links::SetText(CoinAmount.Get(), fmt::format("{}", Coins));
-    ui::links::SetText(GemAmount.Get(), fmt::format("{}", Gems));
+    CodeExtensions::SetText(CoinAmount.Get(), fmt::format("{}", Coins));
+    CodeExtensions::SetText(GemAmount.Get(), fmt::format("{}", Gems));
 }
 
 void UiShowcase::ShowToast() {

@@ -2,7 +2,6 @@
 
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
-#include "core/LoadingServices.h"
 #include "profile/GamePlayer.h"
 #include "ui/CodeExtensions.h"
 
@@ -30,7 +29,7 @@ void RequestFrameRateBoost() {
 engine::Camera* GetMainCamera() {
     if (MainCamera)
         if (engine::Camera* camera = MainCamera()) return camera;
-    if (engine::Camera* camera = loading::MainCamera()) return camera;
+    if (engine::Camera* camera = Game::MainCamera()) return camera;
     return engine::Camera::Main();
 }
 

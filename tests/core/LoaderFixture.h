@@ -6,7 +6,7 @@
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "core/LoadingServices.h"
+#include "net/CloudKit.h"
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Assets.h"
@@ -44,8 +44,8 @@ protected:
         ResetRequest();
         SceneReadyMarker::OriginalAntialiasing = -1;
         DynamicTargetFPS::_FPSBoostTouch = false;
-        loading::LoadingMainCamera() = {};
-        loading::SetPointScreenSize({0.0f, 0.0f});
+        Game::LoadingMainCamera = {};
+        CloudKit::pointScreenWidth = 0.0f; CloudKit::pointScreenHeight = 0.0f;
         Game::ResetSettings();
         Game::Ready = false;
         host::Platform::Reset();

@@ -257,7 +257,7 @@ TEST_F(SceneLoading, CamerasAreOffWhileTheScreenShowsAndTheNewScenesMainCameraIs
     Camera* main = Camera::Main();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->GetObject().Name, "MetaCamera");
-    EXPECT_EQ(loading::LoadingMainCamera().Get(), main);
+    EXPECT_EQ(Game::LoadingMainCamera.Get(), main);
     EXPECT_TRUE(Loader()->disabledCameras.empty());
 }
 
