@@ -1,11 +1,11 @@
 #include "core/DynamicTargetFPS.h"
 
-#include "net/CloudKit.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "net/CloudKit.h"
 
 COMPONENT(DynamicTargetFPS);
 

@@ -3,8 +3,6 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingServices.h"
-#include "net/CloudKit.h"
-#include "profile/GamePlayer.h"
 #include "core/SceneReadyMarker.h"
 #include "core/TipSystem.h"
 #include "engine/assets/Assets.h"
@@ -22,6 +20,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "host/Platform.h"
+#include "net/CloudKit.h"
+#include "profile/GamePlayer.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

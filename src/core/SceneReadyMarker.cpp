@@ -1,17 +1,17 @@
 #include "core/SceneReadyMarker.h"
 
 #include "core/Game.h"
-#include "engine/storage/KeyValueStore.h"
-#include "net/CloudKit.h"
-#include "profile/LowImportantData.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/components/RenderWorld.h"
-#include "engine/scene/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/Platform.h"
 #include "meta/MainUI.h"
+#include "net/CloudKit.h"
+#include "profile/LowImportantData.h"
 
 COMPONENT(SceneReadyMarker, BASE(ui::MPBehaviour<>),
           FIELDS(ShadowDistance, DisableAntiAliasingOnOpenGL2, EnableAtCreate, DisablePhysics, Ready));

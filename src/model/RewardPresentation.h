@@ -16,12 +16,15 @@ public:
 
     virtual ~RewardPresentation() = default;
 
-    /// The top bar shows `before`, then `icons` icons fly from the widget and the count runs up to `after`.
+    /// The top bar (`TopBarUI`, with the main screen) shows `before`, then `icons` icons fly from the widget and the
+    /// count runs up to `after`.
     virtual void FlyCurrency(RewardUIHelper& widget, Currency currency, int64_t before, int64_t after, int icons) = 0;
-    /// Opens the chest (it takes no slot) and reveals its contents, crediting each item as it shows. With
+    /// The chest reveal (`PopupRevealCard`: `SetChestType`, then the opened lists): opens the chest (it takes no
+    /// slot) and reveals its contents, crediting each item as it shows. With
     /// `trophyHunt` the trophy-hunt popup steps aside and comes back once no popup shows.
     virtual void RevealChest(std::shared_ptr<Chest> chest, bool trophyHunt) = 0;
-    /// Shows an item, card or effect reward in the special-reward popup, whose assignment credits it
+    /// Shows an item, card or effect reward in the special-reward popup (`PopupSpecialReward`, with the shop), whose
+    /// assignment credits it
     /// (`TrophyHuntReward::CreditItem`). `trophyHunt` as for chests.
     virtual void ShowItemReward(std::shared_ptr<TrophyHuntReward> reward, bool trophyHunt) = 0;
 

@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "meta/PopupRevealCard.h"
 #include "model/Card.h"
 #include "model/Chest.h"
 #include "model/RewardPresentation.h"
@@ -59,19 +60,6 @@ void GainItem(GamePlayer& player, std::vector<std::string>& owned, const std::st
     owned.push_back(name);
     player.AddActionCounter(1);
     Notify(player);
-}
-
-/// How many of `count` new cards of the car the player's card cannot use on its way to the top level: all of them
-/// at the top, none when the player has no card of the car yet.
-int64_t OverflowCards(GamePlayer& player, const schema::MetaGame& table, schema::MetaGame::ECard car, int64_t count) {
-    ProfileCardOwner owner(player.shared_from_this());
-    const bool has = std::any_of(player.OwnedCards.begin(), player.OwnedCards.end(),
-                                 [car](const auto& card) { return card->type == car; }) ||
-                     std::any_of(player.InCollectionCards.begin(), player.InCollectionCards.end(),
-                                 [car](const auto& card) { return card->type == car; });
-    if (!has) return 0;
-    const int64_t usable = std::max<int64_t>(0, owner.OwnedOrCollectingOrNewCard(car)->CardsToMax(table, owner));
-    return std::max<int64_t>(0, count - usable);
 }
 
 /// The player's card of the car gives up cards, never below 0.
@@ -244,7 +232,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
     }
     case Kind::Cards: {
         if (ConversionCount > 0) GiveUpCards(player, ConversionCard, ConversionCount);
-        const int64_t surplus = OverflowCards(player, table, Card, CardCount);
+        const int64_t surplus = PopupRevealCard::OverflowCardReward(player, table, Card, CardCount);
         const int64_t kept = CardCount - surplus;
         player.SoftCurrency += surplus * table.GetOverflowConversion(table._Cards->GetCardSafe(Card).Rarity);
         if (kept > 0) {

@@ -1,12 +1,12 @@
 #include "ui/LayoutComponents.h"
 
-#include "net/CloudKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+#include "net/CloudKit.h"
 
 namespace ui {
 

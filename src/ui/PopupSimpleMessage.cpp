@@ -4,12 +4,11 @@
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
-#include "ui/PopupSystem.h"
-#include "ui/TimeIconController.h"
+#include "model/MetaGame.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
-#include "core/Game.h"
-#include "model/MetaGame.h"
+#include "ui/PopupSystem.h"
+#include "ui/TimeIconController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "ui/PopupSystem.h"
 
+#include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Time.h"
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
-#include "core/DynamicTargetFPS.h"
 #include "ui/UiSounds.h"
 
 #include <algorithm>

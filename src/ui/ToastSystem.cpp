@@ -1,5 +1,7 @@
 #include "ui/ToastSystem.h"
 
+#include "core/Game.h"
+#include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/audio/AudioSystem.h"
@@ -12,8 +14,6 @@
 #include "engine/scene/World.h"
 #include "ui/ButtonEffect.h"
 #include "ui/CodeExtensions.h"
-#include "core/Game.h"
-#include "core/GameSettings.h"
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
 #include "ui/UiSounds.h"

@@ -1,5 +1,6 @@
 #include "ui/UIAnim.h"
 
+#include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/animation/Animator.h"
@@ -15,12 +16,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "ui/CodeExtensions.h"
 #include "ui/PopupSystem.h"
 #include "ui/SinkEffect.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
-#include "ui/CodeExtensions.h"
-#include "core/DynamicTargetFPS.h"
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
 

@@ -6,7 +6,6 @@
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "net/CloudKit.h"
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Assets.h"
@@ -20,6 +19,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "net/CloudKit.h"
 #include "ui/Localization.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ protected:
         SceneReadyMarker::OriginalAntialiasing = -1;
         DynamicTargetFPS::_FPSBoostTouch = false;
         Game::LoadingMainCamera = {};
-        CloudKit::pointScreenWidth = 0.0f; CloudKit::pointScreenHeight = 0.0f;
+        CloudKit::pointScreenWidth = 0.0f;
+        CloudKit::pointScreenHeight = 0.0f;
         Game::ResetSettings();
         Game::Ready = false;
         host::Platform::Reset();

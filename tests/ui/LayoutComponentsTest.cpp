@@ -1,12 +1,12 @@
 #include "engine/canvas/UiFixture.h"
 
-#include "net/CloudKit.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
+#include "net/CloudKit.h"
 #include "ui/LayoutComponents.h"
 #include "ui/MaskableParent.h"
 
@@ -28,9 +28,13 @@ protected:
         row = Box("Row", root, {100, 50}, {120, 40});
         graphics = {row->GetObject().AddComponent<Image>(), Widget<Image>("Icon", &row->GetObject(), {0, 0}, {40, 40})};
         parent = row->GetObject().AddComponent<ui::MaskableParent>();
-        CloudKit::pointScreenWidth = 0; CloudKit::pointScreenHeight = 0;
+        CloudKit::pointScreenWidth = 0;
+        CloudKit::pointScreenHeight = 0;
     }
-    ~LayoutComponents() override { CloudKit::pointScreenWidth = 0; CloudKit::pointScreenHeight = 0; }
+    ~LayoutComponents() override {
+        CloudKit::pointScreenWidth = 0;
+        CloudKit::pointScreenHeight = 0;
+    }
 
     std::vector<bool> Culled() const { return {graphics[0]->CanvasCulled(), graphics[1]->CanvasCulled()}; }
     void MoveRow(glm::vec2 corner) {
@@ -95,10 +99,12 @@ TEST_F(LayoutComponents, TheCanvasTakesThePhonesPointSizeOnceReportedAndKeepsIts
     Step(5);
     EXPECT_EQ(scaler->ReferenceResolution, glm::vec2(750, 1334));
     EXPECT_TRUE(points->Enabled()) << "still asking";
-    CloudKit::pointScreenWidth = 375; CloudKit::pointScreenHeight = 0;
+    CloudKit::pointScreenWidth = 375;
+    CloudKit::pointScreenHeight = 0;
     Step();
     EXPECT_TRUE(points->Enabled()) << "a size needs both sides";
-    CloudKit::pointScreenWidth = 375; CloudKit::pointScreenHeight = 812;
+    CloudKit::pointScreenWidth = 375;
+    CloudKit::pointScreenHeight = 812;
     Step();
     EXPECT_EQ(scaler->ReferenceResolution, glm::vec2(375, 812));
     EXPECT_FALSE(points->Enabled());
