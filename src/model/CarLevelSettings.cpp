@@ -4,7 +4,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "model/CarPerformanceProfile.h"
 #include "model/CarSettings.h"
+#include "model/CarSettingsFactorProfile.h"
 #include "model/NamedSettingsAsset.h"
 #include "model/PartInstance.h"
 #include "model/PartModifier.h"
@@ -21,7 +23,13 @@ RECORD(CarSettings,
               SpeedToSpeedRotationCurveGrip, FrontAssistTimeToAssist, RotationDriftModifier, PoseRotationModifier,
               Noobility, NoobilitySpeedLoss, Acceleration, DriftBoostTime, DriftBoostModifier,
               DriftBoostModifierMaxSpeed, OverdriveBoostDuration, Mass, Drag, AngularDrag, IgnoreEnvSlowDown,
-              IgnoreEnvGripLoss, PerformanceAccelerationOffset, PerfromanceMaxSpeedOffset));
+              IgnoreEnvGripLoss, OPTIONAL(PerformanceProfile), PerformanceAccelerationOffset,
+              PerfromanceMaxSpeedOffset, OPTIONAL(FactorProfile)));
+RECORD(CarPerformanceProfile, FIELDS(Acceleration, MaxSpeed));
+RECORD(CarSettingsFactorProfile,
+       FIELDS(ForceFactor, SideFrictionFactor, ThrottleSideFrictionLossFactor, BrakesSideFrictionFactor, DriftBoostTime,
+              DriftBoostModifier, DriftBoostModifierMaxSpeed, IgnoreEnvSlowDown, IgnoreEnvGripLoss,
+              OversteercurveMaximum));
 
 namespace {
 
@@ -36,6 +44,8 @@ constexpr bool DebugBuild = false;
 
 const bool registered = [] {
     RegisterNamedSettingsAsset<CarSettings>();
+    RegisterNamedSettingsAsset<CarPerformanceProfile>();
+    RegisterNamedSettingsAsset<CarSettingsFactorProfile>();
     return true;
 }();
 

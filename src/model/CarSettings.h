@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/math/Curve.h"
 
 #include <string>
+
+class CarPerformanceProfile;
+class CarSettingsFactorProfile;
 
 /// The tuning of one car at its lowest or its highest card level: the numbers and curves its driving model reads.
 /// A settings asset ("settings/cars/ROOKIE_Min", "settings/cars/ROOKIE_Max"); the race builds the tuning of a
@@ -42,8 +46,12 @@ public:
     float AngularDrag = 5;
     float IgnoreEnvSlowDown = 0;
     float IgnoreEnvGripLoss = 0;
-    float PerformanceAccelerationOffset = 0; ///< Design-time only.
-    float PerfromanceMaxSpeedOffset = 0;     ///< Design-time only. Asset files depend on this spelling.
+    /// Design-time only: the performance and class profiles the tuning was made from, and the car's own offsets
+    /// from that performance.
+    engine::Asset<CarPerformanceProfile> PerformanceProfile;
+    float PerformanceAccelerationOffset = 0;
+    float PerfromanceMaxSpeedOffset = 0; ///< Asset files depend on this spelling.
+    engine::Asset<CarSettingsFactorProfile> FactorProfile;
 
     /// The asset name of a car's tuning at its lowest or highest level.
     static std::string ResourceName(const std::string& carName, bool highest);

@@ -4,7 +4,9 @@
 #include "engine/reflect/Records.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
+#include "model/CarPerformanceProfile.h"
 #include "model/CarSettings.h"
+#include "model/CarSettingsFactorProfile.h"
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "model/PartDefinition.h"
@@ -278,6 +280,31 @@ TEST_F(ShippedContent, EveryCarHasTuningForItsLowestAndHighestLevel) {
         auto lowest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), false));
         auto highest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), true));
         EXPECT_GT(highest->MaxSpeed, lowest->MaxSpeed) << CarName(car) << " gains from its upgrades";
+    }
+}
+
+// Each car's tuning names the profiles of its rarity and class it was made from, and agrees with them: the tuning
+// gains between its ends exactly as its performance profiles do, and has its class's terrain immunity.
+TEST_F(ShippedContent, EveryCarsTuningFollowsTheProfilesOfItsRarityAndClass) {
+    for (int car = 0; car < MetaGame::COMINGSOON; ++car) {
+        SCOPED_TRACE(CarName(car));
+        const MetaGame::Cards::Card& row = table->_Cards->GetCardSafe(MetaGame::ECard(car));
+        const std::string rarity = boost::describe::enum_to_string(row.Rarity, "?");
+        const std::string carClass = boost::describe::enum_to_string(row.Type, "?");
+        auto lowest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), false));
+        auto highest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), true));
+        ASSERT_TRUE(lowest && highest);
+        ASSERT_TRUE(lowest->PerformanceProfile && highest->PerformanceProfile);
+        ASSERT_TRUE(lowest->FactorProfile && highest->FactorProfile);
+        EXPECT_EQ(lowest->PerformanceProfile->Name, rarity + "_Min");
+        EXPECT_EQ(highest->PerformanceProfile->Name, rarity + "_Max");
+        EXPECT_EQ(lowest->FactorProfile->Name, carClass);
+        EXPECT_EQ(highest->FactorProfile.Get(), lowest->FactorProfile.Get()) << "one class profile for both ends";
+
+        const float profileGain = highest->PerformanceProfile->MaxSpeed / lowest->PerformanceProfile->MaxSpeed;
+        EXPECT_NEAR(highest->MaxSpeed / lowest->MaxSpeed, profileGain, 1e-3f);
+        EXPECT_FLOAT_EQ(lowest->IgnoreEnvSlowDown, lowest->FactorProfile->IgnoreEnvSlowDown);
+        EXPECT_FLOAT_EQ(lowest->DriftBoostModifierMaxSpeed, lowest->FactorProfile->DriftBoostModifierMaxSpeed);
     }
 }
 

@@ -340,29 +340,67 @@ def straight(points):
     return [[round(t, 4), round(v, 4)] for t, v in points]
 
 
+# The street car is the baseline the class profiles are factors of.
+BASELINE = CLASS_TUNING[STREET]
+BRAKES_SIDE_FRICTION = 4.0
+DRIFT_BOOST_TIME = 0.5
+OVERSTEER_MAXIMUM = 1.0
+
+
+def factor_profile(car_class):
+    """How a class departs from the street car: factors on push and frictions, and its own drift and terrain values."""
+    base = CLASS_TUNING[car_class]
+    return {
+        "ForceFactor": round(base["force"] / BASELINE["force"], 6),
+        "SideFrictionFactor": round(base["SideFriction"] / BASELINE["SideFriction"], 6),
+        "ThrottleSideFrictionLossFactor": round(base["ThrottleSideFrictionLoss"] / BASELINE["ThrottleSideFrictionLoss"], 6),
+        "BrakesSideFrictionFactor": 1.0,
+        "DriftBoostTime": DRIFT_BOOST_TIME,
+        "DriftBoostModifier": base["DriftBoostModifier"],
+        "DriftBoostModifierMaxSpeed": base["DriftBoostModifier"],
+        "IgnoreEnvSlowDown": base["IgnoreEnvSlowDown"],
+        "IgnoreEnvGripLoss": round(base["IgnoreEnvSlowDown"] * 0.8, 4),
+        "OversteercurveMaximum": OVERSTEER_MAXIMUM,
+    }
+
+
+def performance_profile(rarity, highest):
+    """What a rarity's cars pull and run at one end of their levels, as multiples of their class's tuning."""
+    gain = RARITY_BASE_GAIN[rarity] * (RARITY_TOP_GAIN[rarity] if highest else 1.0)
+    return {"Acceleration": round(gain, 6), "MaxSpeed": round(gain, 6)}
+
+
+def profile_name(rarity, highest):
+    return f"{RARITY_NAMES[rarity]}_{'Max' if highest else 'Min'}"
+
+
 def tuning(car, highest):
     name, car_class, rarity, unlock = car
     base = CLASS_TUNING[car_class]
-    gain = RARITY_BASE_GAIN[rarity] * (RARITY_TOP_GAIN[rarity] if highest else 1.0)
+    factors = factor_profile(car_class)
+    performance = performance_profile(rarity, highest)
+    gain = performance["Acceleration"]
     grip_gain = 1 + (gain - 1) * 0.4  # Grip grows slower than power, so top-level cars still drift.
-    top_speed = base["MaxSpeed"] * gain
-    force = base["force"] * gain
+    top_speed = base["MaxSpeed"] * performance["MaxSpeed"]
+    force = BASELINE["force"] * factors["ForceFactor"] * gain
     acceleration = 9.0 * force
-    env_slow = base["IgnoreEnvSlowDown"]
+    env_slow = factors["IgnoreEnvSlowDown"]
     return {
         "StuckTime": 5.0,
         "SuspensionAngle": 15.0 if car_class != OFFROAD else 20.0,
         "SuspensionAngleFB": 5.0,
         "force": round(force, 4),
         "MaxSpeed": round(top_speed, 4),
-        "SideFriction": round(base["SideFriction"] * grip_gain, 4),
-        "ThrottleSideFrictionLoss": base["ThrottleSideFrictionLoss"],
-        "BrakesSideFriction": 4.0,
+        "SideFriction": round(BASELINE["SideFriction"] * factors["SideFrictionFactor"] * grip_gain, 4),
+        "ThrottleSideFrictionLoss": round(BASELINE["ThrottleSideFrictionLoss"] *
+                                          factors["ThrottleSideFrictionLossFactor"], 4),
+        "BrakesSideFriction": BRAKES_SIDE_FRICTION * factors["BrakesSideFrictionFactor"],
         "PoseVsFullDriftSideFriction": 0.8,
         "GripLooseTime": 0.1,
         "GripGainTime": round(base["GripGainTime"] / grip_gain, 4),
         "DriftAmountCurve": straight([(0, 0), (10, 0.5), (top_speed, 1)]),
-        "OverSteerCurve": straight([(0, 0), (top_speed * 0.6, 0.6), (top_speed, 1)]),
+        "OverSteerCurve": straight([(0, 0), (top_speed * 0.6, 0.6 * factors["OversteercurveMaximum"]),
+                                    (top_speed, factors["OversteercurveMaximum"])]),
         "OverSteerSlowdown": straight([(0, 0), (1, 0.15)]),
         "SpeedToRotationCurveGrip": straight([(0, 120), (top_speed * 0.5, 90), (top_speed * 1.2, 50)]),
         "SpeedToRotationCurveDrift": straight([(0, 150), (top_speed * 0.5, 120), (top_speed * 1.2, 80)]),
@@ -374,17 +412,19 @@ def tuning(car, highest):
         "NoobilitySpeedLoss": 0.1,
         "Acceleration": straight([(0, acceleration), (top_speed * 0.75, acceleration * 0.55),
                                   (top_speed, acceleration * 0.05)]),
-        "DriftBoostTime": 0.5,
-        "DriftBoostModifier": round(base["DriftBoostModifier"] + (0.04 if highest else 0), 4),
-        "DriftBoostModifierMaxSpeed": round(base["DriftBoostModifier"], 4),
+        "DriftBoostTime": factors["DriftBoostTime"],
+        "DriftBoostModifier": round(factors["DriftBoostModifier"] + (0.04 if highest else 0), 4),
+        "DriftBoostModifierMaxSpeed": round(factors["DriftBoostModifierMaxSpeed"], 4),
         "OverdriveBoostDuration": 1.5 if highest else 1.0,
         "Mass": base["Mass"],
         "Drag": base["Drag"],
         "AngularDrag": 5.0,
         "IgnoreEnvSlowDown": env_slow,
-        "IgnoreEnvGripLoss": round(env_slow * 0.8, 4),
+        "IgnoreEnvGripLoss": factors["IgnoreEnvGripLoss"],
+        "PerformanceProfile": f"settings/cars/performance/{profile_name(rarity, highest)}",
         "PerformanceAccelerationOffset": 0.0,
         "PerfromanceMaxSpeedOffset": 0.0,
+        "FactorProfile": f"settings/cars/factors/{CLASS_NAMES[car_class]}",
     }
 
 
@@ -498,6 +538,14 @@ def main():
     write_yaml(os.path.join(ASSETS, "settings", "LeagueProgress.yaml"),
                "The league ladder: per league the zone of each race and the difficulty steering.", progress)
 
+    for car_class, class_name in enumerate(CLASS_NAMES):
+        write_yaml(os.path.join(ASSETS, "settings", "cars", "factors", f"{class_name}.yaml"),
+                   f"How {class_name} cars depart from the street car's tuning.", factor_profile(car_class))
+    for rarity in range(len(RARITY_NAMES)):
+        for highest in (False, True):
+            write_yaml(os.path.join(ASSETS, "settings", "cars", "performance", f"{profile_name(rarity, highest)}.yaml"),
+                       f"The performance of {RARITY_NAMES[rarity]} cars at their "
+                       f"{'highest' if highest else 'lowest'} card level.", performance_profile(rarity, highest))
     for car in CARS:
         for highest in (False, True):
             suffix = "Max" if highest else "Min"
