@@ -16,15 +16,14 @@
 
 #include <algorithm>
 
-RECORD(CarSettings,
-       FIELDS(StuckTime, SuspensionAngle, SuspensionAngleFB, force, MaxSpeed, SideFriction, ThrottleSideFrictionLoss,
-              BrakesSideFriction, PoseVsFullDriftSideFriction, GripLooseTime, GripGainTime, DriftAmountCurve,
-              OverSteerCurve, OverSteerSlowdown, SpeedToRotationCurveGrip, SpeedToRotationCurveDrift,
-              SpeedToSpeedRotationCurveGrip, FrontAssistTimeToAssist, RotationDriftModifier, PoseRotationModifier,
-              Noobility, NoobilitySpeedLoss, Acceleration, DriftBoostTime, DriftBoostModifier,
-              DriftBoostModifierMaxSpeed, OverdriveBoostDuration, Mass, Drag, AngularDrag, IgnoreEnvSlowDown,
-              IgnoreEnvGripLoss, OPTIONAL(PerformanceProfile), PerformanceAccelerationOffset,
-              PerfromanceMaxSpeedOffset, OPTIONAL(FactorProfile)));
+RECORD(CarSettings, FIELDS(StuckTime, SuspensionAngle, SuspensionAngleFB, force, MaxSpeed, SideFriction,
+                           ThrottleSideFrictionLoss, BrakesSideFriction, PoseVsFullDriftSideFriction, GripLooseTime,
+                           GripGainTime, DriftAmountCurve, OverSteerCurve, OverSteerSlowdown, SpeedToRotationCurveGrip,
+                           SpeedToRotationCurveDrift, SpeedToSpeedRotationCurveGrip, FrontAssistTimeToAssist,
+                           RotationDriftModifier, PoseRotationModifier, Noobility, NoobilitySpeedLoss, Acceleration,
+                           DriftBoostTime, DriftBoostModifier, DriftBoostModifierMaxSpeed, OverdriveBoostDuration, Mass,
+                           Drag, AngularDrag, IgnoreEnvSlowDown, IgnoreEnvGripLoss, OPTIONAL(PerformanceProfile),
+                           PerformanceAccelerationOffset, PerfromanceMaxSpeedOffset, OPTIONAL(FactorProfile)));
 RECORD(CarPerformanceProfile, FIELDS(Acceleration, MaxSpeed));
 RECORD(CarSettingsFactorProfile,
        FIELDS(ForceFactor, SideFrictionFactor, ThrottleSideFrictionLossFactor, BrakesSideFrictionFactor, DriftBoostTime,

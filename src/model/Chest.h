@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Ref.h"
 #include "model/MetaGame.h"
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 
 class Card;
 class PartInstance;
+
+namespace engine {
+class Component;
+}
 
 /// A chest the player owns or is offered: in a chest slot, a free or collectible chest, bought in the shop or granted
 /// as a reward. It knows its unlock timer and its place in the unlock queue, and opens into coins, gems, car cards
@@ -31,7 +36,9 @@ public:
     int32_t shortened = 0;                                       ///< Times a watched advert shortened the unlock.
     schema::MetaGame::League league = schema::MetaGame::League1; ///< League at which it was earned.
 
-    bool preview = false;  ///< Not stored: shown only as a preview, never bought.
+    bool preview = false; ///< Not stored: shown only as a preview, never bought.
+    /// Not stored: the shop's special-deal view the chest is shown for, when a deal holds it.
+    engine::Ref<engine::Component> specialDeal;
     bool rewarded = false; ///< Not stored: the opening has run on this object, so the popup does not open it again.
 
     /// Unlocks over time: the row's `OpenTime` is above 0 and the chest does not fill by racing.
