@@ -2,17 +2,42 @@
 
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "ui/CodeExtensions.h"
+#include "ui/PopupSystem.h"
+#include "ui/UIAnim.h"
+#include "ui/UIAnimSettings.h"
 
 #include "engine/graphics/components/Camera.h"
 #include "ui/Localization.h"
 #include <algorithm>
 
 namespace ui::widgetlinks {
+namespace {
+
+engine::Routine AskOnPhone(engine::Ref<CloudKit> bridge, DialogRequest request,
+                           std::function<void(bool confirmed)> answer) {
+    const std::any result = co_await bridge->SystemPopup(CloudKit::WarningStyle, request.Title, request.Message,
+                                                         request.Confirm, request.Cancel, "", "", "", nullptr, false);
+    const auto* button = std::any_cast<std::optional<int>>(&result);
+    // Above 0: the first button, the confirming one.
+    answer(button && button->has_value() && **button > 0);
+}
+
+} // namespace
+
+void AskSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer) {
+    if (SystemDialog) {
+        SystemDialog(request, std::move(answer));
+        return;
+    }
+    if (engine::Ref<CloudKit> bridge = CloudKit::Instance())
+        bridge->StartRoutine(AskOnPhone(bridge, request, std::move(answer)));
+}
 
 bool IsAnyPopupOpen() {
-    return AnyPopupOpen && AnyPopupOpen();
+    return AnyPopupOpen ? AnyPopupOpen() : PopupSystem::ShowingPopup();
 }
 
 void ApplyTutorial() {
@@ -34,7 +59,7 @@ engine::Camera* GetMainCamera() {
 }
 
 const engine::Curve* GetBadgeCurve() {
-    return BadgeYMovement ? BadgeYMovement() : nullptr;
+    return BadgeYMovement ? BadgeYMovement() : &UIAnim::Config().BadgeYMovement;
 }
 
 bool ProfileExists() {

@@ -11,24 +11,24 @@ class Curve;
 class Object;
 } // namespace engine
 
-/// The calls that the pagers, plates and small widgets make into parts of the game written beside them (the text
-/// setter, the popup roots, the tutorial guidance, the bottom bar and tab rows, the frame-rate control, the profile,
-/// the profanity filter, the system dialog and the support channel). Each lives here once, so that switching it to
-/// the finished call is one edit. A hook left unset means that part is not in the game: nothing happens, and a
-/// question is answered as a game without it would answer.
+/// The calls that the pagers, plates and small widgets make into other parts of the game. A hook set here takes
+/// the call (screens of later parts install theirs; tests install stand-ins); left unset, the part of the game
+/// that exists answers, and for a part still to come nothing happens and a question is answered as a game without
+/// it would answer. The hooks still to be answered name what will answer them.
 namespace ui::widgetlinks {
 
-/// A popup is open now: one of the popup roots is alive and its canvas is enabled.
+/// A popup is open now: one of the popup roots is alive and its canvas is enabled. Unset, `PopupSystem` answers.
 inline std::function<bool()> AnyPopupOpen;
 bool IsAnyPopupOpen();
 
 /// Asks the tutorial guidance to look again at what the player should do next (safe to call at any time).
+/// Answered by `TutorialHelper` once the tutorial guidance is in the game.
 inline std::function<void()> TutorialApply;
 void ApplyTutorial();
 
-/// The main pager's fractional page position, for the bottom bar's tabs.
+/// The main pager's fractional page position, for the bottom bar's tabs. Answered by `BottomBarUI`.
 inline std::function<void(float position)> BottomBarSelected;
-/// A pager's fractional page position, for the tab row `tabRow` that follows it.
+/// A pager's fractional page position, for the tab row `tabRow` that follows it. Answered by `PaginationHelper`.
 inline std::function<void(engine::Object& tabRow, float position)> TabRowSelected;
 
 /// Asks for the high frame rate for the next frames (a list that scrolls). Unset, the frame-rate control hears it.
@@ -40,7 +40,8 @@ void RequestFrameRateBoost();
 inline std::function<engine::Camera*()> MainCamera;
 engine::Camera* GetMainCamera();
 
-/// The animation settings' badge bob: canvas units up over seconds, one cycle (its length is the period).
+/// The animation settings' badge bob: canvas units up over seconds, one cycle (its length is the period). Unset,
+/// `UIAnim`'s settings answer.
 inline std::function<const engine::Curve*()> BadgeYMovement;
 const engine::Curve* GetBadgeCurve();
 
@@ -61,7 +62,7 @@ std::string ProfileCloudId();
 void HideNameInProfile(const std::string& name);
 
 /// A player-written name as it may be shown: masked by the profanity filter and the player's hidden names. Unset,
-/// only the hidden names are masked.
+/// only the hidden names are masked; answered by `Game::ProfanityFilter` once the word filter is in the game.
 inline std::function<std::string(const std::string& name)> FilterName;
 inline constexpr const char* HiddenNameMask = "***";
 std::string FilteredName(const std::string& name);
@@ -71,11 +72,13 @@ std::string FilteredName(const std::string& name);
 inline std::function<std::string(std::string_view keyName)> Localized;
 std::string LocalizedText(std::string_view keyName);
 
-/// Plate designs that the review build of the Chinese edition must not show.
+/// Plate designs that the review build of the Chinese edition must not show. Answered by the review build's
+/// `BannedPlates` setting once the review build is in the game.
 inline std::function<bool(const std::string& plate)> IsBannedPlate;
 
-/// The system dialog with a confirming and a cancelling button; `answer` gets true for the confirming one. Without
-/// a dialog the answer is no.
+/// The system dialog with a confirming and a cancelling button; `answer` gets true for the confirming one. Unset,
+/// the phone's dialog of the bridge (`CloudKit::SystemPopup`) asks; without a bridge nothing is asked and
+/// `answer` is never called.
 struct DialogRequest {
     std::string Title;
     std::string Message;
@@ -83,8 +86,9 @@ struct DialogRequest {
     std::string Cancel;
 };
 inline std::function<void(const DialogRequest& request, std::function<void(bool confirmed)> answer)> SystemDialog;
+void AskSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer);
 
-/// Posts a line to the support channel.
+/// Posts a line to the support channel. Answered by the support channel once it is in the game.
 inline std::function<void(const std::string& message)> ReportToSupport;
 
 } // namespace ui::widgetlinks
