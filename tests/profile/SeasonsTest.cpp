@@ -2,9 +2,11 @@
 
 #include "../support/ExpectedErrors.h"
 
+#include "engine/scene/Time.h"
 #include "model/Card.h"
 #include "net/BinaryStreamExtensions.h"
 #include "net/GameMessage.h"
+#include "net/GameNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,37 @@ TEST_F(Seasons, ASeasonReplyThatDoesNotReadCompletesTheRequestAndChangesNothing)
     }
     EXPECT_EQ(player->RemoteSeason->ID, 3u);
     EXPECT_EQ(player->ActiveSeason->ID, 0u);
+}
+
+TEST_F(Seasons, TheSeasonIsAskedOnceThePlayerIsSignedInAndAtMostOnceInTenSeconds) {
+    GameNetwork* network = world.CreateObject("Network")->AddComponent<GameNetwork>();
+    AddHub();
+    // Far past any request of another world, so that only this test's requests count.
+    engine::Time::Mutable().realTime += 1e6;
+    auto requests = [network] {
+        int count = 0;
+        for (const auto& message : network->Messages.Queued())
+            count += message->RequestType() == GameMessage::Type::SeasonInfo;
+        return count;
+    };
+    player->CloudKitID = "account-1";
+    player->AccessTokenConfirmed = false;
+    SeasonData::UpdateSeasonInfo();
+    RunFrames(3, 1.0f);
+    EXPECT_EQ(requests(), 0) << "it waits for a confirmed token";
+
+    player->AccessTokenConfirmed = true;
+    RunFrames(2, 1.0f);
+    EXPECT_EQ(requests(), 1);
+    network->ClearMessages();
+    SeasonData::UpdateSeasonInfo();
+    RunFrames(2, 1.0f);
+    EXPECT_EQ(requests(), 0) << "asked again within ten seconds of the last request";
+
+    RunFrames(6, 1.0f);
+    SeasonData::UpdateSeasonInfo();
+    RunFrames(1, 1.0f);
+    EXPECT_EQ(requests(), 1);
 }
 
 // The shipped bands: every league from the first band up has one, and a claim brings the player back to the start
