@@ -71,6 +71,11 @@ TEST(GameAnalytics, AWonRaceReportsTheEconomyTotalsOfTheLeagueWithoutATime) {
     EXPECT_NE(events[0].find("\"Coin2Upgade\":1250"), std::string::npos) << "the reports' own spelling";
     EXPECT_EQ(events[0].find("\"time\":"), events[0].rfind("\"time\":")) << "only the log's own time stamp";
     EXPECT_TRUE(game.Stored.HasKey(LowImportantData::StorageKey)) << "the statistics are saved with the report";
+
+    Game::gamePlayer->RaceWon(true, 0);
+    EXPECT_EQ(game.AnalyticsLines("\"BASICS_L0\"").size(), 2u) << "every won league race reports";
+    Game::gamePlayer->RaceLost(0);
+    EXPECT_EQ(game.AnalyticsLines("\"BASICS_L0\"").size(), 2u) << "a lost one does not";
 }
 
 } // namespace
