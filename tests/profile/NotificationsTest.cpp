@@ -139,6 +139,15 @@ TEST_F(ChestReminders, AreScheduledAgainWhenTheLanguageChanges) {
     EXPECT_EQ(Scheduled().size(), 1u);
 }
 
+TEST_F(ChestReminders, ALanguageChangeGivesThePhonesBusyIndicatorItsTextInThatLanguage) {
+    ASSERT_TRUE(Game::localization);
+    Game::localization->_Key[schema::Localization::CHALLENGEPROCESSING]._L[schema::Localization::Slovak] =
+        "Spracúva sa";
+    player->Language = schema::Localization::Slovak;
+    Game::RefreshLanguage();
+    EXPECT_EQ(world.Get<host::Host>()->Loading.BusyText(), "Spracúva sa");
+}
+
 TEST_F(ChestReminders, PostedTextsLeaveTheStopwatchOffAndTheBadgeIsCleared) {
     player->ScheduleNotification(std::string("Your duel ends soon"), 60, 4);
     ASSERT_EQ(Phone().Pending().size(), 1u);
