@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "model/SeasonData.h"
 #include "profile/GamePlayer.h"
 
 namespace {
@@ -46,6 +47,7 @@ void MainUI::TakeProfile() {
     }
     if (Game::localization) Game::RefreshLanguage();
     ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.Assign(Game::gamePlayer); });
+    SeasonData::UpdateSeasonInfo();
 }
 
 engine::Routine MainUI::StartUpCo() {
