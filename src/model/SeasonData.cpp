@@ -122,7 +122,10 @@ SeasonData::Claim SeasonData::ClaimSeasonChest(Chest& chest) {
     Claim claim;
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player || !player->ActiveSeason || !player->RemoteSeason) return claim;
-    if (player->ActiveSeason->ID == player->RemoteSeason->ID) return claim;
+    if (player->ActiveSeason->ID == player->RemoteSeason->ID) {
+        UpdateSeasonInfo();
+        return claim;
+    }
 
     claim.Claimed = true;
     claim.Cards = chest.Open();
@@ -133,6 +136,7 @@ SeasonData::Claim SeasonData::ClaimSeasonChest(Chest& chest) {
     player->ClaimedSeasons.push_back(player->ActiveSeason->ID);
     player->ActiveSeason = player->RemoteSeason->Copy();
     player->SeasonSDAvail = player->ActiveSeason->ID;
+    UpdateSeasonInfo();
     player->NotifyChanged();
     return claim;
 }

@@ -49,13 +49,13 @@ public:
     /// What the claim of a season chest came to.
     struct Claim {
         /// False when the server has not yet named a newer season: nothing was opened, and the chest popup says
-        /// that claiming needs a connection (`NEEDCONNECTIONTOCLAIMSEASON`) and asks for the season again.
+        /// that claiming needs a connection (`NEEDCONNECTIONTOCLAIMSEASON`); the season is asked for again.
         bool Claimed = false;
         std::vector<std::shared_ptr<Card>> Cards;
         std::vector<std::shared_ptr<PartInstance>> Parts;
     };
     /// Opens the season chest of an ended season and moves the player on to the server's season: the trophies
-    /// above the band's reset level are paid as the chest's coins and taken away.
+    /// above the band's reset level are paid as the chest's coins and taken away, and the next season is asked for.
     static Claim ClaimSeasonChest(Chest& chest);
 
 private:
