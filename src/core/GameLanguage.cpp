@@ -64,4 +64,9 @@ void Game::RefreshLanguage() {
     localization->currentLanguage = gamePlayer->Language;
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
+    try {
+        SetWordFilterSimpleCheck(localization->Language() == schema::Localization::Chinese);
+    } catch (const std::exception& error) {
+        engine::Log::Error("texts", "The word filter kept its mode: {}", error.what());
+    }
 }

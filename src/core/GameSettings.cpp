@@ -68,7 +68,7 @@ constexpr int32_t DebugChallengeAboutToEndSeconds = 60;
 } // namespace
 
 RECORD(GameSettings,
-       FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, AttributionToken,
+       FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, PromotionCode, AttributionToken,
               AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
               HTTPServerAddressIAPDisabled, DefaultLanguange, LanguageMap, LanguageSettings, EmptyFont, MainFont,
               AsianFontUnfriendlyLanguages, AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve,

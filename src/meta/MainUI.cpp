@@ -13,5 +13,6 @@ void MainUI::OnFirstFrame() {
 engine::Routine MainUI::StartUpCo() {
     Game::Ready = true;
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.ProcessSchema(); });
     co_return;
 }

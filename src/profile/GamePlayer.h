@@ -312,6 +312,9 @@ public:
     static constexpr std::string_view FastBackupRingsKey = "FastBackupRings";
     static constexpr std::string_view FastBackupHashKey = "FastBackupHash";
 
+    /// Queues a granted name plate for presentation, unless owned, queued or unknown.
+    void AddPlateToUnlock(const std::string& plate);
+
 private:
     /// Reads stored text into a profile: null, with the text kept under a backup key and an error logged, when it
     /// does not read.
