@@ -23,7 +23,8 @@ NamePlate* ReportablePlateAt(glm::vec2 screen) {
     if (!events) return nullptr;
     for (const engine::UiHit& hit : events->RaycastAll(screen)) {
         if (!hit.Where) continue;
-        if (NamePlate* plate = hit.Where->GetComponent<NamePlate>(); plate && plate->Reportable) return plate;
+        // A plate's pictures are its children: the hit belongs to the plate above it.
+        if (NamePlate* plate = hit.Where->GetComponentInParent<NamePlate>(); plate && plate->Reportable) return plate;
     }
     return nullptr;
 }
