@@ -111,15 +111,6 @@ void PaginationPageUI::OnTap() {
 
 // ---- The row ----
 
-void PaginationHelper::OnCreate() {
-    ui::MPBehaviour<>::OnCreate();
-    // The pager that this row follows tells it its position every frame.
-    if (!ui::widgetlinks::TabRowSelected)
-        ui::widgetlinks::TabRowSelected = [](engine::Object& row, float position) {
-            if (PaginationHelper* helper = row.GetComponent<PaginationHelper>()) helper->SetSelected(position);
-        };
-}
-
 void PaginationHelper::Setup() {
     AssignSubArray<PaginationPage, PaginationPageUI>(Pages, items, 0);
     SetSelected(0);

@@ -71,7 +71,8 @@ private:
     int TabCount() const;
 };
 
-/// A row of tabs, one per page of a pager, sharing `Width`: the row follows the pager's position.
+/// A row of tabs, one per page of a pager, sharing `Width`: the pager whose `PageHelper` it is hands it its position
+/// every frame.
 class PaginationHelper : public ui::MPBehaviour<> {
 public:
     /// The width that the tabs share, in canvas units.
@@ -84,5 +85,4 @@ public:
     void Setup();
     /// Lays the tabs out for the pager's fractional page position `which`.
     void SetSelected(float which);
-    void OnCreate() override;
 };

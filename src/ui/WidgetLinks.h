@@ -28,7 +28,8 @@ void ApplyTutorial();
 
 /// The main pager's fractional page position, for the bottom bar's tabs.
 inline std::function<void(float position)> BottomBarSelected;
-/// A pager's fractional page position, for the tab row `tabRow` that follows it.
+/// A pager's fractional page position, for the tab row `tabRow` that follows it. Unset, the row's
+/// `PaginationHelper` hears it.
 inline std::function<void(engine::Object& tabRow, float position)> TabRowSelected;
 
 /// Asks for the high frame rate for the next frames (a list that scrolls). Unset, the frame-rate control hears it.
