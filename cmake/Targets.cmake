@@ -52,6 +52,14 @@ endforeach()
 skarvole_library(skarvole_game DIRS ${game_dirs})
 skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host)
 
+# A few files ask whether a class of a later part of the game exists yet (__has_include). A header that appears
+# is no dependency of theirs, so they depend on the list of the game's headers: when it changes, they compile again.
+file(GLOB_RECURSE game_headers CONFIGURE_DEPENDS ${SKARVOLE_SRC}/*.h)
+string(REPLACE ";" "\n" game_header_list "${game_headers}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/game-headers.txt CONTENT "${game_header_list}\n")
+set_source_files_properties(${SKARVOLE_SRC}/core/GameNeighbours.cpp ${SKARVOLE_SRC}/core/GameSettings.cpp
+    PROPERTIES OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/game-headers.txt)
+
 # The text key enumeration is made from the texts' one source, so a key is added in one place.
 set(SKARVOLE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 set(text_keys ${SKARVOLE_GENERATED}/ui/LocalizationKeys.inc)

@@ -1,4 +1,5 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
+#include "core/Game.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/graphics/GraphicsTypes.h"
@@ -8,6 +9,7 @@
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "profile/GamePlayer.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
         engine::Application application(std::move(*options));
+        application.Ports().Profile = [] {
+            return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");
+        };
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));

@@ -14,11 +14,18 @@
 #include "net/CloudKit.h"
 #include "render/GroundBounceLight.h"
 #include "render/RenderPipeline.h"
+#include "ui/ColorSet.h"
+#include "ui/SpriteSet.h"
 
 #include <algorithm>
 #include <cctype>
 
-COMPONENT(Game, BASE(ui::MPBehaviour<>), FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline)));
+COMPONENT(Game, BASE(ui::MPBehaviour<>),
+          FIELDS(SpawnAtCreate, OPTIONAL(LowEndPipeline), OPTIONAL(CardArt), OPTIONAL(PackArt), OPTIONAL(CurrencyArt),
+                 OPTIONAL(LeagueArt), OPTIONAL(ZoneArt), OPTIONAL(CardTypeArt), OPTIONAL(RarityBGs),
+                 OPTIONAL(RarityPopupBGs), OPTIONAL(RarityDecorations), OPTIONAL(PartBGs), OPTIONAL(PartMods),
+                 OPTIONAL(RarityColors), OPTIONAL(ChestWideGlows), OPTIONAL(TireSmokes), OPTIONAL(LeagueGradients),
+                 OPTIONAL(Emojis), OPTIONAL(SeasonArt), OPTIONAL(SeasonGlow)));
 
 namespace {
 

@@ -64,6 +64,7 @@ void Game::RefreshLanguage() {
     localization->currentLanguage = gamePlayer->Language;
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
+    gamePlayer->ReScheduleNotifications();
     try {
         SetWordFilterSimpleCheck(localization->Language() == schema::Localization::Chinese);
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "model/SeasonData.h"
+#include "model/SkinData.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileGameData.h"
@@ -27,12 +28,8 @@
 #include "ui/UIAnim.h"
 
 // A few calls name rules that later parts of the game bring (season refresh, notification schedules, the phone's
-// language mapping of the profile, cosmetics); until their classes have them they answer as absent, which is also
-// what the hub does when a screen is not loaded.
-#if __has_include("model/EmojiData.h")
-#include "model/EmojiData.h"
-#define SKARVOLE_HAS_EMOJIS 1
-#endif
+// language mapping of the profile); until their classes have them they answer as absent, which is also what the hub
+// does when a screen is not loaded.
 
 namespace neighbours {
 namespace {
@@ -194,10 +191,8 @@ std::shared_ptr<const LeagueProgress> LoadLeagueProgress() {
 }
 std::vector<std::string> EmojiNames() {
     std::vector<std::string> names;
-#ifdef SKARVOLE_HAS_EMOJIS
     for (const std::shared_ptr<EmojiData>& emoji : Game::settings().emojis)
         if (emoji) names.push_back(emoji->EmojiName);
-#endif
     return names;
 }
 

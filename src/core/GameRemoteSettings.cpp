@@ -267,7 +267,7 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
 
     const std::string gemSaleText = remote.GetString("GemSale", "");
     Read(remote, "WelcomeBack", WelcomeBack, true);
-    GemSale = ParseRecord<::GemSale>(gemSaleText, "GemSale");
+    GemSale = ::GemSale::FromRemote(gemSaleText);
 
     ReadTextList(remote, "HideSpecialDeals", "Remote hide sd: ", HideSpecialDeals);
     ReadIntList(remote, "LeagueGainDiffs", "Remote lgains: ", LeagueGainDiffs);

@@ -6,11 +6,21 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "host/Platform.h"
+#include "model/AuctionData.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
+#include "model/ChallengeConfig.h"
+#include "model/IndividualConfig.h"
 #include "model/LeagueProgress.h"
+#include "model/LuckyWheelConfigs.h"
+#include "model/MilestoneConfig.h"
 #include "model/PartsConfig.h"
+#include "model/SeasonLeagueConfig.h"
 #include "model/ShopCarUnlocks.h"
+#include "model/SkinData.h"
+#include "model/SpecialDealData.h"
+#include "model/SpecialOffers.h"
+#include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LHelp.h"
 #include "ui/LanguageMapping.h"
@@ -21,28 +31,10 @@
 
 // Nested records whose classes belong to other parts of the game; their getters and scaling apply once the class
 // is part of the build, and until then the lists stay as loaded.
-#if __has_include("model/SkinData.h") && __has_include("model/SmokeData.h") && __has_include("model/EmojiData.h")
-#include "model/EmojiData.h"
-#include "model/SkinData.h"
-#include "model/SmokeData.h"
-#define SKARVOLE_HAS_COSMETICS 1
-#endif
-#if __has_include("meta/BBConfig.h")
-#include "meta/BBConfig.h"
-#define SKARVOLE_HAS_COMPLIANCE 1
-#endif
 #if __has_include("model/DailyChallengeConfig.h") && __has_include("model/IndividualConfig.h")
 #include "model/DailyChallengeConfig.h"
 #include "model/IndividualConfig.h"
 #define SKARVOLE_HAS_CHALLENGE_CONFIGS 1
-#endif
-#if __has_include("model/LuckyWheelConfigs.h")
-#include "model/LuckyWheelConfigs.h"
-#define SKARVOLE_HAS_LUCKY_WHEEL 1
-#endif
-#if __has_include("model/TrophyHuntSettings.h")
-#include "model/TrophyHuntSettings.h"
-#define SKARVOLE_HAS_TROPHY_HUNT 1
 #endif
 
 namespace {
@@ -76,17 +68,19 @@ RECORD(GameSettings,
               SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead,
               smoothTime, cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset,
               cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
-              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, ChallengeMinTrackLength, ChallengeMaxTrackLength,
-              ChallengeProblemRefundSoftCurrency, StylePointsPerSecond, StylePoseTreshold, StyleComboTime,
-              StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance,
-              GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount,
-              RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice, SpinTokenRaceChance,
-              SpinTokensMaxCount, StartingCar, CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague,
-              LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague,
-              VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars,
-              AuctionUnlock, CarPowerTrophyBalanceWin, CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution,
-              CarCaps, CheatingSaveTime, commingSoonSkins, previewSmokeTime, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, PartsConfig,
+              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
+              ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
+              StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
+              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks,
+              RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
+              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
+              SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount,
+              CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague,
+              TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount,
+              AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
+              CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
+              commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, Auctions, PartsConfig,
               ProfileHashSalt));
 
 namespace {
@@ -103,61 +97,62 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
+    if (copy->LuckyWheelConfigs)
+        copy->LuckyWheelConfigs = engine::Asset<::LuckyWheelConfigs>(copy->LuckyWheelConfigs.Name(),
+                                                                     core::CloneSettings(*copy->LuckyWheelConfigs));
+    if (copy->TrophyHunt)
+        copy->TrophyHunt =
+            engine::Asset<TrophyHuntSettings>(copy->TrophyHunt.Name(), core::CloneSettings(*copy->TrophyHunt));
     copy->ApplyScale();
+    if (Game::isDebugBuild()) copy->ShortenForDebug();
     return copy;
 }
 
 void GameSettings::ApplyScale() {
     if (Scaled) return;
     Scaled = true;
-    const bool cn = CNVersion;
-    ChallengeProblemRefundSoftCurrency = ScaledCoins(ChallengeProblemRefundSoftCurrency, cn);
-    PlateConversionGems = ScaledGems(PlateConversionGems, cn);
-    RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, cn);
-    ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, cn);
-    VideoAdReward = ScaledGems(VideoAdReward, cn);
+    ChallengeProblemRefundSoftCurrency = ScaledCoins(ChallengeProblemRefundSoftCurrency, CNVersion);
+    PlateConversionGems = ScaledGems(PlateConversionGems, CNVersion);
+    RetrySoloChallengeGemPrice = ScaledGems(RetrySoloChallengeGemPrice, CNVersion);
+    ShopRefreshGemPrice = ScaledGems(ShopRefreshGemPrice, CNVersion);
+    VideoAdReward = ScaledGems(VideoAdReward, CNVersion);
+    if (DailyChallenge) {
+        for (int32_t& coins : DailyChallenge->DailyChallengeSCBasePerPosition)
+            coins = ScaledCoins(coins, CNVersion);
+        DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, CNVersion);
+    }
+    if (LuckyWheelConfigs) {
+        for (const auto& tier : LuckyWheelConfigs->Tiers)
+            if (tier) tier->Coins = ScaledCoins(tier->Coins, CNVersion);
+        for (const auto& distribution : LuckyWheelConfigs->Distributions) {
+            if (!distribution) continue;
+            distribution->BaseGems = ScaledGems(distribution->BaseGems, CNVersion);
+            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, CNVersion);
+        }
+    }
+    auto scalePrices = [this](auto& rows) {
+        for (const auto& row : rows) {
+            if (!row) continue;
+            row->CostSC = ScaledCoins(row->CostSC, CNVersion);
+            row->CostHC = ScaledGems(row->CostHC, CNVersion);
+        }
+    };
+    scalePrices(skins);
+    scalePrices(smokes);
+    scalePrices(emojis);
+    if (TrophyHunt) TrophyHunt->ApplyScale(CNVersion);
 #ifdef SKARVOLE_HAS_CHALLENGE_CONFIGS
     if (DailyChallenge) {
-        DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, cn);
+        DailyChallenge->DailyChallengeSCPerPlayer = ScaledCoins(DailyChallenge->DailyChallengeSCPerPlayer, CNVersion);
         for (auto& coins : DailyChallenge->DailyChallengeSCBasePerPosition)
-            coins = ScaledCoins(coins, cn);
+            coins = ScaledCoins(coins, CNVersion);
     }
     for (const auto& challenge : IndividualChallenges)
         if (challenge)
             for (auto& step : challenge->Steps)
-                if (step) step->scReward = ScaledCoins(step->scReward, cn);
+                if (step) step->scReward = ScaledCoins(step->scReward, CNVersion);
 #endif
-#ifdef SKARVOLE_HAS_LUCKY_WHEEL
-    if (LuckyWheelConfigs) {
-        for (auto& tier : LuckyWheelConfigs->Tiers)
-            if (tier) tier->Coins = ScaledCoins(tier->Coins, cn);
-        for (auto& distribution : LuckyWheelConfigs->Distributions) {
-            if (!distribution) continue;
-            distribution->BaseGems = ScaledGems(distribution->BaseGems, cn);
-            distribution->GemIncrease = ScaledGems(distribution->GemIncrease, cn);
-        }
-    }
-#endif
-#ifdef SKARVOLE_HAS_COSMETICS
-    auto scale = [cn](auto& item) {
-        if (!item) return;
-        item->CostSC = ScaledCoins(item->CostSC, cn);
-        item->CostHC = ScaledGems(item->CostHC, cn);
-    };
-    for (auto& emoji : emojis)
-        scale(emoji);
-    for (auto& skin : skins)
-        scale(skin);
-    for (auto& smoke : smokes)
-        scale(smoke);
-#endif
-#ifdef SKARVOLE_HAS_TROPHY_HUNT
-    if (TrophyHunt) TrophyHunt->ApplyScale();
-#endif
-}
-
-const engine::Asset<SpecialOffers>& GameSettings::SpecialOffers() const {
-    return CNVersion ? SpecialOffersCN : SpecialOffersGlobal;
 }
 
 const engine::Asset<InterstitialConfig>& GameSettings::InterstitialConfig() const {
@@ -221,61 +216,8 @@ schema::MetaGame::Zone GameSettings::GetHighestUnlockedZone(schema::MetaGame::Le
     return ZoneUnlock::Highest(ZoneUnlocks, league);
 }
 
-namespace {
-
-/// The list without the entries whose name the review build bans, in their order.
-template <class Item, class Name>
-std::vector<std::shared_ptr<Item>> WithoutBanned(const std::vector<std::shared_ptr<Item>>& items, bool reviewBuild,
-                                                 const std::vector<std::string>* banned, Name nameOf) {
-    if (!reviewBuild || !banned) return items;
-    std::vector<std::shared_ptr<Item>> kept;
-    for (const std::shared_ptr<Item>& item : items)
-        if (item && std::find(banned->begin(), banned->end(), nameOf(*item)) == banned->end()) kept.push_back(item);
-    return kept;
-}
-
-} // namespace
-
-std::vector<std::shared_ptr<SkinData>> GameSettings::Skins() const {
-#if defined(SKARVOLE_HAS_COSMETICS) && defined(SKARVOLE_HAS_COMPLIANCE)
-    const BBConfig* compliance = BBConfig::Instance();
-    return WithoutBanned(skins, IsReviewBuild(), compliance ? &compliance->BannedSkins : nullptr,
-                         [](const SkinData& skin) { return skin.SkinName; });
-#else
-    return skins;
-#endif
-}
-
-std::vector<std::shared_ptr<SmokeData>> GameSettings::Smokes() const {
-#if defined(SKARVOLE_HAS_COSMETICS) && defined(SKARVOLE_HAS_COMPLIANCE)
-    const BBConfig* compliance = BBConfig::Instance();
-    return WithoutBanned(smokes, IsReviewBuild(), compliance ? &compliance->BannedSmokes : nullptr,
-                         [](const SmokeData& smoke) { return smoke.SmokeName; });
-#else
-    return smokes;
-#endif
-}
-
-std::shared_ptr<SkinData> GameSettings::GetSkin(const std::string& name) const {
-#ifdef SKARVOLE_HAS_COSMETICS
-    for (const std::shared_ptr<SkinData>& skin : Skins())
-        if (skin && skin->SkinName == name) return skin;
-#endif
-    return nullptr;
-}
-
-std::shared_ptr<SmokeData> GameSettings::GetSmoke(const std::string& name) const {
-#ifdef SKARVOLE_HAS_COSMETICS
-    for (const std::shared_ptr<SmokeData>& smoke : Smokes())
-        if (smoke && smoke->SmokeName == name) return smoke;
-#endif
-    return nullptr;
-}
-
-std::shared_ptr<EmojiData> GameSettings::GetEmoji(const std::string& name) const {
-#ifdef SKARVOLE_HAS_COSMETICS
-    for (const std::shared_ptr<EmojiData>& emoji : emojis)
-        if (emoji && emoji->EmojiName == name) return emoji;
-#endif
-    return nullptr;
+void GameSettings::ShortenForDebug() {
+    for (const std::shared_ptr<IndividualConfig>& solo : IndividualChallenges) {
+        if (solo) solo->refreshTime /= DebugTimeDivisor;
+    }
 }

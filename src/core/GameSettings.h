@@ -151,7 +151,8 @@ public:
     engine::Asset<::PartsConfig> PartsConfig;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
-    std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
+    mutable std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
+    mutable bool _specialDealsReady = false;
     /// Not stored: `ApplyScale` has run on this copy.
     bool Scaled = false;
 
@@ -159,7 +160,6 @@ public:
     static constexpr int SpecialChestLeague = 19;
 
     /// The regional variants of the edition.
-    const engine::Asset<::SpecialOffers>& SpecialOffers() const;
     const engine::Asset<::InterstitialConfig>& InterstitialConfig() const;
     /// The watch-ads deal: the Chinese edition's, the second-tier countries' for a player whose currency is in the
     /// remote list `T2Countries`, else the global one.
@@ -188,16 +188,26 @@ public:
     /// ladder or a row for the league.
     static int32_t CarPowerBalanceValue(bool win, schema::MetaGame::League myLeague, schema::MetaGame::Rarity myRarity,
                                         int32_t myLevel, schema::MetaGame::Rarity otherRarity, int32_t otherLevel);
-    /// The skins, smokes and emojis; the Chinese review build leaves out the banned ones.
+    /// The skins and smokes on sale; the Chinese review build leaves out those it must not show.
     std::vector<std::shared_ptr<SkinData>> Skins() const;
     std::vector<std::shared_ptr<SmokeData>> Smokes() const;
+    /// The first row of that name; none.
     std::shared_ptr<SkinData> GetSkin(const std::string& name) const;
     std::shared_ptr<SmokeData> GetSmoke(const std::string& name) const;
     std::shared_ptr<EmojiData> GetEmoji(const std::string& name) const;
+    /// The timed offers of the edition.
+    const engine::Asset<::SpecialOffers>& SpecialOffers() const;
+    /// The deals in use: with a profile loaded, each deal replaced by its alternative for players of its A/B
+    /// group, prepared once per copy; the raw list while no profile is loaded.
+    std::vector<std::shared_ptr<SpecialDealData>> SpecialDeals() const;
 
     /// Loads the shipped asset, copies it (with its own copies of the nested assets that scaling changes) and
     /// scales the copy; the shipped asset is never written. Throws `DataError` when the asset is missing.
     static std::shared_ptr<GameSettings> Prepare();
     /// Scales the currency values for the edition, once per copy.
     void ApplyScale();
+    /// Debug builds run the solo challenges' refresh timers this many times faster.
+    static constexpr int32_t DebugTimeDivisor = 60;
+    /// Shortens the timers of this copy for a debug build; `Prepare` calls it once.
+    void ShortenForDebug();
 };

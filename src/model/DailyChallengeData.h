@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LeaderboardData.h"
 #include "model/MetaGame.h"
 #include "model/UserAdditionalData.h"
 
@@ -31,4 +32,17 @@ public:
     bool UpdatedAfterEnd = false;
     bool SawResult = false;
     std::string Version; ///< Profile format version at creation.
+
+    /// Past its end, or made by another profile format version.
+    bool Finished() const;
+    bool ShowBadge() const { return Updated || (Finished() && !SawAfterEnd); }
+    /// The daily challenge has no error state of its own.
+    bool Error() const { return false; }
+    /// A daily challenge pays out once it is over, whatever the place.
+    bool Win() const { return Finished(); }
+    /// The cached board as list rows: the fastest first, players without a run last, numbered from 1. The row whose
+    /// user is the player's account is marked as the player.
+    std::vector<std::shared_ptr<LeaderboardData<float>>> GetCachedData() const;
+    /// Replaces the cached board; marks the record updated when the board changed.
+    void SetCachedData(const std::vector<std::shared_ptr<LeaderboardData<float>>>& rows);
 };

@@ -4,6 +4,7 @@
 #include "model/MetaGame.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// The player's run of one solo challenge kind.
@@ -17,6 +18,16 @@ public:
     bool SawResult = false;
     int32_t totalRetryCount = 0;     ///< Retries used in this run.
     std::vector<int32_t> retryCount; ///< Retries used per stage.
+
+    /// The settings row of this run's kind; null when the settings no longer hold it.
+    std::shared_ptr<IndividualConfig> config() const;
+    /// The stage being played: the number of finished stages, or 0 once every stage has a score (or without
+    /// configuration).
+    int32_t currentStepNumber() const;
+    /// The stage being played; null once every stage has a score or without configuration.
+    std::shared_ptr<ICStep> currentStep() const;
+    /// Whether the stage being played may be raced again: retries are left for the run and for that stage.
+    bool CanRetry();
 };
 
 /// When a solo kind was last started; it can start again its refresh time later.

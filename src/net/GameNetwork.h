@@ -1,9 +1,11 @@
 #pragma once
 
+#include "net/MessageQueue.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
 #include <cstdint>
+#include <memory>
 
 /// The one network client of the game servers. It lives across scenes, made from the hub's start-up services.
 /// Here: its connection state, closed when the game goes to the background and restarted when it comes back.
@@ -28,6 +30,21 @@ public:
     /// Connects again, at most once per `ReconnectFrames`; after more than `NetworkFallbackCount` reconnects the
     /// client falls back to HTTP. Coming back from the background starts over on datagrams.
     void Restart(bool fromBackground);
+
+    /// Queues a request; with `unique` it is dropped when an equal request is queued already. Its handler runs on
+    /// the main thread when the reply is processed.
+    bool SendMessage(std::shared_ptr<GameMessage> message, bool unique) {
+        return Messages.Send(std::move(message), unique);
+    }
+    /// Drops every queued request.
+    void ClearMessages() { Messages.Clear(); }
+    /// Takes unsolicited replies of a type.
+    void RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler) {
+        Messages.RegisterDefaultHandler(type, std::move(handler));
+    }
+
+    /// The requests waiting for replies; processing a received datagram delivers it here.
+    MessageQueue Messages;
 
     State CurrentState() const { return state; }
     Transport CurrentTransport() const { return transport; }

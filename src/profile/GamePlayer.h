@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "model/MetaGame.h"
+#include "model/SpecialEffect.h"
 #include "profile/ProfileGameData.h"
 #include "ui/Localization.h"
 
@@ -47,7 +48,6 @@ class TrophyHuntReward;
 /// form of `engine::Date`; 0 means never unless a field says otherwise.
 class GamePlayer : public std::enable_shared_from_this<GamePlayer> {
 public:
-    using League = schema::MetaGame::League;
     using EChest = schema::MetaGame::EChest;
     using HCTier = schema::MetaGame::HCTier;
 
@@ -91,13 +91,14 @@ public:
     std::string ProcessingSpecialDeal; ///< Record id of the deal whose purchase is under way.
     std::string Region;                ///< Region reported by the server; empty or "?" until then.
     /// Highest league ever reached; saves depend on the leading underscore.
-    League _HighestLeague = schema::MetaGame::League1;
+    schema::MetaGame::League _HighestLeague = schema::MetaGame::League1;
     std::shared_ptr<SeasonData> RemoteSeason; ///< The season as the server last reported it.
     std::shared_ptr<SeasonData> ActiveSeason; ///< The season the player plays.
     std::vector<uint32_t> ClaimedSeasons;     ///< Seasons whose season chest was claimed.
     std::vector<std::shared_ptr<AdSpecialDealData>> AdSpecialDeals;
-    std::vector<std::string> ForcedAdSpecialDeals;    ///< Watch-ads deal configurations already forced once.
-    League SeasonSDLevel = schema::MetaGame::League1; ///< Season top league when the last season chest was claimed.
+    std::vector<std::string> ForcedAdSpecialDeals; ///< Watch-ads deal configurations already forced once.
+    /// Season top league when the last season chest was claimed.
+    schema::MetaGame::League SeasonSDLevel = schema::MetaGame::League1;
     uint32_t SeasonSDAvail = 0;                       ///< Season whose season special deal is available.
     int32_t LeaderboardTrophies = 0;                  ///< Trophies last sent with the player's own data.
     std::vector<int32_t> Races;                       ///< Race index within each league, by league.
@@ -131,7 +132,7 @@ public:
     std::vector<std::shared_ptr<ChallengeTimeLock>> ChallengeTimeLocks;
     std::string ProcessedVersion; ///< Profile format version the profile was last brought up to.
     std::string LastAppVersion;   ///< Highest app version that has handled this profile.
-    League NeedToSeeLeagueAnimation = schema::MetaGame::League1;
+    schema::MetaGame::League NeedToSeeLeagueAnimation = schema::MetaGame::League1;
     /// Speed chests opened in the current league; saves depend on the spelling.
     int64_t SpeedChestsInLeauge = 0;
     bool MetricSystem = true;
@@ -240,6 +241,8 @@ public:
     static engine::Date Today(bool counterCheating);
     /// Counts n economy changes and raises `HighestNow` to the game clock.
     void AddActionCounter(int64_t n);
+    /// Sends the change notice for this profile: its views assign themselves again and the hub saves it.
+    void NotifyChanged();
 
     // ---- Save, load and backups ----
 
@@ -294,11 +297,150 @@ public:
     void FillInEmptyData();
     /// Both card lists by ascending car.
     void SortOwnedCards();
+
+    // ---- League and race ladder ----
+
+    /// The highest league whose trophy requirement `trophies` meets; `League1` when none does or no table is loaded.
+    static schema::MetaGame::League GetLeague(int32_t trophies);
+    /// The league of `Trophies`. Reading it raises `_HighestLeague` and the active season's `MaxLeague`.
+    schema::MetaGame::League League();
+    /// The larger of `League` and `_HighestLeague`.
+    schema::MetaGame::League HighestLeague();
+    /// The 1-based league number plus the share of the way to the next league's requirement.
+    float LeagueRate() const;
+    /// Index of the next race within the current league; pads `Races` to one entry per league.
+    int32_t Race();
+    void SetRace(int32_t race);
+    /// Finishes the current race's slot (moving on when `increase`), wrapping at the league's end, and answers the
+    /// zone of the race that is now current.
+    schema::MetaGame::Zone NextRace(bool increase);
+    /// The zone of the race after the stored one in that league, the league's first past its end.
+    schema::MetaGame::Zone GetNextRace(schema::MetaGame::League league);
+    /// How many earlier races of the league ladder, up to the current one, were driven in `zone`: repeated visits of
+    /// a zone seed different tracks.
+    int32_t GetLeagueRaceID(schema::MetaGame::Zone zone);
+    /// The same for the race that the loader's request starts: league races count along the ladder of the live
+    /// profile; the tutorial and every other race are 0.
+    static int32_t GetCurrentModeRaceID();
+    /// Adds signed trophies; entering a league without difficulty control records five losses first.
+    void AddTrophies(int32_t n);
+    void DebugAddLeagueProgress();
+    void DebugRemoveLeagueProgress();
+
+    // ---- Race results and difficulty control ----
+
+    /// Settles the pending race as won: trophies by the league's gain (against the computer gain plus the signed
+    /// loss; against a replay plus `carPowerBalance` and the remote gain change), at least 1.
+    void RaceWon(bool isAgainstAI, int32_t carPowerBalance);
+    /// Settles the pending race as lost: the loss booked at the start plus `carPowerBalance`.
+    void RaceLost(int32_t carPowerBalance);
+    /// Records a result and moves the raw difficulty control a step towards the league's reference win ratio.
+    void ResolveDifficultyControl(bool win);
+    /// `DifficultyControlRaw` within 0 and the current league's cap. Saves and peers depend on the spelling.
+    float DifficultyConrol();
+    /// Share of wins in `LastResults`; 0.5 without results.
+    float WinRatio() const;
+    /// Gem pickups start their timeout; a race without one counts towards the spin-token chance.
+    void HandleHCDrops();
+    /// Adds spin tokens up to the settings' maximum; a count already above it is kept.
+    void AddSpintokens(int32_t n);
+
+    // ---- Chest slots and timers ----
+
+    /// A new normal chest in the lowest free slot, of a type drawn for the league and the hour; none when the
+    /// `ChestCount` slots are full.
+    std::shared_ptr<Chest> AddRandomChest();
+    /// Closes gaps in the slot numbers, orders the normal chests by slot and schedules the reminders again.
+    void SortChests();
     /// Tops the free chests up to `FreeChestCount` and creates the collectible chest when missing.
     void FillInEmptyChests();
-    /// Index of the next race within the current league.
-    int32_t Race() const;
-    void SetRace(int32_t race);
+    bool HasFreeChestReady() const;
+    /// Some unlocking normal chest has finished.
+    bool HasNormalAnyNormalChestReady() const;
+    /// Re-times every queued normal chest after the chests ahead of it changed.
+    void ReQueuePacks();
+    /// Pulls timers that lie in the future (a clock set forward and back) to the present.
+    void FixupLongWaitings();
+    /// An unowned chest of a random timed type, for display.
+    static std::shared_ptr<Chest> GetMockChest();
+
+    // ---- Cards, cosmetics and account value ----
+
+    /// Credits a card's count to the player's card of that car; a new car is stored as a copy in
+    /// `InCollectionCards`. Answers the player's card.
+    std::shared_ptr<Card> AddCard(const Card& card);
+    /// Drops the entries of `OpeningCards` that are the same item as `card`.
+    void RemoveOpeningCard(const Card& card);
+    std::shared_ptr<Card> GetOwnedCard(schema::MetaGame::ECard car) const;
+    /// The owned card, else the collecting card, else a new unstored card of the car.
+    std::shared_ptr<Card> GetOwnedOrCollectingOrNewCard(schema::MetaGame::ECard car) const;
+    /// The live profile owns or collects the car.
+    static bool HasCard(schema::MetaGame::ECard car);
+    void SetSkin(schema::MetaGame::ECard car, const std::string& name);
+    void SetSmoke(schema::MetaGame::ECard car, const std::string& name);
+    void SetEmoji(schema::MetaGame::ECard car, const std::string& name);
+    /// Queues a granted name plate for presentation, unless owned, queued or unknown.
+    void AddPlateToUnlock(const std::string& plate);
+    static int64_t Coin2Gem(int64_t coins);
+    static int64_t Card2Gem(schema::MetaGame::Rarity rarity, int64_t count);
+    /// The account's worth in gems: currencies, plates, cosmetics and every card and upgrade.
+    int32_t GetGemValue() const;
+
+    // ---- Local notifications ----
+
+    /// Whether reminders can be posted: the player has started unlocking a chest once, and the phone's service is set
+    /// up with the game's channel (done here on first use).
+    static bool InitializedNotifications();
+    /// Cancels every reminder and schedules the current set: unlocking chests, the soonest free chest, the season's
+    /// end. Call it whenever chests, the language or the notification switches change.
+    void ReScheduleNotifications();
+    /// A reminder that a chest of that type is ready (or the season ended) in `secondsLeft` seconds.
+    void ScheduleNotification(EChest type, double secondsLeft, int badge);
+    /// A reminder with this text, without the stopwatch.
+    void ScheduleNotification(const std::string& text, double secondsLeft, int badge);
+    /// Clears the reminders the phone shows, and with them the badge.
+    static void ResetBadge();
+
+    // ---- Trophy hunt ----
+
+    /// Counts won trophies for the week's hunt from the settings' unlock league on; early trophies wait in
+    /// `NextTrophyHunt` until the week rolls over.
+    void AddToTrophyHunt(int32_t trophies);
+    /// Moves on to the server's current week, once every reward of the old week's reached steps is claimed.
+    void UpdateTrophyHunt();
+    /// Clears the stored week, score and claims; advert-earned rewards stay.
+    void ResetTrophyHunt();
+    /// Bit `step` (mod 32) of `SponsorRewardsEarned`.
+    bool GetTHRewardEarned(int step) const;
+    void SetTHRewardEarned(int step);
+    /// Bit `step` (mod 32) of `SponsorRewardsClaimed` for the second track, else of `UndergroundRewardsClaimed`.
+    bool GetTHRewardClaimed(bool sponsor, int step) const;
+    void SetTHRewardClaimed(bool sponsor, int step);
+
+    // ---- Deals, timed effects, language, test groups and resets ----
+
+    enum ABGROUP : int32_t { GROUP_A, GROUP_B, GROUP_Small, GROUP_Big };
+
+    /// The deal cannot be bought now: a processed purchase exists and, for a resetting deal, its wait is not over.
+    bool HasBoughtSpecialDeal(const std::string& recordId) const;
+    /// A purchase of the deal exists, processed or not.
+    bool IsBuyingSpecialDeal(const std::string& recordId) const;
+    /// Marks the first unprocessed purchase of the id handed out and, for a resetting deal, starts its wait.
+    void SetSpecialDealProcessed(const std::string& id);
+    /// Date value of the effect's end; 0 without one.
+    int64_t GetSpecialEffectEnd(SpecialEffect::Type type) const;
+    /// The effect runs from now for that many seconds; a running one is replaced, not extended.
+    void SetSpecialEffect(SpecialEffect::Type type, int32_t seconds);
+    /// The game language for the phone's language, by the settings' `LanguageMap`.
+    static schema::Localization::Lang GetSystemLanguage();
+    void SetSystemLanguage();
+    /// The hub profile's A/B value (the start-up's temporary one without a profile) falls in the group; always
+    /// false while the remote switch `ABTestOff` is on.
+    static bool IsABGroup(ABGROUP group);
+    bool IsMetric() const { return MetricSystem; }
+    /// Support answers: forget every challenge record, or every season.
+    void ResetChallenges();
+    void ResetSeason();
 
     // ---- Storage keys; saves depend on them ----
 
@@ -311,9 +453,6 @@ public:
     static constexpr std::string_view FastBackupHCKey = "FastBackupHC";
     static constexpr std::string_view FastBackupRingsKey = "FastBackupRings";
     static constexpr std::string_view FastBackupHashKey = "FastBackupHash";
-
-    /// Queues a granted name plate for presentation, unless owned, queued or unknown.
-    void AddPlateToUnlock(const std::string& plate);
 
 private:
     /// Reads stored text into a profile: null, with the text kept under a backup key and an error logged, when it

@@ -34,3 +34,7 @@ void GamePlayer::AddActionCounter(int64_t n) {
     ActionCounter += n;
     HighestNow = Now(true).ToBinary();
 }
+
+void GamePlayer::NotifyChanged() {
+    if (std::shared_ptr<GamePlayer> self = weak_from_this().lock()) ui::MPBehaviour<GamePlayer>::NotifyChange(self);
+}

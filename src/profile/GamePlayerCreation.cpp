@@ -79,6 +79,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
 
     profile->ConsistencyCheck();
     profile->FillInEmptyData();
+    profile->SetSystemLanguage();
     profile->FreeChests.clear();
     MergeVersions(*profile);
 
@@ -99,6 +100,7 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     profile->FillInEmptyChests();
     profile->DifficultyControlRaw = data.StartingDifficultyControl;
     profile->ProfileCreation = Game::SystemNow().ToBinary();
+    profile->ControlMode = IsABGroup(GROUP_Small) ? 1 : 0;
     return profile;
 }
 
@@ -136,6 +138,7 @@ void GamePlayer::ConsistencyCheck() {
             return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
         });
     if (unknownChallenge) CurrentChallenge.clear();
+    UpdateTrophyHunt();
 }
 
 void GamePlayer::RescaleTrophies() {
@@ -151,19 +154,8 @@ void GamePlayer::RescaleTrophies() {
     engine::Log::Error("profile", "Converting trophies {} -> {}", before, Trophies);
 }
 
-int32_t GamePlayer::Race() const {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
-    return league < Races.size() ? Races[league] : 0;
-}
-
-void GamePlayer::SetRace(int32_t race) {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
-    if (Races.size() < size_t(schema::MetaGame::LeagueCount)) Races.resize(size_t(schema::MetaGame::LeagueCount), 0);
-    Races[league] = race;
-}
-
 void GamePlayer::RepairRaces() {
-    const size_t league = size_t(gameData.LeagueOf(Trophies));
+    const size_t league = size_t(GetLeague(Trophies));
     int32_t race = Race();
     if (race < 0) race = 0;
     if (league < gameData.RacesPerLeague.size() && gameData.RacesPerLeague[league] > 0)

@@ -45,10 +45,7 @@ std::shared_ptr<Card> ProfileCardOwner::OwnedOrCollectingOrNewCard(schema::MetaG
 }
 
 schema::MetaGame::League ProfileCardOwner::CurrentLeague() {
-    const schema::MetaGame::League league = GamePlayer::gameData.LeagueOf(player->Trophies);
-    player->_HighestLeague = std::max(player->_HighestLeague, league);
-    if (player->ActiveSeason) player->ActiveSeason->MaxLeague = std::max(player->ActiveSeason->MaxLeague, league);
-    return league;
+    return player->League();
 }
 
 const std::vector<std::shared_ptr<PartInstance>>& ProfileCardOwner::Parts() const {

@@ -1,4 +1,5 @@
 #include "HubWorld.h"
+#include "support/ExpectedErrors.h"
 
 #include "core/Game.h"
 #include "model/GemSale.h"
@@ -79,6 +80,7 @@ TEST(RemoteKnobs, NewsEntriesRunUntilTheFirstMissingNumberAndStopAtAHundred) {
 
 TEST(RemoteKnobs, ADamagedRecordKnobIsDroppedWhileTheOthersApply) {
     HubWorld game;
+    testsupport::ExpectedErrors damagedSale;
     game.ApplyRemoteSettings(R"({
         "GemSale": "{\"ratio\": 2, \"start\"",
         "AdditionalProfanities": {"list": ["badword", "worse"]},
@@ -86,6 +88,7 @@ TEST(RemoteKnobs, ADamagedRecordKnobIsDroppedWhileTheOthersApply) {
         "CloudSavingWait": 12.5
     })");
     EXPECT_EQ(Game::GemSale, nullptr);
+    EXPECT_TRUE(damagedSale.Contains("gem sale"));
     ASSERT_NE(Game::AdditionalProfanities, nullptr);
     EXPECT_THAT(Game::AdditionalProfanities->list, ElementsAre("badword", "worse"));
     ASSERT_NE(Game::ProfileRequests, nullptr);

@@ -93,6 +93,9 @@ REFERENCE_WIN_RATIO = [0.8, 0.75, 0.7, 0.65, 0.62, 0.6, 0.6, 0.58, 0.58, 0.56, 0
 ZONE_UNLOCKS = [(0, 0), (1, 1), (3, 2), (5, 3), (7, 4), (9, 5), (12, 6), (15, 7)]
 RACES_PER_LEAGUE = [3, 4, 4, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 8]
 SIMULATED_WIN_RATIO = 0.6
+# Seasons pay from this league index on. Each league is a band of its own: the season chest trades the trophies
+# gained inside the league for coins and keeps the player in it.
+SEASON_FIRST_LEAGUE = 4
 
 
 def league_growth(league, rate=0.14):
@@ -543,7 +546,10 @@ def main():
         caps.append(row)
     shop_cars = [{"League": 0, "Rarity": "Tier1"}, {"League": 0, "Rarity": "Tier1"}, {"League": 2, "Rarity": "Tier2"},
                  {"League": 4, "Rarity": "Tier2"}, {"League": 6, "Rarity": "Tier3"}, {"League": 9, "Rarity": "Tier4"}]
-    write_settings_block({"CarCaps": caps, "ShopCars": shop_cars,
+    trophies, _ = league_progress()
+    season_leagues = [{"Name": f"League{league + 1}", "Min": league, "Max": league, "Reward": "Season",
+                       "ResetTrophiesTo": trophies[league]} for league in range(SEASON_FIRST_LEAGUE, LEAGUES)]
+    write_settings_block({"CarCaps": caps, "ShopCars": shop_cars, "seasonLeagues": season_leagues,
                           "ZoneUnlocks": [{"League": league, "Zone": f"Zone{zone + 1}"}
                                           for league, zone in ZONE_UNLOCKS],
                           "PartsConfig": "settings/PartsConfig"})

@@ -42,7 +42,11 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
     if (options.Drive) {
         virtualClock = std::make_unique<FixedWallClock>(Date::FromUnixSeconds(DrivenStartUnixSeconds).Ticks());
         WallClock::SetCurrent(virtualClock.get());
-        ports.AdvanceWallClock = [this](double seconds) { virtualClock->AdvanceSeconds(seconds); };
+        // Time in the background passes on a phone's real-time clock too, which the game measures pauses with.
+        ports.AdvanceWallClock = [this](double seconds) {
+            virtualClock->AdvanceSeconds(seconds);
+            Time::Mutable().realTime += seconds;
+        };
         world->AddSystem(Phase::Input, "virtual wall clock",
                          [this] { virtualClock->AdvanceSeconds(double(Time::UnscaledDeltaTime())); });
         Random::Seed(int32_t(options.Seed));

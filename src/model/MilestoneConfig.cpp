@@ -1,0 +1,58 @@
+#include "model/MilestoneConfig.h"
+
+#include "core/SettingsAsset.h"
+#include "engine/reflect/Reflect.h"
+#include "model/TrophyHuntReward.h"
+#include "model/TrophyHuntSettings.h"
+#include "profile/GamePlayer.h"
+#include "ui/MPBehaviour.h"
+
+#include <algorithm>
+
+RECORD(MilestoneStep, FIELDS(Requirement, Reward));
+RECORD(MilestoneConfig, FIELDS(Steps));
+
+namespace {
+
+const bool registered = [] {
+    core::RegisterSettingsAsset<MilestoneConfig>();
+    return true;
+}();
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+bool MilestoneStep::IsLocked(const GamePlayer& player) const {
+    return player.Trophies < Requirement;
+}
+
+bool MilestoneStep::IsCollected(const GamePlayer* player) const {
+    if (!player) return false;
+    const std::vector<int32_t>& collected = player->CollectedMilestones;
+    if (std::find(collected.begin(), collected.end(), Requirement) != collected.end()) return true;
+    if (!Reward) return false;
+    // A cosmetic bought in the shop meanwhile: the milestone has nothing left to give.
+    if (!Reward->Skin.empty() && Holds(player->Skins, Reward->Skin)) return true;
+    if (!Reward->Smoke.empty() && Holds(player->Smokes, Reward->Smoke)) return true;
+    if (!Reward->Emoji.empty() && Holds(player->Emojis, Reward->Emoji)) return true;
+    if (!Reward->Plate.empty() &&
+        (Holds(player->UnlockedPlates, Reward->Plate) || Holds(player->ToUnlockPlates, Reward->Plate)))
+        return true;
+    return false;
+}
+
+RewardClaim MilestoneStep::Collect(GamePlayer& player, RewardUIHelper* rui) const {
+    if (IsCollected(&player)) return RewardClaim::AlreadyCollected;
+    if (IsLocked(player)) return RewardClaim::NeedMore;
+    player.CollectedMilestones.push_back(Requirement);
+    if (Reward) Reward->Reward(rui, false);
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player.shared_from_this());
+    return RewardClaim::Granted;
+}
+
+std::string MilestoneStep::ToString() const {
+    return "MS " + std::to_string(Requirement) + " " + (Reward ? Reward->GetDescription() : std::string());
+}
