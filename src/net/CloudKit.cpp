@@ -205,7 +205,23 @@ void CloudKit::OnCreate() {
 }
 
 void CloudKit::OnFirstFrame() {
-    if (Instance().Get() == this) StartRoutine(StartUp());
+    if (Instance().Get() != this) return;
+    StartRoutine(StartUp());
+    StartRoutine(DeliverPushToken());
+}
+
+engine::Routine CloudKit::DeliverPushToken() {
+    host::Host* phone = TheHost();
+    if (!phone) co_return;
+    phone->Notifications.RequestToken();
+    while (true) {
+        phone = TheHost();
+        if (!phone) co_return;
+        if (phone->Notifications.IsTokenReady()) break;
+        co_await engine::NextFrame();
+    }
+    // The phone tells the hub as it tells it everything: by its message of the same name.
+    Game::APNDeviceToken(phone->Notifications.Token());
 }
 
 engine::Routine CloudKit::StartUp() {

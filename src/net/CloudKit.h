@@ -98,5 +98,7 @@ public:
 private:
     /// Signs in with the platform's game service, then hands the account to the profile and looks up its save.
     engine::Routine StartUp();
+    /// Asks the phone for its push token and hands it to the hub once it has come.
+    engine::Routine DeliverPushToken();
     engine::Routine LoadCloudSave();
 };

@@ -201,6 +201,16 @@ TEST(NativeMessages, ANewPushTokenIsKeptAndRefreshesTheOwnEntryOnce) {
     Game::APNToken.clear();
 }
 
+TEST(NativeMessages, ThePhonesPushTokenReachesTheHubOnceItHasCome) {
+    HubWorld game;
+    Game::APNToken.clear();
+    game.SpawnHub();
+    game.Frames(3);
+    EXPECT_FALSE(Game::APNToken.empty());
+    EXPECT_EQ(Game::APNToken, game.Phone.Notifications.Token());
+    Game::APNToken.clear();
+}
+
 TEST(NativeMessages, ErrorsAreKeptLineByLineAndTheHelpPagesOpenInTheBrowser) {
     HubWorld game;
     Game& hub = game.SpawnHub();
