@@ -142,6 +142,7 @@ void Game::OnCreate() {
         Step("statistics", [] { lowImportantData = neighbours::LoadStatistics(); });
         if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         if (!Ready) LoadGameData();
+        Step("word filter", [] { LoadWordFilter(); });
         // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
         Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
     }
