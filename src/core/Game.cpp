@@ -257,12 +257,14 @@ void Game::StartSocialSdk() {
         ActivateSocialSdk();
         return;
     }
-    phone->AppEvents.Initialize([](bool initialized) {
-        if (initialized)
-            ActivateSocialSdk();
-        else
-            engine::Log::Warning(LogCategory, "Failed to initialize the social SDK");
-    });
+    phone->AppEvents.Initialize(&Game::InitCallback);
+}
+
+void Game::InitCallback(bool initialized) {
+    if (initialized)
+        ActivateSocialSdk();
+    else
+        engine::Log::Warning(LogCategory, "Failed to initialize the social SDK");
 }
 
 engine::Routine Game::StartAttribution() {
