@@ -1,9 +1,28 @@
 #include "shop/StoreProduct.h"
 
+#include "core/Game.h"
 #include "model/MetaGame.h"
 #include "net/InterstitialConfig.h"
 
 #include <fmt/format.h>
+
+namespace {
+
+std::vector<StoreProduct>& Listing() {
+    static std::vector<StoreProduct> listing;
+    return listing;
+}
+
+} // namespace
+
+const std::vector<StoreProduct>& StoreProduct::Listed() {
+    return Listing();
+}
+
+void StoreProduct::OpenStore() {
+    Listing() = Game::metaGame ? Catalogue(*Game::metaGame) : std::vector<StoreProduct>();
+    Game::ShopReady();
+}
 
 std::vector<StoreProduct> StoreProduct::Catalogue(const schema::MetaGame& table) {
     std::vector<StoreProduct> products;

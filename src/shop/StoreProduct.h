@@ -25,4 +25,9 @@ public:
     static std::vector<StoreProduct> Catalogue(const schema::MetaGame& table);
     /// The listed product of that id; none.
     static const StoreProduct* Find(const std::vector<StoreProduct>& catalogue, const std::string& id);
+
+    /// What the store lists now: empty until it has opened.
+    static const std::vector<StoreProduct>& Listed();
+    /// Lists the gem packs of the hub's balance table and tells the hub that the product information is ready.
+    static void OpenStore();
 };
