@@ -144,6 +144,7 @@ void Game::OnCreate() {
         if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         if (!Ready) LoadGameData();
         Step("store", [] { StoreProduct::OpenStore(); });
+        Step("word filter", [] { LoadWordFilter(); });
         // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
         Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
     }

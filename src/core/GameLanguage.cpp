@@ -65,4 +65,9 @@ void Game::RefreshLanguage() {
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
     gamePlayer->ReScheduleNotifications();
+    try {
+        SetWordFilterSimpleCheck(localization->Language() == schema::Localization::Chinese);
+    } catch (const std::exception& error) {
+        engine::Log::Error("texts", "The word filter kept its mode: {}", error.what());
+    }
 }

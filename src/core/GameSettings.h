@@ -48,6 +48,8 @@ public:
     bool CNVersionReview = false;  ///< With `CNVersion`: its review build.
     int32_t AppStoreId = 0;
     int32_t AppStoreIdIAPDisabled = 0;
+    /// Twelve letters that follow "plt=" in a link or a copied text to grant the community plate; empty for none.
+    std::string PromotionCode;
     std::string AttributionToken;
     std::string AttributionTokenIAPDisabled;
     std::string ServerAddress;

@@ -28,7 +28,8 @@ void ApplyTutorial();
 
 /// The main pager's fractional page position, for the bottom bar's tabs.
 inline std::function<void(float position)> BottomBarSelected;
-/// A pager's fractional page position, for the tab row `tabRow` that follows it.
+/// A pager's fractional page position, for the tab row `tabRow` that follows it. Unset, the row's
+/// `PaginationHelper` hears it.
 inline std::function<void(engine::Object& tabRow, float position)> TabRowSelected;
 
 /// Asks for the high frame rate for the next frames (a list that scrolls). Unset, the frame-rate control hears it.
@@ -61,7 +62,7 @@ std::string ProfileCloudId();
 void HideNameInProfile(const std::string& name);
 
 /// A player-written name as it may be shown: masked by the profanity filter and the player's hidden names. Unset,
-/// only the hidden names are masked.
+/// the hub's profanity filter answers.
 inline std::function<std::string(const std::string& name)> FilterName;
 inline constexpr const char* HiddenNameMask = "***";
 std::string FilteredName(const std::string& name);
@@ -83,6 +84,9 @@ struct DialogRequest {
     std::string Cancel;
 };
 inline std::function<void(const DialogRequest& request, std::function<void(bool confirmed)> answer)> SystemDialog;
+/// Shows the system dialog. Unset, the bridge's dialog answers, run on the hub; without bridge or hub the answer
+/// is no.
+void ShowSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer);
 
 /// Posts a line to the support channel.
 inline std::function<void(const std::string& message)> ReportToSupport;

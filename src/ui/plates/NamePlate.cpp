@@ -171,7 +171,6 @@ std::string NamePlate::ShownName() const {
 void NamePlate::OnReport() {
     const std::string name = ShownName();
     if (ui::widgetlinks::ProfileExists() && ui::widgetlinks::ProfileName() == name) return;
-    if (!ui::widgetlinks::SystemDialog) return;
     ui::widgetlinks::DialogRequest request;
     request.Title = ui::widgetlinks::LocalizedText("REPORTNAME");
     request.Message = ui::widgetlinks::LocalizedText("REPORTNAMEDESC");
@@ -179,7 +178,7 @@ void NamePlate::OnReport() {
         request.Message.replace(slot, 3, name);
     request.Confirm = ui::widgetlinks::LocalizedText("REPORTNAMEACTION");
     request.Cancel = ui::widgetlinks::LocalizedText("POPUP_CANCEL");
-    ui::widgetlinks::SystemDialog(request, [name](bool confirmed) {
+    ui::widgetlinks::ShowSystemDialog(request, [name](bool confirmed) {
         if (!confirmed) return;
         ui::widgetlinks::HideNameInProfile(name);
         const std::string reporter = ui::widgetlinks::ProfileCloudId();
