@@ -378,6 +378,8 @@ private:
     static void ChooseLanguage();
     void LoadArtSets();
     void StartSocialSdk();
+    /// The social SDK's answer to its initialisation: it activates when the SDK started, else logs the failure.
+    static void InitCallback(bool initialized);
     void FetchRemoteSettings();
     void ResumeFromBackground();
 };

@@ -20,6 +20,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "host/Platform.h"
+#include "render/SkyboxSetter.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -305,7 +306,7 @@ void LoadingUI::WarmupShaders() {
     if (!renderer) return;
     const auto began = std::chrono::steady_clock::now();
     const std::vector<std::vector<std::string>> lightingSets =
-        WarmupKeywordSets(loading::EnvironmentIsNight(), renderer->Settings.Fog);
+        WarmupKeywordSets(SkyboxSetter::IsEnvironmentNight, renderer->Settings.Fog);
     // Height-masked particles switch their mask by keyword, with or without fog.
     const std::vector<std::vector<std::string>> maskedParticleSets = {
         {"_MODE_DISABLED", "FOG_LINEAR"}, {"_MODE_MASKED", "FOG_LINEAR"}, {"_MODE_DISABLED"}, {"_MODE_MASKED"}};

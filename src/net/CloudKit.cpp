@@ -1,6 +1,7 @@
 #include "net/CloudKit.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
@@ -69,6 +70,10 @@ std::string CloudKit::GetVersionDescription() {
     if (cached.empty())
         if (const host::Host* phone = TheHost()) cached = phone->Device.VersionText();
     return cached;
+}
+
+int64_t CloudKit::ConvertToLocalTimezone(int64_t unixSeconds) {
+    return engine::WallClock::Current().UtcToLocalSeconds(unixSeconds);
 }
 
 std::string CloudKit::GetSchemaUrl() {

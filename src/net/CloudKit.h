@@ -52,6 +52,8 @@ public:
     static std::string GetVersionDescription();
     /// The system API level; 0 when unknown.
     static int GetAndroidAPILevel();
+    /// The instant of `unixSeconds` (UTC) as local wall-clock seconds since 1970, as the phone's zone has it.
+    static int64_t ConvertToLocalTimezone(int64_t unixSeconds);
     /// The device's upper-case country code.
     static std::string GetLocaleCountry();
     static bool AndroidNotificationsEnabled();
