@@ -26,7 +26,17 @@ void InstallFailingSink() {
     });
 }
 
+/// Every test starts with warnings written: a release-build hub quietens the log for the rest of a run, and a
+/// test that counts warnings must not depend on which tests ran before it.
+class LogLevelReset : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { engine::Log::SetMinimumLevel(engine::LogLevel::Warning); }
+};
+
 } // namespace
+
+void InstallLogLevelReset() {
+    testing::UnitTest::GetInstance()->listeners().Append(new LogLevelReset);
+}
 
 ExpectedErrors::ExpectedErrors() {
     if (expectingDepth++ == 0) collected.clear();
@@ -48,5 +58,6 @@ bool ExpectedErrors::Contains(const std::string& fragment) const {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testsupport::InstallFailingSink();
+    testsupport::InstallLogLevelReset();
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 #include "net/CloudKit.h"
 #include "render/GroundBounceLight.h"
 #include "render/RenderPipeline.h"
+#include "shop/StoreProduct.h"
 #include "ui/ColorSet.h"
 #include "ui/SpriteSet.h"
 
@@ -142,6 +143,8 @@ void Game::OnCreate() {
         Step("statistics", [] { lowImportantData = neighbours::LoadStatistics(); });
         if (!isDebugBuild()) engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         if (!Ready) LoadGameData();
+        Step("store", [] { StoreProduct::OpenStore(); });
+        Step("word filter", [] { LoadWordFilter(); });
         // Also for a hub made after the meta screen started: the values of an earlier run apply at once.
         Step("cached remote settings", [] { RemoteSettingsUpdated(ConfigOrigin::Cached); });
     }
@@ -257,12 +260,14 @@ void Game::StartSocialSdk() {
         ActivateSocialSdk();
         return;
     }
-    phone->AppEvents.Initialize([](bool initialized) {
-        if (initialized)
-            ActivateSocialSdk();
-        else
-            engine::Log::Warning(LogCategory, "Failed to initialize the social SDK");
-    });
+    phone->AppEvents.Initialize(&Game::InitCallback);
+}
+
+void Game::InitCallback(bool initialized) {
+    if (initialized)
+        ActivateSocialSdk();
+    else
+        engine::Log::Warning(LogCategory, "Failed to initialize the social SDK");
 }
 
 engine::Routine Game::StartAttribution() {

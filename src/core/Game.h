@@ -9,6 +9,7 @@
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <boost/describe/enum.hpp>
@@ -38,6 +39,7 @@ class SpriteSet;
 class ColorSet;
 class RenderPipeline;
 class GemSale;
+class FriendData;
 namespace ui {
 struct StringList;
 struct StringIntList;
@@ -122,6 +124,11 @@ public:
     float pauseTime = 0;
     /// An update prompt is running.
     bool HandlingAppUpdate = false;
+    /// The press that may become a name report: game time and screen position where it went down, and whether it
+    /// has been handled. No press is open before the first.
+    float mouseDownStart = 0;
+    glm::vec2 mouseDownStartPos{0.0f};
+    bool mouseDownProcessed = true;
 
     // ---- Game-wide state, filled by the first hub's creation in a fixed order ----
 
@@ -225,6 +232,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    /// Turns a long press on a reportable name plate into its report.
+    void OnFrame() override;
     void OnAppPause(bool paused) override;
     void OnAppFocus(bool focused) override;
     /// Binds the hub to the profile: saves it and applies its sound and music switches.
@@ -303,6 +312,50 @@ public:
     /// Uniform in [from, to); leaves the shared generator's sequence untouched.
     static int32_t RandomRange(int32_t from, int32_t to);
 
+    // ---- Native messages, links and share codes ----
+
+    /// The phone's push token: a new one is kept and refreshes the player's entry on the servers.
+    static void APNDeviceToken(const std::string& token);
+    /// An error line of the native side, kept for the debug screen.
+    void CloudKitError(const std::string& error);
+    /// Opens the help pages in the system browser.
+    static void FAQ(const std::string& unused = {});
+    /// Tells the player how to report a name.
+    void ReportName(const std::string& unused = {});
+    static void OnReceivedMemoryWarning(const std::string& unused = {});
+    /// Answers the link the app was opened with, or a share code the player copied: a promotion code queues the
+    /// community plate; another player's code starts a friend request; a code of one's own, of a friend or of an
+    /// expired invitation gets its message. A link whose answer cannot be shown yet stays pending.
+    void ProcessSchema(const std::string& unused = {});
+    /// Answered by the become-friends popup: assigns it the invited player and shows it. Unset while that popup is
+    /// not in the game; an invitation then stays pending.
+    static std::function<void(std::shared_ptr<FriendData>)> BecomeFriends;
+    /// Answered by the friend list: sends the player's own entry, with the push token, to the servers.
+    static std::function<void()> UpdateOwnFriendEntry;
+
+    // ---- App update prompts ----
+
+    /// The version below which the app must be updated in this edition and on this platform; empty for none.
+    static std::string GetForcedUpdateVersion();
+    /// The version below which an update is suggested; empty for none.
+    static std::string GetSuggestedUpdateVersion();
+    /// Asks the player to update: over and over while the app is older than the forced version or than the app that
+    /// wrote the profile (`profileVersion`, empty when not that case), once when it is older than the suggested one.
+    engine::Routine HandleAppUpdate(std::string profileVersion);
+
+    // ---- Profanity filter ----
+
+    /// English obscenities, their small-capital forms, Chinese insults, banned political terms and invisible
+    /// characters: always masked, in this order.
+    static const std::vector<std::string> InternalProfanities;
+    /// A player-written text with everything masked that the word lists, the remote list, the built-in list and the
+    /// player's reported names hold.
+    static std::string ProfanityFilter(const std::string& text);
+    /// Has the word filter package read its lists (once per run).
+    static void LoadWordFilter();
+    /// Words match inside longer words too: on for scripts without spaces.
+    static void SetWordFilterSimpleCheck(bool on);
+
     // ---- Small services ----
 
     /// Starts the repair watcher, which finishes car repairs as their time runs out.
@@ -325,6 +378,8 @@ private:
     static void ChooseLanguage();
     void LoadArtSets();
     void StartSocialSdk();
+    /// The social SDK's answer to its initialisation: it activates when the SDK started, else logs the failure.
+    static void InitCallback(bool initialized);
     void FetchRemoteSettings();
     void ResumeFromBackground();
 };

@@ -68,6 +68,10 @@ void Game::RefreshLanguage() {
     RenderAgain();
     gamePlayer->ReScheduleNotifications();
     if (engine::Ref<CloudKit> bridge = CloudKit::Instance()) bridge->SetSystemLanguage();
-    // The social page (`SocialPageUI::Refresh`) and the word filter's simple-check mode follow the language here
-    // once the social page and the word filter are in the game.
+    // The social page follows the language here (`SocialPageUI::Refresh`) once it is in the game.
+    try {
+        SetWordFilterSimpleCheck(localization->Language() == schema::Localization::Chinese);
+    } catch (const std::exception& error) {
+        engine::Log::Error("texts", "The word filter kept its mode: {}", error.what());
+    }
 }

@@ -63,6 +63,7 @@ void Game::ResumeFromBackground() {
         return;
     }
     CancelAllNotifications();
+    ProcessSchema();
     ReloadSensitiveData();
 
     const float pausedFor = engine::Time::RealTimeSinceStartup() - pauseTime;

@@ -283,4 +283,7 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
 
     Read(remote, "SpecialDeals", SpecialDeals, true);
     ReadTweets(remote);
+
+    // The new versions may ask for an update.
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(hub.HandleAppUpdate("")); });
 }

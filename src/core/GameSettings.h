@@ -48,6 +48,8 @@ public:
     bool CNVersionReview = false;  ///< With `CNVersion`: its review build.
     int32_t AppStoreId = 0;
     int32_t AppStoreIdIAPDisabled = 0;
+    /// Twelve letters that follow "plt=" in a link or a copied text to grant the community plate; empty for none.
+    std::string PromotionCode;
     std::string AttributionToken;
     std::string AttributionTokenIAPDisabled;
     std::string ServerAddress;
@@ -198,6 +200,9 @@ public:
     /// The deals in use: with a profile loaded, each deal replaced by its alternative for players of its A/B
     /// group, prepared once per copy; the raw list while no profile is loaded.
     std::vector<std::shared_ptr<SpecialDealData>> SpecialDeals() const;
+    /// The challenge kinds on offer, in order: every kind not archived, and an archived one only while the loaded
+    /// player still runs a challenge of its name.
+    std::vector<std::shared_ptr<ChallengeConfig>> NonArchivedChallenges() const;
 
     /// Loads the shipped asset, copies it (with its own copies of the nested assets that scaling changes) and
     /// scales the copy; the shipped asset is never written. Throws `DataError` when the asset is missing.

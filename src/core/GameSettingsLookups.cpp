@@ -1,6 +1,7 @@
 // The settings' rows as the game reads them: cosmetics by name, the edition's offers and the deals in use.
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "meta/BBConfig.h"
 #include "model/SkinData.h"
 #include "model/SpecialDealData.h"
 #include "model/SpecialOffers.h"
@@ -26,11 +27,11 @@ std::shared_ptr<Row> Named(const std::vector<std::shared_ptr<Row>>& rows, const 
 } // namespace
 
 std::vector<std::shared_ptr<SkinData>> GameSettings::Skins() const {
-    return Present(skins);
+    return IsReviewBuild() ? BBConfig::Instance().WithoutBanned(skins) : Present(skins);
 }
 
 std::vector<std::shared_ptr<SmokeData>> GameSettings::Smokes() const {
-    return Present(smokes);
+    return IsReviewBuild() ? BBConfig::Instance().WithoutBanned(smokes) : Present(smokes);
 }
 
 std::shared_ptr<SkinData> GameSettings::GetSkin(const std::string& name) const {
@@ -64,6 +65,7 @@ std::vector<std::shared_ptr<SpecialDealData>> GameSettings::SpecialDeals() const
                                      GamePlayer::IsABGroup(GamePlayer::ABGROUP(deal->AlternativeABGroup));
             _specialDealsInited.push_back(alternative ? deal->Alternative : deal);
         }
+        if (IsReviewBuild()) _specialDealsInited = BBConfig::Instance().WithoutBanned(_specialDealsInited);
     }
     return _specialDealsInited;
 }

@@ -2,7 +2,6 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "core/LoadingServices.h"
 #include "core/SceneReadyMarker.h"
 #include "core/TipSystem.h"
 #include "engine/assets/Assets.h"
@@ -22,6 +21,7 @@
 #include "host/Platform.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
+#include "render/SkyboxSetter.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -307,7 +307,7 @@ void LoadingUI::WarmupShaders() {
     if (!renderer) return;
     const auto began = std::chrono::steady_clock::now();
     const std::vector<std::vector<std::string>> lightingSets =
-        WarmupKeywordSets(loading::EnvironmentIsNight(), renderer->Settings.Fog);
+        WarmupKeywordSets(SkyboxSetter::IsEnvironmentNight, renderer->Settings.Fog);
     // Height-masked particles switch their mask by keyword, with or without fog.
     const std::vector<std::vector<std::string>> maskedParticleSets = {
         {"_MODE_DISABLED", "FOG_LINEAR"}, {"_MODE_MASKED", "FOG_LINEAR"}, {"_MODE_DISABLED"}, {"_MODE_MASKED"}};

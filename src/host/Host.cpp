@@ -9,9 +9,11 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
       Device(folder, options.Locale, options.Clock),
       Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Account(folder, Queue, options.Account),
       SavedGames(folder.Sub("cloud"), Account, Queue, options.Clock), RemoteSettings(folder, Queue),
-      Analytics(folder, options.Clock), AppEvents(Queue), Adverts(Queue, [this](bool paused) {
-          if (appPause) appPause(paused);
-      }) {}
+      Analytics(folder, options.Clock), AppEvents(Queue), Adverts(Queue,
+                                                                  [this](bool paused) {
+                                                                      if (appPause) appPause(paused);
+                                                                  }),
+      Words(Queue) {}
 
 Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {
     Host& host = world.Set(std::make_shared<Host>(folder, std::move(options)));

@@ -15,6 +15,7 @@
 #include "host/SdlClipboard.h"
 #include "host/SystemDialog.h"
 #include "host/WallClock.h"
+#include "host/WordFilter.h"
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,7 @@ public:
     LocalAppEvents AppEvents;
     LocalAttribution Attribution;
     AdPlaceholder Adverts;
+    LocalWordFilter Words;
 
 private:
     std::function<void(bool paused)> appPause;

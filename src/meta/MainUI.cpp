@@ -54,5 +54,7 @@ engine::Routine MainUI::StartUpCo() {
     Game::Ready = true;
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
     if (Game::gamePlayer) Game::NotifyFixingCars();
+    // A link the game was opened with, or a code the player copied, is answered once the screen stands.
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.ProcessSchema(); });
     co_return;
 }

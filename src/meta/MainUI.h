@@ -7,7 +7,8 @@
 
 /// The meta screen: the main screen with its pages, reached as the one live instance while "MetaGame" is loaded.
 /// On its first frame it loads or creates the player's profile, binds the hub to it, and starts its start-up, which
-/// sets the hub's `Ready` flag, marks the scene ready (ending the loading screen) and starts the repair watcher.
+/// sets the hub's `Ready` flag, marks the scene ready (ending the loading screen), starts the repair watcher and
+/// answers a pending link.
 class MainUI : public ui::MPBehaviour<> {
 public:
     ui::Singleton<MainUI> Singleton{*this};

@@ -1,6 +1,7 @@
 #include "net/CloudKit.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
@@ -29,6 +30,8 @@ CloudKit::Indicator CloudKit::indicator = CloudKit::Indicator::Off;
 namespace {
 
 constexpr const char* LogCategory = "cloudkit";
+/// Seconds the store page takes to come up over the game.
+constexpr float StorePageSettleSeconds = 1.0f;
 
 host::Host* TheHost() {
     engine::World* world = engine::World::TryCurrent();
@@ -67,6 +70,28 @@ std::string CloudKit::GetVersionDescription() {
     if (cached.empty())
         if (const host::Host* phone = TheHost()) cached = phone->Device.VersionText();
     return cached;
+}
+
+int64_t CloudKit::ConvertToLocalTimezone(int64_t unixSeconds) {
+    return engine::WallClock::Current().UtcToLocalSeconds(unixSeconds);
+}
+
+std::string CloudKit::GetSchemaUrl() {
+    if (Game::settings().IsReviewBuild()) return {};
+    host::Host* phone = TheHost();
+    if (!phone) return schemaUrl;
+    // The phone hands over the opening link once; the bridge keeps it until the hub has answered it.
+    if (std::string link = phone->Links.LaunchLink(); !link.empty()) {
+        schemaUrl = std::move(link);
+        phone->Links.ClearLaunchLink();
+    }
+    clipboard = phone->Clipboard.GetText();
+    return schemaUrl;
+}
+
+engine::Routine CloudKit::ShowStorePage() {
+    if (host::Host* phone = TheHost()) phone->Links.Open(StorePageAddress);
+    co_await engine::Seconds(StorePageSettleSeconds);
 }
 
 int CloudKit::GetAndroidAPILevel() {
@@ -185,7 +210,23 @@ void CloudKit::OnCreate() {
 }
 
 void CloudKit::OnFirstFrame() {
-    if (Instance().Get() == this) StartRoutine(StartUp());
+    if (Instance().Get() != this) return;
+    StartRoutine(StartUp());
+    StartRoutine(DeliverPushToken());
+}
+
+engine::Routine CloudKit::DeliverPushToken() {
+    host::Host* phone = TheHost();
+    if (!phone) co_return;
+    phone->Notifications.RequestToken();
+    while (true) {
+        phone = TheHost();
+        if (!phone) co_return;
+        if (phone->Notifications.IsTokenReady()) break;
+        co_await engine::NextFrame();
+    }
+    // The phone tells the hub as it tells it everything: by its message of the same name.
+    Game::APNDeviceToken(phone->Notifications.Token());
 }
 
 engine::Routine CloudKit::StartUp() {

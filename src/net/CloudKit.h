@@ -39,10 +39,21 @@ public:
     /// The bridge object; none until it exists.
     static engine::Ref<CloudKit> Instance() { return ui::Singleton<CloudKit>::Instance(); }
 
+    /// Asks the phone for the link the app was opened with, which replaces `schemaUrl` when there is one, and for the
+    /// clipboard's text, which `clipboard` then holds; answers `schemaUrl`. The review build of the Chinese edition
+    /// asks nothing and answers an empty text.
+    static std::string GetSchemaUrl();
+    /// Opens the app's page in the phone's store, then waits a second for the store to come up.
+    static engine::Routine ShowStorePage();
+    /// The app's page in the store.
+    static constexpr const char* StorePageAddress = "store://apps/skarvole";
+
     /// The app's version text, asked once and kept.
     static std::string GetVersionDescription();
     /// The system API level; 0 when unknown.
     static int GetAndroidAPILevel();
+    /// The instant of `unixSeconds` (UTC) as local wall-clock seconds since 1970, as the phone's zone has it.
+    static int64_t ConvertToLocalTimezone(int64_t unixSeconds);
     /// The device's upper-case country code.
     static std::string GetLocaleCountry();
     static bool AndroidNotificationsEnabled();
@@ -89,5 +100,7 @@ public:
 private:
     /// Signs in with the platform's game service, then hands the account to the profile and looks up its save.
     engine::Routine StartUp();
+    /// Asks the phone for its push token and hands it to the hub once it has come.
+    engine::Routine DeliverPushToken();
     engine::Routine LoadCloudSave();
 };

@@ -134,7 +134,7 @@ void GamePlayer::ConsistencyCheck() {
     // One joined challenge of a kind the settings dropped empties the whole list.
     const std::vector<std::string>& kinds = gameData.ChallengeNames;
     const bool unknownChallenge =
-        std::any_of(CurrentChallenge.begin(), CurrentChallenge.end(), [&kinds](const auto& challenge) {
+        std::any_of(CurrentChallenge.begin(), CurrentChallenge.end(), [&](const auto& challenge) {
             return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
         });
     if (unknownChallenge) CurrentChallenge.clear();

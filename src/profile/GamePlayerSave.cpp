@@ -82,6 +82,9 @@ bool GamePlayer::VersionAllowsSaving() const {
     if ((processedKnown && appKnown) || app.find("editor") != std::string::npos) return true;
     if (!processedKnown) engine::Log::Error("profile", "OLD APP VERSION {} {}", Version, ProcessedVersion);
     if (!appKnown) engine::Log::Error("profile", "OLD APP VERSION {} {}", app, LastAppVersion);
+    // A newer app wrote this profile: the player must update before it is saved again.
+    const std::string writtenBy = LastAppVersion;
+    ui::Singleton<Game>::DoIfNotNull([&writtenBy](Game& hub) { hub.StartRoutine(hub.HandleAppUpdate(writtenBy)); });
     return false;
 }
 

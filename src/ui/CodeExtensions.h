@@ -12,6 +12,8 @@ class RectTransform;
 struct CameraView;
 } // namespace engine
 
+class StoreProduct;
+
 /// Who wrote a text decides whether its markup counts: the game's own texts may colour and size themselves, while
 /// what players wrote (names, chat lines) is shown exactly as typed.
 enum class TextAuthor { Game, Player };
@@ -35,6 +37,11 @@ public:
     }
     /// "/Canvas/Shop/Button"; "" for none.
     static std::string GetPath(const engine::Object* object);
+    /// The product's price: in the Chinese review build the yuan of its gem pack's tier (125 for a product that is
+    /// no pack), else the store's price, 0 without store data.
+    static double GetLocalizedPrice(const StoreProduct* product);
+    /// The price text: "¥" and the yuan in the review build, else the store's text, "" without store data.
+    static std::string GetLocalizedPriceString(const StoreProduct* product);
 
 private:
     static void FlipLinesForLanguage(engine::Text& text);

@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "net/CloudKit.h"
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
 
@@ -286,7 +287,8 @@ int64_t LHelp::ToTimestamp(Date date) {
 }
 
 Date LHelp::FromTimestampUTC(int64_t milliseconds) {
-    return Date::FromTimestampUtc(milliseconds);
+    // The phone's zone conversion, as the bridge answers it.
+    return Date::FromUnixSeconds(CloudKit::ConvertToLocalTimezone(milliseconds / 1000));
 }
 
 Date LHelp::FromTimestamp(int64_t value, bool localTime) {

@@ -23,6 +23,8 @@ namespace engine {
 class Object;
 }
 
+class StoreProduct;
+
 /// The helpers every screen uses: time-left and time-ago texts, race times, coin and gem amounts, time stamps,
 /// the touch-aware pointer, routines that run other routines, a deferred rethrow, and the game's own string hash
 /// and enumeration look-ups. All on the main thread.
@@ -82,6 +84,9 @@ public:
     static std::string FormatRaceTime(float seconds);
     /// "1,234,567" with the device's group separator.
     static std::string FormatCurrency(int64_t amount);
+    /// The product's price times `factor` ("0.00" with the device's decimal separator) with the currency sign of
+    /// the price text, behind the amount when the text ends with it; the price text as it is when it is empty.
+    static std::string DiscountedPrice(const StoreProduct* product, float factor);
     /// The object's path from its scene root, each name behind a backslash ("\Canvas\Shop\Button").
     static std::string GetFullName(const engine::Object* object);
 
@@ -100,6 +105,11 @@ public:
     static schema::MetaGame::HCTier GetHCTier(int64_t Count);
     /// The first coin tier whose pack holds at least `Count` coins; `Tier1` when none does.
     static schema::MetaGame::SCTier GetSCTier(int64_t Count);
+    /// The first gem tier whose pack holds at least `Count` gems and that has a picture ("HC_" + tier) in the
+    /// hub's currency art; `Tier1` when none has.
+    static schema::MetaGame::HCTier GetHCTierImage(int64_t Count);
+    /// The same over the coin tiers and their "SC_" pictures.
+    static schema::MetaGame::SCTier GetSCTierImage(int64_t Count);
 
     // ---- Time stamps ----
 

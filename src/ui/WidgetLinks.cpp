@@ -14,27 +14,6 @@
 #include <algorithm>
 
 namespace ui::widgetlinks {
-namespace {
-
-engine::Routine AskOnPhone(engine::Ref<CloudKit> bridge, DialogRequest request,
-                           std::function<void(bool confirmed)> answer) {
-    const std::any result = co_await bridge->SystemPopup(CloudKit::WarningStyle, request.Title, request.Message,
-                                                         request.Confirm, request.Cancel, "", "", "", nullptr, false);
-    const auto* button = std::any_cast<std::optional<int>>(&result);
-    // Above 0: the first button, the confirming one.
-    answer(button && button->has_value() && **button > 0);
-}
-
-} // namespace
-
-void AskSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer) {
-    if (SystemDialog) {
-        SystemDialog(request, std::move(answer));
-        return;
-    }
-    if (engine::Ref<CloudKit> bridge = CloudKit::Instance())
-        bridge->StartRoutine(AskOnPhone(bridge, request, std::move(answer)));
-}
 
 bool IsAnyPopupOpen() {
     return AnyPopupOpen ? AnyPopupOpen() : PopupSystem::ShowingPopup();
@@ -95,11 +74,39 @@ void HideNameInProfile(const std::string& name) {
 
 std::string FilteredName(const std::string& name) {
     if (FilterName) return FilterName(name);
-    // Without the filter's word lists, the names the player reported are still never shown.
-    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (player && std::find(player->HiddenNames.begin(), player->HiddenNames.end(), name) != player->HiddenNames.end())
-        return HiddenNameMask;
-    return name;
+    return Game::ProfanityFilter(name);
+}
+
+namespace {
+
+engine::Routine AskBridge(DialogRequest request, std::function<void(bool confirmed)> answer) {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    bool confirmed = false;
+    if (bridge) {
+        engine::Routine dialog = bridge->SystemPopup(CloudKit::InformationalStyle, request.Title, request.Message,
+                                                     request.Confirm, request.Cancel, "", "", "", nullptr, false);
+        while (dialog.Step()) {
+            if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
+                confirmed = **result > 0;
+            co_await engine::NextFrame();
+        }
+    }
+    if (answer) answer(confirmed);
+}
+
+} // namespace
+
+void ShowSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer) {
+    if (SystemDialog) {
+        SystemDialog(request, std::move(answer));
+        return;
+    }
+    bool asked = false;
+    ui::Singleton<Game>::DoIfNotNull([&](Game& hub) {
+        hub.StartRoutine(AskBridge(request, answer));
+        asked = true;
+    });
+    if (!asked && answer) answer(false);
 }
 
 std::string LocalizedText(std::string_view keyName) {

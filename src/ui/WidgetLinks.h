@@ -28,7 +28,8 @@ void ApplyTutorial();
 
 /// The main pager's fractional page position, for the bottom bar's tabs. Answered by `BottomBarUI`.
 inline std::function<void(float position)> BottomBarSelected;
-/// A pager's fractional page position, for the tab row `tabRow` that follows it. Answered by `PaginationHelper`.
+/// A pager's fractional page position, for the tab row `tabRow` that follows it. Unset, the row's
+/// `PaginationHelper` hears it.
 inline std::function<void(engine::Object& tabRow, float position)> TabRowSelected;
 
 /// Asks for the high frame rate for the next frames (a list that scrolls). Unset, the frame-rate control hears it.
@@ -62,7 +63,7 @@ std::string ProfileCloudId();
 void HideNameInProfile(const std::string& name);
 
 /// A player-written name as it may be shown: masked by the profanity filter and the player's hidden names. Unset,
-/// only the hidden names are masked; answered by `Game::ProfanityFilter` once the word filter is in the game.
+/// the hub's profanity filter answers.
 inline std::function<std::string(const std::string& name)> FilterName;
 inline constexpr const char* HiddenNameMask = "***";
 std::string FilteredName(const std::string& name);
@@ -86,7 +87,9 @@ struct DialogRequest {
     std::string Cancel;
 };
 inline std::function<void(const DialogRequest& request, std::function<void(bool confirmed)> answer)> SystemDialog;
-void AskSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer);
+/// Shows the system dialog. Unset, the bridge's dialog answers, run on the hub; without bridge or hub the answer
+/// is no.
+void ShowSystemDialog(const DialogRequest& request, std::function<void(bool confirmed)> answer);
 
 /// Posts a line to the support channel. Answered by the support channel once it is in the game.
 inline std::function<void(const std::string& message)> ReportToSupport;

@@ -126,7 +126,9 @@ TEST(GameHub, TheShopRefreshWaitsForTheMetaScreenAndAProfileThenNotifiesOnce) {
     EXPECT_EQ(screen->Assigned, 1) << "nothing before a profile is loaded";
     Game::gamePlayer = profile;
     game.Frames(3);
-    EXPECT_EQ(screen->Assigned, 2);
+    EXPECT_EQ(screen->Assigned, 3) << "once for the store's opening at start-up, once for this report";
+    game.Frames(3);
+    EXPECT_EQ(screen->Assigned, 3);
 }
 
 TEST(GameHub, ThePurchaseNoticeWaitsForTheBridgeDialogAndEndsWhenItCloses) {

@@ -4,6 +4,7 @@
 #include "engine/canvas/Text.h"
 #include "meta/MainUI.h"
 #include "race/ZoneRace.h"
+#include "render/SkyboxSetter.h"
 #include "ui/Localization.h"
 
 using namespace engine;
@@ -44,6 +45,8 @@ TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRate
         EXPECT_EQ(world.FindAll<DynamicTargetFPS>().size(), race ? 0u : 1u);
         EXPECT_EQ(world.FindAll<ZoneRace>().size(), race ? 1u : 0u);
         EXPECT_EQ(world.FindAll<MainUI>().size(), race ? 0u : 1u);
+        EXPECT_EQ(SkyboxSetter::IsEnvironmentNight, level == LoadingUI::ZoneScene(schema::MetaGame::Zone5))
+            << "Neon City alone races at night, and a night scene's successor is lit by day again";
         if (level.starts_with("Scenes/Zone") && level != LoadingUI::ParkingScene) {
             const std::string key = "ZONE_" + level.substr(std::string("Scenes/").size());
             EXPECT_EQ(world.ActiveScene().Find("Backdrop/Title")->GetComponent<Text>()->Content,

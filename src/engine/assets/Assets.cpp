@@ -99,6 +99,11 @@ Assets* Assets::OfCurrentWorld() {
     return world ? world->Get<Assets>() : nullptr;
 }
 
+size_t Assets::UnloadUnused() {
+    // The cache's own reference is the only one left for data that no object uses.
+    return std::erase_if(loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void Assets::UnloadAll() {
     yamlCache.clear();
     themes.clear();

@@ -66,6 +66,8 @@ public:
     /// Forgets cached data so that the next read sees the files again.
     void Unload(std::string_view name);
     void UnloadAll();
+    /// Drops loaded data that nothing holds any more (the phone is short of memory); returns how many.
+    size_t UnloadUnused();
 
     const std::vector<std::filesystem::path>& Roots() const { return roots; }
 

@@ -1,4 +1,5 @@
 #include "ui/pages/HSnapSwiping.h"
+#include "ui/PaginationHelper.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
@@ -265,8 +266,12 @@ void HSnapSwiping::Released() {
 void HSnapSwiping::Report() {
     const float position = ReportedPosition();
     if (!main) {
-        if (engine::Object* tabs = PageHelper.Get(); tabs && ui::widgetlinks::TabRowSelected)
-            ui::widgetlinks::TabRowSelected(*tabs, position);
+        if (engine::Object* tabs = PageHelper.Get()) {
+            if (ui::widgetlinks::TabRowSelected)
+                ui::widgetlinks::TabRowSelected(*tabs, position);
+            else if (PaginationHelper* row = tabs->GetComponent<PaginationHelper>())
+                row->SetSelected(position);
+        }
         if (onScroll && position != prevScroll) {
             onScroll(position);
             prevScroll = position;

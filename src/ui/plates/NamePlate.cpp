@@ -178,7 +178,7 @@ void NamePlate::OnReport() {
         request.Message.replace(slot, 3, name);
     request.Confirm = ui::widgetlinks::LocalizedText("REPORTNAMEACTION");
     request.Cancel = ui::widgetlinks::LocalizedText("POPUP_CANCEL");
-    ui::widgetlinks::AskSystemDialog(request, [name](bool confirmed) {
+    ui::widgetlinks::ShowSystemDialog(request, [name](bool confirmed) {
         if (!confirmed) return;
         ui::widgetlinks::HideNameInProfile(name);
         const std::string reporter = ui::widgetlinks::ProfileCloudId();

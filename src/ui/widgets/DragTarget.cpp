@@ -3,9 +3,18 @@
 #include "engine/reflect/Reflect.h"
 #include "ui/widgets/DragObject.h"
 
+#include <utility>
+
 COMPONENT(DragTarget, FIELDS(DragEnd), HANDLERS(Accept));
 
 engine::Ref<DragTarget> DragTarget::Receiving;
+
+void DragTargetEvent::Invoke(DragTarget& target) const {
+    // Handlers may start a drop of their own: the outer target is receiving again once they are done.
+    engine::Ref<DragTarget> outer = std::exchange(DragTarget::Receiving, engine::Ref<DragTarget>(&target));
+    engine::Event::Invoke(engine::Value(target.GetObject().Name));
+    DragTarget::Receiving = outer;
+}
 
 void DragTarget::Accept() {
     DragObject* item = DragObject::CurrentlyDragging.Get();
@@ -16,9 +25,7 @@ void DragTarget::Accept() {
 
 void DragTarget::OnDropReceived(engine::PointerEvent&) {
     if (!DragEnd.Empty()) {
-        Receiving = engine::Ref<DragTarget>(this);
-        DragEnd.Invoke(engine::Value(GetObject().Name));
-        Receiving = engine::Ref<DragTarget>();
+        DragEnd.Invoke(*this);
         return;
     }
     Accept();

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace engine;
 
@@ -227,12 +228,13 @@ TEST_F(NamePlates, TheReviewBuildShowsTheBlackPlateForABannedDesign) {
     settings->CNVersion = true;
     settings->CNVersionReview = true;
     Game::SetSettings(settings);
-    ui::widgetlinks::IsBannedPlate = [](const std::string& plate) { return plate == "Neon"; };
+    const auto shippedList =
+        std::exchange(ui::widgetlinks::IsBannedPlate, [](const std::string& plate) { return plate == "Neon"; });
     SpawnAt(*place, "Neon", "Mika");
     Step(4);
     ASSERT_TRUE(Shown());
     EXPECT_EQ(Shown()->Variant.InstanceName, "03_DefaultBlack");
-    ui::widgetlinks::IsBannedPlate = nullptr;
+    ui::widgetlinks::IsBannedPlate = shippedList;
     Game::ResetSettings();
 }
 

@@ -1,9 +1,0 @@
-#include "core/LoadingServices.h"
-
-namespace loading {
-
-bool EnvironmentIsNight() {
-    return false;
-}
-
-} // namespace loading

@@ -1,0 +1,98 @@
+#include "meta/BBConfig.h"
+
+#include "core/SettingsAsset.h"
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Reflect.h"
+#include "model/SkinData.h"
+#include "model/SpecialDealData.h"
+#include "ui/WidgetLinks.h"
+
+#include <algorithm>
+
+RECORD(BBConfig, FIELDS(BannedPlates, BannedSkins, BannedSmokes));
+
+namespace {
+
+const bool registered = [] {
+    core::RegisterSettingsAsset<BBConfig>();
+    // Name plates ask this list which designs the review build replaces.
+    ui::widgetlinks::IsBannedPlate = [](const std::string& plate) { return BBConfig::Instance().IsBannedPlate(plate); };
+    return true;
+}();
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <class Row, class Banned>
+std::vector<std::shared_ptr<Row>> Keep(const std::vector<std::shared_ptr<Row>>& rows, Banned banned) {
+    std::vector<std::shared_ptr<Row>> kept;
+    for (const std::shared_ptr<Row>& row : rows)
+        if (row && !banned(*row)) kept.push_back(row);
+    return kept;
+}
+
+} // namespace
+
+const BBConfig& BBConfig::Instance() {
+    static const BBConfig empty;
+    engine::Assets* assets = engine::Assets::OfCurrentWorld();
+    if (!assets) return empty;
+    // The assets keep what they loaded, so the file is read once per set of assets.
+    std::shared_ptr<BBConfig> shipped = assets->Load<BBConfig>(ResourceName);
+    return shipped ? *shipped : empty;
+}
+
+bool BBConfig::IsBannedPlate(const std::string& plate) const {
+    return Holds(BannedPlates, plate);
+}
+
+bool BBConfig::IsBannedSkin(const std::string& skin) const {
+    return Holds(BannedSkins, skin);
+}
+
+bool BBConfig::IsBannedSmoke(const std::string& smoke) const {
+    return Holds(BannedSmokes, smoke);
+}
+
+std::vector<std::shared_ptr<SkinData>>
+BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SkinData>>& skins) const {
+    return Keep(skins, [this](const SkinData& skin) { return IsBannedSkin(skin.SkinName); });
+}
+
+std::vector<std::shared_ptr<SmokeData>>
+BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SmokeData>>& smokes) const {
+    return Keep(smokes, [this](const SmokeData& smoke) { return IsBannedSmoke(smoke.SmokeName); });
+}
+
+std::vector<std::shared_ptr<SpecialDealData>>
+BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& deals) const {
+    auto holdsBannedSkin = [this](const SpecialDealData& deal) {
+        return std::any_of(BannedSkins.begin(), BannedSkins.end(),
+                           [&deal](const std::string& skin) { return deal.HasSkin(skin); });
+    };
+    auto byId = [&deals](const std::string& id) -> const SpecialDealData* {
+        for (const std::shared_ptr<SpecialDealData>& deal : deals)
+            if (deal && deal->id == id) return deal.get();
+        return nullptr;
+    };
+
+    std::vector<std::string> skipped;
+    std::vector<std::shared_ptr<SpecialDealData>> kept;
+    for (const std::shared_ptr<SpecialDealData>& deal : deals) {
+        if (!deal || Holds(skipped, deal->id)) continue;
+        const bool banned = holdsBannedSkin(*deal) ||
+                            std::any_of(deal->subDeals.begin(), deal->subDeals.end(), [&](const std::string& id) {
+                                const SpecialDealData* sub = byId(id);
+                                return sub && holdsBannedSkin(*sub);
+                            });
+        if (!banned) {
+            kept.push_back(deal);
+            continue;
+        }
+        std::erase_if(
+            kept, [&deal](const std::shared_ptr<SpecialDealData>& shown) { return Holds(deal->subDeals, shown->id); });
+        skipped.insert(skipped.end(), deal->subDeals.begin(), deal->subDeals.end());
+    }
+    return kept;
+}
