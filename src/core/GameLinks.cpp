@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Contains.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
@@ -38,10 +39,6 @@ std::string Text(Key key) {
     return Game::localization->Get(key, true);
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& text) {
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 /// An empty code matches nothing, not every "plt=".
 bool HoldsPromotion(const std::string& text, const std::string& code) {
     if (code.empty()) return false;
@@ -61,7 +58,7 @@ LinkAnswer AnswerFor(const PopupSharePlate::VerifiedCode& code, const GamePlayer
     const bool friends = std::any_of(player.FriendList.begin(), player.FriendList.end(),
                                      [&](const auto& entry) { return entry && entry->userID == code.userId; });
     if (friends) return {Key::ALREADYHAVETHISFRIENDTITLE, Key::ALREADYHAVETHISFRIEND};
-    if (Contains(player.FriendIdsAdded, code.userId + "-" + std::to_string(code.shareNumber)))
+    if (engine::Contains(player.FriendIdsAdded, code.userId + "-" + std::to_string(code.shareNumber)))
         return {Key::EXPIREDINVITATIONTITLE, Key::EXPIREDINVITATION};
     LinkAnswer invitation;
     invitation.Invitation = true;
@@ -129,7 +126,7 @@ void Game::ProcessSchema(const std::string&) {
     const std::string& promotion = settings().PromotionCode;
     std::string link = CloudKit::GetSchemaUrl();
 
-    if (link.empty() && !CloudKit::clipboard.empty() && !Contains(ProcessedClipboards, CloudKit::clipboard)) {
+    if (link.empty() && !CloudKit::clipboard.empty() && !engine::Contains(ProcessedClipboards, CloudKit::clipboard)) {
         const std::string copied = CloudKit::clipboard;
         if (HoldsPromotion(copied, promotion)) {
             player->AddPlateToUnlock(CommunityPlate);

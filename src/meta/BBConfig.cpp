@@ -1,4 +1,5 @@
 #include "meta/BBConfig.h"
+#include "engine/base/Contains.h"
 
 #include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
@@ -20,10 +21,6 @@ const bool registered = [] {
     return true;
 }();
 
-bool Holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 template <class Row, class Banned>
 std::vector<std::shared_ptr<Row>> Keep(const std::vector<std::shared_ptr<Row>>& rows, Banned banned) {
     std::vector<std::shared_ptr<Row>> kept;
@@ -44,15 +41,15 @@ const BBConfig& BBConfig::Instance() {
 }
 
 bool BBConfig::IsBannedPlate(const std::string& plate) const {
-    return Holds(BannedPlates, plate);
+    return engine::Contains(BannedPlates, plate);
 }
 
 bool BBConfig::IsBannedSkin(const std::string& skin) const {
-    return Holds(BannedSkins, skin);
+    return engine::Contains(BannedSkins, skin);
 }
 
 bool BBConfig::IsBannedSmoke(const std::string& smoke) const {
-    return Holds(BannedSmokes, smoke);
+    return engine::Contains(BannedSmokes, smoke);
 }
 
 std::vector<std::shared_ptr<SkinData>>
@@ -80,7 +77,7 @@ BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& dea
     std::vector<std::string> skipped;
     std::vector<std::shared_ptr<SpecialDealData>> kept;
     for (const std::shared_ptr<SpecialDealData>& deal : deals) {
-        if (!deal || Holds(skipped, deal->id)) continue;
+        if (!deal || engine::Contains(skipped, deal->id)) continue;
         const bool banned = holdsBannedSkin(*deal) ||
                             std::any_of(deal->subDeals.begin(), deal->subDeals.end(), [&](const std::string& id) {
                                 const SpecialDealData* sub = byId(id);
@@ -90,8 +87,9 @@ BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& dea
             kept.push_back(deal);
             continue;
         }
-        std::erase_if(
-            kept, [&deal](const std::shared_ptr<SpecialDealData>& shown) { return Holds(deal->subDeals, shown->id); });
+        std::erase_if(kept, [&deal](const std::shared_ptr<SpecialDealData>& shown) {
+            return engine::Contains(deal->subDeals, shown->id);
+        });
         skipped.insert(skipped.end(), deal->subDeals.begin(), deal->subDeals.end());
     }
     return kept;

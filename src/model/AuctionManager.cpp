@@ -1,4 +1,5 @@
 #include "model/AuctionManager.h"
+#include "engine/base/Contains.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -29,10 +30,6 @@ int32_t GemReward(const AuctionState& state) {
     return prize ? prize->gemReward : 0;
 }
 
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 /// Moves the votes that reached the server into the statistics, which keep them cast across restarts.
 void KeepSentVotes(const std::vector<std::string>& left, const std::vector<std::string>& right) {
     if (left.empty() && right.empty()) return;
@@ -54,7 +51,7 @@ void KeepSentVotes(const std::vector<std::string>& left, const std::vector<std::
 } // namespace
 
 bool AuctionManager::IsVoteBeingProcessed(const std::string& auctionId) {
-    if (Contains(votesLeft, auctionId) || Contains(votesRight, auctionId)) return true;
+    if (engine::Contains(votesLeft, auctionId) || engine::Contains(votesRight, auctionId)) return true;
     if (!Game::lowImportantData) return false;
     const auto& kept = Game::lowImportantData->AuctionVotes;
     return std::any_of(kept.begin(), kept.end(), [&](const auto& vote) { return vote && vote->id == auctionId; });

@@ -1,4 +1,5 @@
 #include "model/MilestoneConfig.h"
+#include "engine/base/Contains.h"
 
 #include "core/SettingsAsset.h"
 #include "engine/reflect/Reflect.h"
@@ -19,10 +20,6 @@ const bool registered = [] {
     return true;
 }();
 
-bool Holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 } // namespace
 
 bool MilestoneStep::IsLocked(const GamePlayer& player) const {
@@ -35,11 +32,11 @@ bool MilestoneStep::IsCollected(const GamePlayer* player) const {
     if (std::find(collected.begin(), collected.end(), Requirement) != collected.end()) return true;
     if (!Reward) return false;
     // A cosmetic bought in the shop meanwhile: the milestone has nothing left to give.
-    if (!Reward->Skin.empty() && Holds(player->Skins, Reward->Skin)) return true;
-    if (!Reward->Smoke.empty() && Holds(player->Smokes, Reward->Smoke)) return true;
-    if (!Reward->Emoji.empty() && Holds(player->Emojis, Reward->Emoji)) return true;
-    if (!Reward->Plate.empty() &&
-        (Holds(player->UnlockedPlates, Reward->Plate) || Holds(player->ToUnlockPlates, Reward->Plate)))
+    if (!Reward->Skin.empty() && engine::Contains(player->Skins, Reward->Skin)) return true;
+    if (!Reward->Smoke.empty() && engine::Contains(player->Smokes, Reward->Smoke)) return true;
+    if (!Reward->Emoji.empty() && engine::Contains(player->Emojis, Reward->Emoji)) return true;
+    if (!Reward->Plate.empty() && (engine::Contains(player->UnlockedPlates, Reward->Plate) ||
+                                   engine::Contains(player->ToUnlockPlates, Reward->Plate)))
         return true;
     return false;
 }

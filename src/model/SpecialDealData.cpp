@@ -1,4 +1,5 @@
 #include "model/SpecialDealData.h"
+#include "engine/base/Contains.h"
 
 #include "core/SettingsAsset.h"
 #include "engine/reflect/Reflect.h"
@@ -28,10 +29,6 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<SpecialReward>>
     for (const auto& reward : rewards)
         if (reward && !pick(*reward).empty()) names.push_back(pick(*reward));
     return names;
-}
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 } // namespace
@@ -71,13 +68,13 @@ std::vector<std::shared_ptr<SpecialReward>> SpecialDealData::Cards() const {
 }
 
 bool SpecialDealData::HasSkin(const std::string& name) const {
-    return Contains(Skins(), name);
+    return engine::Contains(Skins(), name);
 }
 bool SpecialDealData::HasSmoke(const std::string& name) const {
-    return Contains(Smokes(), name);
+    return engine::Contains(Smokes(), name);
 }
 bool SpecialDealData::HasEmoji(const std::string& name) const {
-    return Contains(Emojis(), name);
+    return engine::Contains(Emojis(), name);
 }
 
 std::shared_ptr<SpecialDealData> SpecialDealData::GetByName(const std::vector<std::shared_ptr<SpecialDealData>>& deals,
@@ -91,12 +88,12 @@ std::shared_ptr<SpecialDealData> SpecialDealData::GetParent(const std::vector<st
                                                             const std::shared_ptr<SpecialDealData>& deal) {
     if (!deal) return deal;
     for (const auto& candidate : deals)
-        if (candidate && Contains(candidate->subDeals, deal->id)) return candidate;
+        if (candidate && engine::Contains(candidate->subDeals, deal->id)) return candidate;
     return deal;
 }
 
 std::string PosterConfig::GetSprite(const std::vector<std::shared_ptr<PosterConfig>>& posters, const std::string& id) {
     for (const auto& poster : posters)
-        if (poster && Contains(poster->deal, id)) return poster->sprite;
+        if (poster && engine::Contains(poster->deal, id)) return poster->sprite;
     return "";
 }

@@ -1,4 +1,5 @@
 #include "model/SpecialOffers.h"
+#include "engine/base/Contains.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -37,10 +38,6 @@ struct Candidate {
     float weight = 0.0f;
     std::shared_ptr<TrophyHuntReward> reward;
 };
-
-bool Holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 template <class T>
 const T& PickUniformly(const std::vector<T>& items) {
@@ -109,20 +106,23 @@ std::shared_ptr<TrophyHuntReward> SpecialOffers::GetReward(GamePlayer& player, M
 
     std::vector<std::string> smokes, emojis, skins, plates;
     for (const auto& smoke : settings.Smokes())
-        if (!Holds(player.Smokes, smoke->SmokeName) && Holds(allowedSmokes, smoke->SmokeName))
+        if (!engine::Contains(player.Smokes, smoke->SmokeName) && engine::Contains(allowedSmokes, smoke->SmokeName))
             smokes.push_back(smoke->SmokeName);
     AddNamed(candidates, smokes, offer.smokeChance, &TrophyHuntReward::Smoke);
     for (const auto& emoji : settings.emojis)
-        if (emoji && !Holds(player.Emojis, emoji->EmojiName) && Holds(allowedEmojis, emoji->EmojiName))
+        if (emoji && !engine::Contains(player.Emojis, emoji->EmojiName) &&
+            engine::Contains(allowedEmojis, emoji->EmojiName))
             emojis.push_back(emoji->EmojiName);
     AddNamed(candidates, emojis, offer.emojiChance, &TrophyHuntReward::Emoji);
     for (const auto& skin : settings.Skins())
-        if (!Holds(player.Skins, skin->SkinName) &&
-            table._Cards->GetCardSafe(skin->ForCar).Rarity == offer.skinRarity && Holds(allowedSkins, skin->SkinName))
+        if (!engine::Contains(player.Skins, skin->SkinName) &&
+            table._Cards->GetCardSafe(skin->ForCar).Rarity == offer.skinRarity &&
+            engine::Contains(allowedSkins, skin->SkinName))
             skins.push_back(skin->SkinName);
     AddNamed(candidates, skins, offer.skinChance, &TrophyHuntReward::Skin);
     for (const std::string& plate : allowedPlates)
-        if (!Holds(player.UnlockedPlates, plate) && !Holds(player.ToUnlockPlates, plate)) plates.push_back(plate);
+        if (!engine::Contains(player.UnlockedPlates, plate) && !engine::Contains(player.ToUnlockPlates, plate))
+            plates.push_back(plate);
     AddNamed(candidates, plates, offer.plateChance, &TrophyHuntReward::Plate);
 
     if (offer.magnetChance > 0.0f && !EffectRuns(player, SpecialEffect::MAGNET)) {

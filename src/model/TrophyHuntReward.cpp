@@ -1,4 +1,5 @@
 #include "model/TrophyHuntReward.h"
+#include "engine/base/Contains.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -50,10 +51,6 @@ void PayHalfPrice(GamePlayer& player, const Row& row) {
         PayConversion(player, row.CostHC / 2, 0);
     else
         PayConversion(player, 0, row.CostSC / 2);
-}
-
-bool Holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void GainItem(GamePlayer& player, std::vector<std::string>& owned, const std::string& name) {
@@ -190,7 +187,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
                                   const schema::MetaGame& table) const {
     switch (GrantedKind()) {
     case Kind::Plate:
-        if (Holds(player.UnlockedPlates, Plate) || Holds(player.ToUnlockPlates, Plate)) {
+        if (engine::Contains(player.UnlockedPlates, Plate) || engine::Contains(player.ToUnlockPlates, Plate)) {
             PayConversion(player, settings.PlateConversionGems, 0);
         } else {
             player.AddPlateToUnlock(Plate);
@@ -199,7 +196,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
         }
         return true;
     case Kind::Emoji: {
-        if (!Holds(player.Emojis, Emoji)) {
+        if (!engine::Contains(player.Emojis, Emoji)) {
             GainItem(player, player.Emojis, Emoji);
         } else if (const std::shared_ptr<EmojiData> row = settings.GetEmoji(Emoji)) {
             PayHalfPrice(player, *row);
@@ -207,7 +204,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
         return true;
     }
     case Kind::Smoke: {
-        if (!Holds(player.Smokes, Smoke)) {
+        if (!engine::Contains(player.Smokes, Smoke)) {
             GainItem(player, player.Smokes, Smoke);
         } else if (const std::shared_ptr<SmokeData> row = settings.GetSmoke(Smoke)) {
             PayHalfPrice(player, *row);
@@ -220,7 +217,7 @@ bool TrophyHuntReward::CreditItem(GamePlayer& player, const GameSettings& settin
             engine::Log::Error("rewards", "The reward's skin \"{}\" has no settings row; nothing granted", Skin);
             return false;
         }
-        if (Holds(player.Skins, Skin)) {
+        if (engine::Contains(player.Skins, Skin)) {
             PayHalfPrice(player, *row);
         } else {
             player.Skins.push_back(Skin);

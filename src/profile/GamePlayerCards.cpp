@@ -1,5 +1,6 @@
 // The player's cards and looks, and what the whole account is worth in gems.
 #include "core/Game.h"
+#include "engine/base/Contains.h"
 #include "engine/base/Log.h"
 #include "model/CarSkinAsignment.h"
 #include "model/Card.h"
@@ -28,10 +29,6 @@ constexpr std::array<int64_t, MetaGame::RarityCount> CardCoins{10, 50, 500, 5000
 std::shared_ptr<Card> FindCar(const std::vector<std::shared_ptr<Card>>& cards, MetaGame::ECard car) {
     const auto found = std::find_if(cards.begin(), cards.end(), [car](const auto& card) { return card->type == car; });
     return found == cards.end() ? nullptr : *found;
-}
-
-bool Holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 CarSkinAsignment& LooksOf(std::vector<std::shared_ptr<CarSkinAsignment>>& looks, MetaGame::ECard car) {
@@ -94,7 +91,7 @@ void GamePlayer::SetEmoji(MetaGame::ECard car, const std::string& name) {
 }
 
 void GamePlayer::AddPlateToUnlock(const std::string& plate) {
-    if (Holds(ToUnlockPlates, plate) || Holds(UnlockedPlates, plate)) return;
+    if (engine::Contains(ToUnlockPlates, plate) || engine::Contains(UnlockedPlates, plate)) return;
     if (!ui::MappedResourceMap::Exists(NamePlateClass, plate)) return;
     ToUnlockPlates.push_back(plate);
     NotifyChanged();

@@ -1,4 +1,5 @@
 #include "ui/LocalizeText.h"
+#include "engine/base/Contains.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -27,19 +28,14 @@ Localization::Lang CurrentLanguage() {
     return Game::localization ? Game::localization->Language() : Localization::English;
 }
 
-template <class T>
-bool Contains(const std::vector<T>& list, const T& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 } // namespace
 
 void LocalizeText::FixFont(engine::Text& text, std::string& backupFont, Localization::Lang language) {
     const GameSettings& settings = Game::settings();
     // Judge by the authored font: the one shown may already be a stand-in from an earlier pass.
     const std::string authored = backupFont.empty() ? text.Font : backupFont;
-    if (Contains(settings.AsianFontUnfriendlyLanguages, language) &&
-        Contains(settings.AsianUnfriendlyFonts, authored)) {
+    if (engine::Contains(settings.AsianFontUnfriendlyLanguages, language) &&
+        engine::Contains(settings.AsianUnfriendlyFonts, authored)) {
         backupFont = authored;
         text.Italic = true;
         if (!settings.EmptyFont.empty()) text.Font = settings.EmptyFont;
