@@ -6,17 +6,6 @@
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 
-#include <algorithm>
-
-namespace {
-
-std::shared_ptr<Card> FindCar(const std::vector<std::shared_ptr<Card>>& cards, schema::MetaGame::ECard car) {
-    const auto found = std::find_if(cards.begin(), cards.end(), [car](const auto& card) { return card->type == car; });
-    return found == cards.end() ? nullptr : *found;
-}
-
-} // namespace
-
 ProfileCardOwner::ProfileCardOwner(std::shared_ptr<GamePlayer> player) : player(std::move(player)) {}
 
 int64_t ProfileCardOwner::Coins() const {
@@ -32,16 +21,11 @@ void ProfileCardOwner::SpendUpgradeCoins(int64_t coins) {
 }
 
 bool ProfileCardOwner::OwnsCar(schema::MetaGame::ECard car) const {
-    return FindCar(player->OwnedCards, car) != nullptr;
+    return player->GetOwnedCard(car) != nullptr;
 }
 
 std::shared_ptr<Card> ProfileCardOwner::OwnedOrCollectingOrNewCard(schema::MetaGame::ECard car) {
-    if (std::shared_ptr<Card> owned = FindCar(player->OwnedCards, car)) return owned;
-    if (std::shared_ptr<Card> collecting = FindCar(player->InCollectionCards, car)) return collecting;
-    if (Game::metaGame) return std::make_shared<Card>(car, *Game::metaGame);
-    auto card = std::make_shared<Card>();
-    card->type = car;
-    return card;
+    return player->GetOwnedOrCollectingOrNewCard(car);
 }
 
 schema::MetaGame::League ProfileCardOwner::CurrentLeague() {
