@@ -10,6 +10,7 @@
 #include "engine/assets/TextResource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
@@ -76,11 +77,6 @@ engine::Scenes* SceneLoader() {
 bool SceneIsReady() {
     SceneReadyMarker* marker = ui::Singleton<SceneReadyMarker>::Instance().Get();
     return marker && marker->Ready;
-}
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 } // namespace
@@ -315,7 +311,7 @@ void LoadingUI::WarmupShaders() {
     const std::vector<std::shared_ptr<engine::Shader>> shaders = renderer->GetGraphics().Shaders().Loaded();
     int variants = 0;
     for (const std::shared_ptr<engine::Shader>& shader : shaders) {
-        const bool masked = Lowered(shader->Name()).find("particleheightmasked") != std::string::npos;
+        const bool masked = engine::ToLower(shader->Name()).find("particleheightmasked") != std::string::npos;
         for (const std::vector<std::string>& keywords : masked ? maskedParticleSets : lightingSets) {
             try {
                 shader->WarmUp(keywords);

@@ -1,6 +1,7 @@
 #include "host/Device.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 
 #include <openssl/rand.h>
 
@@ -27,26 +28,12 @@ constexpr std::string_view GameVersion = "2.0.00(100)";
 constexpr const char* DeviceIdFileName = "device-id";
 constexpr std::string_view FallbackLocale = "en_US";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 /// Splits "de_DE.UTF-8@euro" into "de" and "DE"; nothing for "C", "POSIX" and anything without a country.
 std::optional<std::pair<std::string, std::string>> SplitLocale(std::string_view locale) {
     locale = locale.substr(0, locale.find_first_of(".@"));
     const std::size_t separator = locale.find_first_of("_-");
     if (separator == 0 || separator == std::string_view::npos || separator + 1 >= locale.size()) return std::nullopt;
-    return std::pair{Lower(locale.substr(0, separator)), Upper(locale.substr(separator + 1))};
+    return std::pair{engine::ToLower(locale.substr(0, separator)), engine::ToUpper(locale.substr(separator + 1))};
 }
 
 std::string StoredDeviceId(const engine::DataFolder& folder) {
