@@ -74,9 +74,9 @@ int64_t CountedValue(const UIAnimSettings& settings, float elapsed, float durati
     return int64_t(int32_t(std::nearbyint(value)));
 }
 
-engine::Routine ActionStep(std::weak_ptr<UIAnim> chain, std::function<void(UIAnim&)> toDo) {
+engine::Routine ActionStep(std::weak_ptr<UIAnim> chain, std::function<void(UIAnim&)> action) {
     co_await engine::NextFrame();
-    if (std::shared_ptr<UIAnim> alive = chain.lock(); alive && toDo) toDo(*alive);
+    if (std::shared_ptr<UIAnim> alive = chain.lock(); alive && action) action(*alive);
 }
 
 engine::Routine FrameStep() {
@@ -173,7 +173,7 @@ engine::Routine PunchStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Objec
     if (target) target->SetLocalScale(glm::vec3(1.0f));
 }
 
-engine::Routine StopStep(std::weak_ptr<UIAnim> chain, std::function<void()> toDo) {
+engine::Routine StopStep(std::weak_ptr<UIAnim> chain, std::function<void()> action) {
     ToastSystem::ReturnAllFlyingItem();
     UIAnim::cancelChains = true;
     ui::sounds::Stop(CountingSound);
@@ -181,7 +181,7 @@ engine::Routine StopStep(std::weak_ptr<UIAnim> chain, std::function<void()> toDo
     co_await engine::NextFrame();
     UIAnim::cancelChains = false;
     UIAnim::cancelingChainAnim = nullptr;
-    if (toDo) toDo();
+    if (action) action();
 }
 
 bool AnimatorRunning(const engine::Ref<engine::Animator>& animator) {
@@ -343,8 +343,8 @@ engine::Routine UIAnim::ProcessChain(std::shared_ptr<UIAnim> self) {
     }
 }
 
-UIAnim& UIAnim::Action(std::function<void(UIAnim&)> toDo) {
-    Append(ActionStep(weak_from_this(), std::move(toDo)), Hub());
+UIAnim& UIAnim::Action(std::function<void(UIAnim&)> action) {
+    Append(ActionStep(weak_from_this(), std::move(action)), Hub());
     return *this;
 }
 
@@ -397,14 +397,14 @@ UIAnim& UIAnim::Target(engine::Component* host) {
     return *this;
 }
 
-UIAnim& UIAnim::StopAllChains(std::function<void()> toDo) {
-    Append(StopStep(weak_from_this(), std::move(toDo)), Hub());
+UIAnim& UIAnim::StopAllChains(std::function<void()> action) {
+    Append(StopStep(weak_from_this(), std::move(action)), Hub());
     return *this;
 }
 
-std::shared_ptr<UIAnim> UIAnim::StopAll(std::function<void()> toDo) {
+std::shared_ptr<UIAnim> UIAnim::StopAll(std::function<void()> action) {
     std::shared_ptr<UIAnim> stop = New();
-    stop->StopAllChains(std::move(toDo));
+    stop->StopAllChains(std::move(action));
     return stop;
 }
 

@@ -64,7 +64,7 @@ public:
     /// A new chain; chains are always shared, since their routines keep them alive while they run.
     static std::shared_ptr<UIAnim> New();
 
-    UIAnim& Action(std::function<void(UIAnim&)> toDo);
+    UIAnim& Action(std::function<void(UIAnim&)> action);
     UIAnim& Delay(std::optional<float> time = std::nullopt);
     /// Counts `text` from `start` to `end` in `format` (argument 0 is the value, as "{0}" or "{0}/40").
     UIAnim& NumericText(engine::Text* text, std::string format, int64_t start, int64_t end, bool scaleUp, bool sound);
@@ -75,7 +75,7 @@ public:
                        std::function<void(float)> progressAction, float scaleRatio);
     UIAnim& Target(engine::Component* host);
     /// Cancels every other cancellable chain that runs in the next frame, and gives back every flying icon.
-    UIAnim& StopAllChains(std::function<void()> toDo = {});
+    UIAnim& StopAllChains(std::function<void()> action = {});
     UIAnim& WaitForAnimatorState(engine::Animator* animator, float progress, int layer, std::string state);
     UIAnim& WaitForNoPopups();
     UIAnim& RunRoutine(engine::Routine routine);
@@ -92,7 +92,7 @@ public:
     static const UIAnimSettings& Config();
     static void Init();
     /// A fresh chain that stops all others: the class-level form.
-    static std::shared_ptr<UIAnim> StopAll(std::function<void()> toDo = {});
+    static std::shared_ptr<UIAnim> StopAll(std::function<void()> action = {});
 
     /// Canvas units in one world unit of a flight: the 750-unit-wide layout spans 7.5 world units, as the
     /// interface does in front of its camera, so flights and offsets keep the lengths they were tuned for.
