@@ -93,6 +93,12 @@ add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
 skarvole_link_whole(skarvole_export)
 target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
+# Pictures of the cars from their models: the contact sheet and the card pictures.
+add_executable(skarvole_cars ${SKARVOLE_SRC}/app/CarPictures.cpp)
+skarvole_link_whole(skarvole_cars)
+target_link_libraries(skarvole_cars PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_cars PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)

@@ -58,7 +58,7 @@ public:
         BuildSignature();
         CarModel model;
         model.Body = body.Finish("Body");
-        model.Glass = glass.Finish("Glass");
+        model.Glass = MeshSketch::Join("Glass", {&glass, &lamps});
         model.WheelLeft = BuildWheel(-1.0f).Finish("WheelLeft");
         model.WheelRight = BuildWheel(1.0f).Finish("WheelRight");
         return model;
@@ -193,23 +193,23 @@ private:
                     corners[size_t(i)] = {side * half * 0.64f + radius * std::cos(angle), y + radius * std::sin(angle),
                                           end.Z + facing * PanelLift};
                 }
-                glass.Polygon(corners, colour, {0.0f, 0.0f, facing});
+                lamps.Polygon(corners, colour, {0.0f, 0.0f, facing});
                 break;
             }
             case CarLights::Shape::Square:
-                EndPanel(glass, end, {side * half * 0.64f, y}, {half * 0.16f, height}, colour, facing);
+                EndPanel(lamps, end, {side * half * 0.64f, y}, {half * 0.16f, height}, colour, facing);
                 break;
             case CarLights::Shape::Bar:
                 // One strip across the whole end, drawn once.
-                if (side > 0.0f) EndPanel(glass, end, {0.0f, y}, {half * 0.8f, height * 0.45f}, colour, facing);
+                if (side > 0.0f) EndPanel(lamps, end, {0.0f, y}, {half * 0.8f, height * 0.45f}, colour, facing);
                 break;
             case CarLights::Shape::Slit:
-                EndPanel(glass, end, {side * half * 0.58f, y + height * 0.4f}, {half * 0.26f, height * 0.3f}, colour,
+                EndPanel(lamps, end, {side * half * 0.58f, y + height * 0.4f}, {half * 0.26f, height * 0.3f}, colour,
                          facing);
                 break;
             case CarLights::Shape::Twin:
                 for (float along : {0.5f, 0.76f})
-                    EndPanel(glass, end, {side * half * along, y}, {half * 0.09f, height * 0.85f}, colour, facing);
+                    EndPanel(lamps, end, {side * half * along, y}, {half * 0.09f, height * 0.85f}, colour, facing);
                 break;
             }
         }
@@ -276,9 +276,9 @@ private:
                 const Vec3 middle = (panel[0] + panel[1] + panel[2] + panel[3]) * 0.25f;
                 const Vec3 outward = glm::normalize(middle - inside);
                 body.Quad(panel[0], panel[1], panel[2], panel[3], RoofColour(), outward);
-                const bool screen = face == 1 && segment != 1;
-                const bool sideWindow = face != 1 && segment == 1;
-                if (screen || sideWindow)
+                // Every panel but the roof is glass: screens front and back, and the side windows between the
+                // pillars.
+                if (face != 1 || segment != 1)
                     Window(panel, face == 1 ? outward : Vec3(face == 0 ? -1.0f : 1.0f, 0.2f, 0.0f));
             }
         }
@@ -362,7 +362,7 @@ private:
             const float z = ZAt(cabin.RoofStart) - 0.12f;
             body.Box({0.0f, roof + 0.07f, z}, {roofHalf * 1.05f, 0.045f, 0.06f}, dark);
             for (float along : {-0.75f, -0.25f, 0.25f, 0.75f})
-                glass.Quad({along * roofHalf - 0.09f, roof + 0.04f, z + 0.07f},
+                lamps.Quad({along * roofHalf - 0.09f, roof + 0.04f, z + 0.07f},
                            {along * roofHalf + 0.09f, roof + 0.04f, z + 0.07f},
                            {along * roofHalf + 0.09f, roof + 0.1f, z + 0.07f},
                            {along * roofHalf - 0.09f, roof + 0.1f, z + 0.07f}, design.Lights.Head, {0.0f, 0.0f, 1.0f});
@@ -404,7 +404,7 @@ private:
         }
         case CarDesign::Feature::RoofSign: {
             body.Box({0.0f, roof + 0.13f, roofZ}, {roofHalf * 0.55f, 0.12f, 0.13f}, colour);
-            glass.Quad({-roofHalf * 0.45f, roof + 0.05f, roofZ - 0.14f},
+            lamps.Quad({-roofHalf * 0.45f, roof + 0.05f, roofZ - 0.14f},
                        {roofHalf * 0.45f, roof + 0.05f, roofZ - 0.14f}, {roofHalf * 0.45f, roof + 0.21f, roofZ - 0.14f},
                        {-roofHalf * 0.45f, roof + 0.21f, roofZ - 0.14f}, design.Lights.Head, {0.0f, 0.0f, -1.0f});
             break;
@@ -522,6 +522,7 @@ private:
     std::vector<Section> sections;
     MeshSketch body;
     MeshSketch glass;
+    MeshSketch lamps; ///< Drawn unlit, so that they glow by day and night.
 };
 
 } // namespace

@@ -79,16 +79,28 @@ void MeshSketch::Cylinder(Vec3 centre, Vec3 axis, float radius, float halfLength
     Polygon(back, cap, -axis);
 }
 
-std::shared_ptr<engine::Mesh> MeshSketch::Finish(const std::string& name) {
+std::shared_ptr<engine::Mesh> MeshSketch::Join(const std::string& name,
+                                               std::initializer_list<const MeshSketch*> parts) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->Name = name;
-    std::vector<uint32_t> indices(positions.size());
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = uint32_t(i);
-    mesh->SetPositions(positions);
-    mesh->SetNormals(normals);
-    mesh->SetColors(colours);
-    mesh->SetIndices(std::move(indices));
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<engine::Color32> colours;
+    std::vector<std::vector<uint32_t>> subMeshes;
+    for (const MeshSketch* part : parts) {
+        std::vector<uint32_t>& indices = subMeshes.emplace_back();
+        for (size_t i = 0; i < part->positions.size(); ++i)
+            indices.push_back(uint32_t(positions.size() + i));
+        positions.insert(positions.end(), part->positions.begin(), part->positions.end());
+        normals.insert(normals.end(), part->normals.begin(), part->normals.end());
+        colours.insert(colours.end(), part->colours.begin(), part->colours.end());
+    }
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colours));
+    mesh->SetSubMeshCount(int(subMeshes.size()));
+    for (size_t i = 0; i < subMeshes.size(); ++i)
+        mesh->SetIndices(std::move(subMeshes[i]), int(i));
     mesh->RecalculateBounds();
     return mesh;
 }

@@ -2,7 +2,9 @@
 
 #include "engine/graphics/Mesh.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -25,7 +27,9 @@ public:
 
     int TriangleCount() const { return int(positions.size() / 3); }
     /// The mesh, with bounds, named `name`.
-    std::shared_ptr<engine::Mesh> Finish(const std::string& name);
+    std::shared_ptr<engine::Mesh> Finish(const std::string& name) const { return Join(name, {this}); }
+    /// One mesh of several sketches, each its own sub-mesh (drawn with its own material), in the order given.
+    static std::shared_ptr<engine::Mesh> Join(const std::string& name, std::initializer_list<const MeshSketch*> parts);
 
 private:
     std::vector<engine::Vec3> positions;
