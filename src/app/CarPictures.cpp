@@ -35,7 +35,6 @@ constexpr Vec2i RaceView{320, 220};
 constexpr Vec2i SideView{320, 110};
 constexpr int LabelHeight = 30;
 constexpr int Columns = 10;
-constexpr Vec2i CardPicture{512, 384};
 const Color32 SheetGround{31, 35, 71, 255};
 
 struct Entry {
@@ -102,35 +101,15 @@ void WriteSheet(CarPhotographer& photographer, const std::filesystem::path& file
     sheet.SavePng(file);
 }
 
-/// Base64 of bytes, for a picture embedded in an SVG document.
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t chunk = (uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0u) |
-                               (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0u);
-        text += Alphabet[(chunk >> 18) & 63];
-        text += Alphabet[(chunk >> 12) & 63];
-        text += i + 1 < bytes.size() ? Alphabet[(chunk >> 6) & 63] : '=';
-        text += i + 2 < bytes.size() ? Alphabet[chunk & 63] : '=';
-    }
-    return text;
-}
-
 /// Card pictures as the sprite sets read them: an SVG document per car under art/cards/, holding the picture.
 void WriteCards(CarPhotographer& photographer, const std::filesystem::path& folder) {
     const std::filesystem::path cards = folder / "art" / "cards";
     std::filesystem::create_directories(cards);
     for (const Entry& entry : Cars(false)) {
-        Bitmap picture = photographer.Take(entry.Template, CarPhotographer::View::Card, CardPicture);
-        // PNG rows run from the top.
-        picture.FlipVertically();
+        const Bitmap picture =
+            photographer.Take(entry.Template, CarPhotographer::View::Card, CarPhotographer::CardSize);
         std::ofstream out(cards / (entry.Label + ".svg"));
-        out << fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
-                           R"(width="{0}" height="{1}" viewBox="0 0 {0} {1}"><image width="{0}" height="{1}" )"
-                           R"(xlink:href="data:image/png;base64,{2}"/></svg>)",
-                           CardPicture.x, CardPicture.y, Base64(picture.EncodePng()))
-            << "\n";
+        out << CarPhotographer::CardDocument(picture);
     }
 }
 
@@ -150,10 +129,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::World world;
-    engine::Assets& assets = world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{assetFolder}));
+    engine::Assets& assets =
+        world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{assetFolder}));
     auto context = std::make_unique<engine::HeadlessContext>(Vec2i(64, 64));
-    auto graphics = std::make_shared<engine::Graphics>(std::move(context),
-                                                       std::vector<std::filesystem::path>{std::filesystem::path(assetFolder) / "shaders"});
+    auto graphics = std::make_shared<engine::Graphics>(
+        std::move(context), std::vector<std::filesystem::path>{std::filesystem::path(assetFolder) / "shaders"});
     engine::RenderWorld::Install(world, graphics);
     engine::Templates& templates = world.Set(std::make_shared<engine::Templates>(world, assets));
     CarPhotographer photographer(world, templates);

@@ -1,6 +1,7 @@
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
@@ -12,12 +13,14 @@
 #include "model/SkinData.h"
 #include "render/cars/CarDesign.h"
 #include "render/cars/CarModelBuilder.h"
+#include "render/cars/CarPhotographer.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,3 +182,38 @@ TEST_F(CarModels, NoTwoCarsShareTheirLookAndSignature) {
 }
 
 } // namespace
+
+TEST_F(CarModels, ACardPictureComesFromTheCarsModelAndReadsAsTheCardsSprite) {
+    CarPhotographer photographer(world, templates);
+    const engine::Bitmap picture =
+        photographer.Take("Car/HORNET", CarPhotographer::View::Card, CarPhotographer::CardSize);
+    ASSERT_EQ(picture.Width(), CarPhotographer::CardSize.x);
+    // The car fills the frame, much of it in its yellow paint; the corners stay clear for the card's own ground.
+    int covered = 0;
+    int painted = 0;
+    for (const engine::Color32 pixel : picture.Pixels()) {
+        covered += pixel.A > 128 ? 1 : 0;
+        painted += pixel.A > 128 && pixel.R > pixel.B + 60 && pixel.G > pixel.B + 40 ? 1 : 0;
+    }
+    const int pixels = int(picture.Pixels().size());
+    EXPECT_GT(covered, pixels / 4) << "a card is mostly its car";
+    EXPECT_GT(painted, pixels / 10);
+    EXPECT_EQ(picture.Pixel(2, 2).A, 0);
+    EXPECT_EQ(picture.Pixel(picture.Width() - 3, picture.Height() - 3).A, 0);
+
+    // Written as the build writes it, the picture lies over the drawn card art and the sprite reads it.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "car-pictures";
+    std::filesystem::create_directories(folder / "art" / "cards");
+    std::ofstream(folder / "art" / "cards" / "HORNET.svg") << CarPhotographer::CardDocument(picture);
+    engine::Assets layered({SKARVOLE_SOURCE_ASSETS, folder});
+    std::shared_ptr<engine::Sprite> sprite = layered.Load<engine::Sprite>("cards/HORNET");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Size(), glm::vec2(256, 160)) << "the size of the drawn card art";
+    const engine::Picture drawn = engine::RasteriseSvg(sprite->Source, 2.0f);
+    ASSERT_EQ(drawn.Width, 512);
+    // The drawn sprite holds the same picture: as many of its pixels are the car's.
+    int drawnCovered = 0;
+    for (size_t i = 3; i < drawn.Pixels.size(); i += 4)
+        drawnCovered += drawn.Pixels[i] > 128 ? 1 : 0;
+    EXPECT_NEAR(drawnCovered, covered, pixels / 50);
+}

@@ -304,7 +304,7 @@ private:
         body.Quad({-tubHalf, floor, ZAt(cabin.End)}, {tubHalf, floor, ZAt(cabin.End)}, {tubHalf, floor, screenZ - rake},
                   {-tubHalf, floor, screenZ - rake}, interior, {0.0f, 1.0f, 0.0f});
         for (float side : {-1.0f, 1.0f})
-            body.Box({side * tubHalf * 0.5f, floor + 0.25f, seatZ}, {tubHalf * 0.38f, 0.25f, 0.07f},
+            body.Box({side * tubHalf * 0.5f, floor + 0.17f, seatZ}, {tubHalf * 0.36f, 0.17f, 0.06f},
                      Or(design.Cabin.Roof, interior), -12.0f);
     }
 
@@ -414,8 +414,8 @@ private:
             const float foot = Top(cabin.End + 0.04f);
             const float hoopHalf = half * 0.62f;
             for (float side : {-1.0f, 1.0f})
-                body.Box({side * hoopHalf, foot + 0.3f, z}, {0.04f, 0.3f, 0.04f}, colour);
-            body.Box({0.0f, foot + 0.6f, z}, {hoopHalf + 0.04f, 0.04f, 0.04f}, colour);
+                body.Box({side * hoopHalf, foot + 0.23f, z}, {0.04f, 0.23f, 0.04f}, colour);
+            body.Box({0.0f, foot + 0.46f, z}, {hoopHalf + 0.04f, 0.04f, 0.04f}, colour);
             break;
         }
         case CarDesign::Feature::SidePipes:

@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 using engine::Vec3;
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int Supersampling = 2;
 /// Side views share one scale, so that a small car looks small: half the picture's height, metres.
 constexpr float SideViewHalfHeight = 1.1f;
+/// How far the card camera stands, as a share of the distance at which the car's bounding sphere just fits.
+constexpr float CardFill = 0.68f;
 const engine::Color32 Asphalt{92, 96, 110, 255};
 
 /// Averages each square of `factor` pixels into one.
@@ -47,7 +50,34 @@ engine::Bitmap Shrink(const engine::Bitmap& large, int factor) {
     return small;
 }
 
+/// Base64 of bytes, for a picture embedded in an SVG document.
+std::string Base64(const std::vector<uint8_t>& bytes) {
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const bool second = i + 1 < bytes.size();
+        const bool third = i + 2 < bytes.size();
+        const uint32_t chunk = (uint32_t(bytes[i]) << 16) | (second ? uint32_t(bytes[i + 1]) << 8 : 0u) |
+                               (third ? uint32_t(bytes[i + 2]) : 0u);
+        text += Alphabet[(chunk >> 18) & 63];
+        text += Alphabet[(chunk >> 12) & 63];
+        text += second ? Alphabet[(chunk >> 6) & 63] : '=';
+        text += third ? Alphabet[chunk & 63] : '=';
+    }
+    return text;
+}
+
 } // namespace
+
+std::string CarPhotographer::CardDocument(const engine::Bitmap& picture) {
+    const int width = picture.Width() / 2;
+    const int height = picture.Height() / 2;
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                       R"(width="{0}" height="{1}" viewBox="0 0 {0} {1}"><image width="{0}" height="{1}" )"
+                       R"(xlink:href="data:image/png;base64,{2}"/></svg>)"
+                       "\n",
+                       width, height, Base64(picture.EncodePng()));
+}
 
 CarPhotographer::CarPhotographer(engine::World& world, engine::Templates& templates)
     : world(world), templates(templates) {
@@ -103,15 +133,22 @@ void CarPhotographer::Frame(View view, const engine::Object& car, engine::Vec2i 
         break;
     case View::Card:
         camera->FieldOfView = 24.0f;
-        eye = {7.4f, 4.6f, 10.5f};
-        target = {0.0f, 0.65f, 0.0f};
+        eye = {4.7f, 2.9f, 6.6f};
+        target = {0.0f, 0.7f, 0.1f};
         break;
+    }
+    engine::Bounds extent = car.GetComponentInChildren<engine::MeshRenderer>()->WorldBounds();
+    for (const engine::MeshRenderer* renderer : car.GetComponentsInChildren<engine::MeshRenderer>())
+        extent.Encapsulate(renderer->WorldBounds());
+    if (view == View::Card) {
+        // A card is mostly its car: the camera comes as close as the car's size allows.
+        const Vec3 direction = glm::normalize(eye - target);
+        target = extent.Center;
+        const float radius = glm::length(extent.Extents);
+        eye = target + direction * (radius * CardFill / std::sin(glm::radians(camera->FieldOfView * 0.5f)));
     }
     if (view == View::Side) {
         // Long cars (a bus) are shrunk to fit; every racing car is shown at the same scale.
-        engine::Bounds extent = car.GetComponentInChildren<engine::MeshRenderer>()->WorldBounds();
-        for (const engine::MeshRenderer* renderer : car.GetComponentsInChildren<engine::MeshRenderer>())
-            extent.Encapsulate(renderer->WorldBounds());
         const float length = extent.Max().z - extent.Min().z;
         camera->OrthographicSize = std::max({SideViewHalfHeight, length * 0.56f / aspect, extent.Max().y * 0.56f});
         target.y = camera->OrthographicSize * 0.86f;
@@ -120,7 +157,8 @@ void CarPhotographer::Frame(View view, const engine::Object& car, engine::Vec2i 
     lens.SetLocalPosition(eye);
     lens.SetLocalRotation(engine::LookRotation(glm::normalize(target - eye)));
     camera->ClearFlags = engine::CameraClear::SolidColor;
-    camera->Background = view == View::Card ? engine::Color(0.0f, 0.0f, 0.0f, 0.0f) : engine::Color(0.12f, 0.13f, 0.25f, 1.0f);
+    camera->Background =
+        view == View::Card ? engine::Color(0.0f, 0.0f, 0.0f, 0.0f) : engine::Color(0.12f, 0.13f, 0.25f, 1.0f);
     ground->SetActive(view != View::Card);
     const engine::Vec2i drawn = size * Supersampling;
     if (!camera->TargetTexture || camera->TargetTexture->Size() != drawn)

@@ -23,8 +23,13 @@ public:
     /// The world needs its assets and renderer installed.
     CarPhotographer(engine::World& world, engine::Templates& templates);
 
+    /// Pixels of a card picture: twice the size the drawn card art declares, so that it stays sharp at that.
+    static constexpr engine::Vec2i CardSize{512, 320};
+
     /// The car of template `name` ("Car/ROOKIE") seen from `view`, `size` pixels.
     engine::Bitmap Take(const std::string& name, View view, engine::Vec2i size);
+    /// A card picture as sprites are read: an SVG document holding the picture, declared at half its size.
+    static std::string CardDocument(const engine::Bitmap& picture);
 
 private:
     void Frame(View view, const engine::Object& car, engine::Vec2i size);

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 /// A flat-shaded mesh drawn one face at a time: every triangle has its own three vertices, its face normal and one
