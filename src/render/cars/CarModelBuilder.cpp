@@ -23,12 +23,16 @@ constexpr float ChinLift = 0.07f;        ///< The underside rises this much at t
 constexpr float ArchClearance = 0.05f;   ///< Gap over the tyre inside the wheel arch, metres.
 constexpr float ArchHalfOpening = 1.2f;  ///< Half the arch opening at the sill, in wheel radii.
 constexpr float ArchHalfTop = 0.68f;     ///< Half the arch's flat top, in wheel radii.
+constexpr float EndBevel = 0.12f;          ///< Length of the bevel at nose and tail, metres.
+constexpr float EndBevelHeight = 0.45f;    ///< The end face keeps this share of the height above the crease.
+constexpr float EndBevelWidth = 0.95f;     ///< The end face's width as a share of the body's there.
 constexpr float TumbleHome = 0.86f;      ///< Cabin foot width as a share of the body's there.
 constexpr float CabinSink = 0.03f;       ///< The cabin starts this far below the body's top, so no seam shows.
 constexpr float PanelLift = 0.012f;      ///< Glass, lamps and grilles stand this far off their face, metres.
 constexpr float WindowInset = 0.13f;     ///< Window frames, as a share of the panel's size.
 constexpr float SpokeLift = 0.012f;      ///< Spokes stand this far out of the rim, metres.
-constexpr float ShoulderRadius = 0.84f;  ///< The tyre's rounded edge ends at this share of its radius.
+constexpr float ShoulderRadius = 0.84f;    ///< The tyre's rounded edge ends at this share of its radius.
+constexpr float LowerShade = 0.86f;        ///< Paint below the crease, as a share of its brightness.
 
 Color Or(Color chosen, Color fallback) {
     return chosen.A > 0.0f ? chosen : fallback;
@@ -69,14 +73,16 @@ private:
     float ShareAt(float z) const { return z / design.Length + 0.5f; }
     bool Striped() const { return design.Stripes != CarDesign::Stripe::None; }
     Color Paint() const { return design.Paint; }
-    Color Lower() const { return Or(design.Lower, design.Paint); }
+    /// Below the crease: its own colour, or the paint a shade darker, so that the crease reads.
+    Color Lower() const { return Or(design.Lower, Scaled(design.Paint, LowerShade)); }
     Color FeatureColour() const { return Or(design.FeatureColour, design.Trim); }
     Color RoofColour() const { return Or(design.Cabin.Roof, design.Paint); }
     float Top(float share) const { return design.TopAt(share); }
 
     /// Shares of the length where the body gets a section: the profile's points, the wheel arches and both ends.
     std::vector<float> StationShares() const {
-        std::vector<float> shares{0.0f, 1.0f};
+        const float bevel = EndBevel / design.Length;
+        std::vector<float> shares{0.0f, bevel, 1.0f - bevel, 1.0f};
         for (const Vec2& point : design.Profile)
             shares.push_back(point.x);
         for (int axle = 0; axle < 2; ++axle) {
@@ -111,11 +117,14 @@ private:
         Section section;
         section.Share = share;
         section.Z = ZAt(share);
-        const float half = design.HalfWidthAt(share);
         const float bottom = Underside(share);
-        const float top = std::max(Top(share), bottom + 0.12f);
+        float top = std::max(Top(share), bottom + 0.12f);
         const float crown = std::min(0.06f, (top - bottom) * 0.3f);
         const float waist = std::clamp(design.Waist, bottom + 0.03f, top - crown - 0.03f);
+        // The very ends are bevelled down toward the crease, so no car ends in a cut-off slab.
+        const bool end = share <= 0.0f || share >= 1.0f;
+        if (end) top = waist + crown + 0.03f + (top - waist - crown - 0.03f) * EndBevelHeight;
+        const float half = design.HalfWidthAt(share) * (end ? EndBevelWidth : 1.0f);
         std::vector<Vec2>& corners = section.Corners;
         corners.push_back({-half * UndersideTuck, bottom});
         corners.push_back({-half, waist});
