@@ -32,6 +32,7 @@ constexpr float PanelLift = 0.012f;      ///< Glass, lamps and grilles stand thi
 constexpr float WindowInset = 0.13f;     ///< Window frames, as a share of the panel's size.
 constexpr float SpokeLift = 0.012f;      ///< Spokes stand this far out of the rim, metres.
 constexpr float ShoulderRadius = 0.84f;    ///< The tyre's rounded edge ends at this share of its radius.
+constexpr float ScreenSheen = 1.45f;       ///< Windscreens and rear windows, as a share of the glass's brightness.
 constexpr float LowerShade = 0.86f;        ///< Paint below the crease, as a share of its brightness.
 
 Color Or(Color chosen, Color fallback) {
@@ -190,7 +191,7 @@ private:
         const float half = design.HalfWidthAt(end.Share);
         const float waist = end.Corners[1].y;
         const float top = end.Corners[2].y;
-        const float height = std::max(0.035f, (top - waist) * 0.32f);
+        const float height = std::max(0.05f, (top - waist) * 0.42f);
         const float y = (waist + top) * 0.5f;
         for (float side : {-1.0f, 1.0f}) {
             switch (shape) {
@@ -254,13 +255,13 @@ private:
     }
 
     /// A window: the panel shrunk toward its middle and lifted off it.
-    void Window(const std::array<Vec3, 4>& panel, Vec3 outward) {
+    void Window(const std::array<Vec3, 4>& panel, Vec3 outward, Color tint) {
         const Vec3 middle = (panel[0] + panel[1] + panel[2] + panel[3]) * 0.25f;
         const Vec3 lift = glm::normalize(outward) * PanelLift;
         std::array<Vec3, 4> inset;
         for (size_t i = 0; i < 4; ++i)
             inset[i] = middle + (panel[i] - middle) * (1.0f - WindowInset) + lift;
-        glass.Quad(inset[0], inset[1], inset[2], inset[3], design.Glass, outward);
+        glass.Quad(inset[0], inset[1], inset[2], inset[3], tint, outward);
     }
 
     void BuildCabin() {
@@ -287,8 +288,10 @@ private:
                 body.Quad(panel[0], panel[1], panel[2], panel[3], RoofColour(), outward);
                 // Every panel but the roof is glass: screens front and back, and the side windows between the
                 // pillars.
+                // Screens face the sky and catch more of it than the side windows.
                 if (face != 1 || segment != 1)
-                    Window(panel, face == 1 ? outward : Vec3(face == 0 ? -1.0f : 1.0f, 0.2f, 0.0f));
+                    Window(panel, face == 1 ? outward : Vec3(face == 0 ? -1.0f : 1.0f, 0.2f, 0.0f),
+                           face == 1 ? Scaled(design.Glass, ScreenSheen) : design.Glass);
             }
         }
     }
