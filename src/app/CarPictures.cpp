@@ -3,6 +3,7 @@
 //
 //     skarvole_cars --sheet docs/cars.png
 //     skarvole_cars --cards DIR        (DIR/art/cards/<name>.svg, each holding its rendered picture)
+//     skarvole_cars --stats            (triangles and build time of every design under assets/cars/)
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
@@ -12,12 +13,15 @@
 #include "engine/scene/World.h"
 #include "model/MetaGame.h"
 #include "model/SkinData.h"
+#include "render/cars/CarDesign.h"
+#include "render/cars/CarModelBuilder.h"
 #include "render/cars/CarPhotographer.h"
 
 #include <CLI/CLI.hpp>
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +117,25 @@ void WriteCards(CarPhotographer& photographer, const std::filesystem::path& fold
     }
 }
 
+/// One line a design: its triangles (of its budget) and how long building it takes, averaged over many builds.
+void PrintStatistics(engine::Assets& assets, const std::filesystem::path& assetFolder) {
+    constexpr int Builds = 50;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(assetFolder / "cars"))
+        names.push_back(entry.path().stem().string());
+    std::ranges::sort(names);
+    for (const std::string& name : names) {
+        const std::shared_ptr<CarDesign> design = assets.Load<CarDesign>("cars/" + name);
+        const auto started = std::chrono::steady_clock::now();
+        int triangles = 0;
+        for (int build = 0; build < Builds; ++build)
+            triangles = CarModelBuilder::Build(*design).TriangleCount();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << fmt::format("{} {} {} {:.3f}\n", name, triangles, design->TriangleBudget,
+                                 seconds * 1000.0 / Builds);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,9 +145,11 @@ int main(int argc, char** argv) {
     std::string assetFolder = SKARVOLE_SOURCE_ASSETS;
     app.add_option("--sheet", sheet, "write the contact sheet of all cars to this PNG file");
     app.add_option("--cards", cards, "write the card pictures under this folder (art/cards/<car>.svg)");
+    bool statistics = false;
+    app.add_flag("--stats", statistics, "print each design's triangles, budget and build time in milliseconds");
     app.add_option("--assets", assetFolder, "the game's assets");
     CLI11_PARSE(app, argc, argv);
-    if (sheet.empty() && cards.empty()) {
+    if (sheet.empty() && cards.empty() && !statistics) {
         std::cerr << app.help();
         return 2;
     }
@@ -137,6 +162,7 @@ int main(int argc, char** argv) {
     engine::RenderWorld::Install(world, graphics);
     engine::Templates& templates = world.Set(std::make_shared<engine::Templates>(world, assets));
     CarPhotographer photographer(world, templates);
+    if (statistics) PrintStatistics(assets, assetFolder);
     if (!sheet.empty()) WriteSheet(photographer, sheet);
     if (!cards.empty()) WriteCards(photographer, cards);
     return 0;

@@ -82,8 +82,11 @@ private:
 
     /// Shares of the length where the body gets a section: the profile's points, the wheel arches and both ends.
     std::vector<float> StationShares() const {
-        const float bevel = EndBevel / design.Length;
-        std::vector<float> shares{0.0f, bevel, 1.0f - bevel, 1.0f};
+        std::vector<float> shares{0.0f, 1.0f};
+        if (design.Bevel) {
+            shares.push_back(EndBevel / design.Length);
+            shares.push_back(1.0f - EndBevel / design.Length);
+        }
         for (const Vec2& point : design.Profile)
             shares.push_back(point.x);
         for (int axle = 0; axle < 2; ++axle) {
@@ -123,7 +126,7 @@ private:
         const float crown = std::min(0.06f, (top - bottom) * 0.3f);
         const float waist = std::clamp(design.Waist, bottom + 0.03f, top - crown - 0.03f);
         // The very ends are bevelled down toward the crease, so no car ends in a cut-off slab.
-        const bool end = share <= 0.0f || share >= 1.0f;
+        const bool end = design.Bevel && (share <= 0.0f || share >= 1.0f);
         if (end) top = waist + crown + 0.03f + (top - waist - crown - 0.03f) * EndBevelHeight;
         const float half = design.HalfWidthAt(share) * (end ? EndBevelWidth : 1.0f);
         std::vector<Vec2>& corners = section.Corners;
