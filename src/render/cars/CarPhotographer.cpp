@@ -22,6 +22,8 @@ namespace {
 constexpr int Supersampling = 2;
 /// Side views share one scale, so that a small car looks small: half the picture's height, metres.
 constexpr float SideViewHalfHeight = 1.1f;
+/// Half the length of the longest car the race view shows at the race camera's distance, metres.
+constexpr float RaceViewHalfLength = 2.7f;
 /// How far the card camera stands, as a share of the distance at which the car's bounding sphere just fits.
 constexpr float CardFill = 0.68f;
 const engine::Color32 Asphalt{92, 96, 110, 255};
@@ -140,6 +142,10 @@ void CarPhotographer::Frame(View view, const engine::Object& car, engine::Vec2i 
     engine::Bounds extent = car.GetComponentInChildren<engine::MeshRenderer>()->WorldBounds();
     for (const engine::MeshRenderer* renderer : car.GetComponentsInChildren<engine::MeshRenderer>())
         extent.Encapsulate(renderer->WorldBounds());
+    if (view == View::Race && extent.Extents.z > RaceViewHalfLength) {
+        // A bus or lorry of the traffic steps the camera back until it fits.
+        eye = target + (eye - target) * (extent.Extents.z / RaceViewHalfLength);
+    }
     if (view == View::Card) {
         // A card is mostly its car: the camera comes as close as the car's size allows.
         const Vec3 direction = glm::normalize(eye - target);
