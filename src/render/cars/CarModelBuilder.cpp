@@ -23,17 +23,17 @@ constexpr float ChinLift = 0.07f;        ///< The underside rises this much at t
 constexpr float ArchClearance = 0.05f;   ///< Gap over the tyre inside the wheel arch, metres.
 constexpr float ArchHalfOpening = 1.2f;  ///< Half the arch opening at the sill, in wheel radii.
 constexpr float ArchHalfTop = 0.68f;     ///< Half the arch's flat top, in wheel radii.
-constexpr float EndBevel = 0.12f;          ///< Length of the bevel at nose and tail, metres.
-constexpr float EndBevelHeight = 0.45f;    ///< The end face keeps this share of the height above the crease.
-constexpr float EndBevelWidth = 0.95f;     ///< The end face's width as a share of the body's there.
+constexpr float EndBevel = 0.12f;        ///< Length of the bevel at nose and tail, metres.
+constexpr float EndBevelHeight = 0.45f;  ///< The end face keeps this share of the height above the crease.
+constexpr float EndBevelWidth = 0.95f;   ///< The end face's width as a share of the body's there.
 constexpr float TumbleHome = 0.86f;      ///< Cabin foot width as a share of the body's there.
 constexpr float CabinSink = 0.03f;       ///< The cabin starts this far below the body's top, so no seam shows.
 constexpr float PanelLift = 0.012f;      ///< Glass, lamps and grilles stand this far off their face, metres.
 constexpr float WindowInset = 0.13f;     ///< Window frames, as a share of the panel's size.
 constexpr float SpokeLift = 0.012f;      ///< Spokes stand this far out of the rim, metres.
-constexpr float ShoulderRadius = 0.84f;    ///< The tyre's rounded edge ends at this share of its radius.
-constexpr float ScreenSheen = 1.45f;       ///< Windscreens and rear windows, as a share of the glass's brightness.
-constexpr float LowerShade = 0.86f;        ///< Paint below the crease, as a share of its brightness.
+constexpr float ShoulderRadius = 0.84f;  ///< The tyre's rounded edge ends at this share of its radius.
+constexpr float ScreenSheen = 1.45f;     ///< Windscreens and rear windows, as a share of the glass's brightness.
+constexpr float LowerShade = 0.86f;      ///< Paint below the crease, as a share of its brightness.
 
 Color Or(Color chosen, Color fallback) {
     return chosen.A > 0.0f ? chosen : fallback;
