@@ -144,6 +144,9 @@ TEST_F(CarModels, EveryCarAndSkinHasATemplateWithTheSharedHierarchy) {
         EXPECT_GT(collider->Size.z, collider->Size.y) << "the probe capsule needs a car longer than high";
         EXPECT_EQ(collider->Friction, 0.0f);
         EXPECT_TRUE(car->Find("SSR")->GetComponent<engine::BoxCollider>()->Trigger);
+        // The sparks fly from their edge along its +y, which the hit effect turns to the car's +x.
+        const Vec3 sparks = car->Find("HitEffect")->LocalRotation() * Vec3(0.0f, 1.0f, 0.0f);
+        EXPECT_NEAR(glm::distance(sparks, Vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
 
         // The driving component reaches the parts it moves, and drives on its car's tunings (a skin on its car's).
         const auto* driving = car->GetComponent<Car>();
