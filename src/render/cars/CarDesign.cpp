@@ -8,9 +8,9 @@
 RECORD(CarCabin, FIELDS(Style, Start, RoofStart, RoofEnd, End, Height, RoofWidth, Roof));
 RECORD(CarLights, FIELDS(Front, Rear, Head, Tail));
 RECORD(CarWheels, FIELDS(Radius, Width, Outset, Sides, Spokes, RimShare, Shoulder, Rim, Tyre));
-RECORD(CarDesign, FIELDS(Length, Width, Wheelbase, AxleOffset, RideHeight, Waist, Profile, TaperFront, TaperBack, Bevel,
-                         Cabin, Lights, Wheels, Paint, Lower, Trim, Glass, Stripes, StripeColour, Signature,
-                         FeatureColour, TriangleBudget));
+RECORD(CarDesign, FIELDS(Length, Width, Wheelbase, AxleOffset, RideHeight, Waist, Profile, TaperFront, TaperBack,
+                         Mirrors, Bevel, Cabin, Lights, Wheels, Paint, Lower, Trim, Glass, Stripes, StripeColour,
+                         Signature, FeatureColour, TriangleBudget));
 
 namespace {
 

@@ -94,6 +94,7 @@ public:
     std::vector<engine::Vec2> Profile{{0.0f, 0.8f}, {0.5f, 0.9f}, {1.0f, 0.75f}};
     float TaperFront = 0.82f; ///< Width at the nose as a share of the widest.
     float TaperBack = 0.9f;   ///< Width at the tail as a share of the widest.
+    bool Mirrors = true;      ///< Door mirrors on a closed cabin; traffic goes without, to save triangles.
     bool Bevel = true;        ///< Nose and tail are bevelled down to the crease; plain traffic keeps them square.
 
     CarCabin Cabin;

@@ -26,14 +26,17 @@ constexpr float ArchHalfTop = 0.68f;     ///< Half the arch's flat top, in wheel
 constexpr float EndBevel = 0.12f;        ///< Length of the bevel at nose and tail, metres.
 constexpr float EndBevelHeight = 0.45f;  ///< The end face keeps this share of the height above the crease.
 constexpr float EndBevelWidth = 0.95f;   ///< The end face's width as a share of the body's there.
-constexpr float TumbleHome = 0.86f;      ///< Cabin foot width as a share of the body's there.
-constexpr float CabinSink = 0.03f;       ///< The cabin starts this far below the body's top, so no seam shows.
-constexpr float PanelLift = 0.012f;      ///< Glass, lamps and grilles stand this far off their face, metres.
-constexpr float WindowInset = 0.13f;     ///< Window frames, as a share of the panel's size.
-constexpr float SpokeLift = 0.012f;      ///< Spokes stand this far out of the rim, metres.
-constexpr float ShoulderRadius = 0.84f;  ///< The tyre's rounded edge ends at this share of its radius.
-constexpr float ScreenSheen = 1.45f;     ///< Windscreens and rear windows, as a share of the glass's brightness.
-constexpr float LowerShade = 0.86f;      ///< Paint below the crease, as a share of its brightness.
+constexpr float TumbleHome = 0.86f;
+constexpr float MirrorSetBack = 0.12f; ///< Door mirrors sit this far behind the windscreen's foot, metres.
+constexpr float MirrorReach = 0.14f; ///< How far they stand out of the cabin's side, metres.      ///< Cabin foot width
+                                     ///< as a share of the body's there.
+constexpr float CabinSink = 0.03f;   ///< The cabin starts this far below the body's top, so no seam shows.
+constexpr float PanelLift = 0.012f;  ///< Glass, lamps and grilles stand this far off their face, metres.
+constexpr float WindowInset = 0.13f; ///< Window frames, as a share of the panel's size.
+constexpr float SpokeLift = 0.012f;  ///< Spokes stand this far out of the rim, metres.
+constexpr float ShoulderRadius = 0.84f; ///< The tyre's rounded edge ends at this share of its radius.
+constexpr float ScreenSheen = 1.45f;    ///< Windscreens and rear windows, as a share of the glass's brightness.
+constexpr float LowerShade = 0.86f;     ///< Paint below the crease, as a share of its brightness.
 
 Color Or(Color chosen, Color fallback) {
     return chosen.A > 0.0f ? chosen : fallback;
@@ -281,6 +284,7 @@ private:
             CabinSection(cabin.RoofStart, cabin.Height, cabin.RoofWidth),
             CabinSection(cabin.Start, Top(cabin.Start) - CabinSink, footRoof)};
         const Vec3 inside{0.0f, (Top(cabin.Start) + cabin.Height) * 0.5f, ZAt((cabin.Start + cabin.End) * 0.5f)};
+        if (design.Mirrors) BuildMirrors();
         for (size_t segment = 0; segment < 3; ++segment) {
             const auto& back = stations[segment];
             const auto& front = stations[segment + 1];
@@ -296,6 +300,18 @@ private:
                     Window(panel, face == 1 ? outward : Vec3(face == 0 ? -1.0f : 1.0f, 0.2f, 0.0f),
                            face == 1 ? Scaled(design.Glass, ScreenSheen) : design.Glass);
             }
+        }
+    }
+
+    /// Door mirrors just behind the foot of the windscreen: from above they are what says "car" first.
+    void BuildMirrors() {
+        const float share = design.Cabin.Start - MirrorSetBack / design.Length;
+        const float foot = Top(share);
+        const float side = design.HalfWidthAt(share) * TumbleHome;
+        for (float sign : {-1.0f, 1.0f}) {
+            body.Box({sign * (side + MirrorReach * 0.5f), foot + 0.09f, ZAt(share)},
+                     {MirrorReach * 0.5f, 0.012f, 0.02f}, design.Trim);
+            body.Box({sign * (side + MirrorReach), foot + 0.11f, ZAt(share)}, {0.05f, 0.045f, 0.03f}, RoofColour());
         }
     }
 
