@@ -59,8 +59,8 @@ void MeshSketch::Box(Vec3 centre, Vec3 half, Color colour, float pitch) {
 }
 
 void MeshSketch::Cylinder(Vec3 centre, Vec3 axis, float radius, float halfLength, int sides, Color side, Color cap) {
-    const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
-    const Vec3 across = glm::normalize(glm::cross(axis, helper));
+    const Vec3 reference = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 across = glm::normalize(glm::cross(axis, reference));
     const Vec3 around = glm::cross(axis, across);
     std::vector<Vec3> front;
     std::vector<Vec3> back;
