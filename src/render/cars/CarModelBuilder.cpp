@@ -306,12 +306,14 @@ private:
     /// Door mirrors just behind the foot of the windscreen: from above they are what says "car" first.
     void BuildMirrors() {
         const float share = design.Cabin.Start - MirrorSetBack / design.Length;
-        const float foot = Top(share);
+        // On the body's shoulder beside the cabin's foot, so that they sit on the door and never float.
+        const float shoulder = Top(share) - CabinSink * 2.0f;
         const float side = design.HalfWidthAt(share) * TumbleHome;
         for (float sign : {-1.0f, 1.0f}) {
-            body.Box({sign * (side + MirrorReach * 0.5f), foot + 0.09f, ZAt(share)},
-                     {MirrorReach * 0.5f, 0.012f, 0.02f}, design.Trim);
-            body.Box({sign * (side + MirrorReach), foot + 0.11f, ZAt(share)}, {0.05f, 0.045f, 0.03f}, RoofColour());
+            body.Box({sign * (side + MirrorReach * 0.4f), shoulder + 0.05f, ZAt(share)},
+                     {MirrorReach * 0.45f, 0.025f, 0.03f}, design.Trim);
+            body.Box({sign * (side + MirrorReach * 0.8f), shoulder + 0.09f, ZAt(share)}, {0.045f, 0.04f, 0.025f},
+                     RoofColour());
         }
     }
 
