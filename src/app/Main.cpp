@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));
+        // The folder itself, for the files the game keeps beside the settings (stored replays).
+        world.Set(std::make_shared<engine::DataFolder>(data));
         host::Host& phone = host::Host::Install(world, data, hostOptions);
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))

@@ -6,12 +6,16 @@
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "net/GameMessage.h"
+#include "net/GameNetwork.h"
 #include "profile/CloudMerge.h"
 #include "profile/ProfileCloud.h"
 
 #include "core/Game.h"
 #include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
+#include "profile/GamePlayer.h"
+#include "race/replay/CarRecordSave.h"
 
 #include <optional>
 
@@ -285,4 +289,15 @@ void CloudKit::OnRemoved() {
         profileLink.reset();
     }
     ui::MPBehaviour<>::OnRemoved();
+}
+
+void CloudKit::RegisterCarReplay(const CarRecordSave& record) {
+    // A profile that failed its integrity check uploads nothing while the protection is on.
+    if (Game::gamePlayer && Game::ReplayUploadProtection && !Game::gamePlayer->InControl) return;
+    ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) {
+        auto message =
+            std::make_shared<GameMessage>(GameMessage::Type::Ok, nullptr, true, GameMessage::TransportMode::Any);
+        GameMessage::LeagueRace(*message, record);
+        network.SendMessage(std::move(message), false);
+    });
 }

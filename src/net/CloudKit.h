@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CarRecordSave;
+
 /// The bridge to the phone's native layer: version and device facts, system dialogs, the loading page and the
 /// cloud save's state. One lives across scenes, made from the hub's start-up services; the phone's side of every
 /// call is the stand-in of `host::Host`.
@@ -70,6 +72,10 @@ public:
     void GetPointScreenSize() {}
     void SetSystemLanguage() {}
     void StopReplayRecording() {}
+
+    /// Sends a finished league run to our servers as a league replay, reliably, unless upload protection is on and
+    /// the profile failed its integrity check. Nothing is reported back.
+    void RegisterCarReplay(const CarRecordSave& record);
 
     /// The main screen's cloud indicator, as the bridge last set it.
     enum class Indicator { Off = 0, Processing = 1, Saved = 2 };

@@ -14,8 +14,10 @@
 #include "model/UserAdditionalData.h"
 #include "net/BinaryStreamExtensions.h"
 #include "profile/GamePlayer.h"
+#include "race/replay/CarRecordSave.h"
 #include "ui/LHelp.h"
 
+#include <bit>
 #include <charconv>
 
 namespace {
@@ -230,4 +232,25 @@ GameMessage::FriendDataReply GameMessage::FriendDataUpdate(const std::vector<uin
     const auto [end, error] = std::from_chars(active.data(), active.data() + active.size(), row.activeSeconds);
     if (error != std::errc() || end != active.data() + active.size()) row.activeSeconds = 0;
     return row;
+}
+
+void GameMessage::LeagueRace(GameMessage& message, const CarRecordSave& record) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::LeagueRace, message.MessageWeakId);
+    writer.WriteByte(uint8_t(record.league));
+    writer.WriteUInt16(uint16_t(record.race));
+    writer.WriteByte(uint8_t(record.side));
+    writer.WriteByte(uint8_t(record.slot));
+    writer.WriteByte(uint8_t(GamePlayer::ReplayVersionSlot));
+    BinaryStreamExtensions::WriteShortString(writer, record.version);
+    BinaryStreamExtensions::WriteShortString(writer, record.userID);
+    writer.WriteUInt16(uint16_t(record.car));
+    writer.WriteByte(uint8_t(record.carLevel));
+    BinaryStreamExtensions::WriteShortString(writer, record.plate);
+    BinaryStreamExtensions::WriteShortStringUnicode(writer, record.playerName);
+    writer.WriteUInt32(std::bit_cast<uint32_t>(record.recordTime));
+    writer.WriteUInt32(std::bit_cast<uint32_t>(record.time));
+    BinaryStreamExtensions::WriteShortString(writer, record.uad ? record.uad->ToJsonText() : std::string());
+    BinaryStreamExtensions::WriteShortBytes(writer, record.data);
+    message.Body = writer.Bytes();
 }

@@ -11,6 +11,7 @@
 class AuctionState;
 class AuctionPrevBuyer;
 class BinaryWriter;
+class CarRecordSave;
 class GamePlayer;
 
 /// One request to the game servers with the handling of its reply. Builders named after the request type fill the
@@ -136,6 +137,10 @@ public:
     };
     /// Throws `EndOfDataError` when the reply is short.
     static SeasonInfoReply SeasonInfo(const std::vector<uint8_t>& reply);
+
+    /// The upload of one league replay: its race, slot and driver, the car, both times, the appearance as JSON and
+    /// the replay bytes.
+    static void LeagueRace(GameMessage& message, const CarRecordSave& record);
 
     /// The checksum of the first `length` bytes, keyed by the access token; 0 (and `NeedToReCRC` set) without one.
     uint32_t GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t length, const std::string& accessToken);

@@ -1,0 +1,152 @@
+#include "race/replay/CarRecorder.h"
+
+#include "core/Game.h"
+#include "core/LoadingUI.h"
+#include "engine/base/Log.h"
+#include "engine/math/Scalar.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Time.h"
+#include "race/replay/CarRecordSave.h"
+
+#include <algorithm>
+#include <cmath>
+
+COMPONENT(CarRecorder, BASE(ui::MPBehaviour<>), FIELDS(IsForDebug, sampling, collisionTimerMax));
+
+namespace {
+
+constexpr const char* LogCategory = "replay";
+
+} // namespace
+
+void CarRecorder::StartRecording() {
+    recording = false;
+    playing = false;
+    startTime = engine::Time::GameTime();
+    recordCenter.clear();
+    recordNose.clear();
+    recordControls.reset();
+    recording = true;
+    recordedLenght = 0.0f;
+    hasRecord = true;
+    if (Invalid) engine::Log::Warning(LogCategory, "Error replay invalid from start");
+}
+
+void CarRecorder::Stop() {
+    recording = false;
+    playing = false;
+}
+
+CarRecord CarRecorder::GetRecord() const {
+    return CarRecord(recordCenter, recordNose, recordedLenght, StartBoost, BoostTime);
+}
+
+bool CarRecorder::SetRecord(const CarRecordSave& cr, float difficultyControl) {
+    CarRecord decoded;
+    try {
+        decoded = cr.DecodeChecked();
+    } catch (const ReplayFormatError& error) {
+        engine::Log::Warning(LogCategory, "replay not played: {}", error.what());
+        return false;
+    }
+    RecordResultTime = cr.time;
+    record = std::move(decoded);
+    if (!cr.controlsData.empty()) SetControls(cr.controlsData);
+    recordedLenght = cr.recordTime + difficultyControl;
+    StartBoost = record.startBoost;
+    BoostTime = record.boostTime;
+    return true;
+}
+
+void CarRecorder::StartPlayback() {
+    recording = false;
+    playing = false;
+    recordCenter = record.pos;
+    recordNose = record.nosePos;
+    startTime = engine::Time::GameTime();
+    playing = true;
+    hasPrevPosition = false;
+}
+
+void CarRecorder::AddCollision(float amount) {
+    amount = std::clamp(amount, -1.0f, 1.0f);
+    if (std::abs(collisionTimer) < std::abs(amount * collisionTimerMax)) collisionTimer = amount * collisionTimerMax;
+}
+
+uint8_t CarRecorder::EncodeControlAngle(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    while (degrees > 360.0f)
+        degrees -= 360.0f;
+    while (degrees < 0.0f)
+        degrees += 360.0f;
+    return uint8_t(int32_t(std::nearbyint(degrees * 256.0f / 360.0f)) & 0xFF);
+}
+
+float CarRecorder::DecodeControlAngle(uint8_t value) {
+    return float(value) * 360.0f / 256.0f;
+}
+
+std::vector<uint8_t> CarRecorder::EncodeControls() const {
+    std::vector<uint8_t> bytes;
+    if (!recordControls) return bytes;
+    bytes.reserve(recordControls->size());
+    for (float angle : *recordControls)
+        bytes.push_back(EncodeControlAngle(angle));
+    return bytes;
+}
+
+void CarRecorder::SetControls(const std::vector<uint8_t>& data) {
+    if (data.empty()) return;
+    std::vector<float> angles;
+    angles.reserve(data.size());
+    for (uint8_t value : data)
+        angles.push_back(DecodeControlAngle(value));
+    recordControls = std::move(angles);
+}
+
+bool CarRecorder::HasControls() const {
+    return recordControls && !recordControls->empty();
+}
+
+float CarRecorder::PlaybackTime() const {
+    return std::max(0.0f, engine::Time::GameTime() - startTime - collisionTime);
+}
+
+float CarRecorder::GetControlsAngle() const {
+    if (!HasControls() || recordedLenght <= 0.0f) return 0.0f;
+    const std::vector<float>& angles = *recordControls;
+    const float n = float(angles.size());
+    const float scaled = engine::Clamp01(PlaybackTime() / recordedLenght) * n;
+    const int32_t last = int32_t(angles.size()) - 1;
+    const int32_t i0 = std::clamp(int32_t(std::floor(scaled)), 0, last);
+    const int32_t i1 = std::clamp(int32_t(std::ceil(scaled)), 0, last);
+    return engine::LerpAngle(angles[std::size_t(i0)], angles[std::size_t(i1)], scaled - std::floor(scaled));
+}
+
+void CarRecorder::StepTimeShift(float deltaTime) {
+    if (collisionTimer != 0.0f) {
+        const float k = std::abs(collisionTimer) / collisionTimerMax;
+        if (collisionTimer > 0.0f) {
+            collisionTimer -= k * deltaTime * 0.5f;
+            collisionTime += k * deltaTime * 0.5f;
+        } else {
+            collisionTimer += k * deltaTime * 2.0f;
+            collisionTime -= k * deltaTime * 2.0f;
+        }
+        if (std::abs(collisionTimer) < 0.01f) collisionTimer = 0.0f;
+        return;
+    }
+    const float catchUp = Game::ReplayCatchUp * deltaTime;
+    if (std::abs(collisionTime) <= catchUp)
+        collisionTime = 0.0f;
+    else
+        collisionTime -= std::copysign(catchUp, collisionTime);
+}
+
+void CarRecorder::OnPhysicsStep() {
+    if (!recording) return;
+}
+
+void CarRecorder::OnLateFrame() {
+    if (!playing) return;
+}
