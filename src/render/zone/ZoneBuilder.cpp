@@ -9,6 +9,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "race/track/TrackWaypoint.h"
 #include "render/BetterShadowCulling.h"
 #include "render/zone/ZoneDescription.h"
 #include "render/zone/ZoneGeometry.h"
@@ -84,6 +85,8 @@ void ZoneBuilder::PlaceTracks(const ZoneGeometry& geometry) {
             holder = world.CreateObject(track.Name, &GetObject());
             holder->SetWorldPosition(glm::vec3(0.0f));
         }
+        engine::Object* parentWaypoints = track.Parent.empty() ? nullptr : FindInScene(scene, track.Parent);
+        TrackWaypoint* last = nullptr;
         for (size_t i = 0; i < track.Waypoints.size(); ++i) {
             const glm::vec3 here = track.Waypoints[i];
             const glm::vec3 next = i + 1 < track.Waypoints.size() ? track.Waypoints[i + 1]
@@ -93,8 +96,14 @@ void ZoneBuilder::PlaceTracks(const ZoneGeometry& geometry) {
                 track.Parent.empty() ? fmt::format("Waypoint {}", i) : fmt::format("{} {}", track.Name, i), holder);
             waypoint->SetWorldPosition(here);
             waypoint->SetWorldRotation(FacingAlong(next - here));
+            last = waypoint->AddComponent<TrackWaypoint>();
+            // A loop turns every way, so its camera turns with the road; plain courses keep looking along +z.
+            if (track.Loop) last->CameraAngleOffset = glm::degrees(std::atan2(next.x - here.x, next.z - here.z));
             ++figures.Waypoints;
         }
+        if (last && parentWaypoints && track.JoinsWaypoint >= 0 && track.JoinsWaypoint < parentWaypoints->ChildCount())
+            last->JoinsTo =
+                engine::Ref<TrackWaypoint>(parentWaypoints->Child(track.JoinsWaypoint)->GetComponent<TrackWaypoint>());
     }
 }
 

@@ -17,6 +17,8 @@ constexpr float FieldSeedStep = 2.0f;
 /// Pins stand in a triangle of four rows this far from the end of a bowling lane.
 constexpr float PinsFromLaneEnd = 25.0f;
 constexpr float PinSpacing = 1.4f;
+/// Metres between the points a branch's centre line is drawn through.
+constexpr float BranchStep = 5.0f;
 
 float YawOf(glm::vec3 forward) {
     return glm::degrees(std::atan2(forward.x, forward.z));
@@ -136,8 +138,10 @@ void ZoneGeometry::LayOutBranches(const ZoneCourse& course, size_t mainRoad) {
         const float from = mainWaypoints[size_t(branch.From)];
         const float to = mainWaypoints[size_t(branch.To)];
         std::vector<glm::vec3> points;
-        for (float along = from; along <= to + 0.01f; along += 5.0f) {
-            const float t = (along - from) / (to - from);
+        const int steps = std::max(2, int(std::round((to - from) / BranchStep)));
+        for (int step = 0; step <= steps; ++step) {
+            const float t = float(step) / float(steps);
+            const float along = from + (to - from) * t;
             // Out over the first third, alongside, and back over the last third.
             const float bulge = glm::smoothstep(0.0f, 0.33f, t) * glm::smoothstep(1.0f, 0.67f, t);
             const CoursePath::Sample sample = mainPath.At(along);
