@@ -11,7 +11,7 @@ RECORD(ZoneSegment, FIELDS(Name, Turns, Bowling));
 RECORD(ZoneCourse, FIELDS(Name, Start, Heading, Turns, Segments, Loop, RoadWidth, DrivableWidth, Lanes, LanePaint,
                           KerbCurvature, PushWalls, WallHeight, RunIn, RunOut, BoostPatches, Branches));
 RECORD(ZoneTerrain, FIELDS(Low, High, Peak, Verge, HillHeight, HillSize, FlatWidth, RiseWidth, PeakHeight, Extent,
-                           CellSize, WaterLevel, Water, Sink, SinkPatch));
+                           CellSize, WaterLevel, Water, WaterGlows, Sink, SinkPatch));
 RECORD(ZoneRoadLook, FIELDS(Road, Shoulder, Paint, KerbA, KerbB, Wall, WallStripe, Boost));
 RECORD(ZoneDescription, FIELDS(Name, Seed, Terrain, Look, Courses, Props, Scatter));
 

@@ -91,7 +91,8 @@ struct ZoneTerrain {
     /// A flat sheet at this height over the low land (sea, lava, ice); off when Water.A is 0.
     float WaterLevel = -1.5f;
     engine::Color Water{0.0f, 0.0f, 0.0f, 0.0f};
-    float Sink = 0.0f; ///< Metres the land drops beyond the flat band (sea, lava lakes).
+    bool WaterGlows = false; ///< Lava: the sheet keeps its colour at night.
+    float Sink = 0.0f;       ///< Metres the land drops beyond the flat band (sea, lava lakes).
     /// Metres across the patches where it sinks; 0 sinks it everywhere.
     float SinkPatch = 0.0f;
 };

@@ -135,9 +135,9 @@ void ZoneGeometry::BuildTerrain() {
                 }
             if (terrain.Water.A > 0.0f && lowest < terrain.WaterLevel) {
                 const float y = terrain.WaterLevel;
-                tile.Ground.AddQuad({tileX, y, tileZ}, {tileX, y, tileZ + TileSize},
-                                    {tileX + TileSize, y, tileZ + TileSize}, {tileX + TileSize, y, tileZ},
-                                    terrain.Water);
+                (terrain.WaterGlows ? tile.Glow : tile.Ground)
+                    .AddQuad({tileX, y, tileZ}, {tileX, y, tileZ + TileSize}, {tileX + TileSize, y, tileZ + TileSize},
+                             {tileX + TileSize, y, tileZ}, terrain.Water);
             }
         }
 }
@@ -153,9 +153,10 @@ void ZoneGeometry::BuildScenery() {
         const ZoneProp* prop = description->FindProp(scatter.Prop);
         if (!prop) continue;
         float footprint = 0.0f;
+        // The farthest corner of any part from the prop's centre, whichever way the prop is turned.
         for (const ZonePropPart& part : prop->Parts)
-            footprint = std::max(footprint, glm::length(glm::vec2(part.Offset.x, part.Offset.z)) +
-                                                0.5f * std::max(part.Size.x, part.Size.z));
+            footprint = std::max(footprint, glm::length(glm::abs(glm::vec2(part.Offset.x, part.Offset.z)) +
+                                                        0.5f * glm::vec2(part.Size.x, part.Size.z)));
         int roadNumber = 0;
         for (const Road& road : roads) {
             ++roadNumber;
