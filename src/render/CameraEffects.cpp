@@ -12,6 +12,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneTraits.h"
 #include "engine/scene/Time.h"
+#include "race/ZoneRace.h"
+#include "race/car/Car.h"
 #include "raceui/RaceRecordingUI.h"
 
 #include <algorithm>
@@ -29,6 +31,7 @@ constexpr float BoostSmoothTime = 0.01f;
 constexpr float ContinuousShakeDecay = 4.0f; ///< Per second.
 constexpr float ShakeAmountExponent = 0.25f;
 constexpr int ReplayCleanMode = 4;
+constexpr float ReplayTurnDegreesPerSecond = 45.0f;
 constexpr engine::Color ReplaySkyColour{0.37890625f, 0.73046875f, 0.86328125f, 1.0f};
 
 /// One fixed viewpoint of the replay viewer.
@@ -173,8 +176,22 @@ void CameraEffects::PlaceReplayViewpoint(engine::Camera& camera) {
     camera.GetObject().SetLocalPosition(viewpoint.Position);
     camera.GetObject().SetLocalEulerAngles(viewpoint.Euler);
     if (viewpoint.FarClip > 0.0f) camera.FarClip = viewpoint.FarClip;
-    // Viewpoints 2 to 5 also move the car's camera rig (between the cars, at the player's car, turning); that
-    // part follows the cars once the race places them.
+    // The other viewpoints also move the rig the player's car built for the camera, once the race runs.
+    engine::Object* rig = camera.GetObject().Parent();
+    ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    Car* player = race ? race->playerCar.Get() : nullptr;
+    if (!rig || !player || !player->started) return;
+    Car* opponent = race->opponentCar.Get();
+    const glm::vec3 playerAt = player->GetObject().WorldPosition();
+    if (mode == 3) {
+        const float turned = ReplayTurnDegreesPerSecond * (engine::Time::GameTime() - player->RaceStartTime);
+        rig->SetWorldRotation(glm::angleAxis(glm::radians(turned), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+    if (mode == 4) {
+        rig->SetWorldPosition(playerAt);
+    } else if (mode != 1 && opponent) {
+        rig->SetWorldPosition((playerAt + opponent->GetObject().WorldPosition()) * 0.5f);
+    }
 }
 
 void CameraEffects::RunShake(engine::Camera& camera) {

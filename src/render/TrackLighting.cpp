@@ -76,7 +76,8 @@ void TrackLighting::NextLighting() {
             break;
         }
     if (SkyboxSetter* next = Alternatives[(active + 1) % Alternatives.size()].Get()) SetAlternative(*next);
-    // The player's car rebuilds its camera rig from the new alternative's base pose once the car exists.
+    // Still to call here: Car::SetupCamera on the race controller's player car, so that its rig takes the new
+    // alternative's base pose.
 }
 
 void TrackLighting::Remember(int index) {
