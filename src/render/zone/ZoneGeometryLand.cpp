@@ -85,7 +85,6 @@ void ZoneGeometry::BuildTerrain() {
     const glm::vec2 high = field->Max();
     const int cells = std::max(1, int(std::round(TileSize / terrain.CellSize)));
     const float cellSize = TileSize / float(cells);
-    const float vergeDistance = 0.0f;
     for (float tileZ = low.y; tileZ < high.y; tileZ += TileSize)
         for (float tileX = low.x; tileX < high.x; tileX += TileSize) {
             const glm::vec2 centre(tileX + TileSize * 0.5f, tileZ + TileSize * 0.5f);
@@ -119,7 +118,7 @@ void ZoneGeometry::BuildTerrain() {
                                 std::clamp(height / std::max(terrain.PeakHeight, 0.1f), 0.0f, 1.0f) * 0.7f +
                                     0.3f * Noise(flat, 40.0f, description->Seed + 5));
                         if (height > terrain.PeakHeight) colour = terrain.Peak;
-                        if (distance < terrain.FlatWidth + vergeDistance) colour = terrain.Verge;
+                        if (distance < terrain.FlatWidth) colour = terrain.Verge;
                         return Shade(colour, 0.94f + 0.12f * speckle);
                     };
                     if (flip) {
