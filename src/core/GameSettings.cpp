@@ -81,8 +81,8 @@ RECORD(GameSettings,
               AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings, Auctions, PartsConfig,
-              ProfileHashSalt));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
+              Auctions, PartsConfig, ProfileHashSalt));
 
 namespace {
 
