@@ -6,7 +6,9 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
 #include "model/MapChallenge.h"
+#include "race/car/Car.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/WaypointSetGroupHider.h"
 
@@ -216,6 +218,46 @@ TEST_F(TrackGeneration, GeneratingARaceSectionTakesAFewMilliseconds) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / Runs;
     std::printf("Track::Generate: %.2f ms per call\n", millis);
     EXPECT_LT(millis, 100);
+}
+
+} // namespace
+
+namespace {
+
+class StartLine : public tracktest::RaceFixture {
+protected:
+    /// A car 2 m wide and 4.5 m long whose collider sits 0.5 m forward of its origin.
+    Car& MakeCar(int32_t side) {
+        engine::Object& object = *world.CreateObject("Car");
+        auto* box = object.AddComponent<engine::BoxCollider>();
+        box->SetCenter({0, 0.5f, 0.5f});
+        box->SetSize({2, 1, 4.5f});
+        auto& car = *object.AddComponent<Car>();
+        car.CarCollider = engine::Ref<engine::Collider>(box);
+        car.side = side;
+        car.finished = 2;
+        object.SetWorldPosition({40, 0, -7});
+        object.SetWorldRotation(engine::Euler(0, 130, 0));
+        return car;
+    }
+};
+
+TEST_F(StartLine, BothCarsStandNoseOnTheirStartSpotsSideBySide) {
+    props->TrackStart->SetWorldPosition({10, 0, 50});
+    props->TrackStart->SetWorldRotation(engine::Euler(0, 90, 0));
+    for (int32_t side : {0, 1}) {
+        Car& car = MakeCar(side);
+        props->PlaceOnStart(car);
+        const engine::Object& spot = *props->TrackStartPosition[size_t(side)];
+        const engine::Object& object = car.GetObject();
+        // The middle of the collider's front face (2.75 m ahead of the origin, at road height) is on the spot.
+        ExpectNear(object.TransformPoint({0, 0, 2.75f}), spot.WorldPosition(), 1e-4f);
+        ExpectNear(object.Forward(), engine::Axis::Right, 1e-5f);
+        EXPECT_EQ(car.finished, 0);
+    }
+    // The start area faces +x, so its left spot lies toward +z and its right toward -z.
+    ExpectNear(props->TrackStartPosition[0]->WorldPosition(), {10, 0, 53}, 1e-4f);
+    ExpectNear(props->TrackStartPosition[1]->WorldPosition(), {10, 0, 47}, 1e-4f);
 }
 
 } // namespace
