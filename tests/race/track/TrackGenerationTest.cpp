@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 using engine::Vec3;
@@ -207,9 +208,17 @@ TEST_F(TrackGeneration, PropBodiesStandStillUntilReleasedAndStartFromRest) {
     ExpectNear(cone.Velocity(), {0, 0, 0});
 }
 
-// Measured here: one section generation of the 3 km course with props, as a race start runs it.
+// Measured here: one section generation with props, as a race start runs it, on a 3 km course with a waypoint every
+// 10 m (as the zones have them) that swings gently from side to side.
 TEST_F(TrackGeneration, GeneratingARaceSectionTakesAFewMilliseconds) {
-    Track& track = Course("Straight");
+    engine::Object& root = *world.CreateObject("Avenue");
+    auto& track = *root.AddComponent<Track>();
+    for (int i = 0; i <= 300; ++i) {
+        engine::Object& waypoint = *world.CreateObject("W", &root);
+        const float along = 10.0f * float(i);
+        waypoint.SetLocalPosition({20 * std::sin(along / 200), 0, along});
+        waypoint.AddComponent<TrackWaypoint>();
+    }
     constexpr int Runs = 20;
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < Runs; ++i)
