@@ -20,6 +20,8 @@
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
+#include "render/SkyboxSetter.h"
+#include "render/TrackLighting.h"
 
 #include <algorithm>
 #include <optional>
@@ -115,6 +117,10 @@ void ZoneRace::GenerateTrack() {
         for (size_t i = 0; i < Tracks.size(); ++i) {
             // The last equal entry wins, as the scenes were tuned with it.
             if (Tracks[i] == definition->alternative) trackNum = int(i);
+        }
+        if (SkyboxSetter* lighting = definition->lighting.Get()) {
+            ui::Singleton<TrackLighting>::DoIfNotNull(
+                [lighting](TrackLighting& scene) { scene.SetAlternative(*lighting); });
         }
     }
 

@@ -7,6 +7,8 @@
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
 #include "race/track/TrackWaypoint.h"
+#include "render/SkyboxSetter.h"
+#include "render/TrackLighting.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,30 @@ TEST_F(SeededGeneration, GemsMayDropInALeagueRaceOnceTheirWaitIsOverEvenBeforeAR
         EXPECT_EQ(race->leagueNumber, c.league);
     }
     Game::AdDoubleUpRewards = false;
+}
+
+} // namespace
+
+namespace {
+
+class ScriptedLighting : public tracktest::RaceFixture {};
+
+TEST_F(ScriptedLighting, ADefinitionThatNamesALightingMakesItCurrent) {
+    Track& course = Drive("Straight");
+    engine::Object& lights = *world.CreateObject("Lighting");
+    auto& lighting = *lights.AddComponent<TrackLighting>();
+    SkyboxSetter* alternatives[2];
+    for (SkyboxSetter*& alternative : alternatives) {
+        alternative = world.CreateObject("Alternative", &lights)->AddComponent<SkyboxSetter>();
+        lighting.Alternatives.emplace_back(alternative);
+    }
+    auto& pool = *race->GetObject().AddComponent<ZoneRacePool>();
+    auto night = std::make_shared<RaceDefinition>();
+    night->alternative = engine::Ref<Track>(&course);
+    night->lighting = engine::Ref<SkyboxSetter>(alternatives[1]);
+    pool.definitions = {night};
+    race->GenerateTrack();
+    EXPECT_EQ(lighting.Current.Get(), alternatives[1]);
 }
 
 } // namespace
