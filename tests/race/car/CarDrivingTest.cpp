@@ -1,0 +1,210 @@
+#include "CarTrackFixture.h"
+
+#include "engine/math/Rotation.h"
+#include "engine/physics/Rigidbody.h"
+#include "model/CarLevelSettings.h"
+#include "race/car/Car.h"
+#include "race/track/Track.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+using engine::Vec3;
+
+namespace {
+
+/// What a run of the computer driver over the whole course showed.
+struct Lap {
+    float seconds = 0;
+    bool finished = false;
+    float largestSlide = 0;     ///< Degrees between heading and travel, at speed.
+    float slideAtTheEnd = 0;    ///< Largest slide over the last tenth of the course.
+    float widestFromCentre = 0; ///< Metres.
+    float longestStanding = 0;  ///< Seconds of the stuck timer after the launch.
+    bool everNotANumber = false;
+};
+
+/// Two straight-linked hard corners: the course the slide figures are measured on.
+void LayHardCorners(CarTrackFixture& fixture) {
+    fixture.LayCourse({90, -90, 60}, 40, 200);
+}
+
+float DistanceFromCentre(const CarTrackFixture& fixture, Vec3 position) {
+    float nearest = 1e9f;
+    for (size_t index = 0; index + 1 < fixture.centreLine.size(); ++index) {
+        const Vec3 from = fixture.centreLine[index];
+        const Vec3 along = fixture.centreLine[index + 1] - from;
+        const float share = std::clamp(glm::dot(position - from, along) / glm::dot(along, along), 0.0f, 1.0f);
+        const Vec3 offset = position - (from + along * share);
+        nearest = std::min(nearest, engine::Magnitude(Vec3(offset.x, 0, offset.z)));
+    }
+    return nearest;
+}
+
+Lap DriveTheCourse(CarTrackFixture& fixture, Car& car, float limitSeconds = 90) {
+    Lap lap;
+    const float launch = 3;
+    while (lap.seconds < limitSeconds) {
+        fixture.Run(1);
+        lap.seconds += CarTrackFixture::Step;
+        const Vec3 velocity = car.body->Velocity();
+        const Vec3 position = car.body->Position();
+        if (!std::isfinite(position.x + position.y + position.z + velocity.x + velocity.y + velocity.z))
+            lap.everNotANumber = true;
+        const float slide = engine::Magnitude(velocity) > 5 ? engine::Angle(car.GetObject().Forward(), velocity) : 0;
+        lap.largestSlide = std::max(lap.largestSlide, slide);
+        if (car.est.t > 0.9f) lap.slideAtTheEnd = std::max(lap.slideAtTheEnd, slide);
+        lap.widestFromCentre = std::max(lap.widestFromCentre, DistanceFromCentre(fixture, position));
+        if (lap.seconds > launch) lap.longestStanding = std::max(lap.longestStanding, car.stuckTimer);
+        if (car.est.idx == 0 && car.est.t >= 0.99f) {
+            lap.finished = true;
+            break;
+        }
+    }
+    return lap;
+}
+
+} // namespace
+
+// The slowest car at its lowest level and the fastest at its top level bracket every car of the game.
+TEST(CarDriving, TheComputerDriverFinishesTheCourseWithTheSlowestAndTheFastestCar) {
+    struct Case {
+        const char* car;
+        int level;
+    };
+    for (const Case& tried : {Case{"FORTRESS", 1}, Case{"ROOKIE", 1}, Case{"SHENGUANG", 99}}) {
+        SCOPED_TRACE(std::string(tried.car) + " level " + std::to_string(tried.level));
+        CarTrackFixture fixture;
+        LayHardCorners(fixture);
+        Car& car = fixture.AddCar(tried.car, tried.level, 1, true);
+        const Lap lap = DriveTheCourse(fixture, car);
+        EXPECT_TRUE(lap.finished);
+        EXPECT_FALSE(lap.everNotANumber);
+        EXPECT_LT(lap.widestFromCentre, CarTrackFixture::RoadHalfWidth - 1) << "the car stays off the walls";
+        EXPECT_LT(lap.longestStanding, 0.5f) << "the car never stands";
+        EXPECT_NEAR(car.body->Position().y, 0, 0.01f) << "the car keeps to the road's height";
+    }
+}
+
+TEST(CarDriving, AHardCornerSlidesTheCarBetween20And45DegreesAndItRecovers) {
+    CarTrackFixture fixture;
+    LayHardCorners(fixture);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    const Lap lap = DriveTheCourse(fixture, car);
+    EXPECT_GT(lap.largestSlide, 20);
+    EXPECT_LT(lap.largestSlide, 45);
+    EXPECT_LT(lap.slideAtTheEnd, 8) << "on the last straight the car runs true again";
+}
+
+TEST(CarDriving, AHigherCardLevelIsFaster) {
+    float seconds[2] = {};
+    for (int level : {1, 99}) {
+        CarTrackFixture fixture;
+        LayHardCorners(fixture);
+        Car& car = fixture.AddCar("ROOKIE", level, 1, true);
+        seconds[level == 1 ? 0 : 1] = DriveTheCourse(fixture, car).seconds;
+    }
+    EXPECT_LT(seconds[1], seconds[0] * 0.9f) << "the top level takes at least a tenth off the course";
+}
+
+TEST(CarDriving, TheSpeedCapHoldsAtTopSpeedAndABoostLiftsItForItsTime) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1500);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(12 / CarTrackFixture::Step));
+    const float topSpeed = car.settings->MaxSpeed;
+    float fastest = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        fixture.Run(1);
+        fastest = std::max(fastest, engine::Magnitude(car.body->Velocity()));
+    }
+    EXPECT_NEAR(fastest, topSpeed, topSpeed * 0.02f) << "unboosted, the car runs at its top speed";
+
+    car.Boost();
+    EXPECT_FLOAT_EQ(car.driftEndBoostTimer, car.settings->DriftBoostTime);
+    car.driftEndBoostTimer = 2 * car.settings->DriftBoostTime;
+    car.Boost();
+    EXPECT_FLOAT_EQ(car.driftEndBoostTimer, 2 * car.settings->DriftBoostTime) << "a boost never shortens one";
+    float boosted = 0;
+    while (car.driftEndBoostTimer > 0) {
+        fixture.Run(1);
+        boosted = std::max(boosted, engine::Magnitude(car.body->Velocity()));
+    }
+    EXPECT_GT(boosted, topSpeed * 1.05f);
+    EXPECT_LE(boosted, topSpeed * car.settings->DriftBoostModifier * 1.01f);
+    fixture.Run(100);
+    EXPECT_NEAR(engine::Magnitude(car.body->Velocity()), topSpeed, topSpeed * 0.02f) << "and falls back after it";
+}
+
+TEST(CarDriving, AStandingCarReturnsToThePathAfterItsStuckTimeExceptOnAnOpenRide) {
+    for (bool openRide : {false, true}) {
+        SCOPED_TRACE(openRide ? "open ride" : "course");
+        CarTrackFixture fixture;
+        fixture.LayCourse({}, 40, 300);
+        fixture.track->OpenRide = openRide;
+        Car& car = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(6, 0, 40));
+        const float stuckTime = car.settings->StuckTime;
+        for (float waited = 0; waited < stuckTime + 1; waited += CarTrackFixture::Step) {
+            car.baseThrotle = 0;
+            fixture.Run(1);
+        }
+        const float fromCentre = std::abs(car.body->Position().x);
+        if (openRide)
+            EXPECT_NEAR(fromCentre, 6, 0.1f);
+        else
+            EXPECT_LT(fromCentre, 0.1f);
+    }
+}
+
+TEST(CarDriving, AWallAcrossTheRoadSlowsTheCarAndTheHitIsHard) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 600);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(10 / CarTrackFixture::Step));
+    const float before = engine::Magnitude(car.body->Velocity());
+    // Too near to brake for: 8 m ahead at full speed.
+    fixture.AddWall(car.body->Position() + Vec3(0, 1, 10.25f), Vec3(30, 2, 1), 0);
+    fixture.Run(25);
+    EXPECT_LT(engine::Magnitude(car.body->Velocity()), before * 0.5f);
+    EXPECT_GT(car.LastHitTime, 0) << "the hit counts as hard";
+    EXPECT_TRUE(car.styleFailed) << "and breaks the style combo";
+}
+
+TEST(CarDriving, AFinishedCarSlidesToRestAndTurnsAwayFromTheRoad) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1500);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(10 / CarTrackFixture::Step));
+    car.finished = 1;
+    const float before = engine::Magnitude(car.body->Velocity());
+    fixture.Run(int(2 / CarTrackFixture::Step));
+    const float after = engine::Magnitude(car.body->Velocity());
+    EXPECT_FLOAT_EQ(car.engineTorque, 0);
+    EXPECT_LT(after, before - 2) << "losing at least 1 m/s each second";
+    EXPECT_GT(engine::Angle(car.GetObject().Forward(), car.trackFront), 20) << "it turns away from the road";
+}
+
+// Measures the step cost; the figure goes to the report, the test only guards against allocations.
+TEST(CarDriving, ASteadyPhysicsStepAllocatesNothing) {
+    CarTrackFixture fixture;
+    LayHardCorners(fixture);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(15 / CarTrackFixture::Step));
+    constexpr int Steps = 2000;
+    size_t allocations = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        AllocationCounter counter;
+        for (int step = 0; step < Steps; ++step)
+            car.OnPhysicsStep();
+        allocations = counter.Count();
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Steps;
+    EXPECT_EQ(allocations, 0u);
+    RecordProperty("physics_step_us", std::to_string(micros));
+    std::printf("physics step per car: %.2f us\n", micros);
+}
