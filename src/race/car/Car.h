@@ -27,6 +27,7 @@ class Collider;
 class MeshRenderer;
 class Object;
 class ParticleSystem;
+class RectTransform;
 class Rigidbody;
 struct Contact;
 } // namespace engine
@@ -37,6 +38,7 @@ class CarLevelSettings;
 class CarRecorder;
 class CarSettings;
 class CarToRoadEffects;
+class CoreDrivingUI;
 class CoreTrackSFX;
 class SpotLightHelper;
 class TireSmoke;
@@ -350,6 +352,13 @@ private:
     void SteerByComputer();
     /// Puts the `Control` marker ahead of the car along the wheel's angle, farther the faster the car goes.
     void PlaceControlMarker(float speedShare);
+    /// The player's on-screen wheel: follows the touch, or rests showing the last angle.
+    void SteerWheel(CoreDrivingUI& hud);
+    void SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating);
+    /// Turns the wheel to show the car's heading, with the touch point just off its centre in that direction.
+    void CentreWheel(engine::RectTransform& wheel);
+    /// Puts a floating wheel under the finger that just touched, rim first, if it fits inside its area.
+    void PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, engine::Vec2 pointer);
     void LimitSteeringTarget();
 
     // Steps of the frame (CarFrame).

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "model/CarLevelSettings.h"
 #include "race/ZoneRace.h"
+#include "race/car/Autodrive.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
@@ -69,14 +71,24 @@ void Car::EaseEngineAndCheckStuck() {
 void Car::OnLateFrame() {
     RunDebugKeys();
     auto& physics = engine::PhysicsSystem::Of(engine::World::Current());
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
     if (!Inited || !LevelApplied) {
-        if (idx == 0) physics.SyncTransforms();
+        if (idx == 0) {
+            if (hud && hud->Wheel) hud->Wheel->SetAlpha(0);
+            physics.SyncTransforms();
+        }
         return;
     }
     UpdateViewAngle();
     const engine::Vec3 velocity = IsReplayControlled ? kinematicVelocity : body->Velocity();
     normalizedSpeed = engine::Magnitude(velocity) / settings->MaxSpeed;
-    if (idx == 0) PlaceControlMarker(normalizedSpeed);
+    if (idx == 0) {
+        if (hud && !IsReplayControlled) {
+            SteerWheel(*hud);
+            if (Autodrive::IsOn() && !AI) Autodrive::Steer(*this, *hud);
+        }
+        PlaceControlMarker(normalizedSpeed);
+    }
     prevSpeed = body->Velocity();
 
     if (track) {

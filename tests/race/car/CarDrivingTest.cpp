@@ -1,8 +1,11 @@
 #include "CarTrackFixture.h"
 
+#include "core/Game.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
 #include "model/CarLevelSettings.h"
+#include "profile/GamePlayer.h"
+#include "race/car/Autodrive.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
 #include "support/AllocationCounter.h"
@@ -207,4 +210,27 @@ TEST(CarDriving, ASteadyPhysicsStepAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
     RecordProperty("physics_step_us", std::to_string(micros));
     std::printf("physics step per car: %.2f us\n", micros);
+}
+
+// The same course by touch: the autodrive holds the pointer on the wheel's rim, as a player's finger would.
+TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
+    for (int controlMode : {0, 1}) {
+        SCOPED_TRACE(controlMode == 1 ? "fixed wheel" : "floating wheel");
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        Game::gamePlayer->ControlMode = controlMode;
+        CarTrackFixture fixture;
+        LayHardCorners(fixture);
+        fixture.AddWheel();
+        Car& car = fixture.AddCar("ROOKIE", 1, 0, false);
+        Autodrive::Set(true);
+        const Lap lap = DriveTheCourse(fixture, car);
+        Autodrive::Set(false);
+        Game::gamePlayer.reset();
+        std::printf("wheel mode %d: %.1f s, slide %.1f, widest %.1f\n", controlMode, lap.seconds, lap.largestSlide,
+                    lap.widestFromCentre);
+        EXPECT_TRUE(lap.finished);
+        EXPECT_LT(lap.widestFromCentre, CarTrackFixture::RoadHalfWidth - 1);
+        EXPECT_GT(lap.largestSlide, 10) << "the wheel turns the car hard enough to slide";
+        EXPECT_TRUE(car.touchedAlready);
+    }
 }

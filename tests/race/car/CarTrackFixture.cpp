@@ -1,11 +1,15 @@
 #include "CarTrackFixture.h"
 
 #include "core/Game.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Object.h"
+#include "engine/storage/KeyValueStore.h"
 #include "model/CarSettings.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
@@ -38,6 +42,7 @@ Vec3 Heading(float yawDegrees) {
 } // namespace
 
 CarTrackFixture::CarTrackFixture() {
+    world.Set(std::make_shared<engine::KeyValueStore>(folder));
     assets = &world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
     auto& physics = engine::PhysicsSystem::Of(world).Physics();
     physics.SetGravity(Vec3(0, -9.81f, 0));
@@ -170,6 +175,22 @@ Car& CarTrackFixture::AddCar(const std::string& carName, int level, int slot, bo
     car->Init(slot);
     car->Assign(card);
     return *car;
+}
+
+void CarTrackFixture::AddWheel() {
+    engine::Input::Of(world).SetScreen({540.0f, 960.0f});
+    engine::Object& canvasObject = *world.CreateObject("Canvas");
+    auto* canvasRect = canvasObject.AddComponent<engine::RectTransform>();
+    auto* canvas = canvasObject.AddComponent<engine::Canvas>();
+    engine::Object& wheelObject = *world.CreateObject("Wheel", &canvasObject);
+    auto* wheel = wheelObject.AddComponent<engine::RectTransform>();
+    wheel->SetSizeDelta({200, 200});
+    wheel->SetAnchoredPosition({0, -250});
+    hud->Wheel = engine::Ref<engine::CanvasGroup>(wheelObject.AddComponent<engine::CanvasGroup>());
+    hud->CanvasTrans = engine::Ref<engine::RectTransform>(canvasRect);
+    hud->CanvasObject = engine::Ref<engine::Canvas>(canvas);
+    world.Frame(Step);
+    hud->ResetWheelPosition();
 }
 
 void CarTrackFixture::Run(int frames) {
