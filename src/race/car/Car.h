@@ -28,6 +28,7 @@ class MeshRenderer;
 class Object;
 class ParticleSystem;
 class RectTransform;
+class Slider;
 class Rigidbody;
 struct Contact;
 } // namespace engine
@@ -43,6 +44,7 @@ class CoreTrackSFX;
 class SpotLightHelper;
 class TireSmoke;
 class Track;
+class ZoneRace;
 
 /// One racing car of a race scene, bound to the card it drives. Slot 0 is the player's car, slot 1 the opponent.
 /// A car is steered by the player's touch on the wheel, by the computer driver (`AI`) or by a stored replay
@@ -362,6 +364,10 @@ private:
     void LimitSteeringTarget();
 
     // Steps of the frame (CarFrame).
+    /// Progress, overtakes, leading and trailing times and the challenge time, on the HUD.
+    void KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race);
+    float Progress(const engine::Slider& slider, ZoneRace& race) const;
+    void ShowSpeed(CoreDrivingUI& hud);
     void StartRaceWhenReady();
     void EaseEngineAndCheckStuck();
     void RunDebugKeys();

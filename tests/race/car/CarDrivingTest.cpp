@@ -1,13 +1,19 @@
 #include "CarTrackFixture.h"
 
 #include "core/Game.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
 #include "model/CarLevelSettings.h"
 #include "profile/GamePlayer.h"
+#include "race/ZoneRace.h"
 #include "race/car/Autodrive.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
+#include "raceui/CoreDrivingUI.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +239,45 @@ TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
         EXPECT_GT(lap.largestSlide, 10) << "the wheel turns the car hard enough to slide";
         EXPECT_TRUE(car.touchedAlready);
     }
+}
+
+// The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
+TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1200);
+    engine::Object& raceObject = *fixture.world.CreateObject("Race");
+    engine::Object& start = *fixture.world.CreateObject("TrackStart");
+    auto* props = raceObject.AddComponent<ZoneTrackProps>();
+    engine::Object& end = *fixture.world.CreateObject("TrackEnd");
+    end.SetLocalPosition(fixture.centreLine.back());
+    props->TrackStart = engine::Ref<engine::Object>(&start);
+    props->TrackEnd = engine::Ref<engine::Object>(&end);
+    auto* race = raceObject.AddComponent<ZoneRace>();
+    race->Props = engine::Ref<ZoneTrackProps>(props);
+    for (const char* name : {"PlayerProgress", "OpponentProgress"}) {
+        engine::Object& bar = *fixture.world.CreateObject(name);
+        bar.AddComponent<engine::RectTransform>();
+        auto* slider = bar.AddComponent<engine::Slider>();
+        (std::string(name) == "PlayerProgress" ? fixture.hud->PlayerProgress : fixture.hud->OpponentProgress) =
+            engine::Ref<engine::Slider>(slider);
+    }
+    Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
+    Car& opponent = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(8, 0, 100));
+    opponent.settings->StuckTime = 1000;
+    race->playerCar = engine::Ref<Car>(&player);
+    race->opponentCar = engine::Ref<Car>(&opponent);
+    player.Init(0);
+    opponent.Init(1);
+    ASSERT_EQ(player.OtherCar.Get(), &opponent) << "set-up links the two cars";
+    ASSERT_EQ(opponent.OtherCar.Get(), &player);
+
+    for (int frame = 0; frame < int(15 / CarTrackFixture::Step); ++frame) {
+        opponent.baseThrotle = 0;
+        fixture.Run(1);
+    }
+    EXPECT_EQ(player.Overtakes, 1);
+    EXPECT_GT(player.LeadingTime, 3);
+    EXPECT_FLOAT_EQ(opponent.LeadingTime, 0);
+    EXPECT_FLOAT_EQ(opponent.InSmokeTime, 0) << "the player is long gone";
+    EXPECT_GT(fixture.hud->PlayerProgress->GetValue(), fixture.hud->OpponentProgress->GetValue());
 }
