@@ -125,12 +125,20 @@ void Car::StartRaceWhenReady() {
 
 void Car::EaseEngineAndCheckStuck() {
     const float dt = engine::Time::DeltaTime();
-    engineTorque = engine::Lerp(engineTorque, settings->force, dt * EngineEaseRate);
-    if (Game::isDebugBuild() && idx == 0) {
+    float target = settings->force;
+    bool eased = true;
+    if (Game::isDebugBuild()) {
+        // Test drives: left Control or the up arrow hold the boost; the down arrow backs the car up.
         const engine::Input& input = engine::Input::Of(engine::World::Current());
-        if (input.KeyHeld(engine::Key::LeftControl) || input.KeyHeld(engine::Key::Up))
+        if (input.KeyHeld(engine::Key::LeftControl)) driftEndBoostTimer = settings->DriftBoostTime;
+        if (idx == 0 && input.KeyHeld(engine::Key::Up)) {
             driftEndBoostTimer = settings->DriftBoostTime;
+            eased = false;
+        } else if (idx == 0 && input.KeyHeld(engine::Key::Down)) {
+            target = -settings->force;
+        }
     }
+    if (eased) engineTorque = engine::Lerp(engineTorque, target, dt * EngineEaseRate);
     if (track && track->OpenRide) return;
     const engine::Vec3 velocity = body->Velocity();
     if (glm::dot(velocity, velocity) >= StuckSpeed * StuckSpeed) {
@@ -179,6 +187,9 @@ void Car::OnLateFrame() {
         if (started) {
             SteerTarget();
             if (finished <= 0) EaseEngineAndCheckStuck();
+            if (idx == 0 && Game::isDebugBuild() &&
+                engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
+                ResetPosition();
         } else {
             StartRaceWhenReady();
         }

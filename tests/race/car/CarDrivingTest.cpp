@@ -4,6 +4,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Smoothing.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "model/CarLevelSettings.h"
@@ -280,4 +281,56 @@ TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
     EXPECT_FLOAT_EQ(opponent.LeadingTime, 0);
     EXPECT_FLOAT_EQ(opponent.InSmokeTime, 0) << "the player is long gone";
     EXPECT_GT(fixture.hud->PlayerProgress->GetValue(), fixture.hud->OpponentProgress->GetValue());
+}
+
+TEST(CarDriving, TheElasticSmoothingWithSpringOneIsThePlainSmoothDampAndNeverPassesItsTarget) {
+    engine::World world;
+    float elastic = 0;
+    float plain = 0;
+    float elasticVelocity = 0;
+    float plainVelocity = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frame(1.0f / 60);
+        elastic = Car::SmoothElastic(elastic, 10, elasticVelocity, 0.3f, 1);
+        plain = engine::SmoothDamp(plain, 10, plainVelocity, 0.3f, 1.0f / 60);
+        ASSERT_NEAR(elastic, plain, 1e-4f) << "frame " << frame;
+        ASSERT_LE(elastic, 10);
+    }
+    float springy = 0;
+    float springyVelocity = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frame(1.0f / 60);
+        springy = Car::SmoothElastic(springy, 10, springyVelocity, 0.2f, 3);
+        ASSERT_LE(springy, 10) << "the body tilt's spring settles without overshoot";
+    }
+    EXPECT_NEAR(springy, 10, 0.01f);
+}
+
+TEST(CarDriving, TyreMarksStartAboveAFiftiethSlideAndStopOnlyBelowAHundredth) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 100);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    struct Step {
+        float slide;
+        bool marks;
+    };
+    for (const Step& step : {Step{0.03f, false}, Step{0.06f, true}, Step{0.03f, true}, Step{0.011f, true},
+                             Step{0.009f, false}, Step{0.03f, false}}) {
+        car.sideDrift = step.slide;
+        car.TiremarksCheck();
+        EXPECT_EQ(car.showingTireMarks, step.marks) << "slide " << step.slide;
+    }
+}
+
+TEST(CarDriving, AResetAtTheVeryEndOfThePathKeepsTheHeading) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 100);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(3, 0, 160));
+    car.body->Teleport(car.body->Position(), engine::Euler(0, 30, 0), false);
+    car.ResetPosition();
+    const Vec3 forward = engine::Forward(car.body->Rotation());
+    EXPECT_TRUE(std::isfinite(forward.x + forward.z));
+    EXPECT_NEAR(engine::Angle(forward, engine::Euler(0, 30, 0) * engine::Axis::Forward), 0, 0.5f);
+    EXPECT_NEAR(car.body->Position().z, fixture.centreLine.back().z, 0.5f) << "on the path's last point";
+    EXPECT_NEAR(car.body->Position().x, 0, 0.5f);
 }
