@@ -8,10 +8,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 
-COMPONENT(CoreDrivingUI,
-          FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown),
-                 OPTIONAL(CanvasTrans), OPTIONAL(CanvasObject), OPTIONAL(Wheel), OPTIONAL(Finger),
-                 OPTIONAL(PlayerProgress), OPTIONAL(OpponentProgress), OPTIONAL(SpeedText), OPTIONAL(TimeText)));
+COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown),
+                                OPTIONAL(CanvasTrans), OPTIONAL(CanvasObject), OPTIONAL(Wheel), OPTIONAL(Finger),
+                                OPTIONAL(PlayerProgress), OPTIONAL(OpponentProgress), OPTIONAL(SpeedText),
+                                OPTIONAL(TimeText), OPTIONAL(ChallengeCurrent)));
 
 namespace {
 

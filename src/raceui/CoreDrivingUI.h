@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::Slider> OpponentProgress;   ///< Optional: race progress of the opponent.
     engine::Ref<engine::Text> SpeedText;            ///< Optional.
     engine::Ref<engine::Text> TimeText;             ///< Optional.
+    engine::Ref<engine::Text> ChallengeCurrent;     ///< Optional: the score of a solo challenge so far.
     /// 2 while the overdrive button is held, 1 just after it is let go, 0 otherwise: the fixed wheel ignores the
     /// touch meanwhile.
     int OveOverDriveDownPressed = 0;

@@ -359,6 +359,8 @@ private:
     void SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating);
     /// Turns the wheel to show the car's heading, with the touch point just off its centre in that direction.
     void CentreWheel(engine::RectTransform& wheel);
+    /// In the replay viewer the wheel shows the recorded steering, when the replay holds it.
+    void ShowRecordedSteering(CoreDrivingUI* hud);
     /// Puts a floating wheel under the finger that just touched, rim first, if it fits inside its area.
     void PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, engine::Vec2 pointer);
     void LimitSteeringTarget();

@@ -23,6 +23,8 @@
 #include "raceui/CoreDrivingUI.h"
 #include "ui/LHelp.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 /// Per second, the share of the way the engine force eases toward the tuning's force.
@@ -172,7 +174,7 @@ void Car::OnLateFrame() {
             SteerWheel(*hud);
             if (Autodrive::IsOn() && !AI) Autodrive::Steer(*this, *hud);
         }
-        PlaceControlMarker(normalizedSpeed);
+        if (!IsReplayControlled) PlaceControlMarker(normalizedSpeed);
     }
     prevSpeed = body->Velocity();
 
@@ -181,6 +183,13 @@ void Car::OnLateFrame() {
         if (est.idx == 0) CurvePos = est.t;
     }
 
+    if (IsReplayControlled && idx == 0 && LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY) {
+        ShowRecordedSteering(hud);
+        if (hud && hud->SpeedText) {
+            const float shown = smoothedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
+            hud->SpeedText->SetText(fmt::format("{}", int(engine::RoundHalfEven(shown))));
+        }
+    }
     if (!IsReplayControlled) {
         FollowTrackDirection();
         if (idx == 0 && hud) ShowSpeed(*hud);

@@ -6,7 +6,9 @@
 #include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
@@ -21,6 +23,7 @@
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
+#include "ui/LHelp.h"
 
 #include <fmt/format.h>
 
@@ -147,4 +150,7 @@ void Car::SetTrackSFX(engine::Ref<CoreTrackSFX> surface) {
 void Car::SetIndividualChallengeScore(float value) {
     if (value == individualChallengeScore || finished > 0) return;
     individualChallengeScore = value;
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    if (engine::Text* text = hud ? hud->ChallengeCurrent.Get() : nullptr)
+        text->SetText(LHelp::FormatCurrency(int64_t(engine::RoundHalfEven(value))));
 }

@@ -16,6 +16,7 @@
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
 #include "ui/LHelp.h"
@@ -310,4 +311,19 @@ void Car::PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, e
     } else {
         wheel.SetAnchoredPosition(previous);
     }
+}
+
+void Car::ShowRecordedSteering(CoreDrivingUI* hud) {
+    engine::CanvasGroup* group = hud ? hud->Wheel.Get() : nullptr;
+    engine::RectTransform* wheel = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (group) group->SetAlpha(0);
+    ControlAngle = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
+    if (recorder && recorder->HasControls()) {
+        ControlAngle = WrapDegrees(recorder->GetControlsAngle() - viewAngle);
+        if (group && wheel) {
+            group->SetAlpha(1);
+            wheel->GetObject().SetLocalEulerAngles(Vec3(0, 0, -ControlAngle));
+        }
+    }
+    PlaceControlMarker(smoothedSpeed);
 }
