@@ -4,6 +4,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Ref.h"
+#include "race/replay/CarRecordSave.h"
+#include "race/track/ZPathPoint.h"
 #include "ui/MPBehaviour.h"
 
 #include <cstdint>
@@ -19,16 +21,6 @@ class Object;
 
 class TrackWaypoint;
 class ZoneRace;
-
-/// A point on one of a track's paths: parameter `t` from 0 (first waypoint) to 1 (last) on path `idx` of
-/// `Track::allPaths` (0 is the main path). A negative `idx` means no point; (0, -1) stands for "no estimation yet".
-struct ZPathPoint {
-    float t;
-    int32_t idx;
-
-    constexpr ZPathPoint(float t = 0, int32_t idx = -1) : t(t), idx(idx) {}
-    bool operator==(const ZPathPoint&) const = default;
-};
 
 /// One drivable course of a race scene. Its child objects carry `TrackWaypoint`s; from them the track builds a main
 /// path and one path per branch, each a Catmull-Rom spline through the waypoints, plus a table of lookup points about
@@ -73,6 +65,9 @@ public:
     int32_t LapsMax = 10;                  ///< Most laps drawn on a loop (inclusive).
     engine::Vec3 EndTriggerScale{1, 1, 1}; ///< Local scale of the finish trigger unless `OpenRide`.
     bool ShowLine = false;                 ///< Debug line view only.
+    /// Upload hints of the league replay raced on this track; none against any other opponent. The finish picks
+    /// the player's upload slot from them.
+    std::shared_ptr<CarRecordSave::CarRecordUploadInfo> UploadInfo;
 
     // ---- Built at run time ----
 

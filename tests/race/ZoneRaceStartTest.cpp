@@ -1,0 +1,194 @@
+#include "RaceStartFixture.h"
+
+#include "garage/CarView3D.h"
+#include "model/Card.h"
+#include "model/DeadlineState.h"
+#include "race/finish/RaceEndTrigger.h"
+#include "race/replay/CarRecorder.h"
+#include "raceui/DeadlineUI.h"
+#include "raceui/TutorialSettings.h"
+
+using namespace racetest;
+using Mode = LoadingUI::GameMode;
+using Submode = LoadingUI::GameSubmode;
+
+namespace {
+
+class ZoneRaceStart : public RaceStartFixture {
+protected:
+    /// Plays the player's part of the screens before a race: confirms car selection and picks from the lineup.
+    void PlayThePlayer() {
+        if (CoreCarSelectionUI* selection = ui::Singleton<CoreCarSelectionUI>::Instance().Get();
+            selection && selection->GetObject().ActiveSelf())
+            selection->Ready = true;
+        if (DeadlineUI* lineup = ui::Singleton<DeadlineUI>::Instance().Get();
+            lineup && lineup->GetObject().ActiveSelf() && !lineup->IsReady)
+            lineup->Select(ZoneRace::NewCard(schema::MetaGame::ROAMER, 3));
+    }
+    bool RunToCountdown() {
+        return StepUntil([&] {
+            PlayThePlayer();
+            return CountdownStarted();
+        });
+    }
+    static std::string LoadedAs(const engine::Ref<Car>& car) { return car ? car->GetObject().Name : "none"; }
+};
+
+TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        Submode submode;
+        bool profile;
+        const char* player;   ///< Resource the player's car was loaded from.
+        const char* opponent; ///< "none" when the race has no opponent, "any" for a computer's own choice.
+        bool recorded;        ///< The player's run is recorded.
+        bool versus;          ///< The versus screen played its search.
+    } cases[] = {
+        {"league race", Mode::NORMAL, Submode::VSCHALLENGE, true, "ROAMER", "any", true, true},
+        {"tutorial", Mode::TUTORIAL, Submode::VSCHALLENGE, false, "ROAMER", "ROOKIE", false, false},
+        {"development start", Mode::NORMAL, Submode::VSCHALLENGE, false, "ROOKIE", "none", false, false},
+        {"speed chest", Mode::SPEEDCHEST, Submode::VSCHALLENGE, true, "ROAMER", "none", false, false},
+        {"style challenge", Mode::CHALLENGE, Submode::STYLECHALLENGE, true, "ROAMER", "none", false, false},
+        {"bowling challenge", Mode::CHALLENGE, Submode::BOWLINGCHALLENGE, true, "ROAMER", "none", false, false},
+        {"duel without its stored ghost", Mode::CHALLENGE, Submode::VSCHALLENGE, true, "ROAMER", "none", true, false},
+        {"Deadline", Mode::CHALLENGE, Submode::DEADLINE, true, "ROAMER", "none", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadingUI::Mode = c.mode;
+        LoadingUI::SubMode = c.submode;
+        if (c.profile) WithProfile();
+        if (!c.profile) Game::gamePlayer.reset();
+        LoadRace();
+        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        if (c.mode == Mode::TUTORIAL) {
+            TutorialSettings& tutorial = *Race().GetObject().AddComponent<TutorialSettings>();
+            tutorial.PlayerCar = schema::MetaGame::ROAMER;
+            tutorial.OpponentCar = schema::MetaGame::ROOKIE;
+        }
+
+        ASSERT_TRUE(RunToCountdown());
+        EXPECT_TRUE(SceneReady());
+        EXPECT_EQ(LoadedAs(Race().playerCar), c.player);
+        if (std::string(c.opponent) == "any")
+            EXPECT_TRUE(Race().opponentCar);
+        else
+            EXPECT_EQ(LoadedAs(Race().opponentCar), c.opponent);
+        EXPECT_EQ(bool(Race().playerCar->recorder), c.recorded);
+        EXPECT_EQ(Race().playerCar->Control, Race().Control) << "the player steers through the scene's marker";
+        EXPECT_EQ(!Versus().animator->IsInState("Initing"), c.versus);
+        EXPECT_TRUE(CoreDrivingUI::Instance()->GetObject().ActiveSelf());
+        if (Car* opponent = Race().opponentCar.Get()) {
+            EXPECT_TRUE(opponent->AI);
+            EXPECT_EQ(opponent->side, 1) << "a computer opponent always starts on position 1";
+        }
+        Game::gamePlayer.reset();
+        Game::metaGame.reset();
+    }
+}
+
+TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOnceBothPlatesAreBound) {
+    WithProfile();
+    LoadRace();
+    CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+    Step(5);
+    EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
+    ui::Singleton<CarView3D>::Instance()->Assign(CarSelection().cars.front());
+    ASSERT_TRUE(StepUntil([&] { return SceneReady(); }));
+    Step(5);
+    EXPECT_FALSE(Race().playerCar) << "no car loads before the player has confirmed";
+    EXPECT_TRUE(Versus().animator->IsInState("Initing"));
+
+    CarSelection().Ready = true;
+    Step(1);
+    EXPECT_FALSE(CarSelection().GetObject().ActiveSelf());
+    ASSERT_TRUE(StepUntil([&] { return bool(Race().opponentCar); }));
+    EXPECT_FALSE(Versus().animator->IsInState("Initing")) << "the search plays while the cars load";
+    EXPECT_FALSE(ui::Singleton<CarView3D>::Instance()->car) << "the preview's car is gone once the race starts";
+    ASSERT_TRUE(StepUntil([&] { return CountdownStarted(); }));
+    EXPECT_EQ(CoreDrivingUI::Instance()->PlateBindingDone, CoreDrivingUI::PlateBinding::All);
+    EXPECT_EQ(CoreDrivingUI::Instance()->OpponentPlateName,
+              Game::localization->Get(schema::Localization::OFFLINEPLAYERNAME));
+    EXPECT_EQ(Race().IsAgainstOfflineJoe, !Game::isDebugBuild());
+    ASSERT_TRUE(Versus().Car2.card);
+    EXPECT_EQ(Versus().Car2.card, Race().opponentCar->AssignedTo()) << "the versus screen shows the opponent's card";
+}
+
+TEST_F(ZoneRaceStart, AnEmptyCarListStillEndsTheLoadingScreen) {
+    WithProfile();
+    LoadRace();
+    ASSERT_TRUE(StepUntil([&] { return SceneReady(); }, 30));
+    EXPECT_FALSE(Race().playerCar);
+}
+
+TEST_F(ZoneRaceStart, ADeadlineRestartShowsTheLineupAgainAndCountsDownOnlyForANewStage) {
+    WithProfile();
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = Submode::DEADLINE;
+    auto run = std::make_shared<DeadlineState>();
+    run->Stage = 1;
+    Game::gamePlayer->Deadlines = {run};
+    LoadRace();
+    ASSERT_TRUE(RunToCountdown());
+    EXPECT_EQ(Race().DeadLineStage, 1);
+
+    Countdown().Play("Waiting");
+    Race().Restart();
+    Step(3);
+    DeadlineUI& lineup = *ui::Singleton<DeadlineUI>::Instance();
+    EXPECT_TRUE(lineup.GetObject().ActiveSelf()) << "the lineup is back for the next car";
+    EXPECT_FALSE(lineup.IsReady) << "the last pick does not close it at once";
+    lineup.Select(ZoneRace::NewCard(schema::MetaGame::ROOKIE, 1));
+    Step(30);
+    EXPECT_EQ(LoadedAs(Race().playerCar), "ROOKIE");
+    EXPECT_FALSE(CountdownStarted()) << "the same stage drives on without a countdown";
+
+    run->Stage = 2;
+    Race().Restart();
+    EXPECT_TRUE(RunToCountdown()) << "a new stage counts down";
+    EXPECT_EQ(Race().DeadLineStage, 2);
+}
+
+TEST_F(ZoneRaceStart, ARestartLoadsTheCarsAgainAndClearsTheFinishLine) {
+    LoadRace();
+    ASSERT_TRUE(RunToCountdown());
+    engine::Ref<Car> first = Race().playerCar;
+    RaceEndTrigger& line = *Race().Props->TrackEndTrigger;
+    line.FinishedCars = 1;
+    Race().Restart();
+    ASSERT_TRUE(StepUntil([&] { return Race().playerCar && Race().playerCar != first; }));
+    EXPECT_FALSE(first) << "the old car is destroyed";
+    EXPECT_EQ(line.FinishedCars, 0);
+}
+
+TEST_F(ZoneRaceStart, WithoutThePlayersCarTheRaceGoesBackToTheMainScreen) {
+    LoadRace();
+    Race().DebugCarSkin = "NOSUCHCAR";
+    testsupport::ExpectedErrors errors;
+    Step(20);
+    EXPECT_TRUE(errors.Contains("Cannot find resource \"Car/NOSUCHCAR\""));
+    EXPECT_TRUE(errors.Contains("did not load"));
+    EXPECT_EQ(LoadingUI::LastLoadedLevel, LoadingUI::MetaScene);
+    EXPECT_FALSE(ui::Singleton<ZoneRace>::Instance()) << "the race scene has been left";
+}
+
+TEST(LeagueOpponent, TheWinRateOfRecentRacesDecidesHowFastTheStoredReplaysMayBe) {
+    struct Case {
+        int wins;
+        int races;
+        bool knob;
+        float rangeFrom;
+    } cases[] = {
+        {0, 5, true, 0.0f}, {3, 6, true, 0.0f},  {0, 6, true, 0.75f},  {1, 8, true, 0.5625f},
+        {4, 6, true, 0.0f}, {0, 6, false, 0.0f}, {2, 10, true, 0.45f},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> results(size_t(c.races), false);
+        std::fill_n(results.begin(), c.wins, true);
+        EXPECT_FLOAT_EQ(ZoneRace::LeagueReplayRangeFrom(results, c.knob), c.rangeFrom)
+            << c.wins << " of " << c.races << (c.knob ? "" : " without the knob");
+    }
+}
+
+} // namespace
