@@ -1,0 +1,208 @@
+#include "race/car/Car.h"
+
+#include "core/Game.h"
+#include "core/LoadingUI.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "meta/ChallengePageUI.h"
+#include "model/ChallengeData.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
+#include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
+#include "profile/ProfileCardOwner.h"
+#include "race/ZoneRace.h"
+#include "race/finish/FinishRules.h"
+#include "race/replay/CarRecord.h"
+#include "race/replay/CarRecordSave.h"
+#include "race/replay/CarRecorder.h"
+#include "race/track/Track.h"
+#include "raceui/CoreResultUI.h"
+#include "raceui/RaceRecordingUI.h"
+#include "render/CameraEffects.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+namespace {
+
+using Mode = LoadingUI::GameMode;
+using Submode = LoadingUI::GameSubmode;
+
+/// Seconds the routine gives the result screen to come up, before and after it takes the car.
+constexpr float ResultScreenWait = 1.0f;
+/// Seconds between the league deliveries and the challenge result.
+constexpr float ChallengeResultWait = 0.3f;
+
+bool ResultScreenWaits() {
+    const CoreResultUI* screen = ui::Singleton<CoreResultUI>::Instance().Get();
+    return screen && !screen->FinishedResultScreen;
+}
+
+engine::Routine WaitForResultScreen(float seconds) {
+    const float startTime = engine::Time::GameTime();
+    while (engine::Time::GameTime() - startTime < seconds && ResultScreenWaits())
+        co_await engine::NextFrame{};
+}
+
+float RaceTime(const Car& car) {
+    return car.RaceEndTime - car.RaceStartTime;
+}
+
+std::shared_ptr<UserAdditionalData> AppearanceOf(const Card& card) {
+    if (Game::gamePlayer)
+        return std::make_shared<UserAdditionalData>(card.GetAdditionalData(ProfileCardOwner(Game::gamePlayer)));
+    return std::make_shared<UserAdditionalData>();
+}
+
+std::vector<uint8_t> ReplayBytes(const CarRecorder& recorder) {
+    return recorder.GetRecord().Encode();
+}
+
+int32_t DrawUploadSlot() {
+    const int32_t chance = Game::RandomRange(0, 100);
+    const int32_t lowest = chance > FinishRules::PercentReachingSlotZero - 1 ? FinishRules::LowestRandomSlot : 0;
+    return Game::RandomRange(lowest, GamePlayer::ReplaySlots);
+}
+
+/// The league run goes to the servers by the remote chance; the profile is saved after every valid run.
+engine::Routine UploadLeagueRun(engine::Ref<Car> car) {
+    CarRecorder* recorder = car ? car->recorder.Get() : nullptr;
+    if (!recorder) co_return;
+    if (recorder->Invalid || !recorder->hasRecord) {
+        engine::Log::Info("race", "{} 0",
+                          recorder->Invalid ? "Not uploading replay because it was marked invalid"
+                                            : "Not uploading replay because does not have replay ");
+        co_return;
+    }
+    GamePlayer* profile = Game::gamePlayer.get();
+    if (!profile || LoadingUI::Mode != Mode::NORMAL) co_return;
+
+    std::optional<FinishRules::UploadHints> hints;
+    if (const Track* track = car->track.Get(); track && track->UploadInfo)
+        hints = FinishRules::UploadHints{track->UploadInfo->bestTime, track->UploadInfo->bestTimeVersion,
+                                         track->UploadInfo->preferredUploadSlot};
+    const int32_t slot =
+        FinishRules::UploadSlot(DrawUploadSlot(), RaceTime(*car), hints ? &*hints : nullptr, GamePlayer::Version);
+
+    if (Game::RandomRange(0.0f, 1.0f) <= Game::CloudRaceUploadChance) {
+        engine::Log::Info("race", "Trying to upload replay {} {}", slot, car->idx);
+        std::shared_ptr<Card> card = car->AssignedTo();
+        CarRecordSave record(car->league, car->race, car->side, slot, RaceTime(*car), recorder->recordedLenght,
+                             card ? card->type : schema::MetaGame::ROOKIE, profile->Name, profile->Plate,
+                             card ? card->level : 0, profile->CloudKitID,
+                             card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(),
+                             ReplayBytes(*recorder));
+        record.SaveLocal();
+        record.PushToCloud();
+    }
+    co_await engine::NextFrame{};
+    profile->Save(true);
+}
+
+/// Applies a new duel result when it beats the stored one (lower is better; 0 means none yet).
+void DeliverDuelResult(float newResult) {
+    GamePlayer* profile = Game::gamePlayer.get();
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (!profile || index < 0 || size_t(index) >= profile->CurrentChallenge.size() ||
+        !profile->CurrentChallenge[size_t(index)]) {
+        engine::Log::Warning("race", "The duel raced is gone; its result is not delivered");
+        return;
+    }
+    std::shared_ptr<ChallengeDuelData> own = profile->CurrentChallenge[size_t(index)]->MyDuelDataNew();
+    if (!own) {
+        engine::Log::Warning("race", "The duel has no entry of the player any more; its result is not delivered");
+        return;
+    }
+    if (own->Result != 0 && own->Result <= newResult) return;
+    own->Result = newResult;
+    profile->NotifyChanged();
+}
+
+void DeliverSoloStep(float score) {
+    GamePlayer* profile = Game::gamePlayer.get();
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (!profile || index < 0 || size_t(index) >= profile->CurrentIndividualChallenge.size() ||
+        !profile->CurrentIndividualChallenge[size_t(index)]) {
+        engine::Log::Warning("race", "The solo challenge raced is gone; its step is not counted");
+        return;
+    }
+    IndividualChallengeData& challenge = *profile->CurrentIndividualChallenge[size_t(index)];
+    std::shared_ptr<ICStep> step = challenge.currentStep();
+    if (!step) {
+        engine::Log::Warning("race", "The solo challenge has no step left; the run is not counted");
+        return;
+    }
+    challenge.finished = FinishRules::SoloStepFailed(score, step->requirement);
+    challenge.scores.push_back(float(FinishRules::SoloScore(score)));
+    profile->NotifyChanged();
+}
+
+void DeliverChallengeResult(const Car& car) {
+    if (LoadingUI::Mode != Mode::CHALLENGE) return;
+    switch (LoadingUI::SubMode) {
+    case Submode::VSCHALLENGE:
+        DeliverDuelResult(RaceTime(car));
+        return;
+    case Submode::DAILYCHALLENGE:
+    case Submode::MAPCHALLENGE:
+        // Daily and map results travel with the servers' challenge messages, which this client does not send yet.
+        engine::Log::Info("race", "Challenge result {} kept on this phone only", RaceTime(car));
+        return;
+    case Submode::DEADLINE:
+        // A Deadline run is scored by its donuts and time, not per car.
+        return;
+    default:
+        DeliverSoloStep(car.IndividualChallengeScore());
+        return;
+    }
+}
+
+engine::Routine FinishRoutine(engine::Ref<Car> car) {
+    co_await WaitForResultScreen(ResultScreenWait);
+    if (car && ResultScreenWaits())
+        ui::Singleton<CoreResultUI>::DoIfNotNull([&car](CoreResultUI& screen) { screen.Show(*car); });
+    co_await WaitForResultScreen(ResultScreenWait);
+    if (!car) co_return;
+
+    if (CarRecorder* asPlayed = car->opponentRecorder.Get()) asPlayed->Stop();
+    if (CarRecorder* recorder = car->recorder.Get()) {
+        recorder->Stop();
+        if (car->idx == 0) co_await UploadLeagueRun(car);
+    }
+    co_await WaitForResultScreen(ChallengeResultWait);
+    if (car && car->idx == 0) DeliverChallengeResult(*car);
+    if (car) car->FinishCompleted = true;
+}
+
+} // namespace
+
+void Car::SetFinished(int32_t place) {
+    if (finished != 0) return;
+    FinishCompleted = false;
+    const bool styleRun = LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::STYLECHALLENGE;
+    // The style combo still running counts.
+    if (styleRun) SetIndividualChallengeScore(IndividualChallengeScore() + currentStyleScore);
+    finished = place;
+    RaceEndTime = engine::Time::GameTime();
+
+    Car* other = nullptr;
+    if (ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get()) {
+        if (race->playerCar.Get() == this) other = race->opponentCar.Get();
+        if (race->opponentCar.Get() == this) other = race->playerCar.Get();
+    }
+    if (other && other->finished >= 1 && FinishRules::ShowSameTime(RaceTime(*this), RaceTime(*other)))
+        RaceEndTime += FinishRules::TieBreakSeconds;
+
+    ui::Singleton<Game>::DoIfNotNull([this](Game& game) { game.StartRoutine(FinishedCo()); });
+    if (std::shared_ptr<Card> card = AssignedTo())
+        engine::Log::Info("race", "{} (lvl{}) finished race in {}", boost::describe::enum_to_string(card->type, "?"),
+                          card->level, RaceTime(*this));
+    else
+        engine::Log::Info("race", "Finished race in {}", RaceTime(*this));
+    if (idx == 0) ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.Flash(); });
+}
+
+engine::Routine Car::FinishedCo() {
+    // The routine outlives the race scene on the hub: it holds the car by handle, never by `this`.
+    return FinishRoutine(engine::Ref<Car>(this));
+}
