@@ -12,8 +12,11 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "garage/CarView3D.h"
+#include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Car.h"
 #include "race/finish/RaceEndTrigger.h"
@@ -165,6 +168,14 @@ void ZoneRace::CancelPreviewCamera() {
     ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.SetEnabled(true); });
 }
 
+std::shared_ptr<ICStep> ZoneRace::CurrentSoloStep() {
+    const GamePlayer* profile = Game::gamePlayer.get();
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (!profile || index < 0 || size_t(index) >= profile->CurrentIndividualChallenge.size()) return nullptr;
+    const std::shared_ptr<IndividualChallengeData>& challenge = profile->CurrentIndividualChallenge[size_t(index)];
+    return challenge ? challenge->currentStep() : nullptr;
+}
+
 bool ZoneRace::IsSwappingCar() const {
     return swapingPlayerCar;
 }
@@ -182,8 +193,9 @@ engine::Routine ZoneRace::StartUpCo() {
     CleanUpCars();
     GenerateTrack();
     SetupPreviewCamera();
+    abandoned = false;
     co_await LoadCarsForMode();
-
+    if (abandoned) co_return;
     if (!playerCar) {
         // Nothing from the placing on can run without the player's car.
         engine::Log::Error("race", "The player's car \"{}\" did not load; back to the main screen",
@@ -305,6 +317,13 @@ engine::Routine ZoneRace::LoadDeadlineCar() {
 engine::Routine ZoneRace::LoadChallengeCars() {
     StartPreparingPlayerPlate();
     co_await ProcessCarSelection();
+    if (IsChallenge(Submode::BOWLINGCHALLENGE) && !CurrentSoloStep()) {
+        // The bowling run is timed by its step; a ladder that changed meanwhile leaves nothing to race.
+        engine::Log::Error("race", "The bowling challenge has no step to race; back to the main screen");
+        abandoned = true;
+        LoadingUI::LoadLevel(LoadingUI::MetaScene);
+        co_return;
+    }
     StartRacingMusic();
     co_await SwapPlayerCar(PlayerCarResourceName(nullptr), nullptr);
     std::shared_ptr<CarRecordSave> replay = LoadChallengeReplay();

@@ -21,6 +21,7 @@ class Card;
 class CoreCarSelectionUI;
 class CoreRingPlacer;
 class GamePlayer;
+class ICStep;
 class UserAdditionalData;
 class Track;
 class ZoneTrackProps;
@@ -162,6 +163,8 @@ public:
     static std::string CarName(schema::MetaGame::ECard car);
     /// A card of a car at a level, with the car's full durability when the balance table is loaded.
     static std::shared_ptr<Card> NewCard(schema::MetaGame::ECard car, int32_t level);
+    /// The step of the solo challenge being raced; none when the challenge or its step is gone.
+    static std::shared_ptr<ICStep> CurrentSoloStep();
 
 private:
     /// What the opponent will be, settled before anything loads.
@@ -170,6 +173,9 @@ private:
         std::shared_ptr<CarRecordSave> replay; ///< Driven by this replay; none: by the computer.
         std::shared_ptr<Card> card;            ///< The computer opponent's card.
     };
+
+    /// The start routine gave up and left the scene.
+    bool abandoned = false;
 
     engine::Routine StartUpCo();
     void PrepareReplayViewer();

@@ -61,6 +61,7 @@ protected:
         LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
         LoadingUI::SubMode = LoadingUI::GameSubmode::VSCHALLENGE;
         LoadingUI::TrackGenerationSeed = 0;
+        LoadingUI::LastLoadedLevel.clear();
     }
 
     /// A player with a profile on the shipped balance table, where computer opponents come only in the two

@@ -1,8 +1,11 @@
 #include "RaceStartFixture.h"
 
 #include "garage/CarView3D.h"
+#include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecorder.h"
 #include "raceui/DeadlineUI.h"
@@ -30,6 +33,13 @@ protected:
             PlayThePlayer();
             return CountdownStarted();
         });
+    }
+    /// A bowling challenge at its first step, as the challenge page starts it.
+    static void BowlingLadder() {
+        auto bowling = std::make_shared<IndividualChallengeData>();
+        bowling->type = IndividualConfig::Bowling;
+        Game::gamePlayer->CurrentIndividualChallenge = {bowling};
+        ChallengePageUI::CurrentViewID = 0;
     }
     static std::string LoadedAs(const engine::Ref<Car>& car) { return car ? car->GetObject().Name : "none"; }
 };
@@ -60,6 +70,7 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
         LoadingUI::SubMode = c.submode;
         if (c.profile) WithProfile();
         if (!c.profile) Game::gamePlayer.reset();
+        if (c.submode == Submode::BOWLINGCHALLENGE) BowlingLadder();
         LoadRace();
         CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
         if (c.mode == Mode::TUTORIAL) {
@@ -171,6 +182,21 @@ TEST_F(ZoneRaceStart, WithoutThePlayersCarTheRaceGoesBackToTheMainScreen) {
     EXPECT_TRUE(errors.Contains("did not load"));
     EXPECT_EQ(LoadingUI::LastLoadedLevel, LoadingUI::MetaScene);
     EXPECT_FALSE(ui::Singleton<ZoneRace>::Instance()) << "the race scene has been left";
+}
+
+TEST_F(ZoneRaceStart, ABowlingChallengeWithoutAStepToRaceGoesBackToTheMainScreen) {
+    WithProfile();
+    BowlingLadder();
+    Game::gamePlayer->CurrentIndividualChallenge.front()->scores.assign(100, 1.0f);
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = Submode::BOWLINGCHALLENGE;
+    LoadRace();
+    testsupport::ExpectedErrors errors;
+    ASSERT_TRUE(StepUntil([&] {
+        PlayThePlayer();
+        return LoadingUI::LastLoadedLevel == LoadingUI::MetaScene;
+    }));
+    EXPECT_TRUE(errors.Contains("no step to race"));
 }
 
 TEST(LeagueOpponent, TheWinRateOfRecentRacesDecidesHowFastTheStoredReplaysMayBe) {

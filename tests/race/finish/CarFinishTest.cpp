@@ -44,7 +44,7 @@ protected:
 
 TEST_F(FinishRoutine, TheCarIsShownOnTheResultScreenWhichCutsTheWaitsShort) {
     WithProfile();
-    StartRace(Mode::CHALLENGE, Submode::BOWLINGCHALLENGE);
+    StartRace(Mode::CHALLENGE, Submode::STYLECHALLENGE);
     Player().RaceStartTime = engine::Time::GameTime() - 40;
     Player().SetFinished(1);
     EXPECT_FALSE(Player().FinishCompleted);
