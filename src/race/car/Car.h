@@ -8,7 +8,7 @@
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "model/UserAdditionalData.h"
-#include "race/track/ZPathPoint.h"
+#include "race/track/Track.h"
 #include "ui/MPBehaviour.h"
 
 #include <glm/gtc/quaternion.hpp>
