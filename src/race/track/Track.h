@@ -5,7 +5,6 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Ref.h"
 #include "race/replay/CarRecordSave.h"
-#include "race/track/ZPathPoint.h"
 #include "ui/MPBehaviour.h"
 
 #include <cstdint>
@@ -21,6 +20,16 @@ class Object;
 
 class TrackWaypoint;
 class ZoneRace;
+
+/// A point on one of a track's paths: parameter `t` from 0 (first waypoint) to 1 (last) on path `idx` of
+/// `Track::allPaths` (0 is the main path). A negative `idx` means no point; (0, -1) stands for "no estimation yet".
+struct ZPathPoint {
+    float t;
+    int32_t idx;
+
+    constexpr ZPathPoint(float t = 0, int32_t idx = -1) : t(t), idx(idx) {}
+    bool operator==(const ZPathPoint&) const = default;
+};
 
 /// One drivable course of a race scene. Its child objects carry `TrackWaypoint`s; from them the track builds a main
 /// path and one path per branch, each a Catmull-Rom spline through the waypoints, plus a table of lookup points about
