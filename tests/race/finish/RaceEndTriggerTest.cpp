@@ -1,7 +1,10 @@
 #include "../RaceStartFixture.h"
 
+#include "engine/assets/Templates.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/reflect/Json.h"
 #include "model/Card.h"
 #include "model/Chest.h"
 #include "race/finish/FinishRules.h"
@@ -163,6 +166,40 @@ TEST(DistanceChest, OnlyTheFirstUnfinishedDistanceChestGainsByItsOwnLeaguesTarge
     EXPECT_FLOAT_EQ(next->distance, 0);
     Game::gamePlayer.reset();
     Game::metaGame.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(RaceSounds, TheBankHoldsTheCountdownTheFinishAndTheRaceMusic) {
+    engine::World world;
+    engine::Assets assets{{SKARVOLE_SOURCE_ASSETS}};
+    engine::AudioSystem& audio = engine::AudioSystem::Install(world, assets, engine::AudioSystem::Output::Silent);
+    for (std::string_view name : {"CountdownOne", "CountdownLast", "Victory", "Loss"})
+        EXPECT_TRUE(audio.HasGroup(name)) << name;
+    EXPECT_TRUE(audio.Music().Has("Racing"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinishLineTemplate, BuildsWithEveryPartTheLineDrivesAndPlaysEachEnding) {
+    engine::World world;
+    engine::Assets assets{{SKARVOLE_SOURCE_ASSETS}};
+    world.Set(std::shared_ptr<engine::Assets>(&assets, [](engine::Assets*) {}));
+    engine::Templates templates{world, assets};
+    for (const char* ending : {"Win", "Lose", "Challenge"}) {
+        engine::Object* line = templates.Build(engine::Yaml::Parse("use: race/FinishLine", "line.yaml"), nullptr);
+        RaceEndTrigger& trigger = *line->GetComponent<RaceEndTrigger>();
+        ASSERT_TRUE(trigger.FinishLineAnim && trigger.EndLine && trigger.LoopCounter && trigger.LoopCount);
+        trigger.SetLapCount(4);
+        EXPECT_EQ(trigger.LoopCount->Content, "1/4");
+        trigger.FinishLineAnim->SetTrigger(ending);
+        world.Frame(0.1f);
+        EXPECT_TRUE(trigger.FinishLineAnim->IsInState(ending));
+    }
 }
 
 } // namespace
