@@ -9,6 +9,7 @@
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecorder.h"
 #include "raceui/DeadlineUI.h"
+#include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 
 using namespace racetest;
@@ -27,6 +28,9 @@ protected:
         if (DeadlineUI* lineup = ui::Singleton<DeadlineUI>::Instance().Get();
             lineup && lineup->GetObject().ActiveSelf() && !lineup->IsReady)
             lineup->Select(ZoneRace::NewCard(schema::MetaGame::ROAMER, 3));
+        if (RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
+            viewer && viewer->GetObject().ActiveSelf())
+            viewer->Ready = true;
     }
     bool RunToCountdown() {
         return StepUntil([&] {
@@ -63,6 +67,8 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
         {"bowling challenge", Mode::CHALLENGE, Submode::BOWLINGCHALLENGE, true, "ROAMER", "none", false, false},
         {"duel without its stored ghost", Mode::CHALLENGE, Submode::VSCHALLENGE, true, "ROAMER", "none", true, false},
         {"Deadline", Mode::CHALLENGE, Submode::DEADLINE, true, "ROAMER", "none", false, false},
+        {"replay viewer without a chosen pair", Mode::RACEREPLAY, Submode::VSCHALLENGE, true, "ROOKIE", "ROOKIE", false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +87,8 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
 
         ASSERT_TRUE(RunToCountdown());
         EXPECT_TRUE(SceneReady());
+        EXPECT_EQ(ui::Singleton<RaceRecordingUI>::Instance()->GetObject().ActiveSelf(), false)
+            << "the replay viewer is hidden once it has handed over its pair, and outside replay races";
         EXPECT_EQ(LoadedAs(Race().playerCar), c.player);
         if (std::string(c.opponent) == "any")
             EXPECT_TRUE(Race().opponentCar);
