@@ -7,6 +7,8 @@
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "race/finish/RaceEndTrigger.h"
+#include "race/replay/CarRecord.h"
+#include "race/replay/CarRecordSave.h"
 #include "race/replay/CarRecorder.h"
 #include "raceui/DeadlineUI.h"
 #include "raceui/RaceRecordingUI.h"
@@ -132,6 +134,35 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     EXPECT_EQ(Race().IsAgainstOfflineJoe, !Game::isDebugBuild());
     ASSERT_TRUE(Versus().Car2.card);
     EXPECT_EQ(Versus().Car2.card, Race().opponentCar->AssignedTo()) << "the versus screen shows the opponent's card";
+}
+
+TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
+    for (int32_t recordedSide : {1, 0}) {
+        SCOPED_TRACE(recordedSide);
+        WithProfile();
+        std::vector<engine::Vec3> centre{{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
+        std::vector<engine::Vec3> nose{{0, 0, 2}, {0, 0, 12}, {0, 0, 22}};
+        const CarRecord run(centre, nose, 2.0f, 0.0f, 0.0f);
+        CarRecordSave stored(Game::gamePlayer->League(), Game::gamePlayer->Race(), recordedSide, 4, 41.5f, 2.0f,
+                             schema::MetaGame::ROOKIE, "Mira", "00_Default", 3, "mira-id",
+                             std::make_shared<UserAdditionalData>(), run.Encode());
+        stored.Save();
+        LoadRace();
+        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        ASSERT_TRUE(RunToCountdown());
+        Car& opponent = *Race().opponentCar;
+        EXPECT_EQ(opponent.GetObject().Name, "ROOKIE") << "the replay's own car";
+        EXPECT_FALSE(opponent.AI);
+        EXPECT_EQ(opponent.side, recordedSide);
+        ASSERT_TRUE(opponent.recorder);
+        EXPECT_EQ(opponent.recorder->car, Race().opponentCar) << "the replay plays into the opponent";
+        ASSERT_TRUE(Race().OpponentRecordSave);
+        EXPECT_EQ(Race().OpponentRecordSave->playerName, "Mira");
+        EXPECT_FALSE(Race().IsAgainstOfflineJoe);
+        ASSERT_TRUE(opponent.AssignedTo());
+        EXPECT_EQ(opponent.AssignedTo()->level, 3);
+        CarRecordSave::CleanUp(Game::gamePlayer->League(), Game::gamePlayer->Race());
+    }
 }
 
 TEST_F(ZoneRaceStart, AnEmptyCarListStillEndsTheLoadingScreen) {
