@@ -151,10 +151,13 @@ engine::Routine ZoneRace::SwapOpponentCar(std::shared_ptr<CarRecordSave> cr) {
         swapingOpponentCar = false;
         co_return;
     }
-    if (choice.replay)
-        SetUpReplayOpponent(*car, *choice.replay);
-    else
-        SetUpComputerOpponent(*car, choice.card);
+    if (choice.replay && !SetUpReplayOpponent(*car, *choice.replay)) {
+        // A replay that cannot be played is no replay: the computer drives its car instead.
+        OpponentRecordSave = nullptr;
+        if (!choice.card) choice.card = NewCard(choice.replay->car, choice.replay->carLevel);
+        choice.replay = nullptr;
+    }
+    if (!choice.replay) SetUpComputerOpponent(*car, choice.card);
 
     if (profile && LoadingUI::Mode == Mode::NORMAL) {
         if (CoreDrivingUI* hud = CoreDrivingUI::Instance())
@@ -212,9 +215,15 @@ std::shared_ptr<CarRecordSave> ZoneRace::FindLeagueReplay(GamePlayer& profile) c
     return CarRecordSave::LoadLocal(int32_t(profile.League()), profile.Race(), rangeFrom, 1.0f, start);
 }
 
-void ZoneRace::SetUpReplayOpponent(Car& car, CarRecordSave& replay) {
+bool ZoneRace::SetUpReplayOpponent(Car& car, CarRecordSave& replay) {
+    GamePlayer* profile = Game::gamePlayer.get();
+    const bool slowedDown = DifficultyControl && LoadingUI::Mode == Mode::NORMAL && profile;
     CarRecorder& playback = AddRecorder(car);
     playback.car = opponentCar;
+    if (!playback.SetRecord(replay, slowedDown ? profile->DifficultyConrol() : 0.0f)) {
+        engine::World::Current().Destroy(playback);
+        return false;
+    }
     car.recorder = engine::Ref<CarRecorder>(&playback);
     if (RaceRecordingUI::ShouldInitOpponentRecorder()) {
         CarRecorder& asPlayed = AddRecorder(car);
@@ -223,15 +232,12 @@ void ZoneRace::SetUpReplayOpponent(Car& car, CarRecordSave& replay) {
         asPlayed.IsForDebug = true;
         car.opponentRecorder = engine::Ref<CarRecorder>(&asPlayed);
     }
-    GamePlayer* profile = Game::gamePlayer.get();
-    const bool slowedDown = DifficultyControl && LoadingUI::Mode == Mode::NORMAL && profile;
-    // The replay was decoded and checked when it was chosen; this only hands it over.
-    playback.SetRecord(replay, slowedDown ? profile->DifficultyConrol() : 0.0f);
     car.side = replay.side > 0 ? 1 : 0;
     for (const engine::Ref<Track>& track : Tracks)
         if (Track* alive = track.Get()) alive->UploadInfo = replay.uploadInfo;
     car.Assign(NewCard(replay.car, replay.carLevel));
     car.SetAdditionalData(replay.uad ? *replay.uad : UserAdditionalData());
+    return true;
 }
 
 void ZoneRace::SetUpComputerOpponent(Car& car, std::shared_ptr<Card> card) {

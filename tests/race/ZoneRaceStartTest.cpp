@@ -165,6 +165,22 @@ TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
     }
 }
 
+TEST_F(ZoneRaceStart, AReplayThatCannotBePlayedLeavesTheComputerAtTheWheel) {
+    WithProfile();
+    LoadingUI::Mode = Mode::RACEREPLAY;
+    LoadRace();
+    RaceRecordingUI& viewer = *ui::Singleton<RaceRecordingUI>::Instance();
+    viewer.SelectedOpponent = std::make_shared<CarRecordSave>();
+    viewer.SelectedOpponent->car = schema::MetaGame::ROAMER;
+    viewer.SelectedOpponent->data = {1, 2, 3};
+    testsupport::ExpectedErrors errors;
+    ASSERT_TRUE(RunToCountdown());
+    ASSERT_TRUE(Race().opponentCar);
+    EXPECT_TRUE(Race().opponentCar->AI);
+    EXPECT_FALSE(Race().opponentCar->recorder);
+    EXPECT_FALSE(Race().OpponentRecordSave);
+}
+
 TEST_F(ZoneRaceStart, AnEmptyCarListStillEndsTheLoadingScreen) {
     WithProfile();
     LoadRace();
