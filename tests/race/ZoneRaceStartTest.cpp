@@ -1,11 +1,13 @@
 #include "RaceStartFixture.h"
 
 #include "garage/CarView3D.h"
+#include "host/Platform.h"
 #include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
+#include "profile/LowImportantData.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecord.h"
 #include "race/replay/CarRecordSave.h"
@@ -270,6 +272,50 @@ TEST(LeagueOpponent, TheWinRateOfRecentRacesDecidesHowFastTheStoredReplaysMayBe)
         EXPECT_FLOAT_EQ(ZoneRace::LeagueReplayRangeFrom(results, c.knob), c.rangeFrom)
             << c.wins << " of " << c.races << (c.knob ? "" : " without the knob");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RacePairRecording, TheOpponentIsRecordedFromTheRacePairLeagueOnAndNearTheEndOfTheDelay) {
+    struct Reset {
+        ~Reset() {
+            host::Platform::Reset();
+            Game::gamePlayer.reset();
+            Game::metaGame.reset();
+            Game::lowImportantData.reset();
+            LoadingUI::Mode = Mode::NORMAL;
+        }
+    } reset;
+    engine::Assets assets{{SKARVOLE_SOURCE_ASSETS}};
+    Game::metaGame = schema::MetaGame::LoadDefaultValues(assets);
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    host::Platform::SetDebugBuild(false);
+    const std::vector<int64_t>& trophies = Game::metaGame->_Progress->_TrophyReq;
+    struct Case {
+        Mode mode;
+        int league;
+        double minutesSincePair;
+        bool recorded;
+    } cases[] = {
+        {Mode::NORMAL, Game::RacePairLeague, 26, true},
+        {Mode::NORMAL, Game::RacePairLeague, 24, false},
+        {Mode::NORMAL, Game::RacePairLeague - 1, 600, false},
+        {Mode::CHALLENGE, Game::RacePairLeague, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "league " << c.league << ", " << c.minutesSincePair << " min");
+        LoadingUI::Mode = c.mode;
+        Game::gamePlayer->Trophies = int32_t(trophies.at(size_t(c.league)));
+        Game::lowImportantData->LastRacePair = GamePlayer::Now(true).AddSeconds(-60 * c.minutesSincePair).ToBinary();
+        EXPECT_EQ(RaceRecordingUI::ShouldInitOpponentRecorder(), c.recorded);
+    }
+    host::Platform::SetDebugBuild(true);
+    LoadingUI::Mode = Mode::NORMAL;
+    Game::gamePlayer->Trophies = 0;
+    EXPECT_TRUE(RaceRecordingUI::ShouldInitOpponentRecorder()) << "a debug build records every league race";
 }
 
 } // namespace

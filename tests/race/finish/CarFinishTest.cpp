@@ -61,6 +61,21 @@ TEST_F(FinishRoutine, TheCarIsShownOnTheResultScreenWhichCutsTheWaitsShort) {
     EXPECT_TRUE(Player().FinishCompleted);
 }
 
+TEST_F(FinishRoutine, TheOpponentsRoutineShowsItAndCompletesWithoutDeliveringAnything) {
+    WithProfile();
+    StartRace(LoadingUI::GameMode::NORMAL, Submode::VSCHALLENGE);
+    Car& opponent = *Race().opponentCar;
+    opponent.idx = 1;
+    opponent.Inited = true;
+    opponent.started = true;
+    opponent.SetFinished(1);
+    Race().StartRoutine(opponent.FinishedCo());
+    ASSERT_TRUE(StepUntil([&] { return opponent.FinishCompleted; }, 300));
+    ASSERT_EQ(ResultScreen().shownCars.size(), 1u);
+    EXPECT_EQ(ResultScreen().shownCars.front(), Race().opponentCar);
+    EXPECT_FALSE(Player().FinishCompleted);
+}
+
 TEST_F(FinishRoutine, ADuelResultReplacesTheStoredOneOnlyWhenFaster) {
     WithProfile();
     auto duel = std::make_shared<ChallengeData>();
