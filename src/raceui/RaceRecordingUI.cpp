@@ -3,6 +3,8 @@
 #include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/reflect/Reflect.h"
+#include "net/GameMessage.h"
+#include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 
@@ -28,4 +30,15 @@ bool RaceRecordingUI::ShouldInitOpponentRecorder() {
         if (GamePlayer::Now(true) > last.AddSeconds(waitSeconds)) return true;
     }
     return Game::isDebugBuild();
+}
+
+void RaceRecordingUI::UploadRacePair(const CarRecordSave& own, const CarRecordSave& other,
+                                     const std::vector<uint8_t>& steering) {
+    ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) {
+        auto message = std::make_shared<GameMessage>(
+            GameMessage::Type::Ok, [](const std::vector<uint8_t>&) { return true; }, true,
+            GameMessage::TransportMode::Any);
+        GameMessage::RacePair(*message, own, other, steering);
+        network.SendMessage(std::move(message), false);
+    });
 }

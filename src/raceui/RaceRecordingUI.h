@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CarRecordSave;
 
@@ -31,4 +32,7 @@ public:
     /// and a little before the pair delay has passed (the finish uploads only after the full delay); always in a
     /// debug build, never outside league races.
     static bool ShouldInitOpponentRecorder();
+    /// Sends a race pair to the servers, reliably; nothing without the network client.
+    static void UploadRacePair(const CarRecordSave& own, const CarRecordSave& other,
+                               const std::vector<uint8_t>& steering);
 };

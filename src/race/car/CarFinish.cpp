@@ -99,6 +99,63 @@ engine::Routine UploadLeagueRun(engine::Ref<Car> car) {
     profile->Save(true);
 }
 
+CarRecordSave OwnRun(const Car& car, const CarRecorder& recorder, const GamePlayer& profile) {
+    std::shared_ptr<Card> card = car.AssignedTo();
+    return CarRecordSave(car.league, car.race, car.side, 0, RaceTime(car), recorder.recordedLenght,
+                         card ? card->type : schema::MetaGame::ROOKIE, profile.Name, profile.Plate,
+                         card ? card->level : 0, profile.CloudKitID,
+                         card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(), ReplayBytes(recorder));
+}
+
+/// The opponent's run as it was actually played: the replayed car recorded by its second recorder.
+CarRecordSave OpponentRunAsPlayed(const Car& car, const Car& other) {
+    std::shared_ptr<Card> card = other.AssignedTo();
+    const CarRecorder& asPlayed = *other.opponentRecorder;
+    return CarRecordSave(car.league, car.race, car.side == 0 ? 1 : 0, 0, other.recorder->RecordResultTime,
+                         asPlayed.recordedLenght, card ? card->type : schema::MetaGame::ROOKIE, std::string(),
+                         std::string(), card ? card->level : 0, std::string(),
+                         card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(), ReplayBytes(asPlayed));
+}
+
+double MinutesSinceLastRacePair() {
+    const int64_t last = Game::lowImportantData ? Game::lowImportantData->LastRacePair : 0;
+    const engine::Date lastPair = engine::Date::FromBinary(last).value_or(engine::Date());
+    return (GamePlayer::Now(true) - lastPair).TotalMinutes();
+}
+
+/// A close league race between different cars goes to the replay viewer's collection on the servers.
+void UploadRacePair(const Car& car) {
+    const CarRecorder* recorder = car.recorder.Get();
+    GamePlayer* profile = Game::gamePlayer.get();
+    const Car* other = car.OtherCar.Get();
+    if (!recorder || !recorder->hasRecord || !profile || LoadingUI::Mode != Mode::NORMAL) return;
+    if (!other || !other->recorder || !other->opponentRecorder) return;
+    try {
+        std::shared_ptr<Card> own = car.AssignedTo();
+        std::shared_ptr<Card> theirs = other->AssignedTo();
+        FinishRules::RacePairFacts facts;
+        facts.league = int32_t(profile->League());
+        facts.overtakes = car.Overtakes;
+        facts.sameCarType = own && theirs && own->type == theirs->type;
+        facts.raceTime = RaceTime(car);
+        facts.opponentRecordedTime = other->recorder->RecordResultTime;
+        facts.minutesSinceLastPair = MinutesSinceLastRacePair();
+        const bool eligible = FinishRules::IsRacePair(facts, Game::RacePairLeague, Game::RacePairMinOvertakes,
+                                                      Game::RacePairDelayMinutes);
+        // Debug builds upload every pair, so that the viewer has something to show.
+        if (!eligible && !Game::isDebugBuild()) return;
+        engine::Log::Info("race", "Upload Race Pair");
+        RaceRecordingUI::UploadRacePair(OwnRun(car, *recorder, *profile), OpponentRunAsPlayed(car, *other),
+                                        recorder->EncodeControls());
+        if (Game::lowImportantData) {
+            Game::lowImportantData->LastRacePair = GamePlayer::Now(true).ToBinary();
+            Game::lowImportantData->Save();
+        }
+    } catch (const std::exception& error) {
+        engine::Log::Error("race", "Race pair not uploaded: {}", error.what());
+    }
+}
+
 /// Applies a new duel result when it beats the stored one (lower is better; 0 means none yet).
 void DeliverDuelResult(float newResult) {
     GamePlayer* profile = Game::gamePlayer.get();
@@ -167,7 +224,10 @@ engine::Routine FinishRoutine(engine::Ref<Car> car) {
     if (CarRecorder* asPlayed = car->opponentRecorder.Get()) asPlayed->Stop();
     if (CarRecorder* recorder = car->recorder.Get()) {
         recorder->Stop();
-        if (car->idx == 0) co_await UploadLeagueRun(car);
+        if (car->idx == 0) {
+            co_await UploadLeagueRun(car);
+            if (car) UploadRacePair(*car);
+        }
     }
     co_await WaitForResultScreen(ChallengeResultWait);
     if (car && car->idx == 0) DeliverChallengeResult(*car);

@@ -3,6 +3,8 @@
 #include "engine/math/Scalar.h"
 #include "ui/LHelp.h"
 
+#include <cmath>
+
 bool FinishRules::ShowSameTime(float raceTime, float otherRaceTime) {
     return LHelp::FormatRaceTime(raceTime) == LHelp::FormatRaceTime(otherRaceTime);
 }
@@ -14,6 +16,13 @@ int32_t FinishRules::UploadSlot(int32_t drawnSlot, float raceTime, const UploadH
     // A best time of a newer version stands: this run is slower on the road that version drives.
     if (raceTime < hints->bestTime && !(ownVersion < hints->bestTimeVersion)) return 0;
     return drawnSlot;
+}
+
+bool FinishRules::IsRacePair(const RacePairFacts& facts, int32_t lowestLeague, int32_t leastOvertakes,
+                             int32_t delayMinutes) {
+    return facts.league >= lowestLeague && facts.overtakes >= leastOvertakes && !facts.sameCarType &&
+           std::abs(facts.raceTime - facts.opponentRecordedTime) <= RacePairTimeWindow &&
+           facts.minutesSinceLastPair > double(delayMinutes);
 }
 
 int32_t FinishRules::SoloScore(float score) {

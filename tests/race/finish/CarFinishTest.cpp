@@ -160,3 +160,26 @@ TEST(FinishRules, ALeagueRunGoesToTheOwnSlotThenToSlotZeroForANewBestThenToTheDr
 }
 
 } // namespace
+
+namespace {
+
+TEST(FinishRules, OnlyACloseRaceOfDifferentCarsHighEnoughAndLongEnoughAfterTheLastBecomesARacePair) {
+    using Facts = FinishRules::RacePairFacts;
+    const Facts pair{11, 1, false, 48.0f, 48.8f, 31};
+    struct Case {
+        const char* what;
+        Facts facts;
+        bool pair;
+    } cases[] = {
+        {"league 11, one overtake, another car, 0.8 s apart, 31 min after the last", pair, true},
+        {"league 10", Facts{10, 1, false, 48.0f, 48.8f, 31}, false},
+        {"no overtake", Facts{11, 0, false, 48.0f, 48.8f, 31}, false},
+        {"the same car type", Facts{11, 1, true, 48.0f, 48.8f, 31}, false},
+        {"1.2 s apart", Facts{11, 1, false, 48.0f, 49.2f, 31}, false},
+        {"29 min after the last", Facts{11, 1, false, 48.0f, 48.8f, 29}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FinishRules::IsRacePair(c.facts, 11, 1, 30), c.pair) << c.what;
+}
+
+} // namespace
