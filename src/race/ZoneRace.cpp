@@ -176,6 +176,11 @@ std::shared_ptr<ICStep> ZoneRace::CurrentSoloStep() {
     return challenge ? challenge->currentStep() : nullptr;
 }
 
+bool ZoneRace::PlayerCarFinished() const {
+    const Car* car = playerCar.Get();
+    return car && car->finished > 0;
+}
+
 bool ZoneRace::IsSwappingCar() const {
     return swapingPlayerCar;
 }
@@ -369,6 +374,7 @@ engine::Routine ZoneRace::ProcessWaitingForUIObjects() {
 engine::Routine ZoneRace::ProcessCarSelection() {
     engine::Ref<CoreCarSelectionUI> selection = ui::Singleton<CoreCarSelectionUI>::Instance();
     if (CoreCarSelectionUI* shown = selection.Get()) {
+        shown->zoneRace = engine::Ref<ZoneRace>(this);
         shown->Assign(Game::gamePlayer);
         shown->GetObject().SetActive(true);
         if (!shown->cars.empty() && shown->cars.front()) PlayerCard = shown->cars.front();

@@ -119,6 +119,8 @@ public:
     void CancelPreviewCamera();
     /// A player's car load is running.
     bool IsSwappingCar() const;
+    /// The player's car has crossed the line; the game's pause handling no longer counts the race as under way.
+    bool PlayerCarFinished() const;
 
     // ---- Seeded generation and car placement ----
 

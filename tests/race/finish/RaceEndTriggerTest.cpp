@@ -49,7 +49,9 @@ protected:
 
 TEST_F(FinishLine, ThePlayerFirstWinsAndTheOpponentsLaterFinishBindsNothing) {
     Drive(0.5f);
+    EXPECT_FALSE(Race().PlayerCarFinished());
     Line().OnTouch(*Player().CarCollider);
+    EXPECT_TRUE(Race().PlayerCarFinished()) << "the race no longer counts as under way";
     EXPECT_EQ(Player().finished, 1);
     EXPECT_EQ(Line().winnerIdx, 0);
     EXPECT_EQ(Versus().Car1.card, Player().AssignedTo());
