@@ -64,6 +64,14 @@ int32_t DrawUploadSlot() {
     return Game::RandomRange(lowest, GamePlayer::ReplaySlots);
 }
 
+CarRecordSave OwnRun(const Car& car, const CarRecorder& recorder, const GamePlayer& profile) {
+    std::shared_ptr<Card> card = car.AssignedTo();
+    return CarRecordSave(car.league, car.race, car.side, 0, RaceTime(car), recorder.recordedLenght,
+                         card ? card->type : schema::MetaGame::ROOKIE, profile.Name, profile.Plate,
+                         card ? card->level : 0, profile.CloudKitID,
+                         card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(), ReplayBytes(recorder));
+}
+
 /// The league run goes to the servers by the remote chance; the profile is saved after every valid run.
 engine::Routine UploadLeagueRun(engine::Ref<Car> car) {
     CarRecorder* recorder = car ? car->recorder.Get() : nullptr;
@@ -74,7 +82,8 @@ engine::Routine UploadLeagueRun(engine::Ref<Car> car) {
                                             : "Not uploading replay because does not have replay ");
         co_return;
     }
-    GamePlayer* profile = Game::gamePlayer.get();
+    // Held for the frame the save waits: a reload may replace the live profile meanwhile.
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
     if (!profile || LoadingUI::Mode != Mode::NORMAL) co_return;
 
     std::optional<FinishRules::UploadHints> hints;
@@ -86,25 +95,22 @@ engine::Routine UploadLeagueRun(engine::Ref<Car> car) {
 
     if (Game::RandomRange(0.0f, 1.0f) <= Game::CloudRaceUploadChance) {
         engine::Log::Info("race", "Trying to upload replay {} {}", slot, car->idx);
-        std::shared_ptr<Card> card = car->AssignedTo();
-        CarRecordSave record(car->league, car->race, car->side, slot, RaceTime(*car), recorder->recordedLenght,
-                             card ? card->type : schema::MetaGame::ROOKIE, profile->Name, profile->Plate,
-                             card ? card->level : 0, profile->CloudKitID,
-                             card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(),
-                             ReplayBytes(*recorder));
-        record.SaveLocal();
-        record.PushToCloud();
+        // The finish must complete whatever the upload meets: the result screen waits for it.
+        try {
+            CarRecordSave record = OwnRun(*car, *recorder, *profile);
+            record.slot = slot;
+            record.SaveLocal();
+            record.PushToCloud();
+        } catch (const std::exception& error) {
+            engine::Log::Error("race", "League replay not uploaded: {}", error.what());
+        }
     }
     co_await engine::NextFrame{};
-    profile->Save(true);
-}
-
-CarRecordSave OwnRun(const Car& car, const CarRecorder& recorder, const GamePlayer& profile) {
-    std::shared_ptr<Card> card = car.AssignedTo();
-    return CarRecordSave(car.league, car.race, car.side, 0, RaceTime(car), recorder.recordedLenght,
-                         card ? card->type : schema::MetaGame::ROOKIE, profile.Name, profile.Plate,
-                         card ? card->level : 0, profile.CloudKitID,
-                         card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(), ReplayBytes(recorder));
+    try {
+        profile->Save(true);
+    } catch (const std::exception& error) {
+        engine::Log::Error("race", "Profile not saved after the race: {}", error.what());
+    }
 }
 
 /// The opponent's run as it was actually played: the replayed car recorded by its second recorder.
@@ -230,7 +236,13 @@ engine::Routine FinishRoutine(engine::Ref<Car> car) {
         }
     }
     co_await WaitForResultScreen(ChallengeResultWait);
-    if (car && car->idx == 0) DeliverChallengeResult(*car);
+    if (car && car->idx == 0) {
+        try {
+            DeliverChallengeResult(*car);
+        } catch (const std::exception& error) {
+            engine::Log::Error("race", "Challenge result not delivered: {}", error.what());
+        }
+    }
     if (car) car->FinishCompleted = true;
 }
 

@@ -1,10 +1,13 @@
 #include "../RaceStartFixture.h"
 
+#include "engine/storage/KeyValueStore.h"
+#include "host/Host.h"
 #include "meta/ChallengePageUI.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "race/finish/FinishRules.h"
+#include "race/replay/CarRecorder.h"
 #include "raceui/CoreResultUI.h"
 
 using namespace racetest;
@@ -74,6 +77,27 @@ TEST_F(FinishRoutine, TheOpponentsRoutineShowsItAndCompletesWithoutDeliveringAny
     ASSERT_EQ(ResultScreen().shownCars.size(), 1u);
     EXPECT_EQ(ResultScreen().shownCars.front(), Race().opponentCar);
     EXPECT_FALSE(Player().FinishCompleted);
+}
+
+TEST_F(FinishRoutine, AValidLeagueRunIsOfferedToTheServersAndTheProfileSavedAnInvalidOneIsNot) {
+    const engine::DataFolder& folder = *world.Get<engine::DataFolder>();
+    world.Set(std::make_shared<host::Host>(folder, host::HostOptions{}));
+    auto& store = world.Set(std::make_shared<engine::KeyValueStore>(folder));
+    for (bool invalid : {true, false}) {
+        SCOPED_TRACE(invalid ? "invalid run" : "valid run");
+        WithProfile();
+        StartRace(Mode::NORMAL, Submode::VSCHALLENGE);
+        ResultScreen().FinishedResultScreen = true;
+        CarRecorder& recorder = *Player().recorder;
+        EXPECT_EQ(recorder.recordCar, Race().playerCar) << "the league run records the player's car";
+        recorder.hasRecord = true;
+        recorder.Invalid = invalid;
+        recorder.recordCenter = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
+        recorder.recordNose = {{0, 0, 2}, {0, 0, 12}, {0, 0, 22}};
+        recorder.recordedLenght = 41.0f;
+        ASSERT_TRUE(Finish(41.0f));
+        EXPECT_EQ(store.HasKey(std::string(GamePlayer::ProfileKey)), !invalid);
+    }
 }
 
 TEST_F(FinishRoutine, ADuelResultReplacesTheStoredOneOnlyWhenFaster) {
