@@ -91,12 +91,16 @@ void ZoneRace::OnRemoved() {
 }
 
 void ZoneRace::OnFirstFrame() {
-    StartRoutine(StartUpCo());
+    startRoutine = StartRoutine(StartUpCo());
 }
 
 void ZoneRace::Restart() {
     CleanUpGhosts();
-    StartRoutine(StartUpCo());
+    // A set-up still under way gives way to the new one, so that two never load cars into the same slots.
+    StopRoutine(startRoutine);
+    swapingPlayerCar = false;
+    swapingOpponentCar = false;
+    startRoutine = StartRoutine(StartUpCo());
 }
 
 // ---- Small operations ----

@@ -178,6 +178,7 @@ private:
 
     /// The start routine gave up and left the scene.
     bool abandoned = false;
+    engine::RoutineHandle startRoutine; ///< The start routine running, if any.
 
     engine::Routine StartUpCo();
     void PrepareReplayViewer();
