@@ -7,6 +7,7 @@
 #include "model/DeadlineState.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
+#include "model/RaceCollection.h"
 #include "profile/LowImportantData.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecord.h"
@@ -112,7 +113,14 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
 }
 
 TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOnceBothPlatesAreBound) {
+    struct ReleaseBuild {
+        ReleaseBuild() { host::Platform::SetDebugBuild(false); }
+        ~ReleaseBuild() { host::Platform::Reset(); }
+    } release;
     WithProfile();
+    // Car selection books the race as lost before it starts.
+    Game::gamePlayer->RaceCollection = std::make_shared<RaceCollection>();
+    Game::gamePlayer->RaceCollection->Trophies = -12;
     LoadRace();
     CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
     Step(5);
@@ -133,7 +141,8 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     EXPECT_EQ(CoreDrivingUI::Instance()->PlateBindingDone, CoreDrivingUI::PlateBinding::All);
     EXPECT_EQ(CoreDrivingUI::Instance()->OpponentPlateName,
               Game::localization->Get(schema::Localization::OFFLINEPLAYERNAME));
-    EXPECT_EQ(Race().IsAgainstOfflineJoe, !Game::isDebugBuild());
+    EXPECT_TRUE(Race().IsAgainstOfflineJoe);
+    EXPECT_EQ(Game::gamePlayer->RaceCollection->Trophies, 0) << "a loss to the computer costs no trophies";
     ASSERT_TRUE(Versus().Car2.card);
     EXPECT_EQ(Versus().Car2.card, Race().opponentCar->AssignedTo()) << "the versus screen shows the opponent's card";
 }
