@@ -34,7 +34,8 @@
 namespace racetest {
 
 /// A race scene cut down to the controller, the screens and the start and finish props, over the game's assets and
-/// the fixture cars of the tests ("Car/ROOKIE", "Car/ROAMER"). Every race request starts from a league race.
+/// the fixture cars of the tests ("Car/ROOKIE", "Car/ROAMER"), which take the place of the game's cars: those need
+/// the renderer. Every race request starts from a league race.
 class RaceStartFixture : public testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 60.0f;
@@ -43,7 +44,7 @@ protected:
         engine::Time::Reset();
         ResetRequest();
         world.Set(std::make_shared<engine::Assets>(
-            std::vector<std::filesystem::path>{SKARVOLE_TEST_ASSETS, SKARVOLE_SOURCE_ASSETS}));
+            std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}));
         assets = world.Get<engine::Assets>();
         world.Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(scratch.Path() / "data")));
         world.Set(std::make_shared<engine::Templates>(world, *assets));
