@@ -1,6 +1,10 @@
 #pragma once
 
-/// One run of the Deadline challenge sub-mode. Its fields come with the sub-mode; the profile already keeps the list.
+#include <cstdint>
+
+/// One run of the Deadline challenge sub-mode. Its other fields come with the sub-mode; the profile already keeps
+/// the list.
 class DeadlineState {
 public:
+    int32_t Stage = 0; ///< The stage the run has reached; a new stage starts with a countdown.
 };

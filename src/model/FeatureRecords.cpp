@@ -8,7 +8,7 @@
 #include "engine/reflect/Reflect.h"
 
 RECORD(AdSpecialDealData);
-RECORD(DeadlineState);
+RECORD(DeadlineState, FIELDS(Stage));
 RECORD(MapChallenge);
 RECORD(IDVer);
 RECORD(SpecialDealLog);

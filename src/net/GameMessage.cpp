@@ -254,3 +254,25 @@ void GameMessage::LeagueRace(GameMessage& message, const CarRecordSave& record) 
     BinaryStreamExtensions::WriteShortBytes(writer, record.data);
     message.Body = writer.Bytes();
 }
+
+void GameMessage::RacePair(GameMessage& message, const CarRecordSave& own, const CarRecordSave& other,
+                           const std::vector<uint8_t>& steering) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::RacePair, message.MessageWeakId);
+    writer.WriteByte(uint8_t(own.league));
+    writer.WriteUInt16(uint16_t(own.race));
+    BinaryStreamExtensions::WriteShortString(writer, own.version);
+    writer.WriteByte(uint8_t(own.side));
+    for (const CarRecordSave* run : {&own, &other}) {
+        writer.WriteUInt16(uint16_t(run->car));
+        writer.WriteByte(uint8_t(run->carLevel));
+        BinaryStreamExtensions::WriteShortString(writer, run->plate);
+        BinaryStreamExtensions::WriteShortStringUnicode(writer, run->playerName);
+        writer.WriteUInt32(std::bit_cast<uint32_t>(run->recordTime));
+        writer.WriteUInt32(std::bit_cast<uint32_t>(run->time));
+        BinaryStreamExtensions::WriteShortString(writer, run->uad ? run->uad->ToJsonText() : std::string());
+        BinaryStreamExtensions::WriteShortBytes(writer, run->data);
+    }
+    BinaryStreamExtensions::WriteShortBytes(writer, steering);
+    message.Body = writer.Bytes();
+}

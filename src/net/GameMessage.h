@@ -141,6 +141,11 @@ public:
     /// The upload of one league replay: its race, slot and driver, the car, both times, the appearance as JSON and
     /// the replay bytes.
     static void LeagueRace(GameMessage& message, const CarRecordSave& record);
+    /// A race pair for the replay viewer's collection: the race and the player's side, then for the player's run
+    /// and the opponent's run as played each its car, level, plate, name, both times, appearance and replay bytes,
+    /// then the player's steering bytes.
+    static void RacePair(GameMessage& message, const CarRecordSave& own, const CarRecordSave& other,
+                         const std::vector<uint8_t>& steering);
 
     /// The checksum of the first `length` bytes, keyed by the access token; 0 (and `NeedToReCRC` set) without one.
     uint32_t GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t length, const std::string& accessToken);

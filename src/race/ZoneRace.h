@@ -18,8 +18,12 @@ class Car;
 class CarRecordSave;
 class CarSettings;
 class Card;
+class CoreCarSelectionUI;
 class CoreRingPlacer;
+class GamePlayer;
+class ICStep;
 class RaceDefinition;
+class UserAdditionalData;
 class Track;
 class ZoneTrackProps;
 
@@ -116,6 +120,8 @@ public:
     void CancelPreviewCamera();
     /// A player's car load is running.
     bool IsSwappingCar() const;
+    /// The player's car has crossed the line; the game's pause handling no longer counts the race as under way.
+    bool PlayerCarFinished() const;
 
     // ---- Seeded generation and car placement ----
 
@@ -152,8 +158,56 @@ public:
     /// In the tutorial, until the HUD's finger hint is hidden.
     engine::Routine ProcessTutorialWaiting();
 
+    /// The lower end, as a fraction of the stored league replays ordered fastest first, of those a player with
+    /// these recent results may meet: a player who wins half the races or more meets any, one who never wins only
+    /// the slowest quarter. 0 with five results or fewer, or without the difficulty control.
+    static float LeagueReplayRangeFrom(const std::vector<bool>& lastResults, bool difficultyControl);
+    /// The resource name of a car type without a skin.
+    static std::string CarName(schema::MetaGame::ECard car);
+    /// A card of a car at a level, with the car's full durability when the balance table is loaded.
+    static std::shared_ptr<Card> NewCard(schema::MetaGame::ECard car, int32_t level);
+    /// The step of the solo challenge being raced; none when the challenge or its step is gone.
+    static std::shared_ptr<ICStep> CurrentSoloStep();
+
 private:
+    /// What the opponent will be, settled before anything loads.
+    struct OpponentChoice {
+        std::string name;                      ///< Car resource to load.
+        std::shared_ptr<CarRecordSave> replay; ///< Driven by this replay; none: by the computer.
+        std::shared_ptr<Card> card;            ///< The computer opponent's card.
+    };
+
+    /// The start routine gave up and left the scene.
+    bool abandoned = false;
+
     engine::Routine StartUpCo();
+
+    void PrepareReplayViewer();
+    engine::Routine LoadCarsForMode();
+    engine::Routine LoadReplayViewerCars();
+    engine::Routine LoadTutorialCars();
+    engine::Routine LoadDevelopmentCars();
+    engine::Routine LoadLeagueCars();
+    engine::Routine LoadDeadlineCar();
+    engine::Routine LoadChallengeCars();
+    engine::Routine LoadSpeedChestCar();
+    engine::Routine WaitForCountdownGate();
+    void StartCountDownOfRace();
+    static bool CarSelectionCanBeSeen(const CoreCarSelectionUI* selection);
+    static void ReleaseCarPreview();
+
+    /// `PlayerCard`'s resource in the given look, or in the card's own look when none is given.
+    std::string PlayerCarResourceName(const UserAdditionalData* appearance) const;
+    /// Loads the car resource into the slot, replacing the slot's car; a missing resource leaves the slot as it was.
+    engine::Routine LoadCar(std::string name, engine::Ref<Car>& slot);
+    static void DestroyCarIn(engine::Ref<Car>& slot);
+    OpponentChoice ChooseOpponent(std::shared_ptr<CarRecordSave> cr) const;
+    std::shared_ptr<CarRecordSave> FindLeagueReplay(GamePlayer& profile) const;
+    /// Plays the replay into the opponent; false, with nothing set up, for a replay that cannot be played.
+    bool SetUpReplayOpponent(Car& car, CarRecordSave& replay);
+    void SetUpComputerOpponent(Car& car, std::shared_ptr<Card> card);
+    /// The stored ghost of the challenge raced; none when the challenge's records or its file are missing.
+    std::shared_ptr<CarRecordSave> LoadChallengeReplay() const;
 
     // ---- Steps of the seeded generation (ZoneRaceGeneration.cpp) ----
 

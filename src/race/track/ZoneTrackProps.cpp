@@ -11,12 +11,15 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
 #include "raceui/CoreDrivingUI.h"
 #include "ui/UiSounds.h"
 
 #include <algorithm>
 
-COMPONENT(ZoneTrackProps, FIELDS(TrackStart, TrackStartPosition, StartingBoosts, TrackEnd, OPTIONAL(CountDown)),
+COMPONENT(ZoneTrackProps,
+          FIELDS(TrackStart, TrackStartPosition, StartingBoosts, TrackEnd, OPTIONAL(TrackEndTrigger),
+                 OPTIONAL(CountDown)),
           HANDLERS(CountdownOneSound, CountdownLastSound, CountDownFinished, Hide));
 
 void ZoneTrackProps::OnCreate() {

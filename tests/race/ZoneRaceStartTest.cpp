@@ -1,0 +1,321 @@
+#include "RaceStartFixture.h"
+
+#include "garage/CarView3D.h"
+#include "host/Platform.h"
+#include "meta/ChallengePageUI.h"
+#include "model/Card.h"
+#include "model/DeadlineState.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
+#include "profile/LowImportantData.h"
+#include "race/finish/RaceEndTrigger.h"
+#include "race/replay/CarRecord.h"
+#include "race/replay/CarRecordSave.h"
+#include "race/replay/CarRecorder.h"
+#include "raceui/DeadlineUI.h"
+#include "raceui/RaceRecordingUI.h"
+#include "raceui/TutorialSettings.h"
+
+using namespace racetest;
+using Mode = LoadingUI::GameMode;
+using Submode = LoadingUI::GameSubmode;
+
+namespace {
+
+class ZoneRaceStart : public RaceStartFixture {
+protected:
+    /// Plays the player's part of the screens before a race: confirms car selection and picks from the lineup.
+    void PlayThePlayer() {
+        if (CoreCarSelectionUI* selection = ui::Singleton<CoreCarSelectionUI>::Instance().Get();
+            selection && selection->GetObject().ActiveSelf())
+            selection->Ready = true;
+        if (DeadlineUI* lineup = ui::Singleton<DeadlineUI>::Instance().Get();
+            lineup && lineup->GetObject().ActiveSelf() && !lineup->IsReady)
+            lineup->Select(ZoneRace::NewCard(schema::MetaGame::ROAMER, 3));
+        if (RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
+            viewer && viewer->GetObject().ActiveSelf())
+            viewer->Ready = true;
+    }
+    bool RunToCountdown() {
+        return StepUntil([&] {
+            PlayThePlayer();
+            return CountdownStarted();
+        });
+    }
+    /// A bowling challenge at its first step, as the challenge page starts it.
+    static void BowlingLadder() {
+        auto bowling = std::make_shared<IndividualChallengeData>();
+        bowling->type = IndividualConfig::Bowling;
+        Game::gamePlayer->CurrentIndividualChallenge = {bowling};
+        ChallengePageUI::CurrentViewID = 0;
+    }
+    static std::string LoadedAs(const engine::Ref<Car>& car) { return car ? car->GetObject().Name : "none"; }
+};
+
+TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        Submode submode;
+        bool profile;
+        const char* player;   ///< Resource the player's car was loaded from.
+        const char* opponent; ///< "none" when the race has no opponent, "any" for a computer's own choice.
+        bool recorded;        ///< The player's run is recorded.
+        bool versus;          ///< The versus screen played its search.
+    } cases[] = {
+        {"league race", Mode::NORMAL, Submode::VSCHALLENGE, true, "ROAMER", "any", true, true},
+        {"tutorial", Mode::TUTORIAL, Submode::VSCHALLENGE, false, "ROAMER", "ROOKIE", false, false},
+        {"development start", Mode::NORMAL, Submode::VSCHALLENGE, false, "ROOKIE", "none", false, false},
+        {"speed chest", Mode::SPEEDCHEST, Submode::VSCHALLENGE, true, "ROAMER", "none", false, false},
+        {"style challenge", Mode::CHALLENGE, Submode::STYLECHALLENGE, true, "ROAMER", "none", false, false},
+        {"bowling challenge", Mode::CHALLENGE, Submode::BOWLINGCHALLENGE, true, "ROAMER", "none", false, false},
+        {"duel without its stored ghost", Mode::CHALLENGE, Submode::VSCHALLENGE, true, "ROAMER", "none", true, false},
+        {"Deadline", Mode::CHALLENGE, Submode::DEADLINE, true, "ROAMER", "none", false, false},
+        {"replay viewer without a chosen pair", Mode::RACEREPLAY, Submode::VSCHALLENGE, true, "ROOKIE", "ROOKIE", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadingUI::Mode = c.mode;
+        LoadingUI::SubMode = c.submode;
+        if (c.profile) WithProfile();
+        if (!c.profile) Game::gamePlayer.reset();
+        if (c.submode == Submode::BOWLINGCHALLENGE) BowlingLadder();
+        LoadRace();
+        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        if (c.mode == Mode::TUTORIAL) {
+            TutorialSettings& tutorial = *Race().GetObject().AddComponent<TutorialSettings>();
+            tutorial.PlayerCar = schema::MetaGame::ROAMER;
+            tutorial.OpponentCar = schema::MetaGame::ROOKIE;
+        }
+
+        ASSERT_TRUE(RunToCountdown());
+        EXPECT_TRUE(SceneReady());
+        EXPECT_EQ(ui::Singleton<RaceRecordingUI>::Instance()->GetObject().ActiveSelf(), false)
+            << "the replay viewer is hidden once it has handed over its pair, and outside replay races";
+        EXPECT_EQ(LoadedAs(Race().playerCar), c.player);
+        if (std::string(c.opponent) == "any")
+            EXPECT_TRUE(Race().opponentCar);
+        else
+            EXPECT_EQ(LoadedAs(Race().opponentCar), c.opponent);
+        EXPECT_EQ(bool(Race().playerCar->recorder), c.recorded);
+        EXPECT_EQ(Race().playerCar->Control, Race().Control) << "the player steers through the scene's marker";
+        EXPECT_EQ(!Versus().animator->IsInState("Initing"), c.versus);
+        EXPECT_TRUE(CoreDrivingUI::Instance()->GetObject().ActiveSelf());
+        if (Car* opponent = Race().opponentCar.Get()) {
+            EXPECT_TRUE(opponent->AI);
+            EXPECT_EQ(opponent->side, 1) << "a computer opponent always starts on position 1";
+        }
+        Game::gamePlayer.reset();
+        Game::metaGame.reset();
+    }
+}
+
+TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOnceBothPlatesAreBound) {
+    WithProfile();
+    LoadRace();
+    CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+    Step(5);
+    EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
+    ui::Singleton<CarView3D>::Instance()->Assign(CarSelection().cars.front());
+    ASSERT_TRUE(StepUntil([&] { return SceneReady(); }));
+    Step(5);
+    EXPECT_FALSE(Race().playerCar) << "no car loads before the player has confirmed";
+    EXPECT_TRUE(Versus().animator->IsInState("Initing"));
+
+    CarSelection().Ready = true;
+    Step(1);
+    EXPECT_FALSE(CarSelection().GetObject().ActiveSelf());
+    ASSERT_TRUE(StepUntil([&] { return bool(Race().opponentCar); }));
+    EXPECT_FALSE(Versus().animator->IsInState("Initing")) << "the search plays while the cars load";
+    EXPECT_FALSE(ui::Singleton<CarView3D>::Instance()->car) << "the preview's car is gone once the race starts";
+    ASSERT_TRUE(StepUntil([&] { return CountdownStarted(); }));
+    EXPECT_EQ(CoreDrivingUI::Instance()->PlateBindingDone, CoreDrivingUI::PlateBinding::All);
+    EXPECT_EQ(CoreDrivingUI::Instance()->OpponentPlateName,
+              Game::localization->Get(schema::Localization::OFFLINEPLAYERNAME));
+    EXPECT_EQ(Race().IsAgainstOfflineJoe, !Game::isDebugBuild());
+    ASSERT_TRUE(Versus().Car2.card);
+    EXPECT_EQ(Versus().Car2.card, Race().opponentCar->AssignedTo()) << "the versus screen shows the opponent's card";
+}
+
+TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
+    for (int32_t recordedSide : {1, 0}) {
+        SCOPED_TRACE(recordedSide);
+        WithProfile();
+        std::vector<engine::Vec3> centre{{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
+        std::vector<engine::Vec3> nose{{0, 0, 2}, {0, 0, 12}, {0, 0, 22}};
+        const CarRecord run(centre, nose, 2.0f, 0.0f, 0.0f);
+        CarRecordSave stored(Game::gamePlayer->League(), Game::gamePlayer->Race(), recordedSide, 4, 41.5f, 2.0f,
+                             schema::MetaGame::ROOKIE, "Mira", "00_Default", 3, "mira-id",
+                             std::make_shared<UserAdditionalData>(), run.Encode());
+        stored.Save();
+        LoadRace();
+        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        ASSERT_TRUE(RunToCountdown());
+        Car& opponent = *Race().opponentCar;
+        EXPECT_EQ(opponent.GetObject().Name, "ROOKIE") << "the replay's own car";
+        EXPECT_FALSE(opponent.AI);
+        EXPECT_EQ(opponent.side, recordedSide);
+        ASSERT_TRUE(opponent.recorder);
+        EXPECT_EQ(opponent.recorder->car, Race().opponentCar) << "the replay plays into the opponent";
+        ASSERT_TRUE(Race().OpponentRecordSave);
+        EXPECT_EQ(Race().OpponentRecordSave->playerName, "Mira");
+        EXPECT_FALSE(Race().IsAgainstOfflineJoe);
+        ASSERT_TRUE(opponent.AssignedTo());
+        EXPECT_EQ(opponent.AssignedTo()->level, 3);
+        CarRecordSave::CleanUp(Game::gamePlayer->League(), Game::gamePlayer->Race());
+    }
+}
+
+TEST_F(ZoneRaceStart, AReplayThatCannotBePlayedLeavesTheComputerAtTheWheel) {
+    WithProfile();
+    LoadingUI::Mode = Mode::RACEREPLAY;
+    LoadRace();
+    RaceRecordingUI& viewer = *ui::Singleton<RaceRecordingUI>::Instance();
+    viewer.SelectedOpponent = std::make_shared<CarRecordSave>();
+    viewer.SelectedOpponent->car = schema::MetaGame::ROAMER;
+    viewer.SelectedOpponent->data = {1, 2, 3};
+    testsupport::ExpectedErrors errors;
+    ASSERT_TRUE(RunToCountdown());
+    ASSERT_TRUE(Race().opponentCar);
+    EXPECT_TRUE(Race().opponentCar->AI);
+    EXPECT_FALSE(Race().opponentCar->recorder);
+    EXPECT_FALSE(Race().OpponentRecordSave);
+}
+
+TEST_F(ZoneRaceStart, AnEmptyCarListStillEndsTheLoadingScreen) {
+    WithProfile();
+    LoadRace();
+    ASSERT_TRUE(StepUntil([&] { return SceneReady(); }, 30));
+    EXPECT_FALSE(Race().playerCar);
+}
+
+TEST_F(ZoneRaceStart, ADeadlineRestartShowsTheLineupAgainAndCountsDownOnlyForANewStage) {
+    WithProfile();
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = Submode::DEADLINE;
+    auto run = std::make_shared<DeadlineState>();
+    run->Stage = 1;
+    Game::gamePlayer->Deadlines = {run};
+    LoadRace();
+    ASSERT_TRUE(RunToCountdown());
+    EXPECT_EQ(Race().DeadLineStage, 1);
+
+    Countdown().Play("Waiting");
+    Race().Restart();
+    Step(3);
+    DeadlineUI& lineup = *ui::Singleton<DeadlineUI>::Instance();
+    EXPECT_TRUE(lineup.GetObject().ActiveSelf()) << "the lineup is back for the next car";
+    EXPECT_FALSE(lineup.IsReady) << "the last pick does not close it at once";
+    lineup.Select(ZoneRace::NewCard(schema::MetaGame::ROOKIE, 1));
+    Step(30);
+    EXPECT_EQ(LoadedAs(Race().playerCar), "ROOKIE");
+    EXPECT_FALSE(CountdownStarted()) << "the same stage drives on without a countdown";
+
+    run->Stage = 2;
+    Race().Restart();
+    EXPECT_TRUE(RunToCountdown()) << "a new stage counts down";
+    EXPECT_EQ(Race().DeadLineStage, 2);
+}
+
+TEST_F(ZoneRaceStart, ARestartLoadsTheCarsAgainAndClearsTheFinishLine) {
+    LoadRace();
+    ASSERT_TRUE(RunToCountdown());
+    engine::Ref<Car> first = Race().playerCar;
+    RaceEndTrigger& line = *Race().Props->TrackEndTrigger;
+    line.FinishedCars = 1;
+    Race().Restart();
+    ASSERT_TRUE(StepUntil([&] { return Race().playerCar && Race().playerCar != first; }));
+    EXPECT_FALSE(first) << "the old car is destroyed";
+    EXPECT_EQ(line.FinishedCars, 0);
+}
+
+TEST_F(ZoneRaceStart, WithoutThePlayersCarTheRaceGoesBackToTheMainScreen) {
+    LoadRace();
+    Race().DebugCarSkin = "NOSUCHCAR";
+    testsupport::ExpectedErrors errors;
+    Step(20);
+    EXPECT_TRUE(errors.Contains("Cannot find resource \"Car/NOSUCHCAR\""));
+    EXPECT_TRUE(errors.Contains("did not load"));
+    EXPECT_EQ(LoadingUI::LastLoadedLevel, LoadingUI::MetaScene);
+    EXPECT_FALSE(ui::Singleton<ZoneRace>::Instance()) << "the race scene has been left";
+}
+
+TEST_F(ZoneRaceStart, ABowlingChallengeWithoutAStepToRaceGoesBackToTheMainScreen) {
+    WithProfile();
+    BowlingLadder();
+    Game::gamePlayer->CurrentIndividualChallenge.front()->scores.assign(100, 1.0f);
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = Submode::BOWLINGCHALLENGE;
+    LoadRace();
+    testsupport::ExpectedErrors errors;
+    ASSERT_TRUE(StepUntil([&] {
+        PlayThePlayer();
+        return LoadingUI::LastLoadedLevel == LoadingUI::MetaScene;
+    }));
+    EXPECT_TRUE(errors.Contains("no step to race"));
+}
+
+TEST(LeagueOpponent, TheWinRateOfRecentRacesDecidesHowFastTheStoredReplaysMayBe) {
+    struct Case {
+        int wins;
+        int races;
+        bool knob;
+        float rangeFrom;
+    } cases[] = {
+        {0, 5, true, 0.0f}, {3, 6, true, 0.0f},  {0, 6, true, 0.75f},  {1, 8, true, 0.5625f},
+        {4, 6, true, 0.0f}, {0, 6, false, 0.0f}, {2, 10, true, 0.45f},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> results(size_t(c.races), false);
+        std::fill_n(results.begin(), c.wins, true);
+        EXPECT_FLOAT_EQ(ZoneRace::LeagueReplayRangeFrom(results, c.knob), c.rangeFrom)
+            << c.wins << " of " << c.races << (c.knob ? "" : " without the knob");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RacePairRecording, TheOpponentIsRecordedFromTheRacePairLeagueOnAndNearTheEndOfTheDelay) {
+    struct Reset {
+        ~Reset() {
+            host::Platform::Reset();
+            Game::gamePlayer.reset();
+            Game::metaGame.reset();
+            Game::lowImportantData.reset();
+            LoadingUI::Mode = Mode::NORMAL;
+        }
+    } reset;
+    engine::Assets assets{{SKARVOLE_SOURCE_ASSETS}};
+    Game::metaGame = schema::MetaGame::LoadDefaultValues(assets);
+    Game::gamePlayer = std::make_shared<GamePlayer>();
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    host::Platform::SetDebugBuild(false);
+    const std::vector<int64_t>& trophies = Game::metaGame->_Progress->_TrophyReq;
+    struct Case {
+        Mode mode;
+        int league;
+        double minutesSincePair;
+        bool recorded;
+    } cases[] = {
+        {Mode::NORMAL, Game::RacePairLeague, 26, true},
+        {Mode::NORMAL, Game::RacePairLeague, 24, false},
+        {Mode::NORMAL, Game::RacePairLeague - 1, 600, false},
+        {Mode::CHALLENGE, Game::RacePairLeague, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "league " << c.league << ", " << c.minutesSincePair << " min");
+        LoadingUI::Mode = c.mode;
+        Game::gamePlayer->Trophies = int32_t(trophies.at(size_t(c.league)));
+        Game::lowImportantData->LastRacePair = GamePlayer::Now(true).AddSeconds(-60 * c.minutesSincePair).ToBinary();
+        EXPECT_EQ(RaceRecordingUI::ShouldInitOpponentRecorder(), c.recorded);
+    }
+    host::Platform::SetDebugBuild(true);
+    LoadingUI::Mode = Mode::NORMAL;
+    Game::gamePlayer->Trophies = 0;
+    EXPECT_TRUE(RaceRecordingUI::ShouldInitOpponentRecorder()) << "a debug build records every league race";
+}
+
+} // namespace
