@@ -21,9 +21,11 @@
 #include "race/ZoneRacePool.h"
 #include "race/car/Car.h"
 #include "race/finish/RaceEndTrigger.h"
+#include "race/replay/CarRecordSave.h"
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
+#include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 
 #include <algorithm>
@@ -342,4 +344,15 @@ void ZoneRace::InitAndPlaceCars() {
     if (opponent) Props->PlaceOnStart(*opponent);
     Props->GetObject().SetActive(true);
     Props->RecalculateEndAngleFix();
+    if (LoadingUI::Mode == Mode::RACEREPLAY) ShowReplayViewerLooks(player, opponent);
+}
+
+void ZoneRace::ShowReplayViewerLooks(Car& player, Car* opponent) {
+    const RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
+    if (!viewer) return;
+    auto lookOf = [](const std::shared_ptr<CarRecordSave>& replay) {
+        return replay && replay->uad ? *replay->uad : UserAdditionalData();
+    };
+    player.SetAdditionalData(lookOf(viewer->SelectedPlayer));
+    if (opponent) opponent->SetAdditionalData(lookOf(viewer->SelectedOpponent));
 }

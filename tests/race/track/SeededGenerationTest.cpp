@@ -8,7 +8,9 @@
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecordSave.h"
 #include "race/track/TrackWaypoint.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,21 @@ TEST_F(CarPlacement, ALeagueOpponentKeepsItsSideAndAChallengeGhostStandsOnThePla
         }
     }
     EXPECT_TRUE(props->GetObject().ActiveSelf());
+
+    // The replay viewer dresses both cars as the replays chosen there.
+    auto& viewer = *world.CreateObject("Viewer")->AddComponent<RaceRecordingUI>();
+    auto replayIn = [](const char* skin) {
+        auto replay = std::make_shared<CarRecordSave>();
+        replay->uad = std::make_shared<UserAdditionalData>();
+        replay->uad->skin = skin;
+        return replay;
+    };
+    viewer.SelectedPlayer = replayIn("GoldLeaf");
+    viewer.SelectedOpponent = replayIn("Tiger");
+    LoadingUI::Mode = Mode::RACEREPLAY;
+    race->InitAndPlaceCars();
+    EXPECT_EQ(player.uad.skin, "GoldLeaf");
+    EXPECT_EQ(opponent.uad.skin, "Tiger");
 }
 
 } // namespace
