@@ -195,6 +195,8 @@ private:
     /// Moves the waypoints of `piece` that are not joints into `drive`, and copies its scenery there.
     void AppendSegment(Track& drive, Track& piece);
     int32_t DrawLapCount(const Track& drive) const;
+    /// In the replay viewer both cars wear the looks of the replays chosen there.
+    void ShowReplayViewerLooks(Car& player, Car* opponent);
     void PrepareReplayViewer();
     engine::Routine LoadCarsForMode();
     engine::Routine LoadReplayViewerCars();

@@ -8,20 +8,27 @@
 #include "engine/math/Random.h"
 #include "engine/math/Scalar.h"
 #include "engine/scene/World.h"
+#include "model/Card.h"
 #include "model/LeagueProgress.h"
 #include "model/MapChallenge.h"
 #include "model/MapChallengeSettings.h"
 #include "model/MetaGame.h"
 #include "model/RaceCollection.h"
 #include "profile/GamePlayer.h"
+#include "profile/ProfileCardOwner.h"
 #include "race/RaceDefinition.h"
 #include "race/ZoneRace.h"
 #include "race/ZoneRacePool.h"
+#include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
+#include "race/replay/CarRecordSave.h"
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
 #include "render/SkyboxSetter.h"
 #include "render/TrackLighting.h"
+#include "raceui/RaceRecordingUI.h"
+#include "raceui/TutorialSettings.h"
 
 #include <algorithm>
 #include <optional>
@@ -135,7 +142,7 @@ void ZoneRace::GenerateTrack() {
         drive = JoinSegments(definition, segmentIndexes);
     }
     if (!drive) {
-        engine::Log::Error("race", "The zone has neither a track nor segments to race on");
+        if (Segments.empty()) engine::Log::Error("race", "The zone has neither a track nor segments to race on");
         return;
     }
 
@@ -150,7 +157,10 @@ void ZoneRace::GenerateTrack() {
 
     // Drawn also when a definition gives the laps: the draws that follow stay where they are.
     const int32_t lapCount = DrawLapCount(*drive);
-    if (drive->Loop) LapCount = definition ? definition->lapCount : lapCount;
+    if (drive->Loop) {
+        LapCount = definition ? definition->lapCount : lapCount;
+        Props->TrackEndTrigger->SetLapCount(LapCount);
+    }
     CurrentTrack = engine::Ref<Track>(drive);
 }
 
@@ -182,7 +192,7 @@ Track* ZoneRace::JoinSegments(const RaceDefinition* definition, std::vector<int>
     Track* first =
         definition ? (definition->segments.empty() ? nullptr : definition->segments.front().Get()) : DrawFirstSegment();
     if (!first) {
-        engine::Log::Error("race", "No segment starts a chain");
+        if (!Segments.empty()) engine::Log::Error("race", "No segment starts a chain");
         return nullptr;
     }
     if (Track* previous = LastSegmentTrack.Get()) engine::World::Current().Destroy(previous->GetObject());
@@ -293,4 +303,62 @@ void ZoneRace::AppendSegment(Track& drive, Track& piece) {
 
 void ZoneRace::PrepareTrackProps() {
     Props->EnableRigidBodies(true);
+}
+
+namespace {
+
+/// The card the player races when no card was chosen: the tutorial's car, or the development car.
+std::shared_ptr<Card> FallbackPlayerCard(const ZoneRace& race) {
+    MetaGame::ECard car = race.DebugCar;
+    int32_t level = race.DebugCarLevel;
+    if (LoadingUI::Mode == Mode::TUTORIAL) {
+        if (const TutorialSettings* tutorial = race.GetObject().GetComponent<TutorialSettings>()) {
+            car = tutorial->PlayerCar;
+            level = tutorial->PlayerCarLevel;
+        }
+    }
+    return ZoneRace::NewCard(car, level);
+}
+
+UserAdditionalData AppearanceOf(const Card& card) {
+    if (!Game::gamePlayer) return UserAdditionalData();
+    return card.GetAdditionalData(ProfileCardOwner(Game::gamePlayer));
+}
+
+} // namespace
+
+void ZoneRace::InitAndPlaceCars() {
+    Car& player = *playerCar;
+    player.track = CurrentTrack;
+    player.Init(0);
+    const std::shared_ptr<Card> card = PlayerCard ? PlayerCard : FallbackPlayerCard(*this);
+    player.Assign(card);
+    player.SetAdditionalData(AppearanceOf(*card));
+
+    Car* opponent = opponentCar.Get();
+    if (opponent) {
+        opponent->track = CurrentTrack;
+        opponent->Init(1);
+        player.side = opponent->side == 0 ? 1 : 0;
+    }
+    // A challenge ghost starts where the player starts.
+    if (LoadingUI::Mode == Mode::CHALLENGE) {
+        player.side = 0;
+        if (opponent) opponent->side = 0;
+    }
+    Props->PlaceOnStart(player);
+    if (opponent) Props->PlaceOnStart(*opponent);
+    Props->GetObject().SetActive(true);
+    Props->RecalculateEndAngleFix();
+    if (LoadingUI::Mode == Mode::RACEREPLAY) ShowReplayViewerLooks(player, opponent);
+}
+
+void ZoneRace::ShowReplayViewerLooks(Car& player, Car* opponent) {
+    const RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
+    if (!viewer) return;
+    auto lookOf = [](const std::shared_ptr<CarRecordSave>& replay) {
+        return replay && replay->uad ? *replay->uad : UserAdditionalData();
+    };
+    player.SetAdditionalData(lookOf(viewer->SelectedPlayer));
+    if (opponent) opponent->SetAdditionalData(lookOf(viewer->SelectedOpponent));
 }

@@ -164,6 +164,8 @@ private:
     void TurnLoopToStart(float start);
     /// Seats the zone's start and end props on the section and sets the finish up for a loop or a sprint.
     void PlaceProps(ZoneRace& race, float start, float end);
+    /// Shows the finish line's parts that fit a loop or a sprint, and sizes its trigger.
+    void PrepareFinishLine(ZoneTrackProps& props);
     /// Walks a start back while the course there heads further than `maxEndCameraAngle` from world forward.
     float LimitStartHeading(float start) const;
     float RefineOnPath(int pathIndex, engine::Vec3 position, float t, float bestDistance) const;

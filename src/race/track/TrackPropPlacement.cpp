@@ -1,10 +1,12 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
 #include "race/ZoneRace.h"
+#include "race/finish/RaceEndTrigger.h"
 #include "race/track/Track.h"
 #include "race/track/WaypointSetGroupHider.h"
 #include "race/track/ZoneTrackProps.h"
@@ -87,7 +89,23 @@ void Track::PlaceProps(ZoneRace& race, float start, float end) {
             endProp.SetWorldRotation(engine::LookRotation(seated - before, hit->Normal));
         }
     }
+    PrepareFinishLine(props);
     if (OpenRide) endProp.SetWorldRotation(engine::WithUp(endProp.WorldRotation(), engine::Axis::Up));
 
     ui::Multiton<WaypointSetGroupHider>::DoIfNotNull([this](WaypointSetGroupHider& hider) { hider.ShowFor(*this); });
+}
+
+void Track::PrepareFinishLine(ZoneTrackProps& props) {
+    RaceEndTrigger& trigger = *props.TrackEndTrigger;
+    if (Loop) {
+        // A loop finishes where it starts: the line and its animation show only on the last lap.
+        if (engine::Object* line = trigger.EndLine.Get()) line->SetActive(false);
+        if (engine::Animator* animation = trigger.FinishLineAnim.Get()) animation->GetObject().SetActive(false);
+        for (const engine::Ref<engine::Object>& hidden : trigger.LoopHiddenObjects) {
+            if (hidden) hidden->SetActive(false);
+        }
+    } else if (engine::Object* counter = trigger.LoopCounter.Get()) {
+        counter->SetActive(false);
+    }
+    if (!OpenRide) trigger.GetObject().SetLocalScale(EndTriggerScale);
 }

@@ -3,12 +3,16 @@
 
 #include "core/Game.h"
 #include "engine/math/Random.h"
+#include "engine/physics/ShapeColliders.h"
 #include "model/RaceCollection.h"
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
+#include "race/car/Car.h"
+#include "race/replay/CarRecordSave.h"
 #include "race/track/TrackWaypoint.h"
 #include "render/SkyboxSetter.h"
 #include "render/TrackLighting.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +329,63 @@ TEST_F(ScriptedLighting, ADefinitionThatNamesALightingMakesItCurrent) {
     pool.definitions = {night};
     race->GenerateTrack();
     EXPECT_EQ(lighting.Current.Get(), alternatives[1]);
+class CarPlacement : public tracktest::RaceFixture {
+protected:
+    Car& MakeCar(const char* name) {
+        engine::Object& object = *world.CreateObject(name);
+        auto* box = object.AddComponent<engine::BoxCollider>();
+        box->SetCenter({0, 0.5f, 0});
+        box->SetSize({2, 1, 4});
+        auto& car = *object.AddComponent<Car>();
+        car.CarCollider = engine::Ref<engine::Collider>(box);
+        return car;
+    }
+};
+
+TEST_F(CarPlacement, ALeagueOpponentKeepsItsSideAndAChallengeGhostStandsOnThePlayersSpot) {
+    Drive("Straight");
+    Player();
+    Car& player = MakeCar("Player");
+    Car& opponent = MakeCar("Opponent");
+    race->playerCar = engine::Ref<Car>(&player);
+    race->opponentCar = engine::Ref<Car>(&opponent);
+    race->PlayerCard = std::make_shared<Card>();
+    struct Case {
+        Mode mode;
+        int32_t opponentSide;
+        int32_t playerSide;
+        int32_t ghostSide;
+    } cases[] = {{Mode::NORMAL, 0, 1, 0}, {Mode::NORMAL, 1, 0, 1}, {Mode::CHALLENGE, 1, 0, 0}};
+    for (const Case& c : cases) {
+        LoadingUI::Mode = c.mode;
+        opponent.side = c.opponentSide;
+        race->GenerateTrack();
+        race->InitAndPlaceCars();
+        EXPECT_EQ(player.side, c.playerSide);
+        EXPECT_EQ(opponent.side, c.ghostSide);
+        EXPECT_EQ(player.track, race->CurrentTrack);
+        EXPECT_EQ(player.AssignedTo(), race->PlayerCard);
+        for (Car* car : {&player, &opponent}) {
+            const engine::Object& spot = *props->TrackStartPosition[size_t(car->side)];
+            EXPECT_NEAR(engine::Magnitude(car->GetObject().TransformPoint({0, 0, 2}) - spot.WorldPosition()), 0, 1e-3f);
+        }
+    }
+    EXPECT_TRUE(props->GetObject().ActiveSelf());
+
+    // The replay viewer dresses both cars as the replays chosen there.
+    auto& viewer = *world.CreateObject("Viewer")->AddComponent<RaceRecordingUI>();
+    auto replayIn = [](const char* skin) {
+        auto replay = std::make_shared<CarRecordSave>();
+        replay->uad = std::make_shared<UserAdditionalData>();
+        replay->uad->skin = skin;
+        return replay;
+    };
+    viewer.SelectedPlayer = replayIn("GoldLeaf");
+    viewer.SelectedOpponent = replayIn("Tiger");
+    LoadingUI::Mode = Mode::RACEREPLAY;
+    race->InitAndPlaceCars();
+    EXPECT_EQ(player.uad.skin, "GoldLeaf");
+    EXPECT_EQ(opponent.uad.skin, "Tiger");
 }
 
 } // namespace

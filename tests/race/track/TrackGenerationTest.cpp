@@ -270,3 +270,36 @@ TEST_F(StartLine, BothCarsStandNoseOnTheirStartSpotsSideBySide) {
 }
 
 } // namespace
+
+namespace {
+
+class FinishProps : public tracktest::RaceFixture {
+protected:
+    engine::Object& Trigger() { return *props->TrackEnd->Find("Trigger"); }
+    engine::Object& Part(const char* name) { return *Trigger().Find(name); }
+};
+
+TEST_F(FinishProps, ALoopFinishesOnItsStartWithoutLineOrBannerAndASprintWithoutLapCounter) {
+    Track& loop = Course("Loop");
+    loop.EndTriggerScale = {2, 1, 1};
+    loop.Generate(race, 0.5f);
+    EXPECT_FALSE(Part("Line").ActiveSelf());
+    EXPECT_FALSE(Part("Banner").ActiveSelf());
+    EXPECT_TRUE(Part("Laps").ActiveSelf());
+    ExpectNear(props->TrackEnd->WorldPosition(), props->TrackStart->WorldPosition());
+    ExpectNear(Trigger().LocalScale(), {2, 1, 1});
+
+    for (const char* name : {"Line", "Banner", "Laps"})
+        Part(name).SetActive(true);
+    Track& sprint = Course("Straight");
+    sprint.OpenRide = true;
+    sprint.Generate(race, 0.1f, 0.5f);
+    EXPECT_TRUE(Part("Line").ActiveSelf());
+    EXPECT_TRUE(Part("Banner").ActiveSelf());
+    EXPECT_FALSE(Part("Laps").ActiveSelf());
+    // An open ride keeps the trigger as the loop left it.
+    ExpectNear(Trigger().LocalScale(), {2, 1, 1});
+    ExpectNear(props->TrackEnd->Up(), engine::Axis::Up, 1e-5f);
+}
+
+} // namespace
