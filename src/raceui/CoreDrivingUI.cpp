@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
@@ -37,10 +38,10 @@
 COMPONENT(CoreDrivingUI, BASE(ui::MPBehaviour<Card>),
           FIELDS(RingGroup, CoinGroup, SpeedText, RingText, CoinText, DurabilitySet, OPTIONAL(CanvasTrans),
                  YouPartDisappearAfter, YouPartOpponentDistance, OPTIONAL(CanvasObject), Wheel, TapToContinue, Finger,
-                 PlayerProgress, OpponentProgress, RaceGroup, TimeBG, TimeText, VSSUI, HiddingGroup, ChallengeGroup,
-                 StyleGroup, CollectibleGroup, StyleBadge, BowlingBadge, ChallengeCurrent, ChallengeRequirement,
-                 StyleSpeed, StylePose, StyleTime, OPTIONAL(ColorEffects), OverdriveBoostGroup, OverdriveBoostButton,
-                 TimeBonusAnimator, TimeBonusText),
+                 PlayerProgress, OpponentProgress, RaceGroup, TimeBG, TimeText, OPTIONAL(VSSUI), HiddingGroup,
+                 ChallengeGroup, StyleGroup, CollectibleGroup, StyleBadge, BowlingBadge, ChallengeCurrent,
+                 ChallengeRequirement, StyleSpeed, StylePose, StyleTime, OPTIONAL(ColorEffects), OverdriveBoostGroup,
+                 OverdriveBoostButton, TimeBonusAnimator, TimeBonusText),
           HANDLERS(OverDriveBoost, OverDriveDown, OverDriveUp, OverDriveExit, TapToContinueButton));
 
 namespace {
@@ -370,11 +371,31 @@ void CoreDrivingUI::OnCreate() {
     const bool tutorial = LoadingUI::Mode == Mode::TUTORIAL;
     Show(TapToContinue, tutorial);
     Show(Finger, tutorial);
+    ListenToOverdriveButtons();
+}
+
+void CoreDrivingUI::ListenToOverdriveButtons() {
+    // The car reads the button's hold so that a touch on it does not steer; taps alone cannot tell it that.
+    const engine::Ref<CoreDrivingUI> self(this);
+    auto call = [self](void (CoreDrivingUI::*handler)()) {
+        return [self, handler](engine::PointerEvent&) {
+            if (CoreDrivingUI* hud = self.Get()) (hud->*handler)();
+        };
+    };
+    for (const engine::Ref<engine::Button>& button : OverdriveBoostButton) {
+        engine::Button* alive = button.Get();
+        if (!alive) continue;
+        engine::EventTrigger* trigger = alive->GetObject().GetComponent<engine::EventTrigger>();
+        if (!trigger) trigger = alive->GetObject().AddComponent<engine::EventTrigger>();
+        trigger->Add(engine::TriggerKind::Press, call(&CoreDrivingUI::OverDriveDown));
+        trigger->Add(engine::TriggerKind::Release, call(&CoreDrivingUI::OverDriveUp));
+        trigger->Add(engine::TriggerKind::Leave, call(&CoreDrivingUI::OverDriveExit));
+    }
 }
 
 void CoreDrivingUI::OnFirstFrame() {
     SetStyleCounters(0, 0, 0);
-    zoneRace = ui::Singleton<ZoneRace>::Instance();
+    if (!zoneRace) zoneRace = ui::Singleton<ZoneRace>::Instance();
     CurrentCollectibles = 0;
 }
 

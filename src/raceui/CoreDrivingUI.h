@@ -152,6 +152,7 @@ public:
     void OnActivate() override;
 
 private:
+    void ListenToOverdriveButtons();
     bool OverdriveUsable() const;
     void RefreshOverdrive(const Card& card);
 };
