@@ -68,8 +68,15 @@ void SetText(const engine::Ref<engine::Text>& text, std::string_view content) {
 
 void SetSprite(engine::Image* image, const std::shared_ptr<const SpriteSet>& set, std::string_view name) {
     if (!image || !set) return;
-    if (std::shared_ptr<engine::Sprite> sprite = set->Get(name))
-        image->SetSprite(engine::Asset<engine::Sprite>(std::string(name), std::move(sprite)));
+    const std::shared_ptr<engine::Sprite> sprite = set->Get(name);
+    if (!sprite) return;
+    // The set's own entry, so that the image names the picture it shows.
+    for (const engine::Asset<engine::Sprite>& entry : set->Set)
+        if (entry.Shared() == sprite) {
+            image->SetSprite(entry);
+            return;
+        }
+    image->SetSprite(set->Fallback);
 }
 
 std::vector<std::string> KnownSkins() {

@@ -22,7 +22,11 @@ namespace testsupport {
 class RaceScreensFixture : public PopupFixture {
 protected:
     RaceScreensFixture() {
-        world.Set(std::shared_ptr<engine::Templates>(&templates, [](engine::Templates*) {}));
+        // The shipped settings alone, without the popup tests' own.
+        world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+        Game::ResetSettings();
+        templatesOwned = std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>());
+        world.Set(templatesOwned);
         LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
         LoadingUI::SubMode = LoadingUI::GameSubmode::VSCHALLENGE;
         Game::metaGame = schema::MetaGame::LoadDefaultValues(*world.Get<engine::Assets>());
@@ -30,8 +34,8 @@ protected:
         // The versus screen takes its title from the scene, as the loader names it.
         world.ReplaceActiveScene("Scenes/Zone1");
 
-        versus = templates.Spawn("race/Versus")->GetComponent<CoreVSUI>();
-        hud = templates.Spawn("race/DrivingHUD")->GetComponent<CoreDrivingUI>();
+        versus = templates().Spawn("race/Versus")->GetComponent<CoreVSUI>();
+        hud = templates().Spawn("race/DrivingHUD")->GetComponent<CoreDrivingUI>();
         hud->VSSUI = engine::Ref<CoreVSUI>(versus);
 
         engine::Object* raceObject = world.CreateObject("Race");
@@ -39,13 +43,16 @@ protected:
         race = raceObject->AddComponent<ZoneRace>();
         engine::Object* propsObject = world.CreateObject("Props");
         props = propsObject->AddComponent<ZoneTrackProps>();
-        countdown = templates.Spawn("race/Countdown", propsObject)->GetComponent<engine::Animator>();
+        countdown = templates().Spawn("race/Countdown", propsObject)->GetComponent<engine::Animator>();
         props->CountDown = engine::Ref<engine::Animator>(countdown);
         race->Props = engine::Ref<ZoneTrackProps>(props);
         hud->zoneRace = engine::Ref<ZoneRace>(race);
         Step();
     }
     ~RaceScreensFixture() override {
+        // A pickup's punch stops every chain; one still pending must not cancel the next test's chains.
+        UIAnim::cancelChains = false;
+        UIAnim::cancelingChainAnim = nullptr;
         Game::gamePlayer = nullptr;
         Game::metaGame = nullptr;
         LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
@@ -54,7 +61,8 @@ protected:
 
     engine::Animator& Overlay() { return *versus->animator; }
 
-    engine::Templates templates{world, *world.Get<engine::Assets>()};
+    std::shared_ptr<engine::Templates> templatesOwned;
+    engine::Templates& templates() { return *templatesOwned; }
     CoreVSUI* versus = nullptr;
     CoreDrivingUI* hud = nullptr;
     ZoneRace* race = nullptr;
