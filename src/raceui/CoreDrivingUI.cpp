@@ -13,8 +13,11 @@
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "meta/ChallengePageUI.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
 #include "model/MetaGame.h"
 #include "model/RaceCollection.h"
 #include "model/SkinData.h"
@@ -172,6 +175,7 @@ void CoreDrivingUI::UpdateMode() {
         Show(ChallengeGroup, true);
         SetText(ChallengeCurrent, "0");
         Show(ChallengeRequirement, true);
+        SetText(ChallengeRequirement, RequirementText());
         Show(StyleGroup, style);
         Show(StyleBadge, style);
         Show(BowlingBadge, !style);
@@ -190,6 +194,20 @@ void CoreDrivingUI::UpdateMode() {
         Show(TimeBG, mode == Mode::SPEEDCHEST);
         Show(timeBonus, false);
     }
+}
+
+std::string CoreDrivingUI::RequirementText() {
+    const std::shared_ptr<GamePlayer>& profile = Game::gamePlayer;
+    const std::shared_ptr<schema::Localization>& texts = Game::localization;
+    if (!profile || !texts) return {};
+    const std::vector<std::shared_ptr<IndividualChallengeData>>& challenges = profile->CurrentIndividualChallenge;
+    const size_t raced = size_t(ChallengePageUI::CurrentViewID);
+    const std::shared_ptr<ICStep> step =
+        raced < challenges.size() && challenges[raced] ? challenges[raced]->currentStep() : nullptr;
+    std::string text = texts->Get(schema::Localization::CHALLENGETARGET_0COUNT);
+    if (const size_t slot = text.find("{0}"); slot != std::string::npos)
+        text.replace(slot, 3, step ? std::to_string(step->requirement) : std::string("-"));
+    return text;
 }
 
 void CoreDrivingUI::Assign(std::shared_ptr<Card> card) {

@@ -153,6 +153,8 @@ public:
 
 private:
     void ListenToOverdriveButtons();
+    /// The target of the solo challenge step being raced, as the challenge group shows it.
+    static std::string RequirementText();
     bool OverdriveUsable() const;
     void RefreshOverdrive(const Card& card);
 };

@@ -3,9 +3,11 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
+#include "meta/ChallengePageUI.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
 #include "model/Card.h"
+#include "model/IndividualChallengeData.h"
 #include "model/RaceCollection.h"
 #include "race/car/Car.h"
 #include "raceui/CoreDurabilitySet.h"
@@ -13,6 +15,7 @@
 #include "ui/effects/MeshImage.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,31 @@ TEST_F(DrivingHUD, EachModeShowsItsOwnGroups) {
     hud->DisableCollectible();
     hud->UpdateMode();
     EXPECT_FALSE(Shown(hud->CollectibleGroup)) << "a race without collectibles has no counter";
+}
+
+TEST_F(DrivingHUD, AStyleChallengeShowsTheTargetOfTheStepBeingRaced) {
+    auto run = std::make_shared<IndividualChallengeData>();
+    run->type = IndividualConfig::Style;
+    run->scores = {1.0f};
+    Game::gamePlayer->CurrentIndividualChallenge = {std::make_shared<IndividualChallengeData>(), run};
+    ChallengePageUI::CurrentViewID = 1;
+    const std::shared_ptr<ICStep> second = run->currentStep();
+    ASSERT_NE(second, nullptr) << "the shipped style ladder has a second stage";
+
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = Submode::STYLECHALLENGE;
+    hud->UpdateMode();
+    EXPECT_EQ(hud->ChallengeRequirement->Content, "Target: " + std::to_string(second->requirement));
+    EXPECT_EQ(hud->ChallengeCurrent->Content, "0");
+    ChallengePageUI::CurrentViewID = 0;
+}
+
+TEST_F(DrivingHUD, EveryCarsFullDurabilityHasALayoutInTheShippedBar) {
+    std::set<size_t> layouts;
+    for (const DurabilityMeshImages& set : hud->DurabilitySet->DurabilitySets)
+        layouts.insert(set.Pieces.size());
+    for (const auto& row : Game::metaGame->_Cards->_Card)
+        EXPECT_TRUE(layouts.contains(size_t(row->Durability))) << row->Durability << " points would show a blank bar";
 }
 
 TEST_F(DrivingHUD, TheTutorialWaitsForTheTapThatHidesTheHints) {

@@ -1,0 +1,3 @@
+#include "meta/ChallengePageUI.h"
+
+int32_t ChallengePageUI::CurrentViewID = 0;
