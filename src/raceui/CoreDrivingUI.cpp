@@ -13,6 +13,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "meta/ChallengePageUI.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
@@ -28,6 +29,7 @@
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDurabilitySet.h"
 #include "raceui/CoreVSUI.h"
+#include "raceui/EmotionMarker.h"
 #include "ui/CodeExtensions.h"
 #include "ui/Localization.h"
 #include "ui/UIAnim.h"
@@ -35,16 +37,18 @@
 #include "ui/plates/NamePlate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <initializer_list>
 #include <string_view>
 
 COMPONENT(CoreDrivingUI, BASE(ui::MPBehaviour<Card>),
           FIELDS(RingGroup, CoinGroup, SpeedText, RingText, CoinText, DurabilitySet, OPTIONAL(CanvasTrans),
                  YouPartDisappearAfter, YouPartOpponentDistance, OPTIONAL(CanvasObject), Wheel, TapToContinue, Finger,
-                 PlayerProgress, OpponentProgress, RaceGroup, TimeBG, TimeText, OPTIONAL(VSSUI), HiddingGroup,
-                 ChallengeGroup, StyleGroup, CollectibleGroup, StyleBadge, BowlingBadge, ChallengeCurrent,
-                 ChallengeRequirement, StyleSpeed, StylePose, StyleTime, OPTIONAL(ColorEffects), OverdriveBoostGroup,
-                 OverdriveBoostButton, TimeBonusAnimator, TimeBonusText),
+                 PlayerProgress, OpponentProgress, RaceGroup, TimeBG, TimeText, OPTIONAL(emotionMarkers),
+                 OPTIONAL(VSSUI), HiddingGroup, ChallengeGroup, StyleGroup, CollectibleGroup, StyleBadge, BowlingBadge,
+                 ChallengeCurrent, ChallengeRequirement, StyleSpeed, StylePose, StyleTime, OPTIONAL(ColorEffects),
+                 OverdriveBoostGroup, OverdriveBoostButton, TimeBonusAnimator, TimeBonusText),
           HANDLERS(OverDriveBoost, OverDriveDown, OverDriveUp, OverDriveExit, TapToContinueButton));
 
 namespace {
@@ -310,6 +314,11 @@ void CoreDrivingUI::SetStyleCounters(float pose, float time, float speed) {
         if (MaskedColorEffect* alive = effect.Get()) alive->Ping();
 }
 
+void CoreDrivingUI::SetYouMarker(float amount) {
+    for (const engine::Ref<EmotionMarker>& marker : emotionMarkers)
+        if (EmotionMarker* alive = marker.Get()) alive->YouMarkerAlpha = amount;
+}
+
 void CoreDrivingUI::ResetWheelPosition() {
     if (engine::CanvasGroup* wheel = Wheel.Get()) wheel->GetObject().SetLocalPosition(wheelStartPosition);
 }
@@ -414,7 +423,25 @@ void CoreDrivingUI::ListenToOverdriveButtons() {
 void CoreDrivingUI::OnFirstFrame() {
     SetStyleCounters(0, 0, 0);
     if (!zoneRace) zoneRace = ui::Singleton<ZoneRace>::Instance();
+    SetYouMarker(0);
     CurrentCollectibles = 0;
+}
+
+void CoreDrivingUI::OnLateFrame() {
+    const ZoneRace* race = zoneRace.Get();
+    const Car* player = race ? race->playerCar.Get() : nullptr;
+    if (!player) return;
+    float amount = 1;
+    if (player->started)
+        amount = std::min(1.0f, YouPartDisappearAfter - (engine::Time::GameTime() - player->RaceStartTime) + 1);
+    if (const Car* opponent = race->opponentCar.Get()) {
+        const float scale = YouPartOpponentDistance;
+        const float distance =
+            glm::distance(opponent->GetObject().WorldPosition(), player->GetObject().WorldPosition());
+        // Closer than the scale the arrow grows past full, up to the square root of 2: kept as the game had it.
+        amount = std::max(amount, std::sqrt(std::max(0.0f, (2 * scale - distance) / scale)));
+    }
+    SetYouMarker(amount);
 }
 
 void CoreDrivingUI::OnActivate() {

@@ -26,6 +26,7 @@ class Text;
 
 class CoreDurabilitySet;
 class CoreVSUI;
+class EmotionMarker;
 class MaskedColorEffect;
 class NamePlate;
 class ZoneRace;
@@ -63,7 +64,8 @@ public:
     engine::Ref<engine::Slider> OpponentProgress;
     engine::Ref<engine::Object> RaceGroup; ///< The racing widgets, shown by the race controller.
     engine::Ref<engine::Object> TimeBG;
-    engine::Ref<engine::Text> TimeText; ///< Race time, written by the player's car.
+    engine::Ref<engine::Text> TimeText;                     ///< Race time, written by the player's car.
+    std::vector<engine::Ref<EmotionMarker>> emotionMarkers; ///< Over the cars; the first is the player's.
     engine::Ref<CoreVSUI> VSSUI;
     engine::Ref<engine::CanvasGroup> HiddingGroup; ///< What the debug switch hides.
     engine::Ref<engine::Object> ChallengeGroup;
@@ -133,6 +135,8 @@ public:
     /// Counts a pickup into the pending race result and, for rings and coins, the counter.
     void AddCollectible(CoreRing::Type type);
     void SetStyleCounters(float pose, float time, float speed);
+    /// Writes how strongly the "you" arrow shows into every marker.
+    void SetYouMarker(float amount);
     /// Puts the wheel back where it was at creation.
     void ResetWheelPosition();
     /// Makes a driver's name plate under the versus screen's plate parent; `PlateBindingDone` gains its bit.
@@ -150,6 +154,9 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnActivate() override;
+    /// The "you" arrow: fully shown until a few seconds after the start, fading over the next second, and back
+    /// while the opponent is near.
+    void OnLateFrame() override;
 
 private:
     void ListenToOverdriveButtons();

@@ -3,6 +3,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
+#include "engine/scene/Time.h"
 #include "meta/ChallengePageUI.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
@@ -11,9 +12,11 @@
 #include "model/RaceCollection.h"
 #include "race/car/Car.h"
 #include "raceui/CoreDurabilitySet.h"
+#include "raceui/EmotionMarker.h"
 #include "ui/ColorSet.h"
 #include "ui/effects/MeshImage.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -233,6 +236,37 @@ TEST_F(DrivingHUD, EveryCarsFullDurabilityHasALayoutInTheShippedBar) {
         layouts.insert(set.Pieces.size());
     for (const auto& row : Game::metaGame->_Cards->_Card)
         EXPECT_TRUE(layouts.contains(size_t(row->Durability))) << row->Durability << " points would show a blank bar";
+}
+
+TEST_F(DrivingHUD, TheYouArrowFadesAFewSecondsAfterTheStartAndComesBackAsTheOpponentNears) {
+    EmotionMarker* marker = world.CreateObject("Marker")->AddComponent<EmotionMarker>();
+    hud->emotionMarkers = {engine::Ref<EmotionMarker>(marker)};
+    Car* player = StartedPlayerCar();
+    player->started = false;
+    engine::Object* opponentObject = world.CreateObject("OpponentCar");
+    opponentObject->SetActive(false);
+    race->opponentCar = engine::Ref<Car>(opponentObject->AddComponent<Car>());
+    opponentObject->SetWorldPosition({0, 0, 100});
+    Step();
+    EXPECT_FLOAT_EQ(marker->YouMarkerAlpha, 1.0f) << "shown while the cars wait";
+
+    ASSERT_FLOAT_EQ(hud->YouPartDisappearAfter, 3.0f);
+    player->started = true;
+    player->RaceStartTime = engine::Time::GameTime();
+    StepSeconds(3.0f);
+    EXPECT_NEAR(marker->YouMarkerAlpha, 1.0f, 0.02f);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(marker->YouMarkerAlpha, 0.5f, 0.02f);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(marker->YouMarkerAlpha, 0.0f, 0.001f);
+
+    const float scale = hud->YouPartOpponentDistance;
+    opponentObject->SetWorldPosition({0, 0, 1.5f * scale});
+    Step();
+    EXPECT_NEAR(marker->YouMarkerAlpha, std::sqrt(0.5f), 0.001f);
+    opponentObject->SetWorldPosition({0, 0, scale});
+    Step();
+    EXPECT_NEAR(marker->YouMarkerAlpha, 1.0f, 0.001f);
 }
 
 TEST_F(DrivingHUD, TheTutorialWaitsForTheTapThatHidesTheHints) {
