@@ -102,6 +102,8 @@ TEST_F(CountdownGates, AnOpponentFoundInTimeTakesTheLongerShowAndOneFoundLateThe
         versus->SetFound();
         Step();
         EXPECT_TRUE(Overlay().IsInState(after < late ? "Found" : "FoundLate"));
+        StepSeconds(2);
+        EXPECT_TRUE(Overlay().IsInState("Finished")) << "both ways end where the cars may go";
     }
 }
 
