@@ -319,8 +319,17 @@ void CoreDrivingUI::SetYouMarker(float amount) {
         if (EmotionMarker* alive = marker.Get()) alive->YouMarkerAlpha = amount;
 }
 
+namespace {
+
+engine::RectTransform* WheelRect(const engine::Ref<engine::CanvasGroup>& wheel) {
+    return wheel ? wheel->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+} // namespace
+
 void CoreDrivingUI::ResetWheelPosition() {
-    if (engine::CanvasGroup* wheel = Wheel.Get()) wheel->GetObject().SetLocalPosition(wheelStartPosition);
+    // The car moves the wheel by its anchored position, which layout keeps; so does its resting place.
+    if (engine::RectTransform* wheel = WheelRect(Wheel)) wheel->SetAnchoredPosition(wheelStartPosition);
 }
 
 engine::Routine CoreDrivingUI::BindPlate(bool opponent, std::string name, std::string plateType) {
@@ -394,7 +403,7 @@ void CoreDrivingUI::TapToContinueButton() {
 void CoreDrivingUI::OnCreate() {
     MPBehaviour<Card>::OnCreate();
     if (CoreVSUI* versus = VSSUI.Get()) versus->BindCollected(0, 0, 0, 0);
-    if (engine::CanvasGroup* wheel = Wheel.Get()) wheelStartPosition = wheel->GetObject().LocalPosition();
+    if (const engine::RectTransform* wheel = WheelRect(Wheel)) wheelStartPosition = wheel->AnchoredPosition;
     const bool tutorial = LoadingUI::Mode == Mode::TUTORIAL;
     Show(TapToContinue, tutorial);
     Show(Finger, tutorial);

@@ -8,7 +8,7 @@
 #include "ui/Singleton.h"
 
 #include <cstdint>
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -94,10 +94,10 @@ public:
     // Run-time state.
     engine::Ref<ZoneRace> zoneRace;            ///< Taken on the first frame.
     engine::Ref<engine::Text> CollectibleText; ///< `RingText` or `CoinText` once `SetCollectible` chose.
-    glm::vec3 wheelStartPosition{0.0f};
-    bool DisabledCollecctibles = false; ///< The race has no collectibles.
-    int32_t CurrentCollectibles = 0;    ///< Rings or coins picked up in this race.
-    bool HasOverdriveBoost = false;     ///< The player's car carries the overdrive boost.
+    glm::vec2 wheelStartPosition{0.0f};        ///< The wheel's anchored position at creation: its resting place.
+    bool DisabledCollecctibles = false;        ///< The race has no collectibles.
+    int32_t CurrentCollectibles = 0;           ///< Rings or coins picked up in this race.
+    bool HasOverdriveBoost = false;            ///< The player's car carries the overdrive boost.
 
     /// The live HUD, or null outside races.
     static CoreDrivingUI* Instance();
