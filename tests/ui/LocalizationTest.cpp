@@ -36,7 +36,7 @@ class LocalizationTable : public TextsFixture {};
 
 TEST_F(LocalizationTable, ShipsEveryKeyInEveryLanguageExactlyAsItsSourceSays) {
     ASSERT_TRUE(Game::localization);
-    EXPECT_EQ(Localization::KeyCount, 899);
+    EXPECT_EQ(Localization::KeyCount, 902);
     const std::string source = ReadAsset("texts/keys.yaml");
     EXPECT_EQ(FromSource(source)->ToJson(), ReadAsset("texts/Localization.json"))
         << "the shipped table is stale: run skarvole_texts generate";
@@ -78,9 +78,9 @@ TEST_F(LocalizationTable, LooksUpComposedNamesIgnoringCaseAndAnswersADashForOthe
     EXPECT_EQ(Game::localization->Get("zone_zone2"), Game::localization->Get(Localization::ZONE_ZONE2));
     EXPECT_EQ(Game::localization->Get("Chest_Gold"), Game::localization->Get(Localization::CHEST_GOLD));
     ExpectedErrors errors;
-    EXPECT_EQ(Game::localization->Get("Zone_ZoneParking"), "-");
+    EXPECT_EQ(Game::localization->Get("Zone_ZoneMoon"), "-");
     ASSERT_EQ(errors.Messages().size(), 1u);
-    EXPECT_TRUE(errors.Contains("Zone_ZoneParking"));
+    EXPECT_TRUE(errors.Contains("Zone_ZoneMoon"));
 }
 
 TEST_F(LocalizationTable, ALanguageOutOfRangeReadsAsTheDefaultAndAnUntranslatedTextAsEnglish) {

@@ -1,0 +1,5 @@
+#include "meta/PopupDebugs.h"
+
+bool PopupDebugs::DrivingUIShown = true;
+bool PopupDebugs::ControlsUIShown = true;
+bool PopupDebugs::EmojiShown = true;

@@ -1,0 +1,5 @@
+#include "raceui/EmotionMarker.h"
+
+#include "engine/reflect/Reflect.h"
+
+COMPONENT(EmotionMarker, BASE(ui::MPBehaviour<>));
