@@ -15,7 +15,7 @@ namespace engine {
 class Animator;
 class Image;
 class Object;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 
