@@ -93,6 +93,12 @@ add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
 skarvole_link_whole(skarvole_export)
 target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
+# The zone sheet: every zone in each lighting from the race camera, and what each picture costs to draw.
+add_executable(skarvole_zones ${SKARVOLE_SRC}/app/ZoneSheet.cpp)
+skarvole_link_whole(skarvole_zones)
+target_link_libraries(skarvole_zones PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_zones PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)
