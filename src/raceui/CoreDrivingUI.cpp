@@ -1,10 +1,11 @@
 #include "raceui/CoreDrivingUI.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/canvas/Slider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 
-COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown)));
+COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown), OPTIONAL(PlayerProgress)));
 
 namespace {
 
@@ -19,6 +20,16 @@ CoreDrivingUI* CoreDrivingUI::Instance() {
 bool CoreDrivingUI::IsRacingUIVisible() const {
     const engine::Object* group = RaceGroup.Get();
     return group && group->ActiveSelf() && group->ActiveInHierarchy();
+}
+
+bool CoreDrivingUI::IsReadyToCountDown() const {
+    const engine::Object* versus = VersusScreen.Get();
+    if (!versus || !versus->ActiveInHierarchy()) return true;
+    const engine::Animator* versusAnimator = VersusAnimator.Get();
+    if (!versusAnimator || !versusAnimator->IsActiveAndEnabled()) return false;
+    for (const char* state : {"Searching", "Found", "Initing", "Start"})
+        if (versusAnimator->IsInState(state)) return false;
+    return true;
 }
 
 bool CoreDrivingUI::IsReadyToStartRace() const {

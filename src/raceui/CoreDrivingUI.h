@@ -6,6 +6,7 @@
 namespace engine {
 class Animator;
 class Object;
+class Slider;
 } // namespace engine
 
 /// The driving HUD of a race. So far it answers what the profile's saves ask: whether the race is being driven.
@@ -17,12 +18,16 @@ public:
     engine::Ref<engine::Animator> Countdown;      ///< Optional: ends in "Finish" or "PreFinish".
     /// Set by the countdown animation's end event; the race controller clears it before each countdown.
     bool IsCountDownPreFinished = false;
+    // ---- Added for the race camera and the engine rev; the HUD's owner completes them ----
+    engine::Ref<engine::Slider> PlayerProgress; ///< Optional: written by the player's car.
 
     /// The live HUD, or null outside races.
     static CoreDrivingUI* Instance();
 
     /// The race group is shown, itself and in its hierarchy.
     bool IsRacingUIVisible() const;
+    /// The countdown may start: the versus screen has passed its search and introduction, or there is none.
+    bool IsReadyToCountDown() const;
     /// The versus screen and the countdown are over.
     bool IsReadyToStartRace() const;
     /// The HUD is shown and the countdown is over: a race is being driven.
