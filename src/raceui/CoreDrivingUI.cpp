@@ -5,7 +5,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 
-COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown), OPTIONAL(PlayerProgress)));
+COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown),
+                                OPTIONAL(PlayerProgress)));
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "race/effects/TireSmoke.h"
 
 // The template sets the references below. It also sets `HeadLights`, which joins this list with the class it
-// holds. The effects and the sound may be missing (test fixtures, decorative cars): the car then shows and plays nothing
-// of theirs; the smoke lists are filled from the appearance record.
+// holds. The effects and the sound may be missing (test fixtures, decorative cars): the car then shows and plays
+// nothing of theirs; the smoke lists are filled from the appearance record.
 COMPONENT(Car, BASE(ui::MPBehaviour<>),
           FIELDS(carSettingsMin, carSettingsMax, body, controlIndicator, CenterOfMass, Visuals, AntiStutter, CarNose,
                  CarBody, CarFrontWheels, CarBackWheels, CarCollider, OPTIONAL(HitEffect), MainBodyRenderer,
@@ -22,8 +22,8 @@ COMPONENT(Car, BASE(ui::MPBehaviour<>),
                  OPTIONAL(CarView3DHeightModifier), OPTIONAL(Control), OPTIONAL(maxControlAngle),
                  OPTIONAL(minTrackControlAngle), OPTIONAL(maxTrackControlAngle), OPTIONAL(trackAngleLimit),
                  // Effects and sound.
-                 OPTIONAL(Audio), OPTIONAL(trails), OPTIONAL(SSR), OPTIONAL(LeftDriftParticles), OPTIONAL(RightDriftParticles),
-                 OPTIONAL(BackDriftParticles)));
+                 OPTIONAL(Audio), OPTIONAL(trails), OPTIONAL(SSR), OPTIONAL(LeftDriftParticles),
+                 OPTIONAL(RightDriftParticles), OPTIONAL(BackDriftParticles)));
 
 bool Car::DebugBars = false;
 float Car::durabilityProtectTime = 2;

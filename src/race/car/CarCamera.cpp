@@ -149,11 +149,13 @@ void Car::ComputeCamera() {
         else
             nearestCurvePoint =
                 engine::SmoothDamp(nearestCurvePoint, reached, nearestCurvePointSpeed, tuning.smoothTime, delta);
-        const float target = engine::Clamp01(tuning.DistanceToEndCurve.Evaluate(glm::length(nearestCurvePoint - endPosition)));
+        const float target =
+            engine::Clamp01(tuning.DistanceToEndCurve.Evaluate(glm::length(nearestCurvePoint - endPosition)));
         if (course->Loop)
             DistanceToEnd = 1;
         else
-            DistanceToEnd = engine::SmoothDamp(DistanceToEnd, target, DistanceToEndSpeed, 0.5f * tuning.smoothTime, delta);
+            DistanceToEnd =
+                engine::SmoothDamp(DistanceToEnd, target, DistanceToEndSpeed, 0.5f * tuning.smoothTime, delta);
     }
     if (!started || followsWholeCourse) DistanceToEnd = 1;
 
@@ -174,9 +176,9 @@ void Car::ComputeCamera() {
     smoothedSpeed = engine::SmoothDamp(smoothedSpeed, SpeedOf(*this) / maxSpeed, smoothSpeedVelocity, tuning.smoothTime,
                                        delta, SpeedSmoothingLimit);
 
-    const float lean =
-        course->GetCameraOffset(tuning.maxCameraOffset + tuning.maxCameraOffset * smoothedSpeed * tuning.maxCameraOffsetScale,
-                                flippedControls, tuning.maxCameraLookahead * smoothedSpeed, tuning.maxCameraLookahead, *rig);
+    const float lean = course->GetCameraOffset(
+        tuning.maxCameraOffset + tuning.maxCameraOffset * smoothedSpeed * tuning.maxCameraOffsetScale, flippedControls,
+        tuning.maxCameraLookahead * smoothedSpeed, tuning.maxCameraLookahead, *rig);
     if (started) {
         const float reaction =
             followsWholeCourse ? engine::Lerp(2.5f, 1.5f, smoothedSpeed) : engine::Lerp(4.0f, 2.0f, smoothedSpeed);
@@ -184,9 +186,9 @@ void Car::ComputeCamera() {
         cameraOffset = engine::SmoothDamp(cameraOffset, leanTarget, cameraOffsetVelocity, reaction * tuning.smoothTime,
                                           delta, 3 * tuning.maxCameraOffset);
         const engine::Vec3 speedOffset =
-            flippedControls
-                ? tuning.cameraFlippedOffset + tuning.cameraFlippedOffset * smoothedSpeed * tuning.camerDynamicOffsetScale
-                : tuning.cameraDynamicOffset * smoothedSpeed * tuning.camerDynamicOffsetScale;
+            flippedControls ? tuning.cameraFlippedOffset +
+                                  tuning.cameraFlippedOffset * smoothedSpeed * tuning.camerDynamicOffsetScale
+                            : tuning.cameraDynamicOffset * smoothedSpeed * tuning.camerDynamicOffsetScale;
         flippedOffset = engine::SmoothDamp(flippedOffset, speedOffset, flOffsetVelocity, tuning.smoothTime, delta);
     }
 
@@ -228,7 +230,8 @@ void Car::OpenRideCamera() {
     float heading = engine::ToEuler(turn).y;
     if (heading > 180.0f) heading -= 360.0f;
     if (heading < -180.0f) heading += 360.0f;
-    ORCamOffset = engine::SmoothDamp(ORCamOffset, std::clamp(heading / OpenRideFullLeanAngle, -1.0f, 1.0f) * tuning.maxCameraOffset,
+    ORCamOffset = engine::SmoothDamp(ORCamOffset,
+                                     std::clamp(heading / OpenRideFullLeanAngle, -1.0f, 1.0f) * tuning.maxCameraOffset,
                                      ORCamOffsetSpeed, OpenRideLeanSmoothing, delta);
     const engine::Vec3 anchor = GetObject().WorldPosition() + cameraObject.Right() * ORCamOffset;
 
@@ -237,7 +240,8 @@ void Car::OpenRideCamera() {
         ORAngle = special.y;
         ORAngleIntited = true;
     } else {
-        ORAngle = engine::SmoothDampAngle(ORAngle, GetObject().EulerAngles().y, ORAngleSpeed, OpenRideHeadingSmoothing, delta);
+        ORAngle = engine::SmoothDampAngle(ORAngle, GetObject().EulerAngles().y, ORAngleSpeed, OpenRideHeadingSmoothing,
+                                          delta);
     }
     const float carHeading = ORAngle;
 

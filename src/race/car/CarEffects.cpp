@@ -8,13 +8,13 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/input/Input.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderGlobals.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/particles/ParticleSystem.h"
@@ -23,6 +23,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "model/CarLevelSettings.h"
+#include "model/SkinData.h"
 #include "race/ZoneRace.h"
 #include "race/audio/CarAudio.h"
 #include "race/effects/BetterTrail.h"
@@ -30,7 +31,6 @@
 #include "race/effects/EffectLayers.h"
 #include "race/effects/TireSmoke.h"
 #include "race/replay/CarRecorder.h"
-#include "model/SkinData.h"
 #include "race/surfaces/CoreTrackSFX.h"
 #include "render/CameraEffects.h"
 #include "ui/LHelp.h"
@@ -78,7 +78,8 @@ engine::Vec3 BodyVelocity(const Car& car) {
     return body ? body->Velocity() : engine::Vec3(0.0f);
 }
 
-template <typename Fn> void ForEachSmoke(Car& car, Fn&& fn) {
+template <typename Fn>
+void ForEachSmoke(Car& car, Fn&& fn) {
     for (auto* list : {&car.LeftDriftParticles, &car.RightDriftParticles, &car.BackDriftParticles})
         for (const auto& smoke : *list)
             if (TireSmoke* instance = smoke.Get()) fn(*instance);
@@ -230,7 +231,8 @@ void Car::ProcessEffects(float normalizedSpeed) {
     // The nose dips as the car pulls away and lifts as it brakes or slides; the body rolls out of the slide.
     const float speed = BodySpeed(*this);
     const float pitchTarget =
-        started ? std::clamp(1 - throtle + std::fabs(sideDrift) - std::clamp(speed - prevVeclocity, -1.0f, 1.0f), -1.0f, 1.0f)
+        started ? std::clamp(1 - throtle + std::fabs(sideDrift) - std::clamp(speed - prevVeclocity, -1.0f, 1.0f), -1.0f,
+                             1.0f)
                 : 1.0f;
     currentTilt = SmoothElastic(currentTilt, pitchTarget, currentTiltVelocity, ElasticSmoothTime, ElasticSpring);
     const float suspension = settings ? settings->SuspensionAngle : 0.0f;
@@ -317,7 +319,8 @@ engine::Routine Car::SetSmokeCo(std::string smoke, bool preview) {
         BackDriftParticles.clear();
     }
     const auto smokes = Game::settings().Smokes();
-    const bool listed = std::any_of(smokes.begin(), smokes.end(), [&](const auto& data) { return data && data->SmokeName == smoke; });
+    const bool listed =
+        std::any_of(smokes.begin(), smokes.end(), [&](const auto& data) { return data && data->SmokeName == smoke; });
     if (!listed && !smokes.empty() && smokes.front()) smoke = smokes.front()->SmokeName;
     if (preview) smoke += "_preview";
 
@@ -341,7 +344,8 @@ engine::Routine Car::SetSmokeCo(std::string smoke, bool preview) {
     engine::Object* visuals = Visuals.Get();
     const float carHeight = GetObject().WorldPosition().y;
     bool first = true;
-    auto place = [&](const std::vector<engine::Ref<engine::Object>>& wheels, std::vector<engine::Ref<TireSmoke>>& list) {
+    auto place = [&](const std::vector<engine::Ref<engine::Object>>& wheels,
+                     std::vector<engine::Ref<TireSmoke>>& list) {
         for (const auto& wheelHandle : wheels) {
             engine::Object* wheel = wheelHandle.Get();
             if (!wheel || !spawned) continue;
@@ -425,7 +429,8 @@ void Car::OptimizeShadow() {
 void Car::OptimizeMeshes(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers, engine::Object& parent) {
     std::vector<engine::MeshRenderer*> sources;
     for (const auto& handle : renderers)
-        if (engine::MeshRenderer* renderer = handle.Get(); renderer && renderer->Mesh.Get()) sources.push_back(renderer);
+        if (engine::MeshRenderer* renderer = handle.Get(); renderer && renderer->Mesh.Get())
+            sources.push_back(renderer);
     if (sources.empty()) return;
 
     engine::Object* proxy = engine::World::Current().CreateObject("SHADOW");
@@ -441,7 +446,8 @@ void Car::OptimizeMeshes(const std::vector<engine::Ref<engine::MeshRenderer>>& r
     }
     engine::MergedMesh merged = engine::MergeMeshes(pieces);
     auto* caster = proxy->AddComponent<engine::MeshRenderer>();
-    if (!sources.front()->SharedMaterials().empty()) caster->SetSharedMaterial(sources.front()->SharedMaterials().front());
+    if (!sources.front()->SharedMaterials().empty())
+        caster->SetSharedMaterial(sources.front()->SharedMaterials().front());
     caster->ShadowCasting = engine::ShadowMode::ShadowsOnly;
     caster->SetMesh(merged.Mesh);
 }

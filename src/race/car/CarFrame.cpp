@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "model/CarLevelSettings.h"
 #include "race/ZoneRace.h"
+#include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
@@ -35,6 +36,7 @@ void Car::StartRaceWhenReady() {
     const CoreDrivingUI* hud = CoreDrivingUI::Instance();
     if (!hud || !hud->IsReadyToStartRace()) return;
     started = true;
+    SetTrailRenderers(true);
     RaceStartTime = engine::Time::GameTime();
     if (recorder) {
         if (recorder->recordCar.Get() == this)
@@ -84,13 +86,23 @@ void Car::OnLateFrame() {
         if (est.idx == 0) CurvePos = est.t;
     }
 
-    if (!IsReplayControlled) {
+    if (started && Audio) Audio->SetDrifitng(sideDrift);
+
+    if (IsReplayControlled) {
+        ProcessEffects(engine::Magnitude(kinematicVelocity) / settings->MaxSpeed);
+        if (LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY && idx == 0) ComputeCamera();
+        ProcessWheels();
+    } else {
         FollowTrackDirection();
+        ComputeCamera();
         if (started) {
             SteerTarget();
+            ProcessWheels();
+            ProcessEffects(normalizedSpeed);
             if (finished <= 0) EaseEngineAndCheckStuck();
         } else {
             StartRaceWhenReady();
+            ProcessEffects(normalizedSpeed);
         }
     }
     if (idx == 0) physics.SyncTransforms();
