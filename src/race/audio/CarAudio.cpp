@@ -26,6 +26,8 @@ constexpr float DriftSmoothing = 0.2f;
 constexpr float BoostSmoothing = 0.2f;
 constexpr float BoostLoopPitchGain = 0.5f;
 constexpr float ImpactPitchSpread = 0.1f;
+/// The spring only ever nears its target: below this the fading boost loop counts as silent and stops.
+constexpr float SilentVolume = 0.001f;
 
 template <typename Fn>
 void ForEachFixedSource(CarAudio& audio, Fn&& fn) {
@@ -127,7 +129,11 @@ void CarAudio::PlayBoost(float amount) {
         BoostLoop->Volume = engine::SmoothDamp(BoostLoop->Volume, amount, boostVolumeVelocity, BoostSmoothing,
                                                engine::Time::DeltaTime());
         BoostLoop->Pitch = 1 + BoostLoopPitchGain * amount;
-        if (BoostLoop->Volume <= 0 && BoostLoop->IsPlaying()) BoostLoop->Stop();
+        if (amount <= 0 && BoostLoop->Volume <= SilentVolume) {
+            BoostLoop->Volume = 0;
+            boostVolumeVelocity = 0;
+            if (BoostLoop->IsPlaying()) BoostLoop->Stop();
+        }
     }
     prevBoostAmount = amount;
 }
