@@ -93,12 +93,6 @@ add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
 skarvole_link_whole(skarvole_export)
 target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
-# The zone sheet: every zone in each lighting from the race camera, and what each picture costs to draw.
-add_executable(skarvole_zones ${SKARVOLE_SRC}/app/ZoneSheet.cpp)
-skarvole_link_whole(skarvole_zones)
-target_link_libraries(skarvole_zones PRIVATE CLI11::CLI11)
-target_compile_definitions(skarvole_zones PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
-
 # Pictures of the cars from their models: the contact sheet and the card pictures.
 add_executable(skarvole_cars ${SKARVOLE_SRC}/app/CarPictures.cpp)
 skarvole_link_whole(skarvole_cars)
@@ -116,6 +110,12 @@ add_custom_command(OUTPUT ${car_pictures}/art/cards/ROOKIE.svg
 add_custom_target(skarvole_car_pictures ALL DEPENDS ${car_pictures}/art/cards/ROOKIE.svg)
 add_dependencies(skarvole skarvole_car_pictures)
 target_compile_definitions(skarvole PRIVATE SKARVOLE_CAR_PICTURES="${car_pictures}")
+
+# The zone sheet: every zone in each lighting from the race camera, and what each picture costs to draw.
+add_executable(skarvole_zones ${SKARVOLE_SRC}/app/ZoneSheet.cpp)
+skarvole_link_whole(skarvole_zones)
+target_link_libraries(skarvole_zones PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_zones PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)

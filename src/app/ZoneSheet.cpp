@@ -33,6 +33,8 @@ constexpr int SettleFrames = 6;
 /// Frames timed per picture while the camera drives down the road at race speed.
 constexpr int TimedFrames = 30;
 constexpr float DriveSpeed = 30.0f;
+/// Metres behind a circuit's middle that its picture is taken from.
+constexpr float LoopViewBack = 40.0f;
 
 struct Shot {
     std::string Scene;
@@ -58,6 +60,16 @@ std::vector<engine::Object*> FirstTrackWaypoints(engine::World& world) {
 void PlaceRig(TrackLighting& lighting, const std::vector<engine::Object*>& waypoints, float along, float ahead) {
     SkyboxSetter* current = lighting.Current.Get();
     if (!current || !current->cameraParent || waypoints.empty()) return;
+    const bool loops = glm::distance(waypoints.front()->WorldPosition(), waypoints.back()->WorldPosition()) < 20.0f;
+    if (loops) {
+        // A circuit is seen from behind its middle, so that the picture shows the ground it encloses.
+        glm::vec3 middle(0.0f);
+        for (const engine::Object* waypoint : waypoints)
+            middle += waypoint->WorldPosition();
+        middle /= float(waypoints.size());
+        current->cameraParent->SetWorldPosition(middle + glm::vec3(0.0f, 0.0f, ahead - LoopViewBack));
+        return;
+    }
     const float index = std::clamp(along, 0.0f, 1.0f) * float(waypoints.size() - 1);
     const size_t below = size_t(index);
     const size_t above = std::min(below + 1, waypoints.size() - 1);

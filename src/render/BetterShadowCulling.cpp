@@ -46,6 +46,13 @@ void BetterShadowCulling::Restart() {
     StartRoutine(SetUpCo());
 }
 
+void BetterShadowCulling::OnLateFrame() {
+    // The main camera can change under the group without a lighting switch: while the loading screen shows, every
+    // camera is off and the loader's own stands in, so a group set up then would watch the wrong view for good.
+    engine::Camera* camera = Game::MainCamera();
+    if (group && camera && group->Camera() != &camera->Description()) group->SetCamera(&camera->Description());
+}
+
 void BetterShadowCulling::OnRemoved() {
     MPBehaviour<>::OnRemoved();
     DisposeGroup();

@@ -40,6 +40,7 @@ public:
     void StateChangedMethod(const engine::VisibilityEvent& event);
 
     void OnFirstFrame() override;
+    void OnLateFrame() override;
     void OnRemoved() override;
 
 private:

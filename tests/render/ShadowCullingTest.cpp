@@ -7,6 +7,7 @@
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "render/BetterShadowCulling.h"
@@ -99,6 +100,25 @@ TEST_F(ShadowCulling, AShadowIsFoundWhereTheSunThrowsItOnTheGround) {
     EXPECT_NEAR(culling.shadows[0].Center.x, 10.0f, 1e-3f);
     EXPECT_NEAR(culling.shadows[0].Center.z, 80.0f + 0.5f / std::tan(glm::radians(60.0f)), 0.01f);
     EXPECT_NEAR(culling.shadows[0].Radius, 0.5f + 0.5f / std::tan(glm::radians(60.0f)), 0.01f);
+}
+
+TEST_F(ShadowCulling, ShadowsFollowTheMainCameraThatTakesOverAfterSetUp) {
+    AddSun();
+    MeshRenderer* behind = Prop("Behind", {0.0f, 0.5f, -300.0f});
+    Object* first = world.ActiveScene().Find("Camera");
+    first->GetComponent<Camera>()->SetEnabled(false);
+    Object* stand = world.CreateObject("Stand-in camera");
+    stand->Tag = Camera::MainTag;
+    stand->SetLocalPosition({0.0f, 35.0f, 400.0f});
+    stand->AddComponent<Camera>();
+    scenery->SetActive(true);
+    Step(6);
+    EXPECT_EQ(behind->ShadowCasting, ShadowMode::Off) << "set up while another camera was the main one";
+    world.Destroy(*stand);
+    first->GetComponent<Camera>()->SetEnabled(true);
+    first->SetLocalPosition({0.0f, 35.0f, -345.0f});
+    Step(3);
+    EXPECT_EQ(behind->ShadowCasting, ShadowMode::On) << "the race camera sees the shadow and gets it cast";
 }
 
 } // namespace

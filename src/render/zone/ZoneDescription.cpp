@@ -3,7 +3,7 @@
 #include "core/SettingsAsset.h"
 #include "engine/reflect/Reflect.h"
 
-RECORD(ZonePropPart, FIELDS(Shape, Size, Offset, Yaw, Color, Glow));
+RECORD(ZonePropPart, FIELDS(Shape, Size, Offset, Yaw, Color, Glow, Sway));
 RECORD(ZoneProp, FIELDS(Name, Parts, CastsShadow));
 RECORD(ZoneScatter, FIELDS(Prop, Spacing, Distance, Scale, Chance, Side, ColorJitter, AlongRoad, Turn));
 RECORD(ZoneBranch, FIELDS(Name, From, To, Offset));

@@ -16,6 +16,7 @@ struct ZonePropPart {
     float Yaw = 0.0f;          ///< Degrees about y.
     engine::Color Color = engine::Color::White();
     bool Glow = false; ///< Keeps its colour at night: windows, neon, lava.
+    bool Sway = false; ///< Moves in the wind: canopies, palm leaves.
 };
 
 /// A roadside prop built from primitives; scatter rules place it by name.

@@ -18,6 +18,8 @@ constexpr float FlatLandY = -0.1f;
 constexpr float PropClearance = 4.0f;
 /// Props sink this far into the land so that none floats on a slope.
 constexpr float PropSink = 0.3f;
+/// Vertex alpha of swaying parts: they move 80 % of the wind's strength.
+constexpr float SwayAlpha = 0.2f;
 
 float Hash(int x, int z, int32_t seed) {
     uint32_t bits = uint32_t(x) * 73856093u ^ uint32_t(z) * 19349663u ^ uint32_t(seed) * 83492791u;
@@ -83,7 +85,6 @@ void ZoneGeometry::BuildTerrain() {
     const glm::vec2 high = field->Max();
     const int cells = std::max(1, int(std::round(TileSize / terrain.CellSize)));
     const float cellSize = TileSize / float(cells);
-    const float vergeDistance = 0.0f;
     for (float tileZ = low.y; tileZ < high.y; tileZ += TileSize)
         for (float tileX = low.x; tileX < high.x; tileX += TileSize) {
             const glm::vec2 centre(tileX + TileSize * 0.5f, tileZ + TileSize * 0.5f);
@@ -117,7 +118,7 @@ void ZoneGeometry::BuildTerrain() {
                                 std::clamp(height / std::max(terrain.PeakHeight, 0.1f), 0.0f, 1.0f) * 0.7f +
                                     0.3f * Noise(flat, 40.0f, description->Seed + 5));
                         if (height > terrain.PeakHeight) colour = terrain.Peak;
-                        if (distance < terrain.FlatWidth + vergeDistance) colour = terrain.Verge;
+                        if (distance < terrain.FlatWidth) colour = terrain.Verge;
                         return Shade(colour, 0.94f + 0.12f * speckle);
                     };
                     if (flip) {
@@ -187,8 +188,10 @@ void ZoneGeometry::BuildScenery() {
                     for (const ZonePropPart& part : prop->Parts) {
                         const glm::vec3 offset = glm::vec3(turn * glm::vec4(part.Offset * scale, 0.0f));
                         ZoneMesh& mesh = part.Glow ? tile.Glow : (prop->CastsShadow ? tile.Raised : tile.Ground);
-                        AddPart(mesh, part, base + offset, part.Size * scale, yaw + part.Yaw, shapeSeed,
-                                part.Glow ? part.Color : Shade(part.Color, tint));
+                        engine::Color colour = part.Glow ? part.Color : Shade(part.Color, tint);
+                        // The lit shader reads a vertex alpha below 1 as how far a part sways in the wind.
+                        if (part.Sway) colour.A = SwayAlpha;
+                        AddPart(mesh, part, base + offset, part.Size * scale, yaw + part.Yaw, shapeSeed, colour);
                     }
                 }
             }
