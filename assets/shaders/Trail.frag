@@ -18,7 +18,8 @@ out vec4 fragColor;
 void main() {
     vec4 colour = vertexColor;
     colour.rgb *= 1.0 + boost * _GlowGain * colour.a;
-    colour.a *= 1.0 - 0.35 * boost;
+    // Rubber is laid down thinner than the slide's strength; a boost's glow is lighter still at its edges.
+    colour.a *= mix(0.72, 0.65, boost);
     colour.rgb = ApplyFog(colour.rgb, length(worldPosition - _CameraPosition.xyz));
     fragColor = colour;
 }
