@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 #include "race/effects/BetterTrail.h"
 #include "race/effects/TireSmoke.h"
@@ -90,7 +91,13 @@ TEST_F(RaceLook, AHardTurnSlidesTheCarWithSmokeAndMarksAndABoostStreaks) {
                     alive += system->ParticleCount();
         return alive;
     };
-    Step(300);
+    // Pulling away, the engine climbs through its gears: its pitch falls back at every shift.
+    std::vector<int> gears;
+    for (int frame = 0; frame < 300; ++frame) {
+        Step();
+        if (gears.empty() || gears.back() != car.Audio->currentGear) gears.push_back(car.Audio->currentGear);
+    }
+    EXPECT_EQ(gears, (std::vector<int>{0, 1, 2, 3, 4})) << "one gear at a time up to the fifth";
     shoot("follow");
     ASSERT_TRUE(car.started);
     // The wheel thrown hard over at full speed, as a player does into a corner, and held.
