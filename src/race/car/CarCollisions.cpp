@@ -17,6 +17,7 @@
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
+#include "render/CameraEffects.h"
 
 using engine::Vec3;
 
@@ -140,6 +141,9 @@ void Car::OnHit(const engine::Contact& contact) {
     ShowHitEffect(*this, contact);
     if (IsChallenge(LoadingUI::GameSubmode::DEADLINE)) StartRoutine(DelayedRestart());
     if (idx != 0) return;
+    if (CameraEffects* effects = ui::Singleton<CameraEffects>::Instance().Get())
+        effects->Shake(prevSpeed,
+                       std::abs(engine::Magnitude(velocity) - engine::Magnitude(prevSpeed)) / settings->MaxSpeed);
     if (!CloudKit::IsLowPowerMode(true) && Game::gamePlayer && Game::gamePlayer->VibrationOn)
         CloudKit::Vibrate(HardHitVibration);
     ChargeDurability(*this, contact, otherIsCar);
