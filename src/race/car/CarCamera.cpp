@@ -103,9 +103,10 @@ void Car::SetupCamera() {
 void Car::ComputeCamera() {
     if (Game::isDebugBuild() && KeyHeld(engine::Key::C)) return;
     if (idx != 0 || !CameraSetupDone) return;
+    // The main camera went out of view (another lighting alternative took over): take the one in charge now.
+    const engine::Camera* mainCamera = Game::MainCamera();
+    if (!mainCamera || !mainCamera->GetObject().ActiveInHierarchy()) SetupCamera();
     engine::Camera* camera = cam.Get();
-    if (!camera || !camera->GetObject().ActiveInHierarchy()) SetupCamera();
-    camera = cam.Get();
     engine::Object* rig = cameraParent.Get();
     Track* course = track.Get();
     if (!camera || !rig || !course || !settings) return;

@@ -359,7 +359,7 @@ engine::Routine Car::SetSmokeCo(std::string smoke, bool preview) {
             engine::Object& object = smokeHere->GetObject();
             if (visuals) object.SetParent(visuals, false);
             const engine::Vec3 at = wheel->WorldPosition();
-            object.SetWorldPosition(at - wheel->Up() * (at.y - carHeight));
+            object.SetWorldPosition(engine::Vec3(at.x, carHeight, at.z));
             list.push_back(engine::Ref<TireSmoke>(smokeHere));
         }
     };
