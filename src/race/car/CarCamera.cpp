@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Slider.h"
 #include "engine/graphics/components/Camera.h"
@@ -93,6 +94,9 @@ void Car::SetupCamera() {
             cameraParent = rig;
             // The local pose is the alternative's offset from the car; the world pose is the rig's business.
             cameraObject.SetParent(rig, false);
+            // The race is heard from where it is seen.
+            if (!cameraObject.GetComponent<engine::AudioListener>()) cameraObject.AddComponent<engine::AudioListener>();
+            // Cameras here carry no shadow-volume settings: the shadow culling follows the main camera by itself.
             shadowVolume = nullptr;
             ui::Multiton<AssignUICamera>::DoIfNotNull([mainCamera](AssignUICamera& canvas) { canvas.Set(mainCamera); });
         }

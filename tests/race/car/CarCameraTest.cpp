@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/RenderWorld.h"
@@ -96,6 +97,7 @@ TEST_F(RaceCamera, HangsHighAndFarBehindThePlayersCarAndDoesNotTurnWithIt) {
     ASSERT_TRUE(car.cameraParent);
     EXPECT_EQ(camera->Parent(), car.cameraParent.Get());
     EXPECT_EQ(car.baseCameraOffset, BasePosition);
+    EXPECT_TRUE(camera->GetComponent<engine::AudioListener>()) << "the race is heard from where it is seen";
     EXPECT_NEAR(car.baseCameraAngles.x, BasePitch, 1e-3f);
 
     float largestLean = 0;
