@@ -27,6 +27,8 @@ class Collider;
 class MeshRenderer;
 class Object;
 class ParticleSystem;
+class RectTransform;
+class Slider;
 class Rigidbody;
 struct Contact;
 } // namespace engine
@@ -37,10 +39,12 @@ class CarLevelSettings;
 class CarRecorder;
 class CarSettings;
 class CarToRoadEffects;
+class CoreDrivingUI;
 class CoreTrackSFX;
 class SpotLightHelper;
 class TireSmoke;
 class Track;
+class ZoneRace;
 
 /// One racing car of a race scene, bound to the card it drives. Slot 0 is the player's car, slot 1 the opponent.
 /// A car is steered by the player's touch on the wheel, by the computer driver (`AI`) or by a stored replay
@@ -360,9 +364,22 @@ private:
     void SteerByComputer();
     /// Puts the `Control` marker ahead of the car along the wheel's angle, farther the faster the car goes.
     void PlaceControlMarker(float speedShare);
+    /// The player's on-screen wheel: follows the touch, or rests showing the last angle.
+    void SteerWheel(CoreDrivingUI& hud);
+    void SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating);
+    /// Turns the wheel to show the car's heading, with the touch point just off its centre in that direction.
+    void CentreWheel(engine::RectTransform& wheel);
+    /// In the replay viewer the wheel shows the recorded steering, when the replay holds it.
+    void ShowRecordedSteering(CoreDrivingUI* hud);
+    /// Puts a floating wheel under the finger that just touched, rim first, if it fits inside its area.
+    void PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, engine::Vec2 pointer);
     void LimitSteeringTarget();
 
     // Steps of the frame (CarFrame).
+    /// Progress, overtakes, leading and trailing times and the challenge time, on the HUD.
+    void KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race);
+    float Progress(const engine::Slider& slider, ZoneRace& race) const;
+    void ShowSpeed(CoreDrivingUI& hud);
     void StartRaceWhenReady();
     void EaseEngineAndCheckStuck();
     void RunDebugKeys();

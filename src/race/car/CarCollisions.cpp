@@ -141,9 +141,8 @@ void Car::OnHit(const engine::Contact& contact) {
     ShowHitEffect(*this, contact);
     if (IsChallenge(LoadingUI::GameSubmode::DEADLINE)) StartRoutine(DelayedRestart());
     if (idx != 0) return;
-    if (CameraEffects* effects = ui::Singleton<CameraEffects>::Instance().Get())
-        effects->Shake(prevSpeed,
-                       std::abs(engine::Magnitude(velocity) - engine::Magnitude(prevSpeed)) / settings->MaxSpeed);
+    const float change = std::abs(engine::Magnitude(velocity) - engine::Magnitude(prevSpeed)) / settings->MaxSpeed;
+    ui::Singleton<CameraEffects>::DoIfNotNull([&](CameraEffects& effects) { effects.Shake(prevSpeed, change); });
     if (!CloudKit::IsLowPowerMode(true) && Game::gamePlayer && Game::gamePlayer->VibrationOn)
         CloudKit::Vibrate(HardHitVibration);
     ChargeDurability(*this, contact, otherIsCar);

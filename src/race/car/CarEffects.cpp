@@ -108,7 +108,7 @@ std::vector<float> TakeRates(const std::vector<engine::Ref<engine::ParticleSyste
 }
 
 /// Turns a wheel to face `direction` by yaw alone, within the steering lock, and rolls it by `roll` degrees.
-void SteerWheel(engine::Object& wheel, engine::Vec3 direction, float roll) {
+void TurnWheel(engine::Object& wheel, engine::Vec3 direction, float roll) {
     if (glm::dot(direction, direction) > 0) wheel.SetWorldRotation(engine::LookRotation(direction));
     engine::Vec3 angles = wheel.LocalEulerAngles();
     float yaw = angles.y > 180.0f ? angles.y - 360.0f : angles.y;
@@ -260,7 +260,7 @@ void Car::ProcessWheels() {
         steer = glm::dot(flat, flat) > 0 ? Blend(flat, velocity, drift) : forward;
     }
     for (const auto& handle : CarFrontWheels)
-        if (engine::Object* wheel = handle.Get()) SteerWheel(*wheel, steer, wheelForwardRotation);
+        if (engine::Object* wheel = handle.Get()) TurnWheel(*wheel, steer, wheelForwardRotation);
     for (const auto& handle : CarBackWheels) {
         if (engine::Object* wheel = handle.Get()) {
             wheel->SetLocalEulerAngles(engine::Vec3(0.0f));

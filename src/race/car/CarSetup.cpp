@@ -5,7 +5,10 @@
 #include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
@@ -19,6 +22,9 @@
 #include "race/car/Car.h"
 #include "race/effects/CarBatching.h"
 #include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/LHelp.h"
 
 #include <fmt/format.h>
 
@@ -29,9 +35,26 @@ constexpr int SpeedTableSize = 1024;
 /// The start-line ring is played almost silent: it wakes the mixer's voice for the car.
 constexpr float RingVolume = 0.01f;
 
-void LinkOtherCar(Car& car) {
+/// The car's progress bar runs to the lap count on a loop, to 1 on a strongly turning course, else to the straight
+/// distance from the start to the end.
+void PrepareProgressBar(const Car& car, const ZoneRace& race, CoreDrivingUI& hud) {
+    engine::Slider* slider = (car.idx == 0 ? hud.PlayerProgress : hud.OpponentProgress).Get();
+    if (!slider || !car.track) return;
+    float length = 1;
+    if (car.track->Loop) {
+        length = float(race.LapCount);
+    } else if (!car.track->HasStrongCameraRotation && race.Props && race.Props->TrackStart && race.Props->TrackEnd) {
+        length = glm::distance(race.Props->TrackStart->WorldPosition(), race.Props->TrackEnd->WorldPosition());
+    }
+    slider->SetMaxValue(length);
+    slider->SetValue(0);
+    slider->GetObject().SetActive(true);
+}
+
+void LinkRaceObjects(Car& car) {
     const engine::Ref<ZoneRace> race = ui::Singleton<ZoneRace>::Instance();
     if (!race) return;
+    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) PrepareProgressBar(car, *race, *hud);
     Car* player = race->playerCar.Get();
     Car* opponent = race->opponentCar.Get();
     if (!player || !opponent) return;
@@ -73,7 +96,7 @@ void Car::Init(int32_t slot) {
         for (int value = 0; value < SpeedTableSize; ++value)
             speedTable.push_back(fmt::format("{0}", value));
     }
-    LinkOtherCar(*this);
+    LinkRaceObjects(*this);
     baseThrotle = 1;
     if (auto* audio = engine::World::Current().Get<engine::AudioSystem>())
         audio->PlayGroupAt("Ring", body->Position(), RingVolume);
@@ -131,4 +154,7 @@ void Car::SetTrackSFX(engine::Ref<CoreTrackSFX> surface) {
 void Car::SetIndividualChallengeScore(float value) {
     if (value == individualChallengeScore || finished > 0) return;
     individualChallengeScore = value;
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    if (engine::Text* text = hud ? hud->ChallengeCurrent.Get() : nullptr)
+        text->SetText(LHelp::FormatCurrency(int64_t(engine::RoundHalfEven(value))));
 }

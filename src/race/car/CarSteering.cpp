@@ -4,6 +4,9 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Smoothing.h"
@@ -13,7 +16,10 @@
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/LHelp.h"
 
 #include <cmath>
 
@@ -171,4 +177,153 @@ void Car::LimitSteeringTarget() {
         controlIndicator->SetWorldRotation(engine::LookRotation(trackFront));
         clampLocalYaw();
     }
+}
+
+namespace {
+
+/// Share of the screen width per second at which the touch point the wheel follows catches up with the finger.
+constexpr float TouchFollowRate = 0.01f;
+/// Distance of the finger from the wheel's centre, as a share of the wheel's width plus height.
+constexpr float WheelRimShare = 0.35f;
+constexpr float WheelPlacementReach = 1.25f;
+/// Degrees the wheel may turn past the car's heading on either side, relative to the view.
+constexpr float WheelReachPastHeading = 120;
+constexpr float StyleStandstillLimit = 85;
+constexpr float WheelSlideLimit = 500;
+constexpr float FingerSwing = 60;
+constexpr float FingerDistance = 175;
+constexpr float WheelAlphaSteering = 0.5f;
+
+bool IsFixedWheel() {
+    if (Game::gamePlayer) return Game::gamePlayer->ControlMode == 1;
+    return GamePlayer::IsABGroup(GamePlayer::GROUP_Small);
+}
+
+engine::Vec2 Rotated(engine::Vec2 v, float degrees) {
+    const float radians = glm::radians(degrees);
+    return {v.x * std::cos(radians) - v.y * std::sin(radians), v.x * std::sin(radians) + v.y * std::cos(radians)};
+}
+
+engine::Vec2 ScreenCentre(const engine::RectTransform& wheel) {
+    return wheel.ScreenRect().Center();
+}
+
+} // namespace
+
+void Car::CentreWheel(engine::RectTransform& wheel) {
+    ControlAngle = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
+    const engine::Vec2 off = Rotated(engine::Vec2(0, -1), -ControlAngle);
+    currentMouse = Vec3(ScreenCentre(wheel) + off, 0);
+}
+
+void Car::SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating) {
+    const engine::Vec2 grip = engine::Vec2(currentMouse) - ScreenCentre(wheel);
+    const float wanted = -glm::degrees(std::atan2(grip.x, -grip.y));
+    float limit = trackAngleLimit;
+    if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
+        LoadingUI::SubMode == LoadingUI::GameSubmode::STYLECHALLENGE)
+        limit = engine::Lerp(StyleStandstillLimit, trackAngleLimit, engine::Clamp01(10 * normalizedSpeed));
+    float clamped = wanted;
+    if (!(track && track->OpenRide)) {
+        const float heading = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
+        clamped = engine::Clamp(wanted, std::max(heading - WheelReachPastHeading, -limit),
+                                std::min(heading + WheelReachPastHeading, limit));
+    }
+    ControlAngle = clamped;
+    if (floating && clamped != wanted) {
+        // A finger pulling past the limit drags the floating wheel along with it.
+        engine::Vec2 position = wheel.AnchoredPosition;
+        position.y = std::min(WheelSlideLimit, position.y + std::sin(glm::radians(std::abs(wanted - clamped))) *
+                                                                engine::Magnitude(grip));
+        wheel.SetAnchoredPosition(position);
+    }
+    hud.Wheel->SetAlpha(WheelAlphaSteering);
+}
+
+void Car::SteerWheel(CoreDrivingUI& hud) {
+    engine::CanvasGroup* group = hud.Wheel.Get();
+    engine::RectTransform* wheel = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!wheel) return;
+    if (!started && !staticControlsInited) {
+        staticControlsInited = true;
+        group->SetAlpha(0);
+        CentreWheel(*wheel);
+        return;
+    }
+    const bool fixed = IsFixedWheel();
+    bool pressed = LHelp::mouseButtonDown();
+    if (fixed && hud.OveOverDriveDownPressed >= 1) {
+        if (hud.OveOverDriveDownPressed == 1) hud.OveOverDriveDownPressed = 0;
+        pressed = false;
+    }
+    if (pressed && staticControlsInited) touchedAlready = true;
+    const Vec3 pointer = LHelp::mousePosition();
+    const float dt = engine::Time::DeltaTime();
+    bool steering = false;
+    if (pressed) {
+        if (fixed || ShowingControl) {
+            const float screenWidth = engine::Input::Of(engine::World::Current()).ScreenSize().x;
+            currentMouse = engine::Lerp(currentMouse, pointer, dt * screenWidth * TouchFollowRate);
+        } else {
+            currentMouse = pointer;
+            PlaceFloatingWheel(hud, *wheel, engine::Vec2(pointer));
+        }
+        steering = fixed || ShowingControl;
+    } else if (fixed && started) {
+        steering = true;
+    } else {
+        hud.ResetWheelPosition();
+        group->SetAlpha(1);
+        ShowingControl = false;
+        if (!started && !touchedAlready) CentreWheel(*wheel);
+    }
+    if (steering) SteerByWheelAngle(hud, *wheel, !fixed);
+    if (engine::Object* finger = hud.Finger.Get(); finger && finger->ActiveInHierarchy()) {
+        FingerTutorial += 2 * dt;
+        const float swing = std::sin(FingerTutorial) * FingerSwing;
+        if (auto* fingerRect = finger->GetComponent<engine::RectTransform>()) {
+            const float radians = glm::radians(swing);
+            fingerRect->SetAnchoredPosition(wheel->AnchoredPosition -
+                                            engine::Vec2(std::sin(radians), std::cos(radians)) * FingerDistance);
+        }
+        ControlAngle = swing;
+    }
+    wheel->GetObject().SetLocalEulerAngles(Vec3(0, 0, -ControlAngle));
+}
+
+void Car::PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, engine::Vec2 pointer) {
+    const engine::RectTransform* canvas = hud.CanvasTrans.Get();
+    const engine::Vec2 screen = engine::Input::Of(engine::World::Current()).ScreenSize();
+    if (!canvas || screen.x <= 0 || screen.y <= 0) return;
+    const engine::Vec2 canvasSize = canvas->Size();
+    const engine::Vec2 previous = wheel.AnchoredPosition;
+    const engine::Vec2 size = wheel.Size();
+    const float rim = (size.x + size.y) * WheelRimShare;
+    const engine::Vec2 underFinger = pointer * canvasSize / screen - canvasSize * 0.5f;
+    const engine::Vec2 placed = underFinger + Rotated(engine::Vec2(0, 1), -ControlAngle) * rim * WheelPlacementReach;
+    wheel.SetAnchoredPosition(placed);
+    const engine::RectTransform* area = wheel.ParentRect();
+    const engine::Rect bounds = area ? area->GetRect() : engine::Rect{};
+    const bool inside = area && placed.x > bounds.X + rim && placed.x < bounds.X + bounds.Width - rim &&
+                        placed.y > bounds.Y + rim && placed.y < bounds.Y + bounds.Height - rim;
+    if (inside) {
+        ShowingControl = true;
+    } else {
+        wheel.SetAnchoredPosition(previous);
+    }
+}
+
+void Car::ShowRecordedSteering(CoreDrivingUI* hud) {
+    engine::CanvasGroup* group = hud ? hud->Wheel.Get() : nullptr;
+    engine::RectTransform* wheel = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (group) group->SetAlpha(0);
+    ControlAngle = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
+    if (recorder && recorder->HasControls()) {
+        ControlAngle = WrapDegrees(recorder->GetControlsAngle() - viewAngle);
+        if (group && wheel) {
+            group->SetAlpha(1);
+            wheel->GetObject().SetLocalEulerAngles(Vec3(0, 0, -ControlAngle));
+        }
+    }
+    PlaceControlMarker(smoothedSpeed);
 }

@@ -3,6 +3,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/ScratchFolder.h"
 
 #include <memory>
 #include <string>
@@ -36,10 +38,15 @@ public:
     /// A wall box on the "Side" layer, centred at `centre`, turned by `yaw` degrees.
     engine::Object& AddWall(engine::Vec3 centre, engine::Vec3 size, float yaw, const std::string& tag = "");
 
+    /// The HUD's steering wheel on a portrait screen, resting low in the middle.
+    void AddWheel();
+
     void Run(int frames);
     /// Runs until the car has passed path parameter `t` of the main path or `seconds` have gone; the seconds taken.
     float RunUntilPast(Car& car, float t, float seconds);
 
+    testsupport::ScratchFolder scratch;
+    engine::DataFolder folder = engine::DataFolder::Open(scratch.Path() / "data");
     engine::World world;
     engine::Assets* assets = nullptr;
     Track* track = nullptr;
@@ -49,4 +56,9 @@ public:
     int sideLayer = 0;
     int carLayer = 0;
     std::vector<std::shared_ptr<Card>> cards;
+
+private:
+    /// What other tests may have left in the hub's class-wide state, given back at the end.
+    struct SavedHub;
+    std::unique_ptr<SavedHub> saved;
 };
