@@ -1,4 +1,5 @@
 #include "TrackFixture.h"
+#include "support/ExpectedErrors.h"
 #include "support/MathExpect.h"
 
 #include "engine/math/Scalar.h"
@@ -50,6 +51,17 @@ TEST_F(TrackPaths, APathAddsAMirroredPointAtEachOpenEndAndTheNeighboursAcrossThe
     const Vec3 justBefore = Track::PointOnPath(closedPath, 0.999f) - Track::PointOnPath(closedPath, 1);
     const Vec3 justAfter = Track::PointOnPath(closedPath, 0) - Track::PointOnPath(closedPath, 0.001f);
     ExpectNear(justBefore, justAfter, 1e-3f);
+}
+
+TEST_F(TrackPaths, ACourseOfOneWaypointIsReportedAndStandsOnThatPoint) {
+    engine::Object& root = *world.CreateObject("Stub");
+    auto& track = *root.AddComponent<Track>();
+    world.CreateObject("W", &root)->AddComponent<TrackWaypoint>()->GetObject().SetLocalPosition({3, 0, 4});
+    testsupport::ExpectedErrors errors;
+    track.GenerateSimple();
+    EXPECT_TRUE(errors.Contains("at least two waypoints"));
+    ExpectNear(track.GetPathPoint(ZPathPoint(0.7f, 0)), {3, 0, 4});
+    EXPECT_EQ(track.EstimatePoint({10, 0, 10}).idx, 0);
 }
 
 TEST_F(TrackPaths, TheParameterRunsEvenlyOverWaypointGapsWhateverTheirLength) {
