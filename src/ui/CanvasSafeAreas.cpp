@@ -24,3 +24,11 @@ void CanvasSafeAreas::Apply() {
     rect->SetOffsetMin(rect->OffsetMin() + glm::vec2(0.0f, bottomBand + BottomBorderOffset));
     rect->SetOffsetMax(rect->OffsetMax() - glm::vec2(0.0f, topBand + TopBorderOffset));
 }
+
+bool CanvasSafeAreas::HasSafeAreas() {
+    engine::World* world = engine::World::TryCurrent();
+    if (!world) return false;
+    const engine::Input& input = engine::Input::Of(*world);
+    const glm::vec4 safe = input.SafeArea();
+    return safe.y >= 1 && input.ScreenSize().y - safe.w >= 1;
+}

@@ -12,4 +12,6 @@ public:
 
     /// Shrinks the rectangle once its canvas is set, enabled and taller than 0; later calls do nothing.
     void Apply();
+    /// The screen has a notch or cut corners: the safe area leaves a band at the bottom and one at the top.
+    static bool HasSafeAreas();
 };

@@ -7,15 +7,23 @@
 #include "engine/reflect/Reflect.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
+#include "race/audio/CarAudio.h"
+#include "race/effects/BetterTrail.h"
+#include "race/effects/CarToRoadEffects.h"
+#include "race/effects/TireSmoke.h"
 
-// The template sets the references below. It also sets `Audio`, `HeadLights`, `trails`, `SSR` and the three
-// smoke arrays, which join this list with the effect and sound classes they hold.
+// The template sets the references below. It also sets `HeadLights`, which joins this list with the class it
+// holds. The effects and the sound may be missing (test fixtures, decorative cars): the car then shows and plays
+// nothing of theirs; the smoke lists are filled from the appearance record.
 COMPONENT(Car, BASE(ui::MPBehaviour<>),
           FIELDS(carSettingsMin, carSettingsMax, body, controlIndicator, CenterOfMass, Visuals, AntiStutter, CarNose,
                  CarBody, CarFrontWheels, CarBackWheels, CarCollider, OPTIONAL(HitEffect), MainBodyRenderer,
                  BoostParticles, OPTIONAL(OverDriveParticles), OPTIONAL(CarView3DCameraDistModifier),
                  OPTIONAL(CarView3DHeightModifier), OPTIONAL(Control), OPTIONAL(maxControlAngle),
-                 OPTIONAL(minTrackControlAngle), OPTIONAL(maxTrackControlAngle), OPTIONAL(trackAngleLimit)));
+                 OPTIONAL(minTrackControlAngle), OPTIONAL(maxTrackControlAngle), OPTIONAL(trackAngleLimit),
+                 // Effects and sound.
+                 OPTIONAL(Audio), OPTIONAL(trails), OPTIONAL(SSR), OPTIONAL(LeftDriftParticles),
+                 OPTIONAL(RightDriftParticles), OPTIONAL(BackDriftParticles)));
 
 bool Car::DebugBars = false;
 float Car::durabilityProtectTime = 2;

@@ -317,6 +317,16 @@ public:
     void ProcessStyle();
     void ProcessBowling();
 
+    // ---- Presentation hooks (CarEffects, CarCamera); added by the effects' owner ----
+
+    /// The effects' part of creation: saves the boost and overdrive particles' authored rates (and mutes them) and
+    /// switches the trails off. `OnCreate` calls it after the layers are looked up.
+    void CreateEffects();
+    /// Ends a garage smoke puff that is running.
+    void OnDeactivate() override;
+    /// Puts the race camera back to its base pose under its rig.
+    void OnRemoved() override;
+
     // ---- Camera (CarCamera) ----
 
     void SetupCamera();

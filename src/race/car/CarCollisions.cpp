@@ -13,6 +13,7 @@
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
+#include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
@@ -64,6 +65,7 @@ void ShowHitEffect(Car& car, const engine::Contact& contact) {
         particles->Clear();
         particles->Play();
     }
+    if (CarAudio* audio = car.Audio.Get()) audio->PlayCarImpact();
 }
 
 float SpeedOf(const Car& car) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
 #include "model/CarLevelSettings.h"
+#include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 
 #include <algorithm>
@@ -421,6 +422,8 @@ void Car::OnPhysicsStep() {
     } else {
         DrivingStep(*this, step).Run();
     }
+    if (Audio && settings->DriftBoostTime > 0)
+        Audio->PlayBoost(std::max(driftEndBoostTimer, overdriveTimer) / settings->DriftBoostTime);
     TiremarksCheck();
     DistanceCounting();
     if (finished >= 1) SlideOut(*this, step);

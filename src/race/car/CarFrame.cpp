@@ -15,6 +15,7 @@
 #include "model/CarLevelSettings.h"
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
+#include "race/audio/CarAudio.h"
 #include "race/car/Autodrive.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
@@ -115,6 +116,7 @@ void Car::StartRaceWhenReady() {
     const CoreDrivingUI* hud = CoreDrivingUI::Instance();
     if (!hud || !hud->IsReadyToStartRace()) return;
     started = true;
+    SetTrailRenderers(true);
     RaceStartTime = engine::Time::GameTime();
     if (recorder) {
         if (recorder->recordCar.Get() == this)
@@ -183,24 +185,34 @@ void Car::OnLateFrame() {
         if (est.idx == 0) CurvePos = est.t;
     }
 
-    if (IsReplayControlled && idx == 0 && LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY) {
-        ShowRecordedSteering(hud);
-        if (hud && hud->SpeedText) {
-            const float shown = smoothedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
-            hud->SpeedText->SetText(fmt::format("{}", int(engine::RoundHalfEven(shown))));
+    if (started && Audio) Audio->SetDrifitng(sideDrift);
+
+    if (IsReplayControlled) {
+        ProcessEffects(engine::Magnitude(kinematicVelocity) / settings->MaxSpeed);
+        if (idx == 0 && LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY) {
+            ShowRecordedSteering(hud);
+            ComputeCamera();
+            if (hud && hud->SpeedText) {
+                const float shown = smoothedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
+                hud->SpeedText->SetText(fmt::format("{}", int(engine::RoundHalfEven(shown))));
+            }
         }
-    }
-    if (!IsReplayControlled) {
+        ProcessWheels();
+    } else {
         FollowTrackDirection();
+        ComputeCamera();
         if (idx == 0 && hud) ShowSpeed(*hud);
         if (started) {
             SteerTarget();
+            ProcessWheels();
+            ProcessEffects(normalizedSpeed);
             if (finished <= 0) EaseEngineAndCheckStuck();
             if (idx == 0 && Game::isDebugBuild() &&
                 engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
                 ResetPosition();
         } else {
             StartRaceWhenReady();
+            ProcessEffects(normalizedSpeed);
         }
     }
     if (idx == 0) physics.SyncTransforms();

@@ -20,6 +20,7 @@
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/effects/CarBatching.h"
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
@@ -72,6 +73,7 @@ void Car::OnCreate() {
     SideLayerMask = maskOf(physics.LayerIndex("Side"));
     CarLayer = physics.LayerIndex("Car");
     SideLayer = physics.LayerIndex("Side");
+    CreateEffects();
 }
 
 void Car::Init(int32_t slot) {
@@ -99,6 +101,8 @@ void Car::Init(int32_t slot) {
     if (auto* audio = engine::World::Current().Get<engine::AudioSystem>())
         audio->PlayGroupAt("Ring", body->Position(), RingVolume);
     if (Game::gamePlayer) Game::gamePlayer->FastCollectiblesBackup();
+    StartRoutine(EngineScreaming());
+    if (CarBatching* batching = GetComponent<CarBatching>()) batching->Apply();
 }
 
 void Car::Assign(std::shared_ptr<Card> conf) {

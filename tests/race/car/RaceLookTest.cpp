@@ -1,0 +1,125 @@
+#include "../../core/LoaderFixture.h"
+
+#include "engine/assets/Scenes.h"
+#include "engine/assets/Templates.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/RenderWorld.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "model/Card.h"
+#include "model/MetaGame.h"
+#include "race/audio/CarAudio.h"
+#include "race/car/Car.h"
+#include "race/effects/BetterTrail.h"
+#include "race/effects/TireSmoke.h"
+#include "race/track/Track.h"
+#include "raceui/CoreDrivingUI.h"
+#include "render/TrackLighting.h"
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+/// The player's car driven by the computer through the harbour's first course, in the zone as it ships, seen by
+/// the race camera: the pictures it leaves in the test output are for looking at.
+class RaceLook : public testsupport::LoaderFixture {
+protected:
+    RaceLook() {
+        world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{
+            SKARVOLE_SOURCE_ASSETS,
+            std::filesystem::path(SKARVOLE_TEST_ASSETS).parent_path() / "core" / "hub-stand-in"}));
+        gameAssets = world.Get<Assets>();
+        templates = &world.Set(std::make_shared<Templates>(world, *gameAssets));
+        scenes = &world.Set(std::make_shared<Scenes>(world, *gameAssets, *templates));
+        RenderWorld::Install(world, graphicstest::SharedGraphicsPointer({540, 960}));
+        auto& physics = PhysicsSystem::Of(world).Physics();
+        for (const char* layer : {"Ground", "Side", "Car"})
+            physics.SetLayerName(gameAssets->Layer(Value(std::string(layer))), layer);
+        if (!Game::metaGame) Game::metaGame = schema::MetaGame::LoadDefaultValues(*gameAssets);
+    }
+
+    Car& DriveInZone1() {
+        scenes->Load("Scenes/Zone1");
+        Step(3);
+        Track* course = nullptr;
+        for (Track* each : world.FindAll<Track>())
+            if (!each->Loop && !course) course = each;
+        EXPECT_TRUE(course);
+        course->Generate(nullptr, 0.0f, 1.0f);
+        world.CreateObject("HUD")->AddComponent<CoreDrivingUI>();
+
+        Object* made = templates->Spawn("Car/ROOKIE");
+        const ZPathPoint start(0.01f, 0);
+        made->SetWorldPosition(course->GetPathPoint(start));
+        made->SetWorldRotation(LookRotation(course->GetPathTangent(start)));
+        Car& car = *made->GetComponent<Car>();
+        car.track = Ref<Track>(course);
+        car.AI = true;
+        car.Control = Ref<Object>(world.CreateObject("Control")); // the race controller's steering marker
+        Step(1);
+        car.Init(0);
+        card = std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame);
+        car.Assign(card);
+        UserAdditionalData looks;
+        looks.smoke = "WhiteSmoke";
+        car.SetAdditionalData(looks);
+        car.SetupCamera();
+        return car;
+    }
+
+    Assets* gameAssets = nullptr;
+    Templates* templates = nullptr;
+    Scenes* scenes = nullptr;
+    std::shared_ptr<Card> card;
+};
+
+TEST_F(RaceLook, AHardTurnSlidesTheCarWithSmokeAndMarksAndABoostStreaks) {
+    Car& car = DriveInZone1();
+    ASSERT_TRUE(car.CameraSetupDone);
+    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "race-look";
+    std::filesystem::create_directories(folder);
+    auto shoot = [&](const std::string& name) { RenderWorld::Current()->SaveScreenshot(folder / (name + ".png")); };
+    auto smokeAlive = [&] {
+        int alive = 0;
+        for (const auto* list : {&car.LeftDriftParticles, &car.RightDriftParticles, &car.BackDriftParticles})
+            for (const auto& smoke : *list)
+                for (const auto& system : smoke->particles)
+                    alive += system->ParticleCount();
+        return alive;
+    };
+    // Pulling away, the engine climbs through its gears: its pitch falls back at every shift.
+    std::vector<int> gears;
+    for (int frame = 0; frame < 300; ++frame) {
+        Step();
+        if (gears.empty() || gears.back() != car.Audio->currentGear) gears.push_back(car.Audio->currentGear);
+    }
+    EXPECT_EQ(gears, (std::vector<int>{0, 1, 2, 3, 4})) << "one gear at a time up to the fifth";
+    shoot("follow");
+    ASSERT_TRUE(car.started);
+    // The wheel thrown hard over at full speed, as a player does into a corner, and held.
+    car.AI = false;
+    float hardest = 0;
+    int smoke = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        car.ControlAngle = frame <= 45 ? 85.0f : 0.0f;
+        Step();
+        hardest = std::max(hardest, car.sideDrift);
+        smoke = std::max(smoke, smokeAlive());
+        if (frame == 20) shoot("slide");
+    }
+    EXPECT_GT(hardest, 0.3f);
+    EXPECT_GT(smoke, 10) << "the slide smokes";
+    const BetterTrail& marks = *car.trails.front();
+    EXPECT_GT(marks.CurrentPosition(2), marks.Slice(2).first) << "and leaves marks";
+
+    car.Boost();
+    Step(25);
+    shoot("boost");
+    EXPECT_GT(car.trails.front()->Boosted, 0.0f);
+}
+
+} // namespace
