@@ -122,21 +122,26 @@ bool CoreDrivingUI::IsReadyToCountDown() const {
         const engine::Object* finger = Finger.Get();
         return !finger || !finger->ActiveInHierarchy();
     }
-    const CoreVSUI* versus = VSSUI.Get();
+    const CoreVSUI* versus = VersusUI();
     const engine::Animator* overlay = versus ? versus->animator.Get() : nullptr;
     if (Runs(overlay) && !InAnyState(*overlay, {"Searching", "Found", "Initing", "Start"})) return true;
     return !ShouldHaveVSScreen();
 }
 
 bool CoreDrivingUI::IsReadyToLoadDuringVSAnimation() const {
-    const CoreVSUI* versus = VSSUI.Get();
+    const CoreVSUI* versus = VersusUI();
     const engine::Animator* overlay = versus ? versus->animator.Get() : nullptr;
     if (Runs(overlay) && !InAnyState(*overlay, {"Start", "Initing"})) return true;
     return !ShouldHaveVSScreen();
 }
 
+CoreVSUI* CoreDrivingUI::VersusUI() const {
+    if (CoreVSUI* versus = VSSUI.Get()) return versus;
+    return ui::Singleton<CoreVSUI>::Instance().Get();
+}
+
 bool CoreDrivingUI::IsReadyToStartRace() const {
-    const CoreVSUI* versus = VSSUI.Get();
+    const CoreVSUI* versus = VersusUI();
     if (!versus || !versus->GetObject().ActiveInHierarchy()) return true;
     const engine::Animator* overlay = versus->animator.Get();
     const engine::Animator* countdown = CountDown();
@@ -335,7 +340,7 @@ void CoreDrivingUI::ResetWheelPosition() {
 engine::Routine CoreDrivingUI::BindPlate(bool opponent, std::string name, std::string plateType) {
     // The race controller runs this routine on itself, so the HUD is reached through a handle after every wait.
     const engine::Ref<CoreDrivingUI> self(this);
-    const CoreVSUI* versus = VSSUI.Get();
+    const CoreVSUI* versus = VersusUI();
     const engine::Ref<engine::Object> parent =
         versus ? (opponent ? versus->OpponentPlateParent : versus->PlayerPlateParent) : engine::Ref<engine::Object>();
     if (!parent) co_return;
@@ -402,7 +407,7 @@ void CoreDrivingUI::TapToContinueButton() {
 
 void CoreDrivingUI::OnCreate() {
     MPBehaviour<Card>::OnCreate();
-    if (CoreVSUI* versus = VSSUI.Get()) versus->BindCollected(0, 0, 0, 0);
+    if (CoreVSUI* versus = VersusUI()) versus->BindCollected(0, 0, 0, 0);
     if (const engine::RectTransform* wheel = WheelRect(Wheel)) wheelStartPosition = wheel->AnchoredPosition;
     const bool tutorial = LoadingUI::Mode == Mode::TUTORIAL;
     Show(TapToContinue, tutorial);
@@ -454,5 +459,5 @@ void CoreDrivingUI::OnLateFrame() {
 }
 
 void CoreDrivingUI::OnActivate() {
-    if (CoreVSUI* versus = VSSUI.Get()) versus->GetObject().SetActive(true);
+    if (CoreVSUI* versus = VersusUI()) versus->GetObject().SetActive(true);
 }

@@ -66,7 +66,7 @@ public:
     engine::Ref<engine::Object> TimeBG;
     engine::Ref<engine::Text> TimeText;                     ///< Race time, written by the player's car.
     std::vector<engine::Ref<EmotionMarker>> emotionMarkers; ///< Over the cars; the first is the player's.
-    engine::Ref<CoreVSUI> VSSUI;
+    engine::Ref<CoreVSUI> VSSUI; ///< Optional: the scene's versus screen is found when unset.
     engine::Ref<engine::CanvasGroup> HiddingGroup; ///< What the debug switch hides.
     engine::Ref<engine::Object> ChallengeGroup;
     engine::Ref<engine::Object> StyleGroup;
@@ -159,6 +159,8 @@ public:
     void OnLateFrame() override;
 
 private:
+    /// `VSSUI`, or the scene's versus screen when it is unset.
+    CoreVSUI* VersusUI() const;
     void ListenToOverdriveButtons();
     /// The target of the solo challenge step being raced, as the challenge group shows it.
     static std::string RequirementText();

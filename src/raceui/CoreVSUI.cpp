@@ -131,8 +131,10 @@ void CoreVSUI::OnCreate() {
     MPBehaviour<>::OnCreate();
     if (const std::shared_ptr<schema::Localization>& texts = Game::localization) {
         const bool deadline = LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::DEADLINE;
-        SetText(TitleText,
-                deadline ? texts->Get(schema::Localization::GAMENAME) : texts->Get("Zone_" + BareSceneName()));
+        // A scene that is no zone of the game (a test course) is titled with the game's name.
+        const std::optional<schema::Localization::EKey> zone =
+            deadline ? std::nullopt : schema::Localization::ParseKey("Zone_" + BareSceneName());
+        SetText(TitleText, texts->Get(zone.value_or(schema::Localization::GAMENAME)));
         SetText(SubTitleText, texts->Get(schema::Localization::GAMENAME));
     }
     SetText(Car1TimeText, "");

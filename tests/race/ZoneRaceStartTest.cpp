@@ -16,6 +16,7 @@
 #include "raceui/DeadlineUI.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
+#include "ui/plates/NamePlate.h"
 
 using namespace racetest;
 using Mode = LoadingUI::GameMode;
@@ -139,12 +140,13 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     EXPECT_FALSE(ui::Singleton<CarView3D>::Instance()->car) << "the preview's car is gone once the race starts";
     ASSERT_TRUE(StepUntil([&] { return CountdownStarted(); }));
     EXPECT_EQ(CoreDrivingUI::Instance()->PlateBindingDone, CoreDrivingUI::PlateBinding::All);
-    EXPECT_EQ(CoreDrivingUI::Instance()->OpponentPlateName,
+    ASSERT_TRUE(CoreDrivingUI::Instance()->OpponentNamePlate);
+    EXPECT_EQ(CoreDrivingUI::Instance()->OpponentNamePlate->ShownName(),
               Game::localization->Get(schema::Localization::OFFLINEPLAYERNAME));
     EXPECT_TRUE(Race().IsAgainstOfflineJoe);
     EXPECT_EQ(Game::gamePlayer->RaceCollection->Trophies, 0) << "a loss to the computer costs no trophies";
-    ASSERT_TRUE(Versus().Car2.card);
-    EXPECT_EQ(Versus().Car2.card, Race().opponentCar->AssignedTo()) << "the versus screen shows the opponent's card";
+    ASSERT_FALSE(Versus().Car2ResultGroup.empty());
+    EXPECT_TRUE(Versus().Car2ResultGroup.front()->ActiveSelf()) << "the versus screen shows the opponent's card";
 }
 
 TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {

@@ -45,7 +45,7 @@ SectionLength DrawSectionLength(float pathLength) {
     if (!player) return length;
 
     const Mode mode = LoadingUI::Mode;
-    if (mode == Mode::NORMAL || mode == Mode::RACEREPLAY) {
+    if ((mode == Mode::NORMAL || mode == Mode::RACEREPLAY) && Game::metaGame && Game::metaGame->_Progress) {
         const schema::MetaGame::League league = player->League();
         const schema::MetaGame::Progress& progress = *Game::metaGame->_Progress;
         length.lo = float(progress.GetMinRaceLength(league)) / pathLength;

@@ -14,6 +14,7 @@
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreVSUI.h"
 #include "render/SkyboxSetter.h"
 #include "render/TrackLighting.h"
 
@@ -75,7 +76,7 @@ protected:
     /// Keeps the cars on the line: the versus screen is up and nothing ends it.
     void HoldTheStart() {
         engine::Object* versus = course.world.CreateObject("Versus");
-        course.hud->VersusScreen = engine::Ref<engine::Object>(versus);
+        course.hud->VSSUI = engine::Ref<CoreVSUI>(versus->AddComponent<CoreVSUI>());
     }
     /// The camera's offset from the car, in the rig's frame.
     Vec3 CameraOffset(const Car& car) const {

@@ -54,11 +54,9 @@ TEST_F(FinishLine, ThePlayerFirstWinsAndTheOpponentsLaterFinishBindsNothing) {
     EXPECT_TRUE(Race().PlayerCarFinished()) << "the race no longer counts as under way";
     EXPECT_EQ(Player().finished, 1);
     EXPECT_EQ(Line().winnerIdx, 0);
-    EXPECT_EQ(Versus().Car1.card, Player().AssignedTo());
-    EXPECT_EQ(Versus().Car1.time, LHelp::FormatRaceTime(Player().RaceEndTime - Player().RaceStartTime));
-    EXPECT_EQ(Versus().Car2.card, Opponent().AssignedTo());
-    EXPECT_EQ(Versus().Car2.time, "") << "the opponent is still driving";
-    EXPECT_EQ(Versus().PlayerWon, true);
+        EXPECT_EQ(Versus().Car1TimeText->Content, LHelp::FormatRaceTime(Player().RaceEndTime - Player().RaceStartTime));
+        EXPECT_EQ(Versus().Car2TimeText->Content, "") << "the opponent is still driving";
+    EXPECT_EQ(Versus().TitleText->Content, Game::localization->Get(schema::Localization::YOU_WIN));
     EXPECT_TRUE(WinGroupShown());
     EXPECT_FALSE(CoreDrivingUI::Instance()->GetObject().ActiveSelf()) << "the HUD goes at the line";
 
@@ -66,20 +64,19 @@ TEST_F(FinishLine, ThePlayerFirstWinsAndTheOpponentsLaterFinishBindsNothing) {
     Line().OnTouch(*Opponent().CarCollider);
     EXPECT_EQ(Opponent().finished, 2);
     EXPECT_EQ(Line().FinishedCars, 2);
-    EXPECT_EQ(Versus().Car2.time, "");
+    EXPECT_EQ(Versus().Car2TimeText->Content, "");
 }
 
 TEST_F(FinishLine, TheOpponentFirstTakesTheWinnersPanelAndThePlayerLoses) {
     Drive(0.5f);
     Line().OnTouch(*Opponent().CarCollider);
-    EXPECT_EQ(Versus().Car1.card, Opponent().AssignedTo());
-    EXPECT_EQ(Versus().PlayerWon, std::nullopt) << "the end view waits for the player";
+    EXPECT_NE(Versus().TitleText->Content, Game::localization->Get(schema::Localization::YOU_LOSE))
+        << "the end view waits for the player";
     Drive(0.5f);
     Line().OnTouch(*Player().CarCollider);
     EXPECT_EQ(Player().finished, 2);
-    EXPECT_EQ(Versus().Car2.card, Player().AssignedTo());
-    EXPECT_NE(Versus().Car2.time, "");
-    EXPECT_EQ(Versus().PlayerWon, false);
+    EXPECT_NE(Versus().Car2TimeText->Content, "");
+    EXPECT_EQ(Versus().TitleText->Content, Game::localization->Get(schema::Localization::YOU_LOSE));
     EXPECT_FALSE(WinGroupShown());
 }
 

@@ -329,6 +329,8 @@ TEST_F(ScriptedLighting, ADefinitionThatNamesALightingMakesItCurrent) {
     pool.definitions = {night};
     race->GenerateTrack();
     EXPECT_EQ(lighting.Current.Get(), alternatives[1]);
+}
+
 class CarPlacement : public tracktest::RaceFixture {
 protected:
     Car& MakeCar(const char* name) {
