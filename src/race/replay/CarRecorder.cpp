@@ -4,9 +4,11 @@
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/Smoothing.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/replay/ReplayPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,8 @@ COMPONENT(CarRecorder, BASE(ui::MPBehaviour<>), FIELDS(IsForDebug, sampling, col
 namespace {
 
 constexpr const char* LogCategory = "replay";
+/// Speed cap of the smoothing that follows the paths: none in practice.
+constexpr float MaxFollowSpeed = 100000.0f;
 
 } // namespace
 
@@ -112,11 +116,17 @@ float CarRecorder::PlaybackTime() const {
     return std::max(0.0f, engine::Time::GameTime() - startTime - collisionTime);
 }
 
+float CarRecorder::PlaybackProgress() const {
+    // A length that is not above 0 never reaches playback (see `SetRecord`); it would stand at the end.
+    if (!(recordedLenght > 0.0f)) return 1.0f;
+    return engine::Clamp01(PlaybackTime() / recordedLenght);
+}
+
 float CarRecorder::GetControlsAngle() const {
-    if (!HasControls() || recordedLenght <= 0.0f) return 0.0f;
+    if (!HasControls()) return 0.0f;
     const std::vector<float>& angles = *recordControls;
     const float n = float(angles.size());
-    const float scaled = engine::Clamp01(PlaybackTime() / recordedLenght) * n;
+    const float scaled = PlaybackProgress() * n;
     const int32_t last = int32_t(angles.size()) - 1;
     const int32_t i0 = std::clamp(int32_t(std::floor(scaled)), 0, last);
     const int32_t i1 = std::clamp(int32_t(std::ceil(scaled)), 0, last);
@@ -124,6 +134,8 @@ float CarRecorder::GetControlsAngle() const {
 }
 
 void CarRecorder::StepTimeShift(float deltaTime) {
+    // Challenge ghosts and the other modes keep their pace whatever hits them.
+    if (LoadingUI::Mode != LoadingUI::GameMode::NORMAL && LoadingUI::Mode != LoadingUI::GameMode::RACEREPLAY) return;
     if (collisionTimer != 0.0f) {
         const float k = std::abs(collisionTimer) / collisionTimerMax;
         if (collisionTimer > 0.0f) {
@@ -141,6 +153,35 @@ void CarRecorder::StepTimeShift(float deltaTime) {
         collisionTime = 0.0f;
     else
         collisionTime -= std::copysign(catchUp, collisionTime);
+}
+
+void CarRecorder::TakeSample(float now, float stepLength, engine::Vec3 centre, engine::Vec3 nose, float steeringYaw) {
+    if (now - lastRecordedTime < sampling) return;
+    // The samples keep a 0.3 s grid; only a delay of more than one step starts the grid again at now.
+    lastRecordedTime = now - lastRecordedTime >= sampling + stepLength ? now : lastRecordedTime + sampling;
+    recordCenter.push_back(centre);
+    recordNose.push_back(nose);
+    recordedLenght = now - startTime;
+    if (recordControls) recordControls->push_back(steeringYaw);
+}
+
+void CarRecorder::BuildPaths() {
+    if (rc) return;
+    rc = ReplayPath::ControlPoints(recordCenter);
+    rnc = ReplayPath::ControlPoints(recordNose);
+}
+
+engine::Vec3 CarRecorder::FollowCentre(engine::Vec3 from, float frameTime) {
+    BuildPaths();
+    const engine::Vec3 target = ReplayPath::PointAt(*rc, PlaybackProgress());
+    return engine::SmoothDamp(from, target, smoothing, engine::Time::FixedDeltaTime(), frameTime, MaxFollowSpeed);
+}
+
+void CarRecorder::FollowNose(float frameTime) {
+    BuildPaths();
+    const engine::Vec3 target = ReplayPath::PointAt(*rnc, PlaybackProgress());
+    nosePosition = engine::SmoothDamp(nosePosition, target, noseSmoothing, engine::Time::FixedDeltaTime(), frameTime,
+                                      MaxFollowSpeed);
 }
 
 void CarRecorder::OnPhysicsStep() {
