@@ -1,0 +1,61 @@
+// Fuzz target: any text in a stored replay file must load as a usable replay or as none, never a crash; every
+// replay handed to a race decodes.
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "profile/GamePlayer.h"
+#include "race/replay/CarRecord.h"
+#include "race/replay/CarRecordSave.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+/// A world whose data folder is a fresh temporary folder, in memory where the system has one.
+engine::World& FuzzWorld() {
+    static engine::World* world = [] {
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "skarvole-replay-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        auto* made = new engine::World();
+        made->Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(pattern)));
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        Game::gamePlayer->Name = "Fuzz";
+        engine::Log::SetSink([](engine::LogLevel, std::string_view, std::string_view) {});
+        return made;
+    }();
+    return *world;
+}
+
+void MustPlay(const std::shared_ptr<CarRecordSave>& record) {
+    if (!record) return;
+    try {
+        record->DecodeChecked();
+    } catch (const ReplayFormatError&) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::World& world = FuzzWorld();
+    const engine::DataFolder& folder = *world.Get<engine::DataFolder>();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    folder.Replace(CarRecordSave::GetFilePath(1, 2, 3), text);
+    folder.Replace(CarRecordSave::GetFilePathChallenge("fuzz", 1, 0), text);
+
+    for (const auto& record : CarRecordSave::LoadAllLocal(1, 2))
+        if (record->car < 0 || record->car > CarRecordSave::MaxUsableCar) __builtin_trap();
+    MustPlay(CarRecordSave::LoadLocal(1, 2, 0.0f, 1.0f, {0, 0, 0}));
+    MustPlay(CarRecordSave::LoadLocalChallenge("fuzz", 1, 0));
+    CarRecordSave::GetRecentResults(1, 2);
+    return 0;
+}
