@@ -6,20 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-class Object;
-}
+class SkyboxSetter;
+class Track;
 
-/// A race whose layout the race scene prescribes instead of generating it: the track, the segments and the part of
-/// its path to use, the laps and the lighting. Kept in the scene's pool (`ZoneRacePool`).
+/// A race whose layout the zone scripts instead of drawing it: the whole track or the chain of segments to drive,
+/// the part of its main path that is the race section, the laps of a loop and the lighting. Kept in the zone's
+/// `ZoneRacePool`, which hands out the n-th definition of a mode.
 class RaceDefinition {
 public:
     LoadingUI::GameMode mode = LoadingUI::GameMode::NORMAL;
+    /// Compared only when `mode` is `CHALLENGE`.
     LoadingUI::GameSubmode subMode = LoadingUI::GameSubmode::VSCHALLENGE;
-    engine::Ref<engine::Object> alternative;           ///< One of the scene's tracks; none: the default track.
-    std::vector<engine::Ref<engine::Object>> segments; ///< The track segments to use.
-    float start = 0;                                   ///< Part of the track path used, as fractions of it.
-    float end = 1;
-    int32_t lapCount = 3;                 ///< Replaces the drawn lap count.
-    engine::Ref<engine::Object> lighting; ///< The scene's lighting to apply; none: unchanged.
+    engine::Ref<Track> alternative; ///< One of the controller's `Tracks`; none: the drawn one.
+    /// The whole chain to join when the zone has no whole tracks: a chain start, then one entry per following piece.
+    std::vector<engine::Ref<Track>> segments;
+    float start = 0;                    ///< Race section start, as a main-path parameter.
+    float end = 1;                      ///< Race section end.
+    int32_t lapCount = 3;               ///< Laps on a loop; also multiplies the collectible count.
+    engine::Ref<SkyboxSetter> lighting; ///< Lighting alternative made current for the race; none: unchanged.
 };

@@ -15,6 +15,8 @@ public:
     engine::Ref<engine::Object> VersusScreen;     ///< Optional: the versus screen before the countdown.
     engine::Ref<engine::Animator> VersusAnimator; ///< Optional: ends in "Finished".
     engine::Ref<engine::Animator> Countdown;      ///< Optional: ends in "Finish" or "PreFinish".
+    /// Set by the countdown animation's end event; the race controller clears it before each countdown.
+    bool IsCountDownPreFinished = false;
 
     /// The live HUD, or null outside races.
     static CoreDrivingUI* Instance();

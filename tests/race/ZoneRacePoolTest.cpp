@@ -18,7 +18,7 @@ std::shared_ptr<RaceDefinition> Race(Mode mode, int32_t laps) {
 
 TEST(ZoneRacePool, ARaceIsCountedAmongTheRacesOfItsOwnModeOnly) {
     ZoneRacePool pool;
-    pool.Definitions = {Race(Mode::TUTORIAL, 1), Race(Mode::NORMAL, 2), nullptr, Race(Mode::TUTORIAL, 4),
+    pool.definitions = {Race(Mode::TUTORIAL, 1), Race(Mode::NORMAL, 2), nullptr, Race(Mode::TUTORIAL, 4),
                         Race(Mode::NORMAL, 5)};
     struct Case {
         Mode mode;

@@ -1,0 +1,59 @@
+#include "race/track/ZoneTrackProps.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Reflect.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/UiSounds.h"
+
+#include <algorithm>
+
+COMPONENT(ZoneTrackProps, FIELDS(TrackStart, TrackStartPosition, StartingBoosts, TrackEnd, OPTIONAL(CountDown)),
+          HANDLERS(CountdownOneSound, CountdownLastSound, CountDownFinished, Hide));
+
+void ZoneTrackProps::OnCreate() {
+    bodies.clear();
+    for (const engine::Ref<engine::Object>& area : {TrackStart, TrackEnd}) {
+        if (!area) continue;
+        for (engine::Rigidbody* body : area->GetComponentsInChildren<engine::Rigidbody>(true))
+            bodies.emplace_back(body);
+    }
+    EnableRigidBodies(false);
+}
+
+void ZoneTrackProps::EnableRigidBodies(bool enabled) {
+    for (const engine::Ref<engine::Rigidbody>& ref : bodies) {
+        engine::Rigidbody* body = ref.Get();
+        if (!body) continue;
+        body->SetKinematic(!enabled);
+        body->SetVelocity(engine::Vec3(0));
+    }
+}
+
+void ZoneTrackProps::RecalculateEndAngleFix() {
+    const engine::Object& end = *TrackEnd;
+    const float angle = engine::Angle(engine::Axis::Forward, end.Forward());
+    const float excess = std::max(0.0f, angle - Game::settings().maxEndCameraAngle);
+    const bool facesRight =
+        engine::Angle(engine::Axis::Forward, end.Right()) < engine::Angle(engine::Axis::Forward, -end.Right());
+    EndAngleFix = facesRight ? -excess : excess;
+}
+
+void ZoneTrackProps::CountdownOneSound() {
+    ui::sounds::Play("CountdownOne");
+}
+
+void ZoneTrackProps::CountdownLastSound() {
+    ui::sounds::Play("CountdownLast");
+}
+
+void ZoneTrackProps::CountDownFinished() {
+    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->IsCountDownPreFinished = true;
+}
+
+void ZoneTrackProps::Hide() {
+    if (engine::Animator* countdown = CountDown.Get()) countdown->GetObject().SetActive(false);
+}
