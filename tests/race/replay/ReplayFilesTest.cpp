@@ -14,6 +14,7 @@
 #include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
 #include "race/replay/CarRecord.h"
+#include "ui/WidgetLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,9 @@ TEST_F(ReplayFiles, TheOpponentPickDrawsFromItsRangeAndFillsTheUploadHints) {
         EXPECT_EQ(picked->uploadInfo->bestTimeVersion, GamePlayer::Version);
         EXPECT_EQ(picked->uploadInfo->fullSlots, 4);
         EXPECT_EQ(picked->uploadInfo->preferredUploadSlot, 3);
-        if (picked->time == 33.0f) EXPECT_EQ(picked->playerName, "IDENTICALPLAYERNAME") << "the player's own run";
+        if (picked->time == 33.0f)
+            EXPECT_EQ(picked->playerName, ui::widgetlinks::LocalizedText("IDENTICALPLAYERNAME"))
+                << "the player's own run";
     }
     EXPECT_EQ(drawn, (std::set<float>{32.0f, 33.0f})) << "indices 2 to 4 of four, the last clamped";
 }
