@@ -1,6 +1,7 @@
 // Fuzz target: any text in a stored replay file must load as a usable replay or as none, never a crash; every
 // replay handed to a race decodes.
 #include "core/Game.h"
+#include "engine/base/Codec.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
@@ -46,14 +47,19 @@ void MustPlay(const std::shared_ptr<CarRecordSave>& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::World& world = FuzzWorld();
-    const engine::DataFolder& folder = *world.Get<engine::DataFolder>();
+    const engine::DataFolder& folder = *FuzzWorld().Get<engine::DataFolder>();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Random text is almost never a record; the same bytes as the replay of a well-formed record reach the checks
+    // of the replay itself.
+    const std::string record = std::string(R"({"version":")") + std::string(GamePlayer::Version) +
+                               R"(","car":3,"time":30,"recordTime":31,"dataString":")" +
+                               engine::Base64Encode(std::span<const uint8_t>(data, size)) + R"("})";
     folder.Replace(CarRecordSave::GetFilePath(1, 2, 3), text);
-    folder.Replace(CarRecordSave::GetFilePathChallenge("fuzz", 1, 0), text);
+    folder.Replace(CarRecordSave::GetFilePath(1, 2, 4), record);
+    folder.Replace(CarRecordSave::GetFilePathChallenge("fuzz", 1, 0), size % 2 ? text : std::string_view(record));
 
-    for (const auto& record : CarRecordSave::LoadAllLocal(1, 2))
-        if (record->car < 0 || record->car > CarRecordSave::MaxUsableCar) __builtin_trap();
+    for (const auto& loaded : CarRecordSave::LoadAllLocal(1, 2))
+        if (loaded->car < 0 || loaded->car > CarRecordSave::MaxUsableCar) __builtin_trap();
     MustPlay(CarRecordSave::LoadLocal(1, 2, 0.0f, 1.0f, {0, 0, 0}));
     MustPlay(CarRecordSave::LoadLocalChallenge("fuzz", 1, 0));
     CarRecordSave::GetRecentResults(1, 2);
