@@ -93,6 +93,24 @@ add_executable(skarvole_export ${SKARVOLE_SRC}/app/ExportServerData.cpp)
 skarvole_link_whole(skarvole_export)
 target_compile_definitions(skarvole_export PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
+# Pictures of the cars from their models: the contact sheet and the card pictures.
+add_executable(skarvole_cars ${SKARVOLE_SRC}/app/CarPictures.cpp)
+skarvole_link_whole(skarvole_cars)
+target_link_libraries(skarvole_cars PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_cars PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
+# The card pictures, rendered from the car models by the build whenever a design or car template changes; the game
+# lays them over the drawn stand-ins. Generated pictures never go into the source tree.
+file(GLOB car_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/cars/*.yaml ${CMAKE_SOURCE_DIR}/assets/templates/Car/*.yaml)
+set(car_pictures ${CMAKE_BINARY_DIR}/car-pictures)
+add_custom_command(OUTPUT ${car_pictures}/art/cards/ROOKIE.svg
+    COMMAND skarvole_cars --cards ${car_pictures}
+    DEPENDS skarvole_cars ${car_sources}
+    COMMENT "Card pictures of every car, from its model")
+add_custom_target(skarvole_car_pictures ALL DEPENDS ${car_pictures}/art/cards/ROOKIE.svg)
+add_dependencies(skarvole skarvole_car_pictures)
+target_compile_definitions(skarvole PRIVATE SKARVOLE_CAR_PICTURES="${car_pictures}")
+
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)

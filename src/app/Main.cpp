@@ -12,6 +12,7 @@
 #include "profile/GamePlayer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = engine::ParseOptions(argc, argv, SKARVOLE_SOURCE_ASSETS, exitCode);
     if (!options) return exitCode;
+    // The card pictures the build renders from the car models lie over the drawn stand-ins (and under --assets).
+    if (std::filesystem::is_directory(SKARVOLE_CAR_PICTURES))
+        options->AssetFolders.insert(options->AssetFolders.begin() + 1, SKARVOLE_CAR_PICTURES);
     // The game starts in its first scene, whose loader leads on to the tutorial or the main screen.
     if (options->Scene.empty()) options->Scene = FirstScene;
     try {

@@ -9,6 +9,8 @@
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/UiSystem.h"
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
@@ -62,6 +64,8 @@ protected:
             return std::make_shared<TestClip>(TestClip{assets.ReadText(name, ".txt")});
         });
         world.Set(std::shared_ptr<Assets>(&assets, [](Assets*) {}));
+        // Materials of the game's 3D templates (cars, props) are made on the graphics.
+        RenderWorld::Install(world, graphicstest::SharedGraphicsPointer());
     }
 
     World world;

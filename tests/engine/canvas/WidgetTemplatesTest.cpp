@@ -7,6 +7,8 @@
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Slider.h"
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
 
 using namespace engine;
 using testsupport::UiFixture;
@@ -17,6 +19,8 @@ class WidgetTemplates : public UiFixture {
 protected:
     WidgetTemplates() {
         world.Set(std::shared_ptr<Assets>(&assets, [](Assets*) {}));
+        // Materials of the 3D templates (cars, props) are made on the graphics.
+        RenderWorld::Install(world, graphicstest::SharedGraphicsPointer());
     }
     Assets assets{{SKARVOLE_SOURCE_ASSETS}};
     Templates templates{world, assets};

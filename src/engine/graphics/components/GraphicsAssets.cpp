@@ -1,7 +1,9 @@
 // Loaders that make graphics assets from data by name: materials (YAML), textures (PNG) and meshes (built in or
-// registered by code with RenderWorld::AddMesh, or small flat shapes written out in YAML).
+// registered by code with RenderWorld::AddMesh, built from a description by a registered mesh maker, or small flat
+// shapes written out in YAML).
 #include "engine/assets/Assets.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/MeshMakers.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/reflect/FieldTraits.h"
@@ -164,6 +166,7 @@ std::shared_ptr<Mesh> ReadMeshFile(Assets& assets, std::string_view name) {
 std::shared_ptr<Mesh> LoadMesh(Assets& assets, std::string_view name) {
     if (RenderWorld* renderer = RenderWorld::Current())
         if (std::shared_ptr<Mesh> made = renderer->FindMesh(name)) return made;
+    if (std::shared_ptr<Mesh> built = MakeRegisteredMesh(assets, name)) return built;
     if (!assets.Locate(name, {".yaml"})) return nullptr;
     return ReadMeshFile(assets, name);
 }
