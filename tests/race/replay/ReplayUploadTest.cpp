@@ -37,6 +37,8 @@ TEST(ReplayUpload, ALeagueRunUpToTheSizeLimitIsQueuedAsALeagueReplay) {
     EXPECT_EQ(sent.Body[4] | sent.Body[5] << 8, 7) << "race";
     EXPECT_EQ(sent.Body[7], 12) << "slot";
 
+    // Release builds of the hub keep only errors in the log.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     std::string logged;
     const engine::Log::Sink previous = engine::Log::SetSink(
         [&](engine::LogLevel, std::string_view, std::string_view line) { logged.append(line).append("\n"); });
