@@ -111,6 +111,12 @@ add_custom_target(skarvole_car_pictures ALL DEPENDS ${car_pictures}/art/cards/RO
 add_dependencies(skarvole skarvole_car_pictures)
 target_compile_definitions(skarvole PRIVATE SKARVOLE_CAR_PICTURES="${car_pictures}")
 
+# The zone sheet: every zone in each lighting from the race camera, and what each picture costs to draw.
+add_executable(skarvole_zones ${SKARVOLE_SRC}/app/ZoneSheet.cpp)
+skarvole_link_whole(skarvole_zones)
+target_link_libraries(skarvole_zones PRIVATE CLI11::CLI11)
+target_compile_definitions(skarvole_zones PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)

@@ -1,5 +1,5 @@
 // The low-poly look: vertex colours times a tint, one normal a triangle (flat shading) unless SMOOTH_NORMALS,
-// ambient harmonics, the sun with shadows, nearby lights and fog into the sky's colour.
+// ambient harmonics, the sun with shadows, nearby lights, height fog and fog into the sky's colour.
 #pragma keywords SMOOTH_NORMALS TEXTURED
 #pragma default _Color 1 1 1 1
 #include "Common.glsl"
@@ -29,5 +29,5 @@ void main() {
 #endif
     float viewDistance = length(worldPosition - _CameraPosition.xyz);
     vec3 colour = Lighting(albedo.rgb, worldPosition, n, viewDistance);
-    fragColor = vec4(ApplyFog(colour, viewDistance), albedo.a);
+    fragColor = vec4(ApplyFog(ApplyHeightFog(colour, worldPosition.y), viewDistance), albedo.a);
 }

@@ -1,10 +1,11 @@
 #include "LoaderFixture.h"
 
 #include "core/RenderScaleOptimizer.h"
-#include "engine/canvas/Text.h"
 #include "meta/MainUI.h"
 #include "race/ZoneRace.h"
+#include "render/CameraEffects.h"
 #include "render/SkyboxSetter.h"
+#include "render/TrackLighting.h"
 #include "ui/Localization.h"
 
 using namespace engine;
@@ -21,6 +22,8 @@ protected:
         gameAssets = world.Get<Assets>();
         world.Set(std::make_shared<Templates>(world, *gameAssets));
         gameScenes = &world.Set(std::make_shared<Scenes>(world, *gameAssets, *world.Get<Templates>()));
+        // Race scenes draw with materials, which need the renderer.
+        InstallRenderer();
     }
     Assets* gameAssets = nullptr;
     Scenes* gameScenes = nullptr;
@@ -45,13 +48,14 @@ TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRate
         EXPECT_EQ(world.FindAll<DynamicTargetFPS>().size(), race ? 0u : 1u);
         EXPECT_EQ(world.FindAll<ZoneRace>().size(), race ? 1u : 0u);
         EXPECT_EQ(world.FindAll<MainUI>().size(), race ? 0u : 1u);
-        EXPECT_EQ(SkyboxSetter::IsEnvironmentNight, level == LoadingUI::ZoneScene(schema::MetaGame::Zone5))
-            << "Neon City alone races at night, and a night scene's successor is lit by day again";
-        if (level.starts_with("Scenes/Zone") && level != LoadingUI::ParkingScene) {
-            const std::string key = "ZONE_" + level.substr(std::string("Scenes/").size());
-            EXPECT_EQ(world.ActiveScene().Find("Backdrop/Title")->GetComponent<Text>()->Content,
-                      Game::localization->Get(key))
-                << "a zone is titled with its name in the player's language";
+        if (race) {
+            // Without a lighting alternative and the camera effects the race would wait for ever.
+            const std::vector<TrackLighting*> lightings = world.FindAll<TrackLighting>();
+            ASSERT_EQ(lightings.size(), 1u);
+            EXPECT_GE(lightings.front()->Alternatives.size(), 2u);
+            EXPECT_TRUE(lightings.front()->Current) << "the first frames choose a lighting";
+            EXPECT_EQ(world.FindAll<CameraEffects>().size(), 1u);
+            EXPECT_TRUE(world.FindAll<CameraEffects>().front()->Applied);
         }
     }
 }

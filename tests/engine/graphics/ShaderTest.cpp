@@ -72,7 +72,8 @@ TEST_F(ShaderProbe, KeywordsPickVariantsFromMaterialAndGlobals) {
 
 TEST_F(ShaderProbe, WarmUpCompilesAVariantBeforeItsFirstDraw) {
     auto shader = graphics->Shaders().Find("Lit");
-    EXPECT_EQ(shader->Keywords(), (std::vector<std::string>{"SMOOTH_NORMALS", "TEXTURED", "_SHADOWS", "_LIGHTS"}));
+    EXPECT_EQ(shader->Keywords(),
+              (std::vector<std::string>{"WIND", "SMOOTH_NORMALS", "TEXTURED", "_SHADOWS", "_LIGHTS"}));
     const int before = shader->CompiledVariantCount();
     const ShaderVariantName variants[] = {{"Lit", {"SMOOTH_NORMALS", "TEXTURED", "_SHADOWS"}}};
     graphics->WarmUp(variants);

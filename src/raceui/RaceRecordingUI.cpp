@@ -1,0 +1,4 @@
+#include "raceui/RaceRecordingUI.h"
+
+int RaceRecordingUI::CamMode = 0;
+int RaceRecordingUI::SpecialMode = 0;

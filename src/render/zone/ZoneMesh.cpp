@@ -1,0 +1,124 @@
+#include "render/zone/ZoneMesh.h"
+
+#include "engine/graphics/Mesh.h"
+#include "engine/physics/ColliderShape.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace {
+
+glm::vec3 Turned(glm::vec3 offset, float yawDegrees) {
+    const float radians = glm::radians(yawDegrees);
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    return {offset.x * cosine + offset.z * sine, offset.y, -offset.x * sine + offset.z * cosine};
+}
+
+/// A ring of points around the y axis, clockwise seen from above.
+std::vector<glm::vec3> Ring(glm::vec3 base, glm::vec2 radii, float height, float yaw, int sides) {
+    std::vector<glm::vec3> ring;
+    for (int i = 0; i < sides; ++i) {
+        const float angle = glm::two_pi<float>() * float(i) / float(sides) + glm::quarter_pi<float>();
+        ring.push_back(base + Turned({std::sin(angle) * radii.x, height, std::cos(angle) * radii.y}, yaw));
+    }
+    return ring;
+}
+
+} // namespace
+
+void ZoneMesh::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, engine::Color colour) {
+    const auto first = uint32_t(positions.size());
+    const engine::Color32 bytes(colour);
+    for (const glm::vec3& corner : {a, b, c}) {
+        positions.push_back(corner);
+        colours.push_back(bytes);
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2});
+}
+
+void ZoneMesh::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color colour) {
+    const auto first = uint32_t(positions.size());
+    const engine::Color32 bytes(colour);
+    for (const glm::vec3& corner : {a, b, c, d}) {
+        positions.push_back(corner);
+        colours.push_back(bytes);
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void ZoneMesh::AddBox(glm::vec3 base, glm::vec3 size, float yaw, engine::Color colour) {
+    const std::vector<glm::vec3> bottom = Ring(base, {size.x * 0.7071f, size.z * 0.7071f}, 0.0f, yaw, 4);
+    const std::vector<glm::vec3> top = Ring(base, {size.x * 0.7071f, size.z * 0.7071f}, size.y, yaw, 4);
+    for (int i = 0; i < 4; ++i) {
+        const int next = (i + 1) % 4;
+        AddQuad(bottom[size_t(next)], top[size_t(next)], top[size_t(i)], bottom[size_t(i)], colour);
+    }
+    AddQuad(top[0], top[1], top[2], top[3], colour);
+}
+
+void ZoneMesh::AddCone(glm::vec3 base, glm::vec3 size, float yaw, int sides, engine::Color colour) {
+    const std::vector<glm::vec3> ring = Ring(base, {size.x * 0.5f, size.z * 0.5f}, 0.0f, yaw, sides);
+    const glm::vec3 tip = base + glm::vec3(0.0f, size.y, 0.0f);
+    for (int i = 0; i < sides; ++i)
+        AddTriangle(ring[size_t((i + 1) % sides)], tip, ring[size_t(i)], colour);
+}
+
+void ZoneMesh::AddCylinder(glm::vec3 base, glm::vec3 size, float yaw, int sides, engine::Color colour) {
+    const std::vector<glm::vec3> bottom = Ring(base, {size.x * 0.5f, size.z * 0.5f}, 0.0f, yaw, sides);
+    const std::vector<glm::vec3> top = Ring(base, {size.x * 0.5f, size.z * 0.5f}, size.y, yaw, sides);
+    for (int i = 0; i < sides; ++i) {
+        const auto next = size_t((i + 1) % sides);
+        AddQuad(bottom[next], top[next], top[size_t(i)], bottom[size_t(i)], colour);
+    }
+    for (int i = 1; i + 1 < sides; ++i)
+        AddTriangle(top[0], top[size_t(i)], top[size_t(i + 1)], colour);
+}
+
+void ZoneMesh::AddRock(glm::vec3 base, glm::vec3 size, float yaw, uint32_t seed, engine::Color colour) {
+    auto jitter = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return 0.75f + 0.5f * float(seed >> 8) / float(1u << 24);
+    };
+    const float half = size.y * 0.5f;
+    const glm::vec3 centre = base + glm::vec3(0.0f, half * 0.8f, 0.0f);
+    const std::vector<glm::vec3> ring = Ring(centre, {size.x * 0.5f, size.z * 0.5f}, 0.0f, yaw, 5);
+    std::vector<glm::vec3> corners;
+    for (const glm::vec3& point : ring)
+        corners.push_back(centre + (point - centre) * jitter());
+    const glm::vec3 top = centre + glm::vec3(0.0f, half * jitter(), 0.0f);
+    const glm::vec3 bottom = centre - glm::vec3(0.0f, half, 0.0f);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 a = corners[i];
+        const glm::vec3 b = corners[(i + 1) % corners.size()];
+        AddTriangle(b, top, a, colour);
+        AddTriangle(b, a, bottom, colour);
+    }
+}
+
+void ZoneMesh::Append(const ZoneMesh& other, const glm::mat4& transform) {
+    const auto first = uint32_t(positions.size());
+    for (const glm::vec3& position : other.positions)
+        positions.push_back(glm::vec3(transform * glm::vec4(position, 1.0f)));
+    colours.insert(colours.end(), other.colours.begin(), other.colours.end());
+    for (uint32_t index : other.indices)
+        indices.push_back(first + index);
+}
+
+std::shared_ptr<engine::Mesh> ZoneMesh::ToMesh(const char* name) const {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Name = name;
+    mesh->SetPositions(positions);
+    mesh->SetColors(colours);
+    mesh->SetIndices(indices);
+    return mesh;
+}
+
+std::shared_ptr<engine::CollisionMesh> ZoneMesh::ToCollisionMesh() const {
+    auto mesh = std::make_shared<engine::CollisionMesh>();
+    mesh->Vertices = positions;
+    mesh->Indices = indices;
+    return mesh;
+}

@@ -1,0 +1,160 @@
+#include "render/zone/ZoneGeometry.h"
+#include "engine/assets/Assets.h"
+#include "render/zone/ZoneDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* ShippedZones[] = {"Zone1", "Zone2", "Zone3", "Zone4",       "Zone5",
+                                        "Zone6", "Zone7", "Zone8", "ZoneParking", "Tutorial"};
+
+std::shared_ptr<ZoneDescription> Shipped(const std::string& zone) {
+    static engine::Assets assets({SKARVOLE_SOURCE_ASSETS});
+    return assets.Load<ZoneDescription>("zones/" + zone);
+}
+
+float PathLength(const std::vector<glm::vec3>& points) {
+    float length = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::distance(points[i - 1], points[i]);
+    return length;
+}
+
+/// One straight course along +z with props asked to stand anywhere from the centre line outwards.
+ZoneDescription StraightZone() {
+    ZoneDescription zone;
+    zone.Name = "Test";
+    ZoneCourse course;
+    course.Name = "Straight";
+    course.Turns = {{1000.0f, 0.0f}};
+    course.RoadWidth = 12.0f;
+    course.DrivableWidth = 20.0f;
+    course.RunIn = 60.0f;
+    course.RunOut = 150.0f;
+    zone.Courses.push_back(course);
+    ZoneProp crate;
+    crate.Name = "Crate";
+    crate.Parts.push_back({"Box", glm::vec3(2.0f)});
+    zone.Props.push_back(crate);
+    ZoneScatter everywhere;
+    everywhere.Prop = "Crate";
+    everywhere.Spacing = 3.0f;
+    everywhere.Distance = {0.0f, 40.0f};
+    zone.Scatter.push_back(everywhere);
+    return zone;
+}
+
+TEST(ZoneGeometry, EveryShippedCourseHasEvenlySpacedWaypointsAndALongEnoughMainPath) {
+    for (const char* name : ShippedZones) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<ZoneDescription> zone = Shipped(name);
+        ASSERT_TRUE(zone);
+        const ZoneGeometry geometry = ZoneGeometry::Build(*zone);
+        for (const ZoneGeometry::Track& track : geometry.Tracks) {
+            SCOPED_TRACE(track.Name);
+            ASSERT_GE(track.Waypoints.size(), 2u);
+            float shortest = 1e9f;
+            float longest = 0.0f;
+            for (size_t i = 1; i < track.Waypoints.size(); ++i) {
+                const float gap = glm::distance(track.Waypoints[i - 1], track.Waypoints[i]);
+                shortest = std::min(shortest, gap);
+                longest = std::max(longest, gap);
+            }
+            EXPECT_NEAR(shortest, 10.0f, 1.5f);
+            EXPECT_NEAR(longest, 10.0f, 1.5f);
+            if (track.Loop)
+                EXPECT_NEAR(glm::distance(track.Waypoints.back(), track.Waypoints.front()), shortest, 1.5f)
+                    << "a loop closes with one more interval and does not repeat its first waypoint";
+        }
+        // The first course of a zone is its plain race: long enough for the longest section and run along +z.
+        const ZoneCourse& first = zone->Courses.front();
+        if (first.Loop) continue;
+        const ZoneGeometry::Track& main = *geometry.FindTrack(first.Name);
+        EXPECT_GE(PathLength(main.Waypoints), 2500.0f);
+        for (size_t i = 1; i < main.Waypoints.size(); ++i) {
+            const glm::vec3 step = main.Waypoints[i] - main.Waypoints[i - 1];
+            ASSERT_GT(step.z, 0.0f) << "a plain course never turns back, at waypoint " << i;
+        }
+        const glm::vec3 start = main.Waypoints[1] - main.Waypoints[0];
+        EXPECT_LT(std::abs(glm::degrees(std::atan2(start.x, start.z))), 35.0f);
+    }
+}
+
+TEST(ZoneGeometry, PropsNeverStandOnTheDrivableStripAndWallsRunUnbroken) {
+    const ZoneDescription zone = StraightZone();
+    const ZoneGeometry geometry = ZoneGeometry::Build(zone);
+    int props = 0;
+    for (const ZoneGeometry::Tile& tile : geometry.Tiles)
+        for (const glm::vec3& corner : tile.Raised.Positions()) {
+            // Walls stand on the strip's edge, 10 m out; nothing else comes nearer than that.
+            EXPECT_GE(std::abs(corner.x), 10.0f - 1e-3f) << corner.z;
+            ++props;
+        }
+    EXPECT_GT(props, 0);
+    for (const ZoneGeometry::Wall& wall : geometry.Walls) {
+        if (wall.Name.ends_with("Ends")) continue;
+        float lowest = 1e9f;
+        float highest = -1e9f;
+        float covered = 0.0f;
+        const std::vector<glm::vec3>& corners = wall.Collision.Positions();
+        for (size_t quad = 0; quad + 3 < corners.size(); quad += 4) {
+            lowest = std::min(lowest, corners[quad].z);
+            highest = std::max(highest, corners[quad + 3].z);
+            covered += corners[quad + 3].z - corners[quad].z;
+            EXPECT_GE(corners[quad + 1].y, 1.0f) << "walls stand at car height";
+        }
+        EXPECT_NEAR(covered, highest - lowest, 0.01f) << wall.Name << " has a gap";
+        EXPECT_LE(lowest, -60.0f + 0.01f) << "walls reach back over the run-in";
+        EXPECT_GE(highest, 1000.0f + 150.0f - 0.01f) << "and on over the run-out";
+    }
+}
+
+TEST(ZoneGeometry, GroundReachesPastBothEndsAndNeverRisesOverTheRoad) {
+    const ZoneDescription zone = StraightZone();
+    const ZoneGeometry geometry = ZoneGeometry::Build(zone);
+    ASSERT_EQ(geometry.RoadColliders.size(), 1u);
+    const std::vector<glm::vec3>& strip = geometry.RoadColliders.front().Positions();
+    const auto [low, high] =
+        std::minmax_element(strip.begin(), strip.end(), [](auto& a, auto& b) { return a.z < b.z; });
+    EXPECT_LE(low->z, -50.0f) << "drivable ground 50 m and more before the first waypoint";
+    EXPECT_GE(high->z, 1000.0f + 100.0f) << "and 100 m and more past the last";
+    float landTop = -1e9f;
+    for (const ZoneGeometry::Tile& tile : geometry.Tiles)
+        for (const glm::vec3& corner : tile.Collision.Positions())
+            if (std::abs(corner.x) <= 12.0f && corner.z >= low->z && corner.z <= high->z)
+                landTop = std::max(landTop, corner.y);
+    EXPECT_LT(landTop, 0.0f) << "the land stays under the road and its shoulders";
+}
+
+TEST(ZoneGeometry, BranchesLeaveAndRejoinTheMainPathAndSegmentsMeetEndToEnd) {
+    const ZoneGeometry harbour = ZoneGeometry::Build(*Shipped("Zone1"));
+    const ZoneGeometry::Track* branch = harbour.FindTrack("Warehouse Cut");
+    ASSERT_TRUE(branch);
+    const ZoneGeometry::Track& quay = *harbour.FindTrack(branch->Parent);
+    ASSERT_LT(branch->ParentWaypoint, branch->JoinsWaypoint);
+    EXPECT_NEAR(glm::distance(branch->Waypoints.front(), quay.Waypoints[size_t(branch->ParentWaypoint)]), 10.0f, 2.0f);
+    EXPECT_NEAR(glm::distance(branch->Waypoints.back(), quay.Waypoints[size_t(branch->JoinsWaypoint)]), 10.0f, 2.0f);
+
+    const ZoneGeometry canyon = ZoneGeometry::Build(*Shipped("Zone2"));
+    const char* chain[] = {"Mesa Gate", "Dry Wash", "Red Narrows"};
+    for (int i = 0; i + 1 < 3; ++i)
+        EXPECT_LT(glm::distance(canyon.FindTrack(chain[i])->Waypoints.back(),
+                                canyon.FindTrack(chain[i + 1])->Waypoints.front()),
+                  5.0f)
+            << chain[i] << " joins the next segment";
+}
+
+TEST(ZoneGeometry, TheSameDescriptionBuildsTheSameWorld) {
+    const ZoneDescription zone = *Shipped("Zone7");
+    const ZoneGeometry first = ZoneGeometry::Build(zone);
+    const ZoneGeometry second = ZoneGeometry::Build(zone);
+    ASSERT_EQ(first.Tiles.size(), second.Tiles.size());
+    for (size_t i = 0; i < first.Tiles.size(); ++i)
+        EXPECT_EQ(first.Tiles[i].Raised.Positions(), second.Tiles[i].Raised.Positions());
+}
+
+} // namespace
