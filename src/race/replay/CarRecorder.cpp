@@ -3,10 +3,14 @@
 #include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Smoothing.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "race/car/Car.h"
 #include "race/replay/CarRecordSave.h"
 #include "race/replay/ReplayPath.h"
 
@@ -30,6 +34,8 @@ void CarRecorder::StartRecording() {
     recordCenter.clear();
     recordNose.clear();
     recordControls.reset();
+    // Steering is recorded for the player's car only.
+    if (Car* sampled = recordCar.Get(); sampled && sampled->idx == 0) recordControls.emplace();
     recording = true;
     recordedLenght = 0.0f;
     hasRecord = true;
@@ -57,6 +63,10 @@ bool CarRecorder::SetRecord(const CarRecordSave& cr, float difficultyControl) {
     record = std::move(decoded);
     if (!cr.controlsData.empty()) SetControls(cr.controlsData);
     recordedLenght = cr.recordTime + difficultyControl;
+    if (Car* driven = car.Get()) {
+        driven->playerName = cr.playerName;
+        driven->playerPlate = cr.plate;
+    }
     StartBoost = record.startBoost;
     BoostTime = record.boostTime;
     return true;
@@ -69,6 +79,10 @@ void CarRecorder::StartPlayback() {
     recordNose = record.nosePos;
     startTime = engine::Time::GameTime();
     playing = true;
+    if (Car* driven = car.Get()) {
+        driven->IsReplayControlled = true;
+        if (driven->body) driven->body->SetInterpolate(false);
+    }
     hasPrevPosition = false;
 }
 
@@ -186,8 +200,44 @@ void CarRecorder::FollowNose(float frameTime) {
 
 void CarRecorder::OnPhysicsStep() {
     if (!recording) return;
+    Car* sampled = recordCar.Get();
+    if (!sampled) return;
+    const engine::Vec3 centre =
+        sampled->AntiStutter ? sampled->AntiStutter->WorldPosition() : sampled->GetObject().WorldPosition();
+    const engine::Vec3 nose = sampled->CarNose ? sampled->CarNose->WorldPosition() : centre;
+    const float yaw = sampled->Control ? sampled->Control->EulerAngles().y : 0.0f;
+    TakeSample(engine::Time::GameTime(), engine::Time::FixedDeltaTime(), centre, nose, yaw);
 }
 
 void CarRecorder::OnLateFrame() {
     if (!playing) return;
+    StepTimeShift(engine::Time::DeltaTime());
+    BuildPaths();
+    Car* driven = car.Get();
+    if (!driven) return;
+    engine::Object& object = driven->GetObject();
+    const float frameTime = engine::Time::SmoothDeltaTime();
+
+    engine::Vec3 position = FollowCentre(hasPrevPosition ? prevPosition : object.WorldPosition(), frameTime);
+    object.SetWorldPosition(position);
+    if (driven->body) {
+        driven->body->SetPosition(position);
+        if (driven->CarNose) driven->MatchRoad();
+        position = driven->body->Position();
+        object.SetWorldPosition(position);
+    }
+
+    if (hasPrevPosition) {
+        const engine::Vec3 velocity = (position - prevPosition) / frameTime;
+        driven->kinematicVelocityDelta = driven->kinematicVelocity - velocity;
+        driven->kinematicVelocity = velocity;
+        FollowNose(frameTime);
+        const engine::Vec3 forward = nosePosition - position;
+        if (engine::Magnitude(forward) > engine::ZeroLength) object.SetWorldRotation(engine::LookRotation(forward));
+    } else {
+        driven->kinematicVelocity = engine::Vec3(0.0f);
+        nosePosition = driven->CarNose ? driven->CarNose->WorldPosition() : position;
+    }
+    prevPosition = position;
+    hasPrevPosition = true;
 }
