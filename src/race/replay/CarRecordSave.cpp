@@ -176,7 +176,7 @@ std::shared_ptr<CarRecordSave> CarRecordSave::LoadLocal(int32_t league, int32_t 
     const int32_t to = int32_t(std::nearbyint(float(count) * rangeTo));
     const Me me = Me::Now();
     for (int32_t round = 0; round < count && !records.empty(); ++round) {
-        const int32_t drawn = engine::Random::Range(from, to + 1);
+        const int32_t drawn = engine::Random::Range(from, std::max(from, to) + 1);
         const int32_t index = std::clamp(drawn, 0, int32_t(records.size()) - 1);
         const std::shared_ptr<CarRecordSave>& record = records[std::size_t(index)];
         try {
