@@ -18,6 +18,8 @@
 
 namespace {
 
+std::filesystem::path scratch;
+
 /// A world whose data folder is a fresh temporary folder, in memory where the system has one.
 engine::World& FuzzWorld() {
     static engine::World* world = [] {
@@ -25,6 +27,12 @@ engine::World& FuzzWorld() {
                                                                                : std::filesystem::temp_directory_path();
         std::string pattern = (base / "skarvole-replay-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        scratch = pattern;
+        // libFuzzer ends the run through exit; the folder goes with it.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+        });
         auto* made = new engine::World();
         made->Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(pattern)));
         Game::gamePlayer = std::make_shared<GamePlayer>();
