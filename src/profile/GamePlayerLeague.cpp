@@ -4,6 +4,7 @@
 #include "model/LeagueProgress.h"
 #include "model/SeasonData.h"
 #include "profile/GamePlayer.h"
+#include "race/replay/CarRecordSave.h"
 
 #include <algorithm>
 #include <optional>
@@ -79,6 +80,8 @@ void GamePlayer::SetRace(int32_t race) {
 }
 
 MetaGame::Zone GamePlayer::NextRace(bool increase) {
+    // The other drivers' runs of the race left behind are not needed again.
+    CarRecordSave::CleanUp(League(), Race());
     if (increase) SetRace(Race() + 1);
     const LeagueProgressSet* ladder = LadderOf(League());
     const int32_t races = ladder ? int32_t(ladder->Races.size()) : 0;

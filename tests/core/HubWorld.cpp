@@ -60,6 +60,7 @@ HubWorld::HubWorld(const std::string& locale)
       Templates(World.Set(std::make_shared<engine::Templates>(World, Assets))),
       Stored(World.Set(std::make_shared<engine::KeyValueStore>(Folder))),
       Phone((engine::WallClock::SetCurrent(&Clock), host::Host::Install(World, Folder, {locale, "tester"}))) {
+    World.Set(std::make_shared<engine::DataFolder>(Folder));
     ResetHubState();
 }
 

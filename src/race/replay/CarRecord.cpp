@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -143,7 +144,8 @@ uint8_t CarRecord::EncodeDFloat(float realV, float prevV, float maxDiff) {
     // The current rounding mode is to nearest with halves to even.
     const float q = std::nearbyint(difference * 127.0f / maxDiff);
     if (!std::isfinite(q)) return 128;
-    return uint8_t(int64_t(q) + 128);
+    // Within the record's range q lies in -127..127; farther differences (never made by `Encode`) wrap as bytes do.
+    return uint8_t(int64_t(std::clamp(q, -1e9f, 1e9f)) + 128);
 }
 
 float CarRecord::DecodeDFloat(uint8_t v, float maxDiff) {

@@ -73,7 +73,7 @@ CarRecordSave::CarRecordSave(schema::MetaGame::League league, int32_t race, int3
     try {
         uad = UserAdditionalData::FromJsonText(uadJson);
     } catch (const std::exception& error) {
-        engine::Log::Error(LogCategory, "replay appearance does not read: {}", error.what());
+        engine::Log::Warning(LogCategory, "replay appearance does not read: {}", error.what());
     }
 }
 
@@ -85,7 +85,7 @@ void CarRecordSave::Save() {
 void CarRecordSave::SaveLocalChallenge(const std::string& ID) {
     const std::string name = GetFilePathChallenge(ID, side, slot);
     if (name.empty()) {
-        engine::Log::Error(LogCategory, "challenge replay not stored: its id is no file name");
+        engine::Log::Warning(LogCategory, "challenge replay not stored: its id is no file name");
         return;
     }
     dataString = engine::Base64Encode(data);
@@ -128,6 +128,10 @@ std::string CarRecordSave::ToJson() const {
 std::shared_ptr<CarRecordSave> CarRecordSave::FromJson(std::string_view text) {
     auto record = std::make_shared<CarRecordSave>();
     engine::FromJson(text, *record);
+    // The reader makes every nested record; an appearance with nothing in it is no appearance.
+    const UserAdditionalData* look = record->uad.get();
+    if (look && look->skin.empty() && look->smoke.empty() && look->emoji.empty() && look->parts.empty())
+        record->uad.reset();
     return record;
 }
 
@@ -155,7 +159,8 @@ std::vector<std::shared_ptr<CarRecordSave>> CarRecordSave::LoadAllLocal(int32_t 
             engine::Log::Info(LogCategory, "Has replay {}", name);
             records.push_back(std::move(record));
         } catch (const std::exception& error) {
-            engine::Log::Error(LogCategory, "{}\n{}", error.what(), text.value_or(""));
+            // Downloaded data, not a fault of the game: a warning, and the slot is skipped.
+            engine::Log::Warning(LogCategory, "{}\n{}", error.what(), text.value_or(""));
         }
     }
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
@@ -171,7 +176,7 @@ std::shared_ptr<CarRecordSave> CarRecordSave::LoadLocal(int32_t league, int32_t 
     const int32_t to = int32_t(std::nearbyint(float(count) * rangeTo));
     const Me me = Me::Now();
     for (int32_t round = 0; round < count && !records.empty(); ++round) {
-        const int32_t drawn = engine::Random::Range(from, to + 1);
+        const int32_t drawn = engine::Random::Range(from, std::max(from, to) + 1);
         const int32_t index = std::clamp(drawn, 0, int32_t(records.size()) - 1);
         const std::shared_ptr<CarRecordSave>& record = records[std::size_t(index)];
         try {

@@ -3,10 +3,16 @@
 #include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/Smoothing.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "race/car/Car.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/replay/ReplayPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +22,8 @@ COMPONENT(CarRecorder, BASE(ui::MPBehaviour<>), FIELDS(IsForDebug, sampling, col
 namespace {
 
 constexpr const char* LogCategory = "replay";
+/// Speed cap of the smoothing that follows the paths: none in practice.
+constexpr float MaxFollowSpeed = 100000.0f;
 
 } // namespace
 
@@ -26,6 +34,8 @@ void CarRecorder::StartRecording() {
     recordCenter.clear();
     recordNose.clear();
     recordControls.reset();
+    // Steering is recorded for the player's car only.
+    if (Car* sampled = recordCar.Get(); sampled && sampled->idx == 0) recordControls.emplace();
     recording = true;
     recordedLenght = 0.0f;
     hasRecord = true;
@@ -53,6 +63,10 @@ bool CarRecorder::SetRecord(const CarRecordSave& cr, float difficultyControl) {
     record = std::move(decoded);
     if (!cr.controlsData.empty()) SetControls(cr.controlsData);
     recordedLenght = cr.recordTime + difficultyControl;
+    if (Car* driven = car.Get()) {
+        driven->playerName = cr.playerName;
+        driven->playerPlate = cr.plate;
+    }
     StartBoost = record.startBoost;
     BoostTime = record.boostTime;
     return true;
@@ -65,6 +79,10 @@ void CarRecorder::StartPlayback() {
     recordNose = record.nosePos;
     startTime = engine::Time::GameTime();
     playing = true;
+    if (Car* driven = car.Get()) {
+        driven->IsReplayControlled = true;
+        if (driven->body) driven->body->SetInterpolate(false);
+    }
     hasPrevPosition = false;
 }
 
@@ -112,11 +130,17 @@ float CarRecorder::PlaybackTime() const {
     return std::max(0.0f, engine::Time::GameTime() - startTime - collisionTime);
 }
 
+float CarRecorder::PlaybackProgress() const {
+    // A length that is not above 0 never reaches playback (see `SetRecord`); it would stand at the end.
+    if (!(recordedLenght > 0.0f)) return 1.0f;
+    return engine::Clamp01(PlaybackTime() / recordedLenght);
+}
+
 float CarRecorder::GetControlsAngle() const {
-    if (!HasControls() || recordedLenght <= 0.0f) return 0.0f;
+    if (!HasControls()) return 0.0f;
     const std::vector<float>& angles = *recordControls;
     const float n = float(angles.size());
-    const float scaled = engine::Clamp01(PlaybackTime() / recordedLenght) * n;
+    const float scaled = PlaybackProgress() * n;
     const int32_t last = int32_t(angles.size()) - 1;
     const int32_t i0 = std::clamp(int32_t(std::floor(scaled)), 0, last);
     const int32_t i1 = std::clamp(int32_t(std::ceil(scaled)), 0, last);
@@ -124,6 +148,8 @@ float CarRecorder::GetControlsAngle() const {
 }
 
 void CarRecorder::StepTimeShift(float deltaTime) {
+    // Challenge ghosts and the other modes keep their pace whatever hits them.
+    if (LoadingUI::Mode != LoadingUI::GameMode::NORMAL && LoadingUI::Mode != LoadingUI::GameMode::RACEREPLAY) return;
     if (collisionTimer != 0.0f) {
         const float k = std::abs(collisionTimer) / collisionTimerMax;
         if (collisionTimer > 0.0f) {
@@ -143,10 +169,75 @@ void CarRecorder::StepTimeShift(float deltaTime) {
         collisionTime -= std::copysign(catchUp, collisionTime);
 }
 
+void CarRecorder::TakeSample(float now, float stepLength, engine::Vec3 centre, engine::Vec3 nose, float steeringYaw) {
+    if (now - lastRecordedTime < sampling) return;
+    // The samples keep a 0.3 s grid; only a delay of more than one step starts the grid again at now.
+    lastRecordedTime = now - lastRecordedTime >= sampling + stepLength ? now : lastRecordedTime + sampling;
+    recordCenter.push_back(centre);
+    recordNose.push_back(nose);
+    recordedLenght = now - startTime;
+    if (recordControls) recordControls->push_back(steeringYaw);
+}
+
+void CarRecorder::BuildPaths() {
+    if (rc) return;
+    rc = ReplayPath::ControlPoints(recordCenter);
+    rnc = ReplayPath::ControlPoints(recordNose);
+}
+
+engine::Vec3 CarRecorder::FollowCentre(engine::Vec3 from, float frameTime) {
+    BuildPaths();
+    const engine::Vec3 target = ReplayPath::PointAt(*rc, PlaybackProgress());
+    return engine::SmoothDamp(from, target, smoothing, engine::Time::FixedDeltaTime(), frameTime, MaxFollowSpeed);
+}
+
+void CarRecorder::FollowNose(float frameTime) {
+    BuildPaths();
+    const engine::Vec3 target = ReplayPath::PointAt(*rnc, PlaybackProgress());
+    nosePosition = engine::SmoothDamp(nosePosition, target, noseSmoothing, engine::Time::FixedDeltaTime(), frameTime,
+                                      MaxFollowSpeed);
+}
+
 void CarRecorder::OnPhysicsStep() {
     if (!recording) return;
+    Car* sampled = recordCar.Get();
+    if (!sampled) return;
+    const engine::Vec3 centre =
+        sampled->AntiStutter ? sampled->AntiStutter->WorldPosition() : sampled->GetObject().WorldPosition();
+    const engine::Vec3 nose = sampled->CarNose ? sampled->CarNose->WorldPosition() : centre;
+    const float yaw = sampled->Control ? sampled->Control->EulerAngles().y : 0.0f;
+    TakeSample(engine::Time::GameTime(), engine::Time::FixedDeltaTime(), centre, nose, yaw);
 }
 
 void CarRecorder::OnLateFrame() {
     if (!playing) return;
+    StepTimeShift(engine::Time::DeltaTime());
+    BuildPaths();
+    Car* driven = car.Get();
+    if (!driven) return;
+    engine::Object& object = driven->GetObject();
+    const float frameTime = engine::Time::SmoothDeltaTime();
+
+    engine::Vec3 position = FollowCentre(hasPrevPosition ? prevPosition : object.WorldPosition(), frameTime);
+    object.SetWorldPosition(position);
+    if (driven->body) {
+        driven->body->SetPosition(position);
+        if (driven->CarNose) driven->MatchRoad();
+        position = driven->body->Position();
+        object.SetWorldPosition(position);
+    }
+
+    if (hasPrevPosition) {
+        const engine::Vec3 velocity = (position - prevPosition) / frameTime;
+        driven->kinematicVelocityDelta = driven->kinematicVelocity - velocity;
+        driven->kinematicVelocity = velocity;
+        FollowNose(frameTime);
+        const engine::Vec3 forward = nosePosition - position;
+        if (engine::Magnitude(forward) > engine::ZeroLength) object.SetWorldRotation(engine::LookRotation(forward));
+    } else {
+        driven->kinematicVelocity = engine::Vec3(0.0f);
+        nosePosition = driven->CarNose ? driven->CarNose->WorldPosition() : position;
+    }
+    prevPosition = position;
+    hasPrevPosition = true;
 }

@@ -85,8 +85,23 @@ public:
 
     /// Playback time in seconds after the shift: max(0, now - `startTime` - `collisionTime`).
     float PlaybackTime() const;
-    /// Applies one frame's time shift of bumps and catch-up (in the modes whose replays may be bumped).
+    /// How far along the replay playback is now, 0 to 1.
+    float PlaybackProgress() const;
+    /// One frame's time shift of bumps and the catch-up after them; only league races and the replay viewer shift.
     void StepTimeShift(float deltaTime);
+
+    // The steps of the hooks that need no car, so that the hooks only read and move the cars.
+
+    /// One physics step of sampling at game time `now`: takes the sample of the next 0.3 s slot when it is due.
+    /// `steeringYaw` is kept only while steering is recorded.
+    void TakeSample(float now, float stepLength, engine::Vec3 centre, engine::Vec3 nose, float steeringYaw);
+    /// Builds the paths through the replay's points, once per playback.
+    void BuildPaths();
+    /// The smoothed position of one playback frame, moving from `from` towards the centre path at the current
+    /// progress over `frameTime` seconds.
+    engine::Vec3 FollowCentre(engine::Vec3 from, float frameTime);
+    /// Moves `nosePosition` the same way towards the nose path.
+    void FollowNose(float frameTime);
 
     void OnPhysicsStep() override;
     void OnLateFrame() override;

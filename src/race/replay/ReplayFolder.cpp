@@ -10,38 +10,46 @@
 
 namespace {
 
-engine::DataFolder Folder() {
+std::optional<engine::DataFolder> Folder() {
     if (host::Platform::IsEditor()) return engine::DataFolder::Open(std::filesystem::current_path());
     engine::World* world = engine::World::TryCurrent();
     const engine::DataFolder* folder = world ? world->Get<engine::DataFolder>() : nullptr;
-    if (!folder) throw engine::StorageError("replays have no data folder to live in");
+    if (!folder) return std::nullopt;
     return *folder;
 }
 
 } // namespace
 
 bool ReplayFolder::Exists(std::string_view name) {
-    return Folder().Exists(name);
+    const auto folder = Folder();
+    return folder && folder->Exists(name);
 }
 
 std::optional<std::string> ReplayFolder::Read(std::string_view name) {
-    return Folder().Read(name);
+    const auto folder = Folder();
+    return folder ? folder->Read(name) : std::nullopt;
 }
 
 void ReplayFolder::Write(std::string_view name, std::string_view contents) {
-    Folder().Replace(name, contents);
+    const auto folder = Folder();
+    if (!folder) throw engine::StorageError("there is no data folder to keep replays in");
+    folder->Replace(name, contents);
 }
 
 bool ReplayFolder::Delete(std::string_view name) {
-    return Folder().Delete(name);
+    const auto folder = Folder();
+    return folder && folder->Delete(name);
 }
 
 std::vector<std::string> ReplayFolder::List() {
-    return Folder().List();
+    const auto folder = Folder();
+    return folder ? folder->List() : std::vector<std::string>();
 }
 
 std::optional<int64_t> ReplayFolder::SecondsSinceWrite(std::string_view name) {
-    const auto written = Folder().LastWriteTime(name);
+    const auto folder = Folder();
+    if (!folder) return std::nullopt;
+    const auto written = folder->LastWriteTime(name);
     if (!written) return std::nullopt;
     const int64_t writtenMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(written->time_since_epoch()).count();

@@ -8,8 +8,9 @@
 #include <vector>
 
 /// Where the replay files live: the game's data folder (the world's `engine::DataFolder` service), or the working
-/// folder when the game runs inside the editor. Every operation throws `engine::StorageError` when there is no
-/// folder or the disk refuses; the callers log that and carry on.
+/// folder when the game runs inside the editor. A world without a data folder holds no replays and keeps none that
+/// are written. Operations throw `engine::StorageError` when the disk refuses or a write has no folder; the callers
+/// log that and carry on.
 class ReplayFolder {
 public:
     static bool Exists(std::string_view name);
