@@ -12,11 +12,13 @@
 #include "engine/scene/Object.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "race/ZoneRace.h"
 #include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 #include "race/effects/BetterTrail.h"
 #include "race/effects/TireSmoke.h"
 #include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 #include "render/TrackLighting.h"
 
@@ -122,6 +124,29 @@ TEST_F(RaceLook, AHardTurnSlidesTheCarWithSmokeAndMarksAndABoostStreaks) {
     Step(25);
     shoot("boost");
     EXPECT_GT(car.trails.front()->Boosted, 0.0f);
+}
+
+TEST_F(RaceLook, NearTheLineTheCameraSettlesOnTheFinish) {
+    Car& car = DriveInZone1();
+    ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    ASSERT_TRUE(race);
+    Object* props = world.CreateObject("Props");
+    Object* line = world.CreateObject("TrackEnd", props);
+    line->SetWorldPosition(car.track->GetPathPoint(ZPathPoint(0.09f, 0)));
+    props->AddComponent<ZoneTrackProps>()->TrackEnd = Ref<Object>(line);
+    race->Props = Ref<ZoneTrackProps>(props->GetComponent<ZoneTrackProps>());
+    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "race-look";
+    std::filesystem::create_directories(folder);
+    bool shot = false;
+    for (int frame = 0; frame < 60 * 20 && !shot; ++frame) {
+        Step();
+        if (car.DistanceToEnd < 0.05f) {
+            RenderWorld::Current()->SaveScreenshot(folder / "finish.png");
+            shot = true;
+        }
+    }
+    EXPECT_TRUE(shot) << "the finishing shot came";
+    EXPECT_TRUE(car.fadedMusic);
 }
 
 /// The race's sound as the player hears it, mixed frame by frame into one recording.
