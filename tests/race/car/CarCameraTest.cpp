@@ -182,6 +182,19 @@ TEST_F(RaceCamera, ALoopingCourseNeverShowsTheFinishingShot) {
     }
 }
 
+TEST_F(RaceCamera, OnAnOpenRideTheRigSlowlyTurnsWithTheCar) {
+    course.track->OpenRide = true;
+    Car& car = PlayerCar();
+    float turned = 0;
+    for (int frame = 0; frame < 900 && car.est.t < 0.95f; ++frame) {
+        course.Run(1);
+        turned = std::max(turned, std::abs(engine::DeltaAngle(0.0f, car.cameraParent->EulerAngles().y)));
+        EXPECT_EQ(car.DistanceToEnd, 1.0f) << "no finishing shot on a free ride";
+    }
+    EXPECT_GT(turned, 10.0f) << "the rig follows the car's heading round the bend";
+    EXPECT_FALSE(car.fadedMusic);
+}
+
 TEST_F(RaceCamera, RemovingTheCarPutsTheCameraBackToItsBasePose) {
     Car& car = PlayerCar();
     course.Run(120);

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Scenes.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/particles/ParticleSystem.h"
@@ -10,11 +12,13 @@
 #include "engine/scene/Object.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "race/ZoneRace.h"
 #include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
 #include "race/effects/BetterTrail.h"
 #include "race/effects/TireSmoke.h"
 #include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 #include "render/TrackLighting.h"
 
@@ -28,14 +32,14 @@ namespace {
 /// the race camera: the pictures it leaves in the test output are for looking at.
 class RaceLook : public testsupport::LoaderFixture {
 protected:
-    RaceLook() {
+    explicit RaceLook(Vec2i screen = {540, 960}) {
         world.Set(std::make_shared<Assets>(std::vector<std::filesystem::path>{
             SKARVOLE_SOURCE_ASSETS,
             std::filesystem::path(SKARVOLE_TEST_ASSETS).parent_path() / "core" / "hub-stand-in"}));
         gameAssets = world.Get<Assets>();
         templates = &world.Set(std::make_shared<Templates>(world, *gameAssets));
         scenes = &world.Set(std::make_shared<Scenes>(world, *gameAssets, *templates));
-        RenderWorld::Install(world, graphicstest::SharedGraphicsPointer({540, 960}));
+        RenderWorld::Install(world, graphicstest::SharedGraphicsPointer(screen));
         auto& physics = PhysicsSystem::Of(world).Physics();
         for (const char* layer : {"Ground", "Side", "Car"})
             physics.SetLayerName(gameAssets->Layer(Value(std::string(layer))), layer);
@@ -120,6 +124,85 @@ TEST_F(RaceLook, AHardTurnSlidesTheCarWithSmokeAndMarksAndABoostStreaks) {
     Step(25);
     shoot("boost");
     EXPECT_GT(car.trails.front()->Boosted, 0.0f);
+}
+
+TEST_F(RaceLook, NearTheLineTheCameraSettlesOnTheFinish) {
+    Car& car = DriveInZone1();
+    ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    ASSERT_TRUE(race);
+    Object* props = world.CreateObject("Props");
+    Object* line = world.CreateObject("TrackEnd", props);
+    line->SetWorldPosition(car.track->GetPathPoint(ZPathPoint(0.09f, 0)));
+    props->AddComponent<ZoneTrackProps>()->TrackEnd = Ref<Object>(line);
+    race->Props = Ref<ZoneTrackProps>(props->GetComponent<ZoneTrackProps>());
+    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "race-look";
+    std::filesystem::create_directories(folder);
+    bool shot = false;
+    for (int frame = 0; frame < 60 * 20 && !shot; ++frame) {
+        Step();
+        if (car.DistanceToEnd < 0.05f) {
+            RenderWorld::Current()->SaveScreenshot(folder / "finish.png");
+            shot = true;
+        }
+    }
+    EXPECT_TRUE(shot) << "the finishing shot came";
+    EXPECT_TRUE(car.fadedMusic);
+}
+
+/// The race's sound as the player hears it, mixed frame by frame into one recording.
+class RaceSound : public RaceLook {
+protected:
+    // Nothing here is looked at: a tiny screen keeps the drawing cheap.
+    RaceSound() : RaceLook({90, 160}) {
+        const std::filesystem::path bank = std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "sounds";
+        audio = &world.Set(std::make_shared<AudioSystem>(bank, AudioSystem::Output::Silent));
+        world.AddSystem(Phase::Input, "audio", [this] {
+            audio->GetMixer().Update();
+            audio->Music().Update();
+        });
+    }
+    void Record(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            const std::vector<float> mixed = audio->GetMixer().RenderSeconds(Frame);
+            recording.insert(recording.end(), mixed.begin(), mixed.end());
+        }
+    }
+
+    AudioSystem* audio = nullptr;
+    std::vector<float> recording; ///< Stereo, interleaved.
+};
+
+TEST_F(RaceSound, ARaceThroughGearsSlidesAndABoostNeverClipsOrClicks) {
+    Car& car = DriveInZone1();
+    audio->Music().Start("Racing");
+    Record(300);
+    car.AI = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        car.ControlAngle = frame < 45 ? 85.0f : 0.0f;
+        Record(1);
+    }
+    car.AI = true;
+    car.Boost();
+    Record(120);
+    car.Audio->PlayCarImpact();
+    Record(60);
+
+    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "race-look";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(WriteWav(folder / "race.wav", recording, 2, OutputSampleRate));
+    float peak = 0;
+    float largestStep = 0;
+    for (size_t index = 0; index < recording.size(); ++index) {
+        peak = std::max(peak, std::abs(recording[index]));
+        // Samples of one channel are two apart.
+        if (index >= 2) largestStep = std::max(largestStep, std::abs(recording[index] - recording[index - 2]));
+    }
+    EXPECT_LT(peak, 0.9f) << "no clipping, with room to spare";
+    EXPECT_GT(peak, 0.1f) << "the car is heard from the camera";
+    // The mix moves by about a tenth of full scale between samples at most (the screech and the rasp); a source
+    // cut or a loop seam without its fade jumps by its whole level, several times that.
+    EXPECT_LT(largestStep, 0.2f) << "no clicks";
 }
 
 } // namespace
