@@ -15,6 +15,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
 #include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
@@ -46,7 +47,9 @@ protected:
         world.Set(std::make_shared<engine::Assets>(
             std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS, SKARVOLE_TEST_ASSETS}));
         assets = world.Get<engine::Assets>();
-        world.Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(scratch.Path() / "data")));
+        engine::DataFolder& folder =
+            world.Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(scratch.Path() / "data")));
+        world.Set(std::make_shared<engine::KeyValueStore>(folder));
         world.Set(std::make_shared<engine::Templates>(world, *assets));
         scenes = &world.Set(std::make_shared<engine::Scenes>(world, *assets, *world.Get<engine::Templates>()));
         Game::localization = schema::Localization::LoadDefaultValues();
@@ -100,7 +103,7 @@ protected:
         return marker && marker->Ready;
     }
     engine::Animator& Countdown() { return *Race().Props->CountDown; }
-    bool CountdownStarted() { return !Countdown().IsInState("Waiting"); }
+    bool CountdownStarted() { return !Countdown().IsInState("Idle"); }
     CoreCarSelectionUI& CarSelection() { return *ui::Singleton<CoreCarSelectionUI>::Instance(); }
     CoreVSUI& Versus() { return *ui::Singleton<CoreVSUI>::Instance(); }
 

@@ -48,6 +48,9 @@ protected:
 
     Car& DriveInZone1() {
         scenes->Load("Scenes/Zone1");
+        // The car is placed and driven by hand here: the scene's own race set-up stays out of the way.
+        for (ZoneRace* race : world.FindAll<ZoneRace>()) race->SetEnabled(false);
+        if (Object* screens = world.ActiveScene().Find("RaceUI")) screens->SetActive(false);
         Step(3);
         Track* course = nullptr;
         for (Track* each : world.FindAll<Track>())

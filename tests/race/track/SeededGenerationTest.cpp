@@ -14,6 +14,8 @@
 #include "render/TrackLighting.h"
 #include "raceui/RaceRecordingUI.h"
 
+#include "engine/physics/Rigidbody.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -338,8 +340,10 @@ protected:
         auto* box = object.AddComponent<engine::BoxCollider>();
         box->SetCenter({0, 0.5f, 0});
         box->SetSize({2, 1, 4});
+        auto* body = object.AddComponent<engine::Rigidbody>();
         auto& car = *object.AddComponent<Car>();
         car.CarCollider = engine::Ref<engine::Collider>(box);
+        car.body = engine::Ref<engine::Rigidbody>(body);
         return car;
     }
 };
