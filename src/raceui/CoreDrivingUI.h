@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/math/Vector.h"
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "race/rings/CoreRing.h"
 
 #include <glm/glm.hpp>
 
@@ -51,6 +55,18 @@ public:
 
     /// Puts the wheel back where it was when the HUD was created.
     void ResetWheelPosition();
+    /// The race's collectibles are coins (CASH) or rings (RING); other kinds change nothing.
+    void SetCollectible(CoreRing::Type type);
+    /// The race has no collectibles: the counter goes.
+    void DisableCollectible();
+    /// Counts a pickup into the pending race result and, for rings and coins, the counter.
+    void AddCollectible(CoreRing::Type type);
+    void SetStyleCounters(float pose, float time, float speed);
+    /// The counter the race shows; `DisableCollectible` hides it.
+    bool ShowsCollectibles = true;
+    CoreRing::Type CollectibleKind = CoreRing::Type::CASH;
+    int32_t CurrentCollectibles = 0;  ///< Pickups counted on screen this race.
+    engine::Vec3 StyleCounters{0.0f}; ///< Pose, time and speed factors of the running style combo.
 
     void OnCreate() override;
     void OnRemoved() override;
