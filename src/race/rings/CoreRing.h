@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +18,7 @@ class CoreRing : public engine::Component {
 public:
     /// What a collectible is worth. The ring kind exists but no race lays it out.
     enum class Type : int32_t { RING = 0, CASH = 1, GEM = 2, SPINTOKEN = 3 };
+    BOOST_DESCRIBE_NESTED_ENUM(Type, RING, CASH, GEM, SPINTOKEN)
 
     Type type = Type::CASH;
     float RotationSpeed = 180;                         ///< Degrees per second about the vertical axis.
