@@ -1,8 +1,14 @@
 #include "../car/CarTrackFixture.h"
 
+#include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/ShapeColliders.h"
+#include "race/ZoneRace.h"
+#include "race/car/Car.h"
 #include "race/track/Track.h"
 #include "race/traffic/TrafficControl.h"
 #include "support/ExpectedErrors.h"
@@ -164,6 +170,42 @@ TEST_F(Traffic, ACarMovesAtItsLaneSpeedHeldBackByTheCollisionTime) {
     EXPECT_FLOAT_EQ(traffic->PositionAt(1, car, 10), car.position + 10 * speed);
     traffic->CollisionTime = 4;
     EXPECT_FLOAT_EQ(traffic->PositionAt(1, car, 10), car.position + 6 * speed);
+}
+
+TEST_F(Traffic, CarsStandStillUntilTheStartThenShowWhereTheCameraLooks) {
+    engine::Input::Of(fixture.world).SetScreen({540.0f, 960.0f});
+    engine::Object& eye = *fixture.world.CreateObject("Camera");
+    eye.SetWorldPosition({0, 40, -10});
+    eye.SetWorldRotation(engine::Euler(55, 0, 0));
+    auto* camera = eye.AddComponent<engine::Camera>();
+    camera->FarClip = 250;
+    // Without a renderer no camera registers as the main one; the loading camera stands in.
+    Game::LoadingMainCamera = engine::Ref<engine::Camera>(camera);
+    auto* race = fixture.world.CreateObject("Race")->AddComponent<ZoneRace>();
+    Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
+    LayOut(RaceSeed);
+    fixture.Run(10);
+    auto shown = [&] {
+        int count = 0;
+        for (const std::vector<engine::Ref<TrafficCar>>& pool : traffic->TrafficPool)
+            for (const engine::Ref<TrafficCar>& car : pool)
+                count += car->GetObject().ActiveSelf() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shown(), 0) << "nothing moves or shows before the start";
+    // This car starts as soon as it is the race's.
+    race->playerCar = engine::Ref<Car>(&player);
+    fixture.Run(2);
+    ASSERT_TRUE(player.started);
+    EXPECT_GT(shown(), 0);
+    const float middle = 1.5f;
+    for (int32_t lane = 0; lane < 4; ++lane)
+        for (const TrafficControl::TrafficInfo& info : traffic->Traffic[size_t(lane)]) {
+            if (info.poolIdx < 0) continue;
+            const engine::Object& car = traffic->TrafficPool[size_t(info.poolType)][size_t(info.poolIdx)]->GetObject();
+            EXPECT_NEAR(car.WorldPosition().x, traffic->laneOffset * (float(lane) - middle), 0.05f) << lane;
+        }
+    Game::LoadingMainCamera = {};
 }
 
 } // namespace
