@@ -26,9 +26,6 @@ namespace {
 using engine::Vec3;
 
 constexpr float Step = 0.02f;
-constexpr int GroundLayer = 20;
-constexpr int SideLayer = 21;
-constexpr int CarLayer = 22;
 constexpr float CourseLength = 3000;
 constexpr float Spacing = 10;
 constexpr float RoadHalfWidth = 10;
@@ -38,10 +35,10 @@ struct Course {
     Course() {
         assets =
             &world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
-        auto& physics = engine::PhysicsSystem::Of(world).Physics();
-        physics.SetLayerName(GroundLayer, "Ground");
-        physics.SetLayerName(SideLayer, "Side");
-        physics.SetLayerName(CarLayer, "Car");
+        auto& physics = engine::PhysicsSystem::Of(world);
+        groundLayer = physics.LayerIndex("Ground");
+        sideLayer = physics.LayerIndex("Side");
+        carLayer = physics.LayerIndex("Car");
         if (!Game::metaGame) Game::metaGame = schema::MetaGame::LoadDefaultValues(*assets);
         world.CreateObject("HUD")->AddComponent<CoreDrivingUI>();
 
@@ -54,7 +51,7 @@ struct Course {
             waypoint.SetLocalPosition(points[index]);
             waypoint.AddComponent<TrackWaypoint>();
             engine::Object& ground = *world.CreateObject("Ground");
-            ground.Layer = GroundLayer;
+            ground.Layer = groundLayer;
             ground.SetLocalPosition(points[index] - Vec3(0, 0.5f, 0));
             ground.AddComponent<engine::BoxCollider>()->SetSize(Vec3(60, 1, 20));
             if (index + 1 == points.size()) continue;
@@ -62,7 +59,7 @@ struct Course {
             const Vec3 side = glm::cross(engine::Axis::Up, glm::normalize(along));
             for (float sign : {-1.0f, 1.0f}) {
                 engine::Object& wall = *world.CreateObject("Wall");
-                wall.Layer = SideLayer;
+                wall.Layer = sideLayer;
                 wall.SetLocalPosition((points[index] + points[index + 1]) * 0.5f + side * sign * RoadHalfWidth +
                                       Vec3(0, 1, 0));
                 wall.SetLocalRotation(engine::LookRotation(along));
@@ -76,7 +73,7 @@ struct Course {
 
     Car& AddCar(int slot, Vec3 offset) {
         engine::Object& root = *world.CreateObject("Car");
-        root.Layer = CarLayer;
+        root.Layer = carLayer;
         root.SetLocalPosition(start + offset);
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->SetUseGravity(false);
@@ -114,6 +111,9 @@ struct Course {
     engine::Assets* assets = nullptr;
     Track* track = nullptr;
     Vec3 start{0.0f};
+    int groundLayer = 0;
+    int sideLayer = 0;
+    int carLayer = 0;
 };
 
 void RaceTwoCarsFrame(benchmark::State& state) {

@@ -320,24 +320,25 @@ def estimate_days(table):
 # ---- Car tuning ----
 # Per class, the lowest-level tuning; the highest level scales it by the rarity's gains. `force` is the class's push
 # relative to the street car: the engine force itself follows from mass, drag and the launch ramp (see `tuning`).
+# `SideFriction` brakes a slide (it grows with mass, so every class loses a few m/s in a hard corner);
 # `DriftRate` and `TravelRate` are the rates (1/s) at which the heading swings in a slide and the direction of travel
 # catches up with the heading: the further the first is above the grip rate, the deeper a hard turn slides.
 CLASS_TUNING = {
-    SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=104, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
+    SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=156, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
                 Mass=9, Drag=0.09, DriftBoostModifier=1.22, RotationDriftModifier=1.05, IgnoreEnvSlowDown=0.0,
-                DriftRate=14, TravelRate=2.7),
-    MUSCLE: dict(force=1.15, MaxSpeed=31, SideFriction=96, ThrottleSideFrictionLoss=65, GripGainTime=0.6,
+                DriftRate=14, TravelRate=2.35),
+    MUSCLE: dict(force=1.15, MaxSpeed=31, SideFriction=192, ThrottleSideFrictionLoss=65, GripGainTime=0.6,
                  Mass=12, Drag=0.11, DriftBoostModifier=1.28, RotationDriftModifier=1.15, IgnoreEnvSlowDown=0.05,
-                 DriftRate=17, TravelRate=2.3),
-    STREET: dict(force=1.0, MaxSpeed=30, SideFriction=120, ThrottleSideFrictionLoss=50, GripGainTime=0.45,
+                 DriftRate=17, TravelRate=2.0),
+    STREET: dict(force=1.0, MaxSpeed=30, SideFriction=200, ThrottleSideFrictionLoss=50, GripGainTime=0.45,
                  Mass=10, Drag=0.1, DriftBoostModifier=1.2, RotationDriftModifier=1.0, IgnoreEnvSlowDown=0.0,
-                 DriftRate=15, TravelRate=2.5),
-    OFFROAD: dict(force=1.1, MaxSpeed=28, SideFriction=128, ThrottleSideFrictionLoss=45, GripGainTime=0.5,
+                 DriftRate=15, TravelRate=2.2),
+    OFFROAD: dict(force=1.1, MaxSpeed=28, SideFriction=278, ThrottleSideFrictionLoss=45, GripGainTime=0.5,
                   Mass=13, Drag=0.12, DriftBoostModifier=1.18, RotationDriftModifier=0.95, IgnoreEnvSlowDown=0.35,
-                  DriftRate=13, TravelRate=2.6),
-    SPECIAL: dict(force=1.08, MaxSpeed=32, SideFriction=112, ThrottleSideFrictionLoss=52, GripGainTime=0.5,
+                  DriftRate=13, TravelRate=2.3),
+    SPECIAL: dict(force=1.08, MaxSpeed=32, SideFriction=205, ThrottleSideFrictionLoss=52, GripGainTime=0.5,
                   Mass=11, Drag=0.1, DriftBoostModifier=1.25, RotationDriftModifier=1.1, IgnoreEnvSlowDown=0.15,
-                  DriftRate=16, TravelRate=2.4),
+                  DriftRate=16, TravelRate=2.1),
 }
 # Per rarity: the lowest level's gain over a common, and the top level's gain over the lowest.
 RARITY_BASE_GAIN = [1.0, 1.04, 1.08, 1.12]
@@ -350,7 +351,8 @@ def straight(points):
 
 # The street car is the baseline the class profiles are factors of.
 BASELINE = CLASS_TUNING[STREET]
-BRAKES_SIDE_FRICTION = 4.0
+# Braking (N per kg) that the front assist applies before a wall it cannot steer round.
+BRAKES_SIDE_FRICTION_PER_KG = 10.0
 DRIFT_BOOST_TIME = 0.5
 OVERSTEER_MAXIMUM = 1.0
 # The launch ramp of a common street car (m/s per second at a standstill).
@@ -416,7 +418,7 @@ def tuning(car, highest):
         "SideFriction": round(BASELINE["SideFriction"] * factors["SideFrictionFactor"] * grip_gain, 4),
         "ThrottleSideFrictionLoss": round(BASELINE["ThrottleSideFrictionLoss"] *
                                           factors["ThrottleSideFrictionLossFactor"], 4),
-        "BrakesSideFriction": BRAKES_SIDE_FRICTION * factors["BrakesSideFrictionFactor"],
+        "BrakesSideFriction": round(BRAKES_SIDE_FRICTION_PER_KG * base["Mass"] * factors["BrakesSideFrictionFactor"], 4),
         "PoseVsFullDriftSideFriction": 0.8,
         "GripLooseTime": 0.1,
         "GripGainTime": round(base["GripGainTime"] / grip_gain, 4),

@@ -16,6 +16,7 @@
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
+#include "render/CameraEffects.h"
 
 using engine::Vec3;
 
@@ -138,6 +139,8 @@ void Car::OnHit(const engine::Contact& contact) {
     ShowHitEffect(*this, contact);
     if (IsChallenge(LoadingUI::GameSubmode::DEADLINE)) StartRoutine(DelayedRestart());
     if (idx != 0) return;
+    const float change = std::abs(engine::Magnitude(velocity) - engine::Magnitude(prevSpeed)) / settings->MaxSpeed;
+    ui::Singleton<CameraEffects>::DoIfNotNull([&](CameraEffects& effects) { effects.Shake(prevSpeed, change); });
     if (!CloudKit::IsLowPowerMode(true) && Game::gamePlayer && Game::gamePlayer->VibrationOn)
         CloudKit::Vibrate(HardHitVibration);
     ChargeDurability(*this, contact, otherIsCar);

@@ -223,16 +223,15 @@ TEST(CarDriving, ASteadyPhysicsStepAllocatesNothing) {
 TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
     for (int controlMode : {0, 1}) {
         SCOPED_TRACE(controlMode == 1 ? "fixed wheel" : "floating wheel");
+        CarTrackFixture fixture;
         Game::gamePlayer = std::make_shared<GamePlayer>();
         Game::gamePlayer->ControlMode = controlMode;
-        CarTrackFixture fixture;
         LayHardCorners(fixture);
         fixture.AddWheel();
         Car& car = fixture.AddCar("ROOKIE", 1, 0, false);
         Autodrive::Set(true);
         const Lap lap = DriveTheCourse(fixture, car);
         Autodrive::Set(false);
-        Game::gamePlayer.reset();
         std::printf("wheel mode %d: %.1f s, slide %.1f, widest %.1f\n", controlMode, lap.seconds, lap.largestSlide,
                     lap.widestFromCentre);
         EXPECT_TRUE(lap.finished);

@@ -1,6 +1,8 @@
 #include "CarTrackFixture.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,7 @@
 #include "model/CarSettings.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "profile/GamePlayer.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
@@ -30,35 +33,45 @@ constexpr float WallHeight = 2;
 constexpr float WallThickness = 1;
 constexpr float GroundTile = 40;
 
-// Layer numbers of the fixture; the game names them from its layer list.
-constexpr int GroundLayer = 20;
-constexpr int SideLayer = 21;
-constexpr int CarLayer = 22;
-
 Vec3 Heading(float yawDegrees) {
     return engine::Euler(0, yawDegrees, 0) * engine::Axis::Forward;
 }
 
 } // namespace
 
-CarTrackFixture::CarTrackFixture() {
+struct CarTrackFixture::SavedHub {
+    std::shared_ptr<schema::MetaGame> metaGame = Game::metaGame;
+    std::shared_ptr<GamePlayer> gamePlayer = Game::gamePlayer;
+    LoadingUI::GameMode mode = LoadingUI::Mode;
+    LoadingUI::GameSubmode subMode = LoadingUI::SubMode;
+};
+
+CarTrackFixture::CarTrackFixture() : saved(std::make_unique<SavedHub>()) {
+    // A league race without a profile, on the shipped balance table, whatever earlier tests left behind.
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+    Game::gamePlayer.reset();
     world.Set(std::make_shared<engine::KeyValueStore>(folder));
     assets = &world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
-    auto& physics = engine::PhysicsSystem::Of(world).Physics();
-    physics.SetGravity(Vec3(0, -9.81f, 0));
-    physics.SetLayerName(GroundLayer, "Ground");
-    physics.SetLayerName(SideLayer, "Side");
-    physics.SetLayerName(CarLayer, "Car");
-    groundLayer = GroundLayer;
-    sideLayer = SideLayer;
-    carLayer = CarLayer;
-    if (!Game::metaGame) Game::metaGame = schema::MetaGame::LoadDefaultValues(*assets);
+    // The physics takes the layer names of the game's layer list.
+    auto& physics = engine::PhysicsSystem::Of(world);
+    physics.Physics().SetGravity(Vec3(0, -9.81f, 0));
+    groundLayer = physics.LayerIndex("Ground");
+    sideLayer = physics.LayerIndex("Side");
+    carLayer = physics.LayerIndex("Car");
+    Game::metaGame = schema::MetaGame::LoadDefaultValues(*assets);
+    Game::SetSettings(GameSettings::Prepare());
 
     engine::Object& hudObject = *world.CreateObject("HUD");
     hud = hudObject.AddComponent<CoreDrivingUI>();
 }
 
-CarTrackFixture::~CarTrackFixture() = default;
+CarTrackFixture::~CarTrackFixture() {
+    Game::metaGame = saved->metaGame;
+    Game::gamePlayer = saved->gamePlayer;
+    LoadingUI::Mode = saved->mode;
+    LoadingUI::SubMode = saved->subMode;
+    Game::ResetSettings();
+}
 
 void CarTrackFixture::LayCourse(const std::vector<float>& turns, float radius, float straight) {
     centreLine.clear();
@@ -85,7 +98,7 @@ void CarTrackFixture::LayCourse(const std::vector<float>& turns, float radius, f
     // Ground in tiles: rays against one huge box come back centimetres off.
     for (const Vec3 point : centreLine) {
         engine::Object& ground = *world.CreateObject("Ground");
-        ground.Layer = GroundLayer;
+        ground.Layer = groundLayer;
         ground.SetLocalPosition(Vec3(point.x, -0.5f, point.z));
         ground.AddComponent<engine::BoxCollider>()->SetSize(Vec3(GroundTile, 1, GroundTile));
     }
@@ -114,7 +127,7 @@ void CarTrackFixture::LayCourse(const std::vector<float>& turns, float radius, f
 
 engine::Object& CarTrackFixture::AddWall(Vec3 centre, Vec3 size, float yaw, const std::string& tag) {
     engine::Object& wall = *world.CreateObject("Wall");
-    wall.Layer = SideLayer;
+    wall.Layer = sideLayer;
     wall.Tag = tag;
     wall.SetLocalPosition(centre);
     wall.SetLocalRotation(engine::Euler(0, yaw, 0));
@@ -124,7 +137,7 @@ engine::Object& CarTrackFixture::AddWall(Vec3 centre, Vec3 size, float yaw, cons
 
 Car& CarTrackFixture::AddCar(const std::string& carName, int level, int slot, bool computer, Vec3 offset) {
     engine::Object& root = *world.CreateObject(carName);
-    root.Layer = CarLayer;
+    root.Layer = carLayer;
     const Vec3 ahead = engine::Normalized(centreLine[1] - centreLine[0]);
     root.SetLocalPosition(centreLine[0] + offset);
     root.SetLocalRotation(engine::LookRotation(ahead));

@@ -56,4 +56,9 @@ public:
     int sideLayer = 0;
     int carLayer = 0;
     std::vector<std::shared_ptr<Card>> cards;
+
+private:
+    /// What other tests may have left in the hub's class-wide state, given back at the end.
+    struct SavedHub;
+    std::unique_ptr<SavedHub> saved;
 };
