@@ -109,10 +109,7 @@ void CoreRingPlacer::Generate(int32_t trackNum, engine::Ref<Track> driveTrack, i
     Track* ringPath = RingPathFor(trackNum, segments);
     if (!ringPath || !driveTrack) return;
     const Track& drive = *driveTrack;
-    // A ring path needs only its paths; its section is the drive track's.
-    ringPath->GenerateSimple();
-    ringPath->StartT = drive.StartT;
-    ringPath->EndT = drive.EndT;
+    ringPath->Generate(nullptr, drive.StartT, drive.EndT);
 
     const engine::Vec3 startLine = drive.GetPathPoint(ZPathPoint(0, 0));
     const engine::Vec3 anchor = drive.GetPathPoint(ZPathPoint(drive.StartT + FirstGroupAnchor / drive.PathLength, 0));

@@ -1,5 +1,6 @@
 #include "race/surfaces/CoreTrackSFX.h"
 
+#include "engine/animation/CurveFields.h"
 #include "engine/math/Scalar.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsSystem.h"

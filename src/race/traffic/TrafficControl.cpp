@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/math/Random.h"
