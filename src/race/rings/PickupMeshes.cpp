@@ -16,6 +16,7 @@ using engine::Vec3;
 
 constexpr Color32 Gold{255, 196, 48, 255};
 constexpr Color32 DarkGold{214, 140, 20, 255};
+constexpr Color32 PaleGold{255, 226, 120, 255};
 constexpr Color32 Cyan{47, 212, 255, 255};
 constexpr Color32 PaleCyan{170, 240, 255, 255};
 constexpr Color32 Violet{150, 92, 255, 255};
@@ -75,7 +76,8 @@ void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 f
 std::shared_ptr<engine::Mesh> Coin(std::string_view name) {
     FlatMesh mesh;
     Disc(mesh, 0.8f, 0.2f, 1.2f, Gold, DarkGold, 14);
-    Disc(mesh, 0.5f, 0.26f, 1.2f, DarkGold, Gold, 14);
+    // A raised centre in a paler gold, so the face reads as a coin and not a washer even in shade.
+    Disc(mesh, 0.55f, 0.26f, 1.2f, PaleGold, DarkGold, 14);
     return mesh.Finish(name);
 }
 
