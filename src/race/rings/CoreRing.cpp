@@ -13,6 +13,7 @@
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ constexpr float ReplaySoundVolume = 2.5f;
 constexpr float MagnetFalloff = 8;
 
 bool MagnetActive() {
+    if (LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY && RaceRecordingUI::MagnetMode) return true;
     const GamePlayer* profile = Game::gamePlayer.get();
     return profile && profile->RaceCollection && profile->RaceCollection->Magnet;
 }

@@ -15,8 +15,11 @@
 #include "race/rings/CoreRing.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 COMPONENT(CoreRingPlacer, FIELDS(CashTemplate, GemTemplate, SpintokenTemplate, OPTIONAL(RingPaths), OPTIONAL(Segments),
                                  OPTIONAL(AverageGroupSize), OPTIONAL(DeviationGroupSize), OPTIONAL(RingOffset),
@@ -31,6 +34,13 @@ constexpr float LoopStartClearance = 20;
 /// Culling sphere radius over the x extent of a collectible's collider.
 constexpr float CullRadiusFactor = 5;
 
+/// The replay viewer's layouts (`RaceRecordingUI::CoinMode`): 4 lays nothing out; 1 and 3 put single coins 15
+/// times as densely, 2 and 5 three times, 2 and 3 with show coins round each.
+constexpr int32_t NoCoins = 4;
+constexpr int32_t DenseFactor = 15;
+constexpr int32_t SparseFactor = 3;
+constexpr float ShowCoinSpacing = 2;
+
 struct SpinToken {
     int32_t group = -1;
     int32_t place = -1;
@@ -42,19 +52,21 @@ CoreRingPlacer::CoreRingPlacer() = default;
 CoreRingPlacer::~CoreRingPlacer() = default;
 
 void CoreRingPlacer::Clear() {
+    for (const engine::Ref<engine::Object>& coin : showCoins)
+        if (engine::Object* alive = coin.Get()) engine::World::Current().Destroy(*alive);
+    showCoins.clear();
     for (const engine::Ref<CoreRing>& ring : Rings)
         if (CoreRing* alive = ring.Get()) engine::World::Current().Destroy(alive->GetObject());
     Rings.clear();
     cull.reset();
 }
 
-std::vector<int32_t> CoreRingPlacer::DrawGroupSizes(int32_t count) const {
+std::vector<int32_t> CoreRingPlacer::DrawGroupSizes(int32_t count, int32_t average, int32_t deviation) {
     std::vector<int32_t> sizes;
-    const int32_t draws = AverageGroupSize == 0 ? 1 : std::max(1, count / AverageGroupSize);
+    const int32_t draws = average == 0 ? 1 : std::max(1, count / average);
     int32_t left = count;
     for (int32_t draw = 0; draw < draws; ++draw) {
-        const int32_t drawn =
-            engine::Random::Range(AverageGroupSize - DeviationGroupSize, AverageGroupSize + DeviationGroupSize);
+        const int32_t drawn = engine::Random::Range(average - deviation, average + deviation);
         const int32_t size = std::min(left, drawn);
         if (size < 1) continue;
         sizes.push_back(size);
@@ -96,6 +108,15 @@ void CoreRingPlacer::Generate(int32_t trackNum, engine::Ref<Track> driveTrack, i
         if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->DisableCollectible();
         return;
     }
+    int32_t average = AverageGroupSize;
+    int32_t deviation = DeviationGroupSize;
+    coinMode = LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY ? RaceRecordingUI::CoinMode : 0;
+    if (coinMode == NoCoins) return;
+    if (coinMode >= 1 && coinMode <= 5) {
+        average = 1;
+        deviation = 0;
+        left *= (coinMode == 1 || coinMode == 3) ? DenseFactor : SparseFactor;
+    }
     cull = std::make_unique<engine::VisibilityGroup>();
     cull->OnStateChanged = [self = engine::Ref<CoreRingPlacer>(this)](const engine::VisibilityEvent& event) {
         if (CoreRingPlacer* placer = self.Get()) placer->StateChangedMethod(event);
@@ -120,7 +141,7 @@ void CoreRingPlacer::Generate(int32_t trackNum, engine::Ref<Track> driveTrack, i
         to = 1;
     }
 
-    const std::vector<int32_t> groups = DrawGroupSizes(left);
+    const std::vector<int32_t> groups = DrawGroupSizes(left, average, deviation);
     const GameSettings& settings = Game::settings();
     float gemChance = -1;
     SpinToken token;
@@ -155,6 +176,7 @@ void CoreRingPlacer::Generate(int32_t trackNum, engine::Ref<Track> driveTrack, i
             }
             if (!prototype) continue;
             spheres.push_back(Place(*prototype, position, phase));
+            PlaceShowCoins(position);
             phase += RingRotationOffset;
         }
     }
@@ -173,6 +195,32 @@ engine::BoundingSphere CoreRingPlacer::Place(CoreRing& prototype, engine::Vec3 p
     if (engine::Object* model = ring->MainObject.Get()) model->SetActive(false);
     Rings.emplace_back(ring);
     return {position, radius};
+}
+
+void CoreRingPlacer::PlaceShowCoins(engine::Vec3 around) {
+    auto circle = [&](int count, float radius) {
+        for (int index = 0; index < count; ++index) {
+            const float angle = 2 * std::numbers::pi_v<float> * float(index) / float(count);
+            PlaceShowCoin(around + engine::Vec3(std::cos(angle), 0, std::sin(angle)) * radius);
+        }
+    };
+    if (coinMode == 2) {
+        circle(4, 3);
+        circle(12, 6);
+    } else if (coinMode == 3) {
+        PlaceShowCoin(around + engine::Vec3(ShowCoinSpacing, 0, 0));
+        PlaceShowCoin(around - engine::Vec3(ShowCoinSpacing, 0, 0));
+    }
+}
+
+void CoreRingPlacer::PlaceShowCoin(engine::Vec3 position) {
+    const CoreRing* prototype = CashTemplate.Get();
+    if (!prototype) return;
+    engine::Object* copy = engine::World::Current().Clone(prototype->GetObject(), &GetObject());
+    copy->SetActive(true);
+    copy->SetWorldPosition(position);
+    if (engine::Object* model = copy->GetComponent<CoreRing>()->MainObject.Get()) model->SetActive(true);
+    showCoins.emplace_back(copy);
 }
 
 void CoreRingPlacer::MainCameraChanged(engine::Camera* camera) {

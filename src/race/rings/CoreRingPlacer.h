@@ -51,14 +51,22 @@ public:
     void OnRemoved() override;
 
     /// Sizes of the groups for `count` collectibles, drawn from the engine's generator.
-    std::vector<int32_t> DrawGroupSizes(int32_t count) const;
+    std::vector<int32_t> DrawGroupSizes(int32_t count) const {
+        return DrawGroupSizes(count, AverageGroupSize, DeviationGroupSize);
+    }
+    static std::vector<int32_t> DrawGroupSizes(int32_t count, int32_t average, int32_t deviation);
 
 private:
     void Clear();
     Track* RingPathFor(int32_t trackNum, const std::optional<std::vector<int32_t>>& segments);
     engine::BoundingSphere Place(CoreRing& prototype, engine::Vec3 position, float phase);
+    /// The replay viewer's show layouts put plain coins round each placed one; they are never culled.
+    void PlaceShowCoins(engine::Vec3 around);
+    void PlaceShowCoin(engine::Vec3 position);
+    int32_t coinMode = 0; ///< The replay viewer's layout for this race; 0 outside the viewer.
 
     std::unique_ptr<engine::VisibilityGroup> cull;
+    std::vector<engine::Ref<engine::Object>> showCoins; ///< The replay viewer's extra coins.
     engine::Ref<Track> joinedPath; ///< The ring path joined from segments for this race; the next one replaces it.
     bool listening = false;
 };

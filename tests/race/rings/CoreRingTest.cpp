@@ -13,6 +13,7 @@
 #include "race/rings/CoreRingPlacer.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,24 @@ TEST_F(Collectibles, AMagnetPullsFromWithinAboutFourteenMetres) {
         const float moved = c.distance - glm::distance(object.WorldPosition(), carAt);
         EXPECT_NEAR(moved / dt, c.speed, 0.05f) << c.distance;
     }
+}
+
+TEST_F(Collectibles, TheReplayViewersLayoutsPutCoinsSinglyAndDressThemWithShowCoins) {
+    LoadingUI::Mode = LoadingUI::GameMode::RACEREPLAY;
+    struct Case {
+        int mode;
+        size_t placed;    ///< Collectibles laid out on the path.
+        size_t showCoins; ///< Extra coins round each.
+    } cases[] = {{4, 0, 0}, {1, 30, 0}, {2, 6, 16}, {3, 30, 2}};
+    for (const Case& c : cases) {
+        RaceRecordingUI::CoinMode = c.mode;
+        Generate(2);
+        EXPECT_EQ(placer->Rings.size(), c.placed) << "mode " << c.mode;
+        fixture.Run(1); // the last layout's objects go at the end of the frame
+        EXPECT_EQ(size_t(placer->GetObject().ChildCount()), c.placed * (1 + c.showCoins)) << "mode " << c.mode;
+    }
+    RaceRecordingUI::CoinMode = 0;
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
 }
 
 } // namespace
