@@ -199,6 +199,8 @@ void Car::OnLateFrame() {
             if (idx == 0 && Game::isDebugBuild() &&
                 engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
                 ResetPosition();
+            ProcessStyle();
+            ProcessBowling();
         } else {
             StartRaceWhenReady();
         }

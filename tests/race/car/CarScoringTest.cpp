@@ -136,4 +136,17 @@ TEST_F(Scoring, EachPinCountsOnItsFirstContactWithAnythingButTheGround) {
     EXPECT_FALSE(pins[1]->active);
 }
 
+TEST(StyleInPlay, TheComputerDriverScoresStylePointsDriftingThroughBends) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({90, -90, 90}, 30, 80);
+    auto* race = fixture.world.CreateObject("Race")->AddComponent<ZoneRace>();
+    LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
+    LoadingUI::SubMode = LoadingUI::GameSubmode::STYLECHALLENGE;
+    Car& car = fixture.AddCar("ROOKIE", 1, 0, true);
+    race->playerCar = engine::Ref<Car>(&car);
+    fixture.RunUntilPast(car, 0.95f, 60);
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+    EXPECT_GT(car.IndividualChallengeScore() + car.currentStyleScore, 1.0f);
+}
+
 } // namespace
