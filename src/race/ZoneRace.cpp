@@ -1,4 +1,5 @@
 #include "race/ZoneRace.h"
+#include "race/rings/CoreRingPlacer.h"
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
@@ -35,10 +36,10 @@
 #include "ui/Localization.h"
 
 COMPONENT(ZoneRace, BASE(ui::MPBehaviour<>),
-          FIELDS(Tracks, Segments, OPTIONAL(Props), OPTIONAL(PreviewCamera), PreviewCameraShadowDistance, DebugCar,
-                 DebugCarSkin, DebugCarLevel, DebugRingCount, DebugFullTrack, DebugRandomSeed, DebugOpponentCar,
-                 DebugOpponentCarSkin, DebugOpponentCarLevel, OPTIONAL(Control), UseGhosts, DifficultyControl,
-                 DebugSpecifiedRace));
+          FIELDS(Tracks, Segments, OPTIONAL(Props), OPTIONAL(PreviewCamera), PreviewCameraShadowDistance,
+                 OPTIONAL(RingPlacer), DebugCar, DebugCarSkin, DebugCarLevel, DebugRingCount, DebugFullTrack,
+                 DebugRandomSeed, DebugOpponentCar, DebugOpponentCarSkin, DebugOpponentCarLevel, OPTIONAL(Control),
+                 UseGhosts, DifficultyControl, DebugSpecifiedRace));
 
 float ZoneRace::SegmentNearDistance = 5.0f;
 

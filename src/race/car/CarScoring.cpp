@@ -4,7 +4,10 @@
 #include "engine/math/Scalar.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
+#include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
+#include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 
 #include <cmath>
@@ -64,6 +67,9 @@ void Car::ProcessBowling() {
         return;
     if (engine::Time::GameTime() - RaceStartTime < RequirementTime) return;
     BowlingProcessed = true;
-    // The finish line ends the run for this car once its class lands on this branch:
-    // ZoneRace -> Props -> TrackEndTrigger -> Finished(this).
+    // Time is up: the finish line ends the run wherever the car is.
+    ui::Singleton<ZoneRace>::DoIfNotNull([this](ZoneRace& race) {
+        if (ZoneTrackProps* props = race.Props.Get())
+            if (RaceEndTrigger* line = props->TrackEndTrigger.Get()) line->Finished(this);
+    });
 }
