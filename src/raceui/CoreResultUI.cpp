@@ -1,0 +1,260 @@
+#include "raceui/CoreResultUI.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
+#include "engine/assets/Scenes.h"
+#include "engine/canvas/Text.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "model/Chest.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
+#include "model/MetaGame.h"
+#include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
+#include "race/ZoneRace.h"
+#include "race/car/Car.h"
+#include "race/replay/CarRecordSave.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "raceui/CoreDrivingUI.h"
+#include "social/ChallengePageUI.h"
+#include "ui/FlickerEffect.h"
+#include "ui/LHelp.h"
+
+#include <cmath>
+
+COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RaceFinishedGroup), OutcomeText, PlayerTimeText,
+                 OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
+                 RetryByGemsPrice),
+          HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, RetryByAds));
+
+namespace {
+
+using Mode = LoadingUI::GameMode;
+using SubMode = LoadingUI::GameSubmode;
+
+void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
+    if (engine::Text* alive = text.Get()) alive->SetText(value);
+}
+
+std::string Tr(std::string_view key) {
+    return Game::localization ? Game::localization->Get(key) : std::string(key);
+}
+
+ZoneRace* Race() {
+    return ui::Singleton<ZoneRace>::Instance().Get();
+}
+
+std::shared_ptr<IndividualChallengeData> ViewedSoloChallenge() {
+    if (!Game::gamePlayer) return nullptr;
+    const auto& challenges = Game::gamePlayer->CurrentIndividualChallenge;
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (index < 0 || size_t(index) >= challenges.size()) return nullptr;
+    return challenges[size_t(index)];
+}
+
+float RaceTime(const Car& car) {
+    return car.RaceEndTime - car.RaceStartTime;
+}
+
+/// The reload of the scene being raced, which also serves the tutorial's scene.
+void ReloadRace() {
+    const engine::Scenes* scenes = engine::World::Current().Get<engine::Scenes>();
+    const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
+    LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
+}
+
+} // namespace
+
+void CoreResultUI::OnCreate() {
+    MPBehaviour<>::OnCreate();
+    GetObject().SetActive(false);
+}
+
+void CoreResultUI::Show(Car& car) {
+    SetShown(ResultsObject, true);
+    SetShown(WinningCaptionGroup, false);
+    SetShown(RetryGroup, false);
+    if (winnerIdx == -1) {
+        WinningCar = engine::Ref<Car>(&car);
+        winnerIdx = car.idx;
+    }
+    const bool isPlayer = car.idx == 0;
+    if (isPlayer) {
+        GetObject().SetActive(true);
+        if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->GetObject().SetActive(false);
+        FlickerEffect::FlickerHierarchy(GetObject());
+    }
+    SetShown(RaceFinishedGroup, false);
+
+    bool tapHint = true;
+    if (isPlayer && winnerIdx == 0) {
+        if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceWin);
+        if (LoadingUI::Mode == Mode::NORMAL) {
+            if (Game::lowImportantData) {
+                Game::lowImportantData->TotalRaceWins += 1;
+                Game::lowImportantData->Save();
+            }
+            ApplyLeagueResult(car, true);
+        }
+        if (LoadingUI::Mode == Mode::SPEEDCHEST && LoadingUI::SpeedChest && Game::metaGame && Game::gamePlayer) {
+            const double limit = Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
+                                 double(Game::gamePlayer->SpeedChestsInLeauge);
+            if (RaceTime(car) <= float(limit)) LoadingUI::SpeedChest->speedRaceWon = true;
+        }
+        if (LoadingUI::Mode == Mode::CHALLENGE &&
+            (LoadingUI::SubMode == SubMode::STYLECHALLENGE || LoadingUI::SubMode == SubMode::BOWLINGCHALLENGE))
+            tapHint = !OfferRetry(car);
+        StartRoutine(WatchOpponent());
+        if (ZoneRace* race = Race())
+            if (Car* opponent = race->opponentCar.Get()) Show(*opponent);
+    } else if (isPlayer) {
+        if (LoadingUI::Mode == Mode::NORMAL) {
+            if (Game::lowImportantData) {
+                Game::lowImportantData->TotalRaceLosses += 1;
+                Game::lowImportantData->Save();
+            }
+            if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceLose);
+            ApplyLeagueResult(car, false);
+        }
+    }
+    if (isPlayer) {
+        SetText(OutcomeText, Tr(winnerIdx == 0 ? "YOU_WIN" : "YOU_LOSE"));
+        SetText(PlayerTimeText, LHelp::FormatRaceTime(RaceTime(car)));
+    }
+    SetShown(TapToContinueText, tapHint);
+}
+
+void CoreResultUI::ApplyLeagueResult(Car& car, bool won) {
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    if (!profile || resultApplied) return;
+    int32_t balance = 0;
+    ZoneRace* race = Race();
+    const std::shared_ptr<Card> card = car.AssignedTo();
+    if (card && race && race->OpponentRecordSave && Game::metaGame && Game::metaGame->_Cards) {
+        const auto& cards = *Game::metaGame->_Cards;
+        balance = GameSettings::CarPowerBalanceValue(
+            won, profile->League(), cards.GetCardSafe(card->type).Rarity, card->level,
+            cards.GetCardSafe(race->OpponentRecordSave->car).Rarity, race->OpponentRecordSave->carLevel);
+    }
+    if (won)
+        profile->RaceWon(race && race->IsAgainstOfflineJoe, balance);
+    else
+        profile->RaceLost(balance);
+    resultApplied = true;
+}
+
+bool CoreResultUI::OfferRetry(Car& car) {
+    const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
+    if (!Game::AdRetrySoloChallenge || !challenge || !challenge->CanRetry()) return false;
+    const std::shared_ptr<ICStep> step = challenge->currentStep();
+    if (!step || int64_t(std::nearbyint(car.IndividualChallengeScore())) >= step->requirement) return false;
+    const int32_t price = Game::settings().RetrySoloChallengeGemPrice;
+    SetShown(TapToContinueText, false);
+    SetShown(RetryGroup, true);
+    const bool affordable = Game::gamePlayer && Game::gamePlayer->HardCurrency >= price;
+    SetShown(RetryByGems, affordable);
+    if (affordable) SetText(RetryByGemsPrice, std::to_string(price));
+    return true;
+}
+
+engine::Routine CoreResultUI::WatchOpponent() {
+    ZoneRace* race = Race();
+    if (!race || !race->opponentCar) co_return;
+    engine::Ref<Car> opponent = race->opponentCar;
+    while (Car* alive = opponent.Get()) {
+        if (alive->finished != 0) {
+            SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(*alive)));
+            co_return;
+        }
+        SetText(OpponentTimeText, LHelp::FormatRaceTime(engine::Time::GameTime() - alive->RaceStartTime));
+        co_await engine::NextFrame{};
+    }
+}
+
+void CoreResultUI::OnContinue() {
+    Continue();
+}
+
+void CoreResultUI::Continue() {
+    // A second tap while the first waits, or after the leaving began, would leave twice.
+    if (continueRunning || leaving) return;
+    StartRoutine(ContinueCo());
+}
+
+void CoreResultUI::OnBack() {
+    Continue();
+}
+
+engine::Routine CoreResultUI::ContinueCo() {
+    continueRunning = true;
+    FinishedResultScreen = true;
+    engine::Ref<Car> player = Race() ? Race()->playerCar : engine::Ref<Car>{};
+    while (Car* alive = player.Get()) {
+        if (alive->FinishCompleted) break;
+        co_await engine::NextFrame{};
+    }
+    Leave();
+    continueRunning = false;
+}
+
+void CoreResultUI::Leave() {
+    leaving = true;
+    if ((LoadingUI::Mode == Mode::TUTORIAL && winnerIdx != 0) || LoadingUI::Mode == Mode::RACEREPLAY) {
+        ReloadRace();
+        return;
+    }
+    if (LoadingUI::Mode == Mode::NORMAL && Game::gamePlayer && Game::gamePlayer->IAdsCleanR >= 1) {
+        Game::gamePlayer->IAdsCleanR -= 1;
+        MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    }
+    LoadingUI::LoadLevel(LoadingUI::MetaScene);
+}
+
+void CoreResultUI::OnRetryByGems() {
+    if (retryRunning) return;
+    StartRoutine(RetryCo(true));
+}
+
+void CoreResultUI::RetryByAds() {
+    if (retryRunning) return;
+    StartRoutine(RetryCo(false));
+}
+
+engine::Routine CoreResultUI::RetryCo(bool byGems) {
+    retryRunning = true;
+    // The attempt's score is appended by the finish routine; undoing before that would undo the step before.
+    engine::Ref<Car> player = Race() ? Race()->playerCar : engine::Ref<Car>{};
+    while (Car* alive = player.Get()) {
+        if (alive->FinishCompleted) break;
+        co_await engine::NextFrame{};
+    }
+    retryRunning = false;
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
+    const GameSettings& settings = Game::settings();
+    const int32_t price = settings.RetrySoloChallengeGemPrice;
+    if (!profile || !challenge || leaving) co_return;
+    if (byGems && profile->HardCurrency < price) co_return;
+    if (challenge->scores.empty() || challenge->carsUsed.empty()) co_return;
+    challenge->scores.pop_back();
+    challenge->carsUsed.pop_back();
+    challenge->totalRetryCount += 1;
+    const size_t stages = settings.RetrySoloChallengeStageCount.size();
+    if (challenge->retryCount.size() < stages) challenge->retryCount.assign(stages, 0);
+    const int32_t step = challenge->currentStepNumber();
+    if (step >= 0 && size_t(step) < challenge->retryCount.size()) challenge->retryCount[size_t(step)] += 1;
+    challenge->finished = false;
+    if (byGems) profile->HardCurrency -= price;
+    MPBehaviour<GamePlayer>::NotifyChange(profile);
+    leaving = true;
+    ReloadRace();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+#include "ui/MPBehaviour.h"
+#include "ui/Singleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Object;
+class Text;
+} // namespace engine
+class Car;
+
+/// The panel of a race scene that comes up when the player's car crosses the line, and the one place where a
+/// finished race reaches the profile: a league race is settled as won or lost exactly once, turning the loss that
+/// car selection booked at the start into the real outcome. It also counts wins and losses, marks a fast speed-chest
+/// race as won, offers a failed solo challenge a retry for gems, and leaves the race on a tap. Each car's finish
+/// routine calls `Show` with its car, in finish order, until the player has continued.
+class CoreResultUI : public ui::MPBehaviour<> {
+public:
+    ui::Singleton<CoreResultUI> Singleton{*this};
+
+    engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
+    engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
+    engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
+    engine::Ref<engine::Text> PlayerTimeText;
+    engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
+    engine::Ref<engine::Object> TapToContinueText;
+    engine::Ref<engine::Object> ResultsObject;
+    engine::Ref<engine::Object> RetryGroup; ///< The retry offer of a failed solo challenge.
+    engine::Ref<engine::Object> RetryByGems;
+    engine::Ref<engine::Text> RetryByGemsPrice;
+
+    int32_t winnerIdx = -1;            ///< Slot of the first car shown; -1 until then.
+    int32_t CollectedCash = 0;         ///< Counted by the HUD.
+    int32_t CollectedCollectibles = 0; ///< Counted by the HUD.
+    int32_t CollectedGems = 0;         ///< Counted by the HUD.
+    int32_t CollectedSpintokens = 0;   ///< Counted by the HUD.
+    engine::Ref<Car> WinningCar;
+    bool resultApplied = false; ///< `RaceWon` or `RaceLost` has been applied.
+    /// The player has continued; the finish routines stop handing cars over and stop waiting.
+    bool FinishedResultScreen = false;
+
+    /// Hides the screen until the player's car is shown.
+    void OnCreate() override;
+
+    /// A car has finished.
+    void Show(Car& car);
+    /// The tap on the screen.
+    void OnContinue();
+    void Continue();
+    /// The back button: leaves as a tap does, once the finish routine is done.
+    void OnBack();
+    void OnRetryByGems();
+    /// The reward of the retry advert.
+    void RetryByAds();
+
+private:
+    engine::Routine ContinueCo();
+    engine::Routine RetryCo(bool byGems);
+    engine::Routine WatchOpponent();
+    bool OfferRetry(Car& car);
+    void ApplyLeagueResult(Car& car, bool won);
+    void Leave();
+
+    bool continueRunning = false;
+    bool leaving = false;
+    bool retryRunning = false;
+};

@@ -1,0 +1,3 @@
+#include "social/ChallengePageUI.h"
+
+int32_t ChallengePageUI::CurrentViewID = 0;

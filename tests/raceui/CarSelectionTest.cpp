@@ -1,0 +1,146 @@
+#include "../profile/RulesWorld.h"
+
+#include "core/LoadingUI.h"
+#include "engine/base/Date.h"
+#include "model/Card.h"
+#include "model/RaceCollection.h"
+#include "model/SpecialEffect.h"
+#include "profile/LowImportantData.h"
+#include "raceui/CoreCarSelectionUI.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using schema::MetaGame;
+
+namespace {
+
+class CarSelection : public testsupport::RulesWorld {
+protected:
+    void SetUp() override {
+        RulesWorld::SetUp();
+        LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+        Game::lowImportantData = std::make_shared<LowImportantData>();
+        CoreCarSelectionUI::LeagueRacesInSession = 0;
+        AddHub();
+    }
+
+    std::shared_ptr<Card> Own(MetaGame::ECard car, int64_t lastUse = std::numeric_limits<int64_t>::max()) {
+        auto card = std::make_shared<Card>(car, *table);
+        card->level = 1;
+        card->lastUse = lastUse;
+        player->OwnedCards.push_back(card);
+        return card;
+    }
+
+    /// A stored date value `seconds` after noon on 1 June 2026.
+    static int64_t At(double seconds) {
+        return engine::Date(engine::Date(2026, 6, 1, 12).Ticks() + int64_t(seconds * 1e7)).ToBinary();
+    }
+
+    CoreCarSelectionUI& Screen() {
+        auto* screen = world.CreateObject("CarSelection")->AddComponent<CoreCarSelectionUI>();
+        RunFrames(1);
+        return *screen;
+    }
+};
+
+} // namespace
+
+TEST_F(CarSelection, ListsTheLastDrivenCarFirstThenTheNewOnesThenTheRestNewestFirst) {
+    std::vector<std::shared_ptr<Card>> cards = {
+        Own(MetaGame::ECard(2), At(100)), Own(MetaGame::ECard(3)),          Own(MetaGame::ECard(4), At(300)),
+        Own(MetaGame::ECard(5)),          Own(MetaGame::ECard(6), At(200)),
+    };
+    // Sorted driven first (t3 > t2 > t1 by value), never-driven after: N1 = car 3, N2 = car 5.
+    CoreCarSelectionUI::SortCars(cards);
+    std::vector<int> order;
+    for (const auto& card : cards)
+        order.push_back(int(card->type));
+    EXPECT_EQ(order, (std::vector<int>{4, 5, 3, 6, 2}));
+}
+
+TEST_F(CarSelection, CarsDrivenWithinASecondStillPutTheLaterOneFirst) {
+    std::vector<std::shared_ptr<Card>> cards = {Own(MetaGame::ECard(2), At(10.0)), Own(MetaGame::ECard(3), At(10.4))};
+    CoreCarSelectionUI::SortCars(cards);
+    EXPECT_EQ(cards.front()->type, MetaGame::ECard(3));
+}
+
+TEST_F(CarSelection, GoBooksALeagueRaceAsLostBeforeItStarts) {
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    player->RaceCollection = std::make_shared<RaceCollection>();
+    player->RaceCollection->SC = 40;
+    player->SetSpecialEffect(SpecialEffect::DOUBLING, 600);
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    ASSERT_EQ(screen.Selected, card);
+
+    screen.OnReady();
+    EXPECT_TRUE(screen.Ready);
+    EXPECT_EQ(player->RaceCollection->state, RaceCollection::Lost);
+    EXPECT_EQ(player->RaceCollection->Trophies, -10);
+    EXPECT_TRUE(player->RaceCollection->Doubled);
+    EXPECT_FALSE(player->RaceCollection->Magnet);
+    EXPECT_EQ(player->RaceCollection->SC, 40) << "an uncollected earlier record keeps its coins";
+    EXPECT_NE(card->lastUse, At(5));
+    EXPECT_EQ(Game::lowImportantData->SessionRaces, 1);
+    EXPECT_EQ(CoreCarSelectionUI::LeagueRacesInSession, 1);
+}
+
+TEST_F(CarSelection, GoDoesNothingWithoutACar) {
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    screen.OnReady();
+    EXPECT_FALSE(screen.Ready);
+    EXPECT_FALSE(player->RaceCollection);
+}
+
+TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    const MetaGame::Rarity rarity = table->_Cards->GetCardSafe(card->type).Rarity;
+    table->_Repair->_Time[size_t(rarity)] = 90;
+    table->_Repair->_CostHC[size_t(rarity)] = 2.1;
+    card->durability = 0;
+    table->_Cards->_Card[size_t(card->type)]->Durability = 1;
+    card->fixingSince = engine::Date(2026, 6, 1, 12).ToBinary();
+    player->HardCurrency = 10;
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+
+    screen.OnReady();
+    EXPECT_FALSE(screen.Ready);
+    EXPECT_EQ(screen.repairPrice, 4) << "90 s left at 2.1 gems a minute: the ceiling of 3.15";
+    EXPECT_TRUE(screen.ticking);
+
+    clock.AdvanceSeconds(60.0);
+    RunFrames(70);
+    EXPECT_EQ(screen.repairPrice, 2) << "30 s left: the ceiling of 1.05";
+
+    clock.AdvanceSeconds(40.0);
+    RunFrames(70);
+    EXPECT_FALSE(screen.ticking) << "the repair is over, so the panel goes";
+    screen.OnReady();
+    EXPECT_TRUE(screen.Ready);
+}
+
+TEST_F(CarSelection, PayingForARepairTakesTheGemsAndLetsTheCarRace) {
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    const MetaGame::Rarity rarity = table->_Cards->GetCardSafe(card->type).Rarity;
+    table->_Repair->_Time[size_t(rarity)] = 600;
+    table->_Repair->_CostHC[size_t(rarity)] = 1.0;
+    table->_Cards->_Card[size_t(card->type)]->Durability = 1;
+    card->durability = 0;
+    card->fixingSince = engine::Date(2026, 6, 1, 12).ToBinary();
+    player->HardCurrency = 12;
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    screen.OnReady();
+    ASSERT_EQ(screen.repairPrice, 10);
+
+    screen.OnRepairBrokenCar();
+    EXPECT_EQ(player->HardCurrency, 2);
+    EXPECT_EQ(card->durability, 1);
+    screen.OnReady();
+    EXPECT_TRUE(screen.Ready);
+}
