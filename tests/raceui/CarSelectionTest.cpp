@@ -1,6 +1,7 @@
 #include "../profile/RulesWorld.h"
 
 #include "core/LoadingUI.h"
+#include "engine/assets/Templates.h"
 #include "engine/base/Date.h"
 #include "model/Card.h"
 #include "model/RaceCollection.h"
@@ -40,8 +41,11 @@ protected:
     }
 
     CoreCarSelectionUI& Screen() {
-        auto* screen = world.CreateObject("CarSelection")->AddComponent<CoreCarSelectionUI>();
+        auto& templates = world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
+        auto* screen = templates.Spawn("race/CarSelection")->GetComponent<CoreCarSelectionUI>();
         RunFrames(1);
+        // The hub loads the shipped balance table at its start; these cases use their own.
+        Game::metaGame = table;
         return *screen;
     }
 };
