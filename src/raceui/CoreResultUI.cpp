@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/assets/Scenes.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -13,8 +14,11 @@
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/MetaGame.h"
+#include "model/SkinData.h"
+#include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecordSave.h"
@@ -23,12 +27,15 @@
 #include "social/ChallengePageUI.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
+#include "ui/SpriteSet.h"
+
+#include <glm/vec4.hpp>
 
 #include <cmath>
 
 COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RaceFinishedGroup), OutcomeText, PlayerTimeText,
-                 OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
+          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture),
+                 PlayerTimeText, OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
                  RetryByGemsPrice),
           HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, RetryByAds));
 
@@ -72,7 +79,24 @@ void ReloadRace() {
     LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
 }
 
+/// Amber for a win, coral for a loss, as the palette marks gains and losses.
+constexpr glm::vec4 WinColour{1.0f, 0.722f, 0.122f, 1.0f};
+constexpr glm::vec4 LossColour{1.0f, 0.353f, 0.373f, 1.0f};
+
 } // namespace
+
+void CoreResultUI::ShowCarPicture(Car& car) {
+    engine::Image* picture = CarPicture.Get();
+    const std::shared_ptr<Card> card = car.AssignedTo();
+    if (!picture || !card || !Game::cardArt) return;
+    std::vector<std::string> skins;
+    for (const auto& skin : Game::settings().Skins())
+        if (skin) skins.push_back(skin->SkinName);
+    const std::string skin = Game::gamePlayer ? card->GetAdditionalData(ProfileCardOwner(Game::gamePlayer)).skin : "";
+    const std::string name = Card::GetResourceName(card->type, skin, skins);
+    if (std::shared_ptr<engine::Sprite> sprite = Game::cardArt->Get(name))
+        picture->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+}
 
 void CoreResultUI::OnCreate() {
     MPBehaviour<>::OnCreate();
@@ -126,9 +150,12 @@ void CoreResultUI::Show(Car& car) {
             ApplyLeagueResult(car, false);
         }
     }
+    if (car.idx == 1 && car.finished != 0) SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(car)));
     if (isPlayer) {
         SetText(OutcomeText, Tr(winnerIdx == 0 ? "YOU_WIN" : "YOU_LOSE"));
         SetText(PlayerTimeText, LHelp::FormatRaceTime(RaceTime(car)));
+        if (engine::Text* outcome = OutcomeText.Get()) outcome->SetColor(winnerIdx == 0 ? WinColour : LossColour);
+        ShowCarPicture(car);
     }
     SetShown(TapToContinueText, tapHint);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class Object;
 class Text;
 } // namespace engine
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
     engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
     engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
+    engine::Ref<engine::Image> CarPicture;           ///< Optional: the player's car.
     engine::Ref<engine::Text> PlayerTimeText;
     engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
     engine::Ref<engine::Object> TapToContinueText;
@@ -66,6 +68,7 @@ private:
     bool OfferRetry(Car& car);
     void ApplyLeagueResult(Car& car, bool won);
     void Leave();
+    void ShowCarPicture(Car& car);
 
     bool continueRunning = false;
     bool leaving = false;

@@ -1,0 +1,87 @@
+#include "raceui/RaceScreensShowcase.h"
+
+#include "core/Game.h"
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "model/Card.h"
+#include "model/MetaGame.h"
+#include "profile/GamePlayer.h"
+#include "race/car/Car.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "raceui/CoreResultUI.h"
+
+#include <array>
+#include <memory>
+
+COMPONENT(RaceScreensShowcase, FIELDS(ShowResult));
+
+namespace {
+
+using schema::MetaGame;
+
+struct GarageCar {
+    MetaGame::ECard car;
+    int32_t level;
+    double hoursSinceDriven; ///< Negative: never driven.
+    bool wornOut;
+};
+
+constexpr std::array Garage = {
+    GarageCar{MetaGame::ROOKIE, 4, 30, false},    GarageCar{MetaGame::ECard(3), 2, 1, false},
+    GarageCar{MetaGame::ECard(11), 1, -1, false}, GarageCar{MetaGame::ECard(17), 3, 5, true},
+    GarageCar{MetaGame::ECard(25), 1, 48, false},
+};
+
+std::shared_ptr<GamePlayer> ShowcaseProfile(const MetaGame& table) {
+    auto profile = std::make_shared<GamePlayer>();
+    profile->HardCurrency = 24;
+    const engine::Date now = GamePlayer::Now(false);
+    for (const GarageCar& entry : Garage) {
+        auto card = std::make_shared<Card>(entry.car, table);
+        card->level = entry.level;
+        if (entry.hoursSinceDriven >= 0)
+            card->lastUse = engine::Date(now.Ticks() - int64_t(entry.hoursSinceDriven * 3600e7)).ToBinary();
+        if (entry.wornOut) {
+            card->durability = 0;
+            card->fixingSince = engine::Date(now.Ticks() - int64_t(600e7)).ToBinary();
+        }
+        profile->OwnedCards.push_back(card);
+    }
+    return profile;
+}
+
+Car* FinishedCar(const char* name, int32_t slot, float raceTime) {
+    Car* car = engine::World::Current().CreateObject(name)->AddComponent<Car>();
+    car->idx = slot;
+    car->RaceStartTime = 0;
+    car->RaceEndTime = raceTime;
+    car->finished = slot + 1;
+    car->FinishCompleted = true;
+    return car;
+}
+
+} // namespace
+
+void RaceScreensShowcase::OnFirstFrame() {
+    if (!Game::metaGame)
+        if (engine::Assets* assets = engine::Assets::OfCurrentWorld())
+            Game::metaGame = MetaGame::LoadDefaultValues(*assets);
+    if (!Game::metaGame) return;
+    if (!Game::gamePlayer) Game::gamePlayer = ShowcaseProfile(*Game::metaGame);
+    if (ShowResult) {
+        Car* player = FinishedCar("PlayerCar", 0, 41.27f);
+        Car* opponent = FinishedCar("OpponentCar", 1, 43.9f);
+        player->Assign(Game::gamePlayer->OwnedCards.front());
+        ui::Singleton<CoreResultUI>::DoIfNotNull([&](CoreResultUI& screen) {
+            screen.Show(*player);
+            screen.Show(*opponent);
+        });
+        return;
+    }
+    ui::Singleton<CoreCarSelectionUI>::DoIfNotNull([](CoreCarSelectionUI& screen) {
+        screen.GetObject().SetActive(true);
+        screen.Assign(Game::gamePlayer);
+    });
+}
