@@ -14,6 +14,7 @@
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/MetaGame.h"
+#include "model/RecentResultData.h"
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
@@ -24,6 +25,7 @@
 #include "race/replay/CarRecordSave.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/RecentResultItem.h"
 #include "social/ChallengePageUI.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
@@ -31,11 +33,13 @@
 
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture),
-                 PlayerTimeText, OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
+          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RecentResultGroup), OPTIONAL(WinnerCaptionText),
+                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), PlayerTimeText,
+                 OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
                  RetryByGemsPrice),
           HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, RetryByAds));
 
@@ -43,6 +47,7 @@ namespace {
 
 using Mode = LoadingUI::GameMode;
 using SubMode = LoadingUI::GameSubmode;
+using schema::MetaGame;
 
 void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
     if (engine::Object* alive = object.Get()) alive->SetActive(shown);
@@ -79,6 +84,9 @@ void ReloadRace() {
     LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
 }
 
+/// Rivals' runs needed before the recent results are worth a screen (a debug build shows any number).
+constexpr size_t RecentResultsThreshold = 4;
+
 /// Amber for a win, coral for a loss, as the palette marks gains and losses.
 constexpr glm::vec4 WinColour{1.0f, 0.722f, 0.122f, 1.0f};
 constexpr glm::vec4 LossColour{1.0f, 0.353f, 0.373f, 1.0f};
@@ -105,6 +113,8 @@ void CoreResultUI::OnCreate() {
 
 void CoreResultUI::Show(Car& car) {
     SetShown(ResultsObject, true);
+    SetShown(RecentResultGroup, false);
+    ShownRecentResults = false;
     SetShown(WinningCaptionGroup, false);
     SetShown(RetryGroup, false);
     if (winnerIdx == -1) {
@@ -120,6 +130,9 @@ void CoreResultUI::Show(Car& car) {
     SetShown(RaceFinishedGroup, false);
 
     bool tapHint = true;
+    if (isPlayer && winnerIdx == 0)
+        if (ZoneRace* race = Race())
+            recentResultData = CarRecordSave::GetRecentResults(int32_t(race->leagueNumber), int32_t(race->raceNumber));
     if (isPlayer && winnerIdx == 0) {
         if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceWin);
         if (LoadingUI::Mode == Mode::NORMAL) {
@@ -214,6 +227,10 @@ void CoreResultUI::OnContinue() {
 void CoreResultUI::Continue() {
     // A second tap while the first waits, or after the leaving began, would leave twice.
     if (continueRunning || leaving) return;
+    if (ShownRecentResults) {
+        Leave();
+        return;
+    }
     StartRoutine(ContinueCo());
 }
 
@@ -229,8 +246,54 @@ engine::Routine CoreResultUI::ContinueCo() {
         if (alive->FinishCompleted) break;
         co_await engine::NextFrame{};
     }
-    Leave();
     continueRunning = false;
+    // A league win with enough rivals' runs shows them first; the next tap leaves.
+    if (ShowRecentResults()) co_return;
+    Leave();
+}
+
+bool CoreResultUI::ShowRecentResults() {
+    const bool enough = recentResultData.size() > RecentResultsThreshold || Game::isDebugBuild();
+    if (!Game::gamePlayer || LoadingUI::Mode != Mode::NORMAL || winnerIdx != 0 || ShownRecentResults || !enough)
+        return false;
+    Car* winner = WinningCar.Get();
+    if (!winner) return false;
+    ShownRecentResults = true;
+    SetShown(ResultsObject, false);
+    SetShown(RecentResultGroup, true);
+    SetText(WinnerCaptionText, Tr("RECENTRESULT"));
+    SetShown(WinningCaptionGroup, true);
+    SetShown(RaceFinishedGroup, false);
+    ZoneRace* race = Race();
+    Car* opponent = race ? race->opponentCar.Get() : nullptr;
+    if (race && race->OpponentRecordSave && opponent && opponent->finished >= 1) {
+        for (const std::shared_ptr<RecentResultData>& row : recentResultData)
+            if (row && row->refRecord && row->refRecord->slot == race->OpponentRecordSave->slot &&
+                row->refRecord->userID == race->OpponentRecordSave->userID)
+                row->Time = RaceTime(*opponent);
+        std::stable_sort(recentResultData.begin(), recentResultData.end(),
+                         [](const auto& a, const auto& b) { return a->Time < b->Time; });
+    }
+    const std::shared_ptr<Card> card = winner->AssignedTo();
+    const std::shared_ptr<GamePlayer>& profile = Game::gamePlayer;
+    auto me = std::make_shared<RecentResultData>(
+        0, profile->Name, profile->Plate, card ? card->type : MetaGame::ROOKIE,
+        std::make_shared<UserAdditionalData>(card ? card->GetAdditionalData(ProfileCardOwner(profile))
+                                                  : UserAdditionalData()),
+        card ? card->level : 0, RaceTime(*winner), true, nullptr);
+    MergePlayer(recentResultData, me);
+    std::vector<ui::Bound<RecentResultData>> rows(recentResultData.begin(), recentResultData.end());
+    AssignSubArray<RecentResultData, RecentResultItem>(rows, recentResults, 0);
+    return true;
+}
+
+void CoreResultUI::MergePlayer(std::vector<std::shared_ptr<RecentResultData>>& rows,
+                               std::shared_ptr<RecentResultData> me) {
+    if (rows.size() > RecentResultsOthers) rows.resize(RecentResultsOthers);
+    auto place = std::ranges::find_if(rows, [&](const auto& row) { return row->Time >= me->Time; });
+    rows.insert(place, std::move(me));
+    for (size_t index = 0; index < rows.size(); ++index)
+        rows[index]->Id = int32_t(index) + 1;
 }
 
 void CoreResultUI::Leave() {

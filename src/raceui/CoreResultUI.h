@@ -15,6 +15,8 @@ class Object;
 class Text;
 } // namespace engine
 class Car;
+class RecentResultData;
+class RecentResultItem;
 
 /// The panel of a race scene that comes up when the player's car crosses the line, and the one place where a
 /// finished race reaches the profile: a league race is settled as won or lost exactly once, turning the loss that
@@ -33,15 +35,21 @@ public:
     engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
     engine::Ref<engine::Object> TapToContinueText;
     engine::Ref<engine::Object> ResultsObject;
-    engine::Ref<engine::Object> RetryGroup; ///< The retry offer of a failed solo challenge.
+    engine::Ref<engine::Object> RecentResultGroup; ///< Optional: the recent results, with the row template.
+    engine::Ref<engine::Text> WinnerCaptionText;   ///< Optional: the caption over the recent results.
+    engine::Ref<engine::Object> RetryGroup;        ///< The retry offer of a failed solo challenge.
     engine::Ref<engine::Object> RetryByGems;
     engine::Ref<engine::Text> RetryByGemsPrice;
 
-    int32_t winnerIdx = -1;            ///< Slot of the first car shown; -1 until then.
-    int32_t CollectedCash = 0;         ///< Counted by the HUD.
-    int32_t CollectedCollectibles = 0; ///< Counted by the HUD.
-    int32_t CollectedGems = 0;         ///< Counted by the HUD.
-    int32_t CollectedSpintokens = 0;   ///< Counted by the HUD.
+    int32_t winnerIdx = -1;                                   ///< Slot of the first car shown; -1 until then.
+    int32_t CollectedCash = 0;                                ///< Counted by the HUD.
+    int32_t CollectedCollectibles = 0;                        ///< Counted by the HUD.
+    int32_t CollectedGems = 0;                                ///< Counted by the HUD.
+    int32_t CollectedSpintokens = 0;                          ///< Counted by the HUD.
+    std::vector<engine::Ref<RecentResultItem>> recentResults; ///< The row views.
+    bool ShownRecentResults = false;
+    /// Other players' runs of this league race, fastest first; fetched when the player wins.
+    std::vector<std::shared_ptr<RecentResultData>> recentResultData;
     engine::Ref<Car> WinningCar;
     bool resultApplied = false; ///< `RaceWon` or `RaceLost` has been applied.
     /// The player has continued; the finish routines stop handing cars over and stop waiting.
@@ -61,6 +69,12 @@ public:
     /// The reward of the retry advert.
     void RetryByAds();
 
+    /// Other players shown with the player in the recent results.
+    static constexpr size_t RecentResultsOthers = 9;
+    /// Keeps the first `RecentResultsOthers` rows, puts `me` in before the first row no faster than it, and numbers
+    /// the rows from 1.
+    static void MergePlayer(std::vector<std::shared_ptr<RecentResultData>>& rows, std::shared_ptr<RecentResultData> me);
+
 private:
     engine::Routine ContinueCo();
     engine::Routine RetryCo(bool byGems);
@@ -69,6 +83,8 @@ private:
     void ApplyLeagueResult(Car& car, bool won);
     void Leave();
     void ShowCarPicture(Car& car);
+    /// Shows the recent results after a league win, once; false when there are too few to show.
+    bool ShowRecentResults();
 
     bool continueRunning = false;
     bool leaving = false;

@@ -7,6 +7,8 @@
 #include "engine/scene/World.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "model/RecentResultData.h"
+#include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Car.h"
 #include "raceui/CoreCarSelectionUI.h"
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 COMPONENT(RaceScreensShowcase, FIELDS(ShowResult));
 
@@ -62,6 +65,18 @@ Car* FinishedCar(const char* name, int32_t slot, float raceTime) {
     return car;
 }
 
+/// Seven rivals' runs of the race, fastest first, for the recent results after a tap.
+std::vector<std::shared_ptr<RecentResultData>> RivalsRuns() {
+    constexpr std::array<const char*, 7> Names = {"Mira", "Tomasz", "Aiko", "Lukas", "Noor", "Bea", "Oskar"};
+    std::vector<std::shared_ptr<RecentResultData>> rows;
+    for (size_t index = 0; index < Names.size(); ++index)
+        rows.push_back(std::make_shared<RecentResultData>(
+            int32_t(index) + 1, Names[index], "00_Default", MetaGame::ECard(int(index) * 5 + 2),
+            std::make_shared<UserAdditionalData>(), int32_t(index % 4) + 1, 39.1f + 0.8f * float(index), false,
+            nullptr));
+    return rows;
+}
+
 } // namespace
 
 void RaceScreensShowcase::OnFirstFrame() {
@@ -77,6 +92,7 @@ void RaceScreensShowcase::OnFirstFrame() {
         ui::Singleton<CoreResultUI>::DoIfNotNull([&](CoreResultUI& screen) {
             screen.Show(*player);
             screen.Show(*opponent);
+            screen.recentResultData = RivalsRuns();
         });
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/assets/Templates.h"
 #include "model/Chest.h"
 #include "model/RaceCollection.h"
+#include "model/RecentResultData.h"
 #include "profile/LowImportantData.h"
 #include "race/car/Car.h"
 #include "raceui/CoreResultUI.h"
@@ -105,4 +106,36 @@ TEST_F(ResultScreen, ATapLeavesOnceTheFinishRoutineIsDoneAndFurtherTapsChangeNot
     RunFrames(3);
     EXPECT_TRUE(screen->FinishedResultScreen);
     EXPECT_EQ(RulesWorld::player->IAdsCleanR, 2) << "one advert-free race used, however many taps";
+}
+
+TEST_F(ResultScreen, ThePlayerJoinsTheRecentResultsByTimeAheadOfAnEqualTimeWithAtMostNineOthers) {
+    struct Case {
+        const char* what;
+        std::vector<float> others;
+        float mine;
+        size_t rows, myRank;
+    };
+    const Case cases[] = {
+        {"slower than twelve: three dropped, the player last",
+         {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41},
+         50,
+         10,
+         10},
+        {"an equal time ranks the player ahead", {30, 31, 32}, 31, 4, 2},
+        {"fastest of all", {30, 31}, 20, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<RecentResultData>> rows;
+        for (float time : c.others)
+            rows.push_back(std::make_shared<RecentResultData>(0, "rival", "00_Default", MetaGame::ROOKIE, nullptr, 1,
+                                                              time, false, nullptr));
+        auto me = std::make_shared<RecentResultData>(0, "me", "00_Default", MetaGame::ROOKIE, nullptr, 1, c.mine, true,
+                                                     nullptr);
+        CoreResultUI::MergePlayer(rows, me);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows[c.myRank - 1], me);
+        for (size_t index = 0; index < rows.size(); ++index)
+            EXPECT_EQ(rows[index]->Id, int32_t(index) + 1);
+    }
 }
