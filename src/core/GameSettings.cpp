@@ -13,6 +13,7 @@
 #include "model/IndividualConfig.h"
 #include "model/LeagueProgress.h"
 #include "model/LuckyWheelConfigs.h"
+#include "model/MapChallengeSettings.h"
 #include "model/MilestoneConfig.h"
 #include "model/PartsConfig.h"
 #include "model/SeasonLeagueConfig.h"
@@ -80,8 +81,8 @@ RECORD(GameSettings,
               AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, Auctions, PartsConfig,
-              ProfileHashSalt));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
+              Auctions, PartsConfig, ProfileHashSalt));
 
 namespace {
 

@@ -19,6 +19,7 @@ class CarRecordSave;
 class CarSettings;
 class Card;
 class CoreRingPlacer;
+class RaceDefinition;
 class Track;
 class ZoneTrackProps;
 
@@ -153,4 +154,17 @@ public:
 
 private:
     engine::Routine StartUpCo();
+
+    // ---- Steps of the seeded generation (ZoneRaceGeneration.cpp) ----
+
+    /// `leagueNumber` and `raceNumber` of a league race, and whether gems may lie on its track.
+    void SettleLeagueFacts();
+    /// Joins the drive track from `Segments`, following the definition's chain or drawing one; fills the indexes
+    /// of the joined pieces. None when no segment starts a chain.
+    Track* JoinSegments(const RaceDefinition* definition, std::vector<int>& segmentIndexes);
+    /// Draws the first piece of a chain by `SegmentChance` among the segments that no segment continues into.
+    Track* DrawFirstSegment();
+    /// Moves the waypoints of `piece` that are not joints into `drive`, and copies its scenery there.
+    void AppendSegment(Track& drive, Track& piece);
+    int32_t DrawLapCount(const Track& drive) const;
 };

@@ -1,5 +1,6 @@
 #include "race/track/Track.h"
 
+#include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/math/Scalar.h"
 #include "engine/reflect/Reflect.h"
@@ -55,6 +56,11 @@ float Track::BiasedSqrMagnitude(Vec3 v) {
 
 std::vector<Vec3> Track::MakePath(const std::vector<Vec3>& values) {
     const size_t count = values.size();
+    if (count < 2) {
+        // A designer error; a path that stands on its one point (or the origin) keeps every query harmless.
+        engine::Log::Error("track", "A track path needs at least two waypoints, it has {}", count);
+        return std::vector<Vec3>(4, count == 1 ? values.front() : Vec3(0));
+    }
     std::vector<Vec3> path(count + 2);
     for (size_t i = 0; i < count; ++i)
         path[i + 1] = values[i];

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Ref.h"
+#include "race/replay/CarRecordSave.h"
 #include "ui/MPBehaviour.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class Object;
 
 class TrackWaypoint;
 class ZoneRace;
+class ZoneTrackProps;
 
 /// A point on one of a track's paths: parameter `t` from 0 (first waypoint) to 1 (last) on path `idx` of
 /// `Track::allPaths` (0 is the main path). A negative `idx` means no point; (0, -1) stands for "no estimation yet".
@@ -73,6 +75,9 @@ public:
     int32_t LapsMax = 10;                  ///< Most laps drawn on a loop (inclusive).
     engine::Vec3 EndTriggerScale{1, 1, 1}; ///< Local scale of the finish trigger unless `OpenRide`.
     bool ShowLine = false;                 ///< Debug line view only.
+    /// Upload hints of the league replay raced on this track; none against any other opponent. The finish picks
+    /// the player's upload slot from them.
+    std::shared_ptr<CarRecordSave::CarRecordUploadInfo> UploadInfo;
 
     // ---- Built at run time ----
 
@@ -148,10 +153,18 @@ public:
 private:
     /// Main-path parameter, in waypoint intervals, kept clear on each side of a waypoint a race may not start at.
     static constexpr float InvalidStartMargin = 0.6f;
+    /// A loop is raced from a turned path; its lookup points lie closer, about every 2.5 m.
+    static constexpr int LoopLookUpPointsPerTenMetres = 4;
 
     PathArray RegisterPath(const std::vector<engine::Vec3>& values);
     /// Measures every path, then lays the lookup table out with `stepsPerTenMetres` points per 10 m.
     void BuildPaths();
     void BuildLookUp(int stepsPerTenMetres);
+    /// Turns the main position and camera paths of a loop so that they begin at `start`.
+    void TurnLoopToStart(float start);
+    /// Seats the zone's start and end props on the section and sets the finish up for a loop or a sprint.
+    void PlaceProps(ZoneRace& race, float start, float end);
+    /// Walks a start back while the course there heads further than `maxEndCameraAngle` from world forward.
+    float LimitStartHeading(float start) const;
     float RefineOnPath(int pathIndex, engine::Vec3 position, float t, float bestDistance) const;
 };

@@ -3,9 +3,14 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
+#include "race/car/Car.h"
 #include "raceui/CoreDrivingUI.h"
 #include "ui/UiSounds.h"
 
@@ -56,4 +61,34 @@ void ZoneTrackProps::CountDownFinished() {
 
 void ZoneTrackProps::Hide() {
     if (engine::Animator* countdown = CountDown.Get()) countdown->GetObject().SetActive(false);
+}
+
+namespace {
+
+/// Far enough ahead that the collider's box corner nearest to it is a point of its front face.
+constexpr float NoseProbeDistance = 1000;
+
+/// The front of the car's collider, in the car's own frame, measured with the car turned straight.
+engine::Vec3 NoseOf(Car& car) {
+    engine::Object& object = car.GetObject();
+    const engine::Quat rotation = object.WorldRotation();
+    object.SetWorldRotation(engine::Identity);
+    // The collider's box follows the pose only once the physics has taken it.
+    engine::PhysicsSystem::Of(engine::World::Current()).SyncTransforms();
+    const engine::Vec3 ahead = object.WorldPosition() + object.Forward() * NoseProbeDistance;
+    const engine::Vec3 nose = object.InverseTransformPoint(car.CarCollider->ClosestPointOnBounds(ahead));
+    object.SetWorldRotation(rotation);
+    return nose;
+}
+
+} // namespace
+
+void ZoneTrackProps::PlaceOnStart(Car& car) const {
+    const engine::Vec3 nose = NoseOf(car);
+    const engine::Object& spot = *TrackStartPosition.at(size_t(car.side));
+    engine::Object& object = car.GetObject();
+    const engine::Quat rotation = spot.WorldRotation();
+    object.SetWorldRotation(rotation);
+    object.SetWorldPosition(spot.WorldPosition() - rotation * nose);
+    car.finished = 0;
 }

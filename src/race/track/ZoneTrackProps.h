@@ -11,6 +11,7 @@ class Object;
 class Rigidbody;
 } // namespace engine
 
+class Car;
 class RaceEndTrigger;
 
 /// The start and finish props of a zone, which track generation moves along the race path: the start area with the
@@ -38,6 +39,9 @@ public:
     void EnableRigidBodies(bool enabled);
     /// Recomputes `EndAngleFix` from `TrackEnd`'s heading; called once the cars are placed.
     void RecalculateEndAngleFix();
+    /// Stands the car on the start position of its `side`, turned like it, with the front of its collider touching
+    /// the position, and clears its finish.
+    void PlaceOnStart(Car& car) const;
 
     // Countdown animation events.
     void CountdownOneSound();
