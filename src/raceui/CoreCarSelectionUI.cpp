@@ -14,9 +14,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/PartSummaryItem.h"
 #include "meta/MainUI.h"
 #include "model/IndividualChallengeData.h"
 #include "model/MetaGame.h"
+#include "model/PartDefinition.h"
+#include "model/PartInstance.h"
+#include "model/PartModifier.h"
+#include "model/PartsConfig.h"
 #include "model/RaceCollection.h"
 #include "model/SkinData.h"
 #include "model/SpecialEffect.h"
@@ -44,7 +49,7 @@ COMPONENT(CoreCarSelectionUI, BASE(ui::MPBehaviour<>),
           FIELDS(SelectedCarNameText, ConditionText, HorsePowerText, MaxSpeedText, HorsePowerCount, MaxSpeedCount,
                  DurabilityCount, CarPicture, RarityBG, RarityText, TypeIcon, TypeText, OPTIONAL(TipText), GoButton,
                  BrokenCar, BrokenCarOverlay, BrokenCarContent, BrokenCarText, BrokenCarTime, BrokenCarPrice,
-                 BrokenCarFixButton, BrokenCarGoToMetagame, OPTIONAL(TimeIcon), Ready),
+                 BrokenCarFixButton, BrokenCarGoToMetagame, OPTIONAL(TimeIcon), OPTIONAL(PartModifiers), Ready),
           HANDLERS(OnReady, OnRepairBrokenCar, OnCloseBrokenCar, OnGoToMetagame, OnBack));
 
 int32_t CoreCarSelectionUI::LeagueRacesInSession = 0;
@@ -241,6 +246,33 @@ void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
     const std::string skin =
         Game::gamePlayer ? card->GetAdditionalData(ProfileCardOwner(Game::gamePlayer)).skin : std::string();
     SetSpriteFrom(CarPicture, Game::cardArt, Card::GetResourceName(card->type, skin, skins));
+    ShowPartBonuses(*card, row.Type);
+}
+
+void CoreCarSelectionUI::ShowPartBonuses(const Card& card, MetaGame::Type carClass) {
+    using Line = ui::MultiAssignment<std::string, int32_t>;
+    std::vector<std::shared_ptr<Line>> lines;
+    const PartsConfig* config = Game::settings().PartsConfig.Get();
+    if (Game::gamePlayer && config) {
+        for (const std::shared_ptr<PartInstance>& part : Game::gamePlayer->Parts) {
+            if (!part || part->Slot < 0 || part->Car != card.type) continue;
+            const PartDefinition* definition = part->GetDefinition(*config);
+            if (!definition || !definition->MatchesType(carClass)) continue;
+            for (const std::string& id : part->ModIDs) {
+                const PartModifier* modifier = config->GetModifier(id);
+                if (!modifier) continue;
+                auto same = std::ranges::find_if(
+                    lines, [&](const auto& line) { return line->Assignment1() == modifier->TypeID; });
+                if (same == lines.end())
+                    lines.push_back(std::make_shared<Line>(modifier->TypeID, modifier->Value));
+                else
+                    (*same)->SetAssignment2((*same)->Assignment2() + modifier->Value);
+            }
+        }
+    }
+    std::vector<ui::Bound<Line>> values(lines.begin(), lines.end());
+    AssignSubArray<Line, PartSummaryItem>(values, summaryItems, 0);
+    SetShown(PartModifiers, !lines.empty());
 }
 
 void CoreCarSelectionUI::ShowStats(float horsePower, float maxSpeed) {

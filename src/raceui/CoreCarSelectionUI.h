@@ -19,6 +19,7 @@ class Slider;
 class Text;
 } // namespace engine
 class CarSelectionItem;
+class PartSummaryItem;
 class TimeIconController;
 class ZoneRace;
 
@@ -53,7 +54,8 @@ public:
     engine::Ref<engine::Text> BrokenCarPrice;
     engine::Ref<engine::Object> BrokenCarFixButton;
     engine::Ref<engine::Object> BrokenCarGoToMetagame;
-    engine::Ref<TimeIconController> TimeIcon; ///< Optional: the clock beside the repair time.
+    engine::Ref<TimeIconController> TimeIcon;  ///< Optional: the clock beside the repair time.
+    engine::Ref<engine::Object> PartModifiers; ///< Holds the part-bonus lines; shown while there is one.
 
     /// The tiles, in the order of the car list.
     std::vector<engine::Ref<CarSelectionItem>> cars;
@@ -70,6 +72,7 @@ public:
     bool ticking = false;      ///< The one-second repair ticker runs.
     float prevHorsePower = -1; ///< Last shown, in display units; -1 before the first.
     float prevMaxSpeed = -1;
+    std::vector<engine::Ref<PartSummaryItem>> summaryItems; ///< The part-bonus lines.
 
     /// League races confirmed since the game started; the first few of a run show no interstitial.
     static int32_t LeagueRacesInSession;
@@ -105,5 +108,6 @@ private:
     engine::Routine ShowBrokenCar();
     engine::Routine HideBrokenCar();
     void ShowStats(float horsePower, float maxSpeed);
+    void ShowPartBonuses(const Card& card, schema::MetaGame::Type carClass);
     void RecordLeagueRaceAsLost(GamePlayer& profile);
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "model/PartInstance.h"
 #include "model/RecentResultData.h"
 #include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 COMPONENT(RaceScreensShowcase, FIELDS(ShowResult));
@@ -51,6 +54,18 @@ std::shared_ptr<GamePlayer> ShowcaseProfile(const MetaGame& table) {
             card->fixingSince = engine::Date(now.Ticks() - int64_t(600e7)).ToBinary();
         }
         profile->OwnedCards.push_back(card);
+    }
+    // A turbo and tyres on the car driven last, so that its part bonuses show.
+    const std::array<std::pair<const char*, std::vector<std::string>>, 2> parts = {
+        std::pair<const char*, std::vector<std::string>>{"TURBO_2", {"TS2", "BO1"}},
+        std::pair<const char*, std::vector<std::string>>{"TIRE_1", {"HD1"}}};
+    for (size_t slot = 0; slot < parts.size(); ++slot) {
+        auto part = std::make_shared<PartInstance>();
+        part->DefID = parts[slot].first;
+        part->ModIDs = parts[slot].second;
+        part->Car = Garage[1].car;
+        part->Slot = int32_t(slot);
+        profile->Parts.push_back(part);
     }
     return profile;
 }

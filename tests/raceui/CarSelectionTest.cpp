@@ -1,9 +1,14 @@
 #include "../profile/RulesWorld.h"
 
+#include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
 #include "engine/base/Date.h"
+#include "garage/PartSummaryItem.h"
 #include "model/Card.h"
+#include "model/PartInstance.h"
+#include "model/PartModifier.h"
+#include "model/PartsConfig.h"
 #include "model/RaceCollection.h"
 #include "model/SpecialEffect.h"
 #include "profile/LowImportantData.h"
@@ -147,4 +152,32 @@ TEST_F(CarSelection, PayingForARepairTakesTheGemsAndLetsTheCarRace) {
     EXPECT_EQ(card->durability, 1);
     screen.OnReady();
     EXPECT_TRUE(screen.Ready);
+}
+
+TEST_F(CarSelection, PartBonusesSumByKindOverThePartsInstalledOnTheChosenCar) {
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    auto part = [&](std::vector<std::string> mods, MetaGame::ECard car, int32_t slot) {
+        auto made = std::make_shared<PartInstance>();
+        made->DefID = "TURBO_2";
+        made->ModIDs = std::move(mods);
+        made->Car = car;
+        made->Slot = slot;
+        player->Parts.push_back(made);
+    };
+    part({"TS2", "BO1"}, card->type, 0);
+    part({"TS2"}, card->type, 1);
+    part({"TS2"}, card->type, -1);        // in the garage, not on the car
+    part({"TS2"}, MetaGame::ECard(3), 0); // on another car
+    part({"NOSUCHMOD"}, card->type, 2);   // a modifier this release does not know
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+
+    const PartsConfig& config = *Game::settings().PartsConfig.Get();
+    const PartModifier& topSpeed = *config.GetModifier("TS2");
+    const PartModifier& boost = *config.GetModifier("BO1");
+    std::vector<std::pair<std::string, int32_t>> lines;
+    for (const auto& item : screen.summaryItems)
+        if (auto line = item->AssignedTo()) lines.emplace_back(line->Assignment1(), line->Assignment2());
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int32_t>>{{topSpeed.TypeID, 2 * topSpeed.Value},
+                                                                   {boost.TypeID, boost.Value}}));
 }
