@@ -15,6 +15,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "garage/PartSummaryItem.h"
+#include "host/Host.h"
 #include "meta/MainUI.h"
 #include "model/IndividualChallengeData.h"
 #include "model/MetaGame.h"
@@ -26,6 +27,7 @@
 #include "model/SkinData.h"
 #include "model/SpecialEffect.h"
 #include "model/UserAdditionalData.h"
+#include "net/CloudKit.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
@@ -50,7 +52,7 @@ COMPONENT(CoreCarSelectionUI, BASE(ui::MPBehaviour<>),
                  DurabilityCount, CarPicture, RarityBG, RarityText, TypeIcon, TypeText, OPTIONAL(TipText), GoButton,
                  BrokenCar, BrokenCarOverlay, BrokenCarContent, BrokenCarText, BrokenCarTime, BrokenCarPrice,
                  BrokenCarFixButton, BrokenCarGoToMetagame, OPTIONAL(TimeIcon), OPTIONAL(PartModifiers), Ready),
-          HANDLERS(OnReady, OnRepairBrokenCar, OnCloseBrokenCar, OnGoToMetagame, OnBack));
+          HANDLERS(OnReady, OnRepairBrokenCar, OnCloseBrokenCar, OnGoToMetagame, OnBack, ScrollChanged));
 
 int32_t CoreCarSelectionUI::LeagueRacesInSession = 0;
 
@@ -115,6 +117,12 @@ int64_t SecondsBetween(int64_t later, int64_t earlier) {
     const std::optional<engine::Date> b = engine::Date::FromBinary(earlier);
     const int64_t ticks = a && b ? a->Ticks() - b->Ticks() : later - earlier;
     return ticks / TicksPerSecond;
+}
+
+bool InternetReachable() {
+    const engine::World* world = engine::World::TryCurrent();
+    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    return phone && phone->Device.IsInternetReachable();
 }
 
 engine::Date Now() {
@@ -334,6 +342,11 @@ void CoreCarSelectionUI::OnReady() {
         OfferRepair();
         return;
     }
+    // Challenges race stored runs and start offline; other races may be required to reach the servers.
+    if (Game::MustBeOnlineToRace && !InternetReachable() && LoadingUI::Mode != Mode::CHALLENGE) {
+        StartRoutine(ShowMustBeOnlinePopup());
+        return;
+    }
     Ready = true;
     UIAnim::New()->Target(this).StopAllChains();
     card->lastUse = GamePlayer::Now(true).ToBinary();
@@ -443,6 +456,17 @@ void CoreCarSelectionUI::OnBack() {
     }
     UIAnim::New()->Target(this).StopAllChains();
     LoadingUI::LoadLevel(LoadingUI::MetaScene);
+}
+
+void CoreCarSelectionUI::ScrollChanged() {
+    DynamicTargetFPS::SetFPSBoost();
+}
+
+engine::Routine CoreCarSelectionUI::ShowMustBeOnlinePopup() {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) co_return;
+    co_await bridge->SystemPopup(CloudKit::CriticalStyle, Tr("RACEOFFLINE"), "", Tr("POPUP_OK"), "", "", "", "",
+                                 nullptr, false);
 }
 
 engine::Routine CoreCarSelectionUI::ShowBrokenCar() {

@@ -93,6 +93,8 @@ public:
     void OnCloseBrokenCar();
     void OnGoToMetagame();
     void OnBack();
+    /// The car list scrolls: the frame rate goes up while it moves.
+    void ScrollChanged();
     /// Chooses a tile's car, as a tap on it does.
     void ChooseCar(const std::shared_ptr<Card>& card);
     /// Opens the broken-car panel for the chosen car.
@@ -107,6 +109,7 @@ private:
     engine::Routine Tick();
     engine::Routine ShowBrokenCar();
     engine::Routine HideBrokenCar();
+    engine::Routine ShowMustBeOnlinePopup();
     void ShowStats(float horsePower, float maxSpeed);
     void ShowPartBonuses(const Card& card, schema::MetaGame::Type carClass);
     void RecordLeagueRaceAsLost(GamePlayer& profile);

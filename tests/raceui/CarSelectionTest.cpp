@@ -5,6 +5,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/base/Date.h"
 #include "garage/PartSummaryItem.h"
+#include "host/Host.h"
 #include "model/Card.h"
 #include "model/PartInstance.h"
 #include "model/PartModifier.h"
@@ -30,6 +31,12 @@ protected:
         Game::lowImportantData = std::make_shared<LowImportantData>();
         CoreCarSelectionUI::LeagueRacesInSession = 0;
         AddHub();
+    }
+
+    void TearDown() override {
+        Game::MustBeOnlineToRace = false;
+        LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+        RulesWorld::TearDown();
     }
 
     std::shared_ptr<Card> Own(MetaGame::ECard car, int64_t lastUse = std::numeric_limits<int64_t>::max()) {
@@ -180,4 +187,25 @@ TEST_F(CarSelection, PartBonusesSumByKindOverThePartsInstalledOnTheChosenCar) {
         if (auto line = item->AssignedTo()) lines.emplace_back(line->Assignment1(), line->Assignment2());
     EXPECT_EQ(lines, (std::vector<std::pair<std::string, int32_t>>{{topSpeed.TypeID, 2 * topSpeed.Value},
                                                                    {boost.TypeID, boost.Value}}));
+}
+
+TEST_F(CarSelection, WithoutNetworkOnlyChallengesStartWhenTheRemoteKnobAsksForIt) {
+    Own(MetaGame::ECard(2), At(5));
+    Game::MustBeOnlineToRace = true;
+    world.Get<host::Host>()->Device.SetReachable(false);
+    struct Case {
+        LoadingUI::GameMode mode;
+        bool starts;
+    };
+    for (const Case c : {Case{LoadingUI::GameMode::NORMAL, false}, Case{LoadingUI::GameMode::CHALLENGE, true}}) {
+        SCOPED_TRACE(int(c.mode));
+        LoadingUI::Mode = c.mode;
+        LoadingUI::SubMode = LoadingUI::GameSubmode::DAILYCHALLENGE;
+        CoreCarSelectionUI& screen = Screen();
+        screen.Assign(player);
+        screen.OnReady();
+        EXPECT_EQ(screen.Ready, c.starts);
+        world.Destroy(screen.GetObject());
+        RunFrames(1);
+    }
 }
