@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "host/Host.h"
 #include "model/Chest.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -71,6 +72,13 @@ std::shared_ptr<IndividualChallengeData> ViewedSoloChallenge() {
     const int32_t index = ChallengePageUI::CurrentViewID;
     if (index < 0 || size_t(index) >= challenges.size()) return nullptr;
     return challenges[size_t(index)];
+}
+
+/// The retry is offered only while an advert could pay for it, as the advert's rules ask.
+bool RewardedAdvertReady() {
+    const engine::World* world = engine::World::TryCurrent();
+    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    return phone && phone->Adverts.IsReady(host::AdKind::Rewarded);
 }
 
 float RaceTime(const Car& car) {
@@ -194,7 +202,7 @@ void CoreResultUI::ApplyLeagueResult(Car& car, bool won) {
 
 bool CoreResultUI::OfferRetry(Car& car) {
     const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
-    if (!Game::AdRetrySoloChallenge || !challenge || !challenge->CanRetry()) return false;
+    if (!Game::AdRetrySoloChallenge || !RewardedAdvertReady() || !challenge || !challenge->CanRetry()) return false;
     const std::shared_ptr<ICStep> step = challenge->currentStep();
     if (!step || int64_t(std::nearbyint(car.IndividualChallengeScore())) >= step->requirement) return false;
     const int32_t price = Game::settings().RetrySoloChallengeGemPrice;

@@ -1,13 +1,17 @@
 #include "../profile/RulesWorld.h"
 
+#include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
 #include "model/Chest.h"
+#include "model/IndividualChallengeData.h"
 #include "model/RaceCollection.h"
 #include "model/RecentResultData.h"
 #include "profile/LowImportantData.h"
+#include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "raceui/CoreResultUI.h"
+#include "social/ChallengePageUI.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +142,50 @@ TEST_F(ResultScreen, ThePlayerJoinsTheRecentResultsByTimeAheadOfAnEqualTimeWithA
         for (size_t index = 0; index < rows.size(); ++index)
             EXPECT_EQ(rows[index]->Id, int32_t(index) + 1);
     }
+}
+
+TEST_F(ResultScreen, AGemRetryUndoesTheLastAttemptOnceAndTakesThePrice) {
+    const int32_t price = Game::settings().RetrySoloChallengeGemPrice;
+    auto challenge = std::make_shared<IndividualChallengeData>();
+    challenge->carsUsed = {MetaGame::ECard(2), MetaGame::ECard(3)};
+    challenge->scores = {120.0f, 40.0f};
+    challenge->finished = true;
+    RulesWorld::player->CurrentIndividualChallenge = {challenge};
+    ChallengePageUI::CurrentViewID = 0;
+    LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
+    LoadingUI::SubMode = LoadingUI::GameSubmode::STYLECHALLENGE;
+    RulesWorld::player->HardCurrency = price;
+    screen->GetObject().SetActive(true); // shown with the player's finish
+
+    screen->OnRetryByGems();
+    screen->OnRetryByGems();
+    RunFrames(2);
+    EXPECT_EQ(challenge->scores, (std::vector<float>{120.0f}));
+    EXPECT_EQ(challenge->carsUsed, (std::vector<MetaGame::ECard>{MetaGame::ECard(2)}));
+    EXPECT_EQ(challenge->totalRetryCount, 1);
+    EXPECT_FALSE(challenge->finished);
+    EXPECT_EQ(RulesWorld::player->HardCurrency, 0);
+}
+
+TEST_F(ResultScreen, ARetryWaitsForTheFinishRoutineToRecordTheAttempt) {
+    auto challenge = std::make_shared<IndividualChallengeData>();
+    challenge->carsUsed = {MetaGame::ECard(2)};
+    challenge->scores = {120.0f};
+    RulesWorld::player->CurrentIndividualChallenge = {challenge};
+    ChallengePageUI::CurrentViewID = 0;
+    LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
+    ZoneRace* race = world.CreateObject("Race")->AddComponent<ZoneRace>();
+    race->playerCar = engine::Ref<Car>(player);
+    RulesWorld::player->HardCurrency = 100;
+    screen->GetObject().SetActive(true);
+
+    screen->RetryByAds();
+    RunFrames(3);
+    EXPECT_EQ(challenge->scores.size(), 1u) << "the attempt is not recorded yet: nothing to undo";
+    challenge->carsUsed.push_back(MetaGame::ECard(3));
+    challenge->scores.push_back(30.0f);
+    player->FinishCompleted = true;
+    RunFrames(2);
+    EXPECT_EQ(challenge->scores, (std::vector<float>{120.0f}));
+    EXPECT_EQ(RulesWorld::player->HardCurrency, 100) << "the advert paid";
 }
