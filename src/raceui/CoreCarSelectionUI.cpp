@@ -348,7 +348,7 @@ void CoreCarSelectionUI::OnReady() {
         return;
     }
     Ready = true;
-    UIAnim::New()->Target(this).StopAllChains();
+    UIAnim::StopAll();
     card->lastUse = GamePlayer::Now(true).ToBinary();
     const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
     if (profile) {
@@ -454,7 +454,7 @@ void CoreCarSelectionUI::OnBack() {
         ReplaySelected = false;
         return;
     }
-    UIAnim::New()->Target(this).StopAllChains();
+    UIAnim::StopAll();
     LoadingUI::LoadLevel(LoadingUI::MetaScene);
 }
 

@@ -34,6 +34,8 @@ protected:
     }
 
     void TearDown() override {
+        // Go stops every animation chain over the next frame; let that finish before the world goes.
+        RunFrames(2);
         Game::MustBeOnlineToRace = false;
         LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
         RulesWorld::TearDown();
