@@ -30,7 +30,8 @@ class ZoneRace;
 /// never starts the race itself.
 class CoreCarSelectionUI : public ui::MPBehaviour<GamePlayer> {
 public:
-    ui::Singleton<CoreCarSelectionUI> Singleton{*this};
+    /// Hidden from creation until the race controller shows it.
+    ui::Singleton<CoreCarSelectionUI> Singleton{*this, false, true};
 
     engine::Ref<engine::Text> SelectedCarNameText;
     engine::Ref<engine::Text> ConditionText;

@@ -114,11 +114,6 @@ void CoreResultUI::ShowCarPicture(Car& car) {
         picture->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
 }
 
-void CoreResultUI::OnCreate() {
-    MPBehaviour<>::OnCreate();
-    GetObject().SetActive(false);
-}
-
 void CoreResultUI::Show(Car& car) {
     SetShown(ResultsObject, true);
     SetShown(RecentResultGroup, false);

@@ -25,7 +25,8 @@ class RecentResultItem;
 /// routine calls `Show` with its car, in finish order, until the player has continued.
 class CoreResultUI : public ui::MPBehaviour<> {
 public:
-    ui::Singleton<CoreResultUI> Singleton{*this};
+    /// Hidden from creation until the player's car is shown.
+    ui::Singleton<CoreResultUI> Singleton{*this, false, true};
 
     engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
     engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
@@ -54,9 +55,6 @@ public:
     bool resultApplied = false; ///< `RaceWon` or `RaceLost` has been applied.
     /// The player has continued; the finish routines stop handing cars over and stop waiting.
     bool FinishedResultScreen = false;
-
-    /// Hides the screen until the player's car is shown.
-    void OnCreate() override;
 
     /// A car has finished.
     void Show(Car& car);

@@ -103,7 +103,8 @@ void RaceScreensShowcase::OnFirstFrame() {
     if (ShowResult) {
         Car* player = FinishedCar("PlayerCar", 0, 41.27f);
         Car* opponent = FinishedCar("OpponentCar", 1, 43.9f);
-        player->Assign(Game::gamePlayer->OwnedCards.front());
+        // Only the card the car shows: a car set up from it would need its model.
+        player->SetAssignedTo(Game::gamePlayer->OwnedCards.front());
         ui::Singleton<CoreResultUI>::DoIfNotNull([&](CoreResultUI& screen) {
             screen.Show(*player);
             screen.Show(*opponent);

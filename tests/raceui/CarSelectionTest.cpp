@@ -57,6 +57,8 @@ protected:
     CoreCarSelectionUI& Screen() {
         auto& templates = world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
         auto* screen = templates.Spawn("race/CarSelection")->GetComponent<CoreCarSelectionUI>();
+        // Hidden at creation; the race controller shows it.
+        screen->GetObject().SetActive(true);
         RunFrames(1);
         // The hub loads the shipped balance table at its start; these cases use their own.
         Game::metaGame = table;
