@@ -213,3 +213,19 @@ TEST_F(CarSelection, WithoutNetworkOnlyChallengesStartWhenTheRemoteKnobAsksForIt
         RunFrames(1);
     }
 }
+
+TEST_F(CarSelection, AChosenCarStaysChosenWhenTheProfileChangesAndTheListIsBuiltAgain) {
+    Own(MetaGame::ECard(2), At(50));
+    const std::shared_ptr<Card> other = Own(MetaGame::ECard(3), At(10));
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    screen.ChooseCar(other);
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    EXPECT_EQ(screen.Selected, other);
+
+    // A card made anew for the same car, as the map challenge's are, stands for the one chosen.
+    auto copy = std::make_shared<Card>(*other);
+    std::ranges::replace(player->OwnedCards, other, copy);
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    EXPECT_EQ(screen.Selected, copy);
+}
