@@ -395,7 +395,7 @@ void CoreCarSelectionUI::BindRepairButton() {
     const int64_t points = card->durability;
     // A car repaired between two ticks, by the garage's watcher or by paying, is done: the panel goes.
     if (points >= max || card->CheckDurability(table, Now())) {
-        if (ticking) StartRoutine(HideBrokenCar());
+        if (BrokenCar && BrokenCar->ActiveSelf()) StartRoutine(HideBrokenCar());
         ticking = false;
         if (TimeIconController* clock = TimeIcon.Get()) clock->StopCounting();
         return;

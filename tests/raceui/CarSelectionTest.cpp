@@ -132,6 +132,7 @@ TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
     EXPECT_FALSE(screen.Ready);
     EXPECT_EQ(screen.repairPrice, 4) << "90 s left at 2.1 gems a minute: the ceiling of 3.15";
     EXPECT_TRUE(screen.ticking);
+    EXPECT_TRUE(screen.BrokenCar->ActiveSelf());
 
     clock.AdvanceSeconds(60.0);
     RunFrames(70);
@@ -140,6 +141,7 @@ TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
     clock.AdvanceSeconds(40.0);
     RunFrames(70);
     EXPECT_FALSE(screen.ticking) << "the repair is over, so the panel goes";
+    EXPECT_FALSE(screen.BrokenCar->ActiveSelf());
     screen.OnReady();
     EXPECT_TRUE(screen.Ready);
 }
