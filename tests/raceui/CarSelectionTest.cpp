@@ -139,7 +139,8 @@ TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
     EXPECT_EQ(screen.repairPrice, 2) << "30 s left: the ceiling of 1.05";
 
     clock.AdvanceSeconds(40.0);
-    RunFrames(70);
+    // The next tick within a second, then the panel's fade.
+    RunFrames(100);
     EXPECT_FALSE(screen.ticking) << "the repair is over, so the panel goes";
     EXPECT_FALSE(screen.BrokenCar->ActiveSelf());
     screen.OnReady();
