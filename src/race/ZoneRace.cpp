@@ -13,7 +13,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "garage/CarView3D.h"
-#include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
 #include "model/IndividualChallengeData.h"
@@ -32,6 +31,7 @@
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 #include "render/CameraEffects.h"
+#include "social/ChallengePageUI.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 
@@ -382,7 +382,6 @@ engine::Routine ZoneRace::ProcessCarSelection() {
         shown->zoneRace = engine::Ref<ZoneRace>(this);
         shown->Assign(Game::gamePlayer);
         shown->GetObject().SetActive(true);
-        if (!shown->cars.empty() && shown->cars.front()) PlayerCard = shown->cars.front();
     }
     bool sceneMarked = false;
     while (true) {
