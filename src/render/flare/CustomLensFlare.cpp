@@ -113,7 +113,7 @@ void CustomLensFlare::OnFrame() {
         engine::Color tint = flare.Color;
         tint.A *= emission * view.distanceFade * glm::mix(1.0f, view.angleFade, flare.DirectionFade) * visibility;
         const float scale = 1.0f + (view.distanceRatio - 1.0f) * flare.CounterScale;
-        flare.SpriteRenderer->InstanceMaterial()->SetColor("_Color", tint);
+        if (const auto material = flare.SpriteRenderer->InstanceMaterial()) material->SetColor("_Color", tint);
         engine::Object& sprite = *flare.SRTrns;
         sprite.SetLocalScale(glm::vec3(scale * flare.Size));
         const glm::vec3 position = source + scale * flare.Position * view.screenOffset;
