@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class Light;
+class Texture;
 class MeshRenderer;
 class ParticleRenderer;
 class UiRenderer;
@@ -49,6 +50,9 @@ public:
     using OverlaySource = std::function<void(std::vector<OverlayDraw>& draws)>;
     int AddOverlaySource(OverlaySource source);
     void RemoveOverlaySource(int id);
+
+    /// Makes interface pictures named `name` (a raw image's Texture) show `texture`, a picture made at run time.
+    void ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
     /// Groups tested against their camera every frame before drawing.
     void AddVisibilityGroup(VisibilityGroup* group);
