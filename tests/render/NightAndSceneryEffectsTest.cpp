@@ -1,6 +1,8 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/ShaderGlobals.h"
@@ -8,6 +10,7 @@
 #include "engine/graphics/components/Light.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -169,6 +172,39 @@ TEST_F(NightAndScenery, FansTurnExceptOnLowEndPhones) {
     const glm::quat still = fan->LocalRotation();
     Step(30);
     EXPECT_EQ(fan->LocalRotation(), still);
+}
+
+TEST_F(NightAndScenery, AtNightACarsHeadlightLightsTheRoadAheadOfIt) {
+    Templates templates{world, *world.Get<Assets>()};
+    camera->SetLocalPosition({0.0f, 30.0f, 0.0f});
+    camera->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    camera->GetComponent<Camera>()->ClearFlags = CameraClear::SolidColor;
+    Object* road = world.CreateObject("Road");
+    auto* tarmac = road->AddComponent<MeshRenderer>();
+    tarmac->SetMesh(Primitives::Plane(60.0f, 12));
+    tarmac->SetSharedMaterial(world.Get<Assets>()->Load<Material>("materials/world/Scenery"));
+    RenderWorld& renderer = *RenderWorld::Current();
+    renderer.Settings.Ambient.Clear();
+    renderer.Settings.Ambient.AddAmbient(glm::vec3(0.08f));
+    Object* car = templates.Spawn("Car/ROOKIE");
+    ASSERT_NE(car, nullptr);
+    if (auto* body = car->GetComponent<Rigidbody>()) body->SetKinematic(true);
+    SkyboxSetter::IsEnvironmentNight = true;
+    Globals().EnableKeyword("CARSPOTLIGHTS");
+    Step(3);
+    renderer.RenderFrame();
+    const Bitmap screen = renderer.GetGraphics().Context().ReadScreen();
+    Globals().DisableKeyword("CARSPOTLIGHTS");
+    graphicstest::SavePicture(screen, "headlights-at-night");
+    const Camera& view = *camera->GetComponent<Camera>();
+    const auto brightness = [&](glm::vec3 world) {
+        const glm::vec3 pixel = view.WorldToScreenPoint(world);
+        return graphicstest::Luminance(graphicstest::ColorAt(screen, glm::vec2(pixel)));
+    };
+    // Beside the car's nose, clear of the light pool, so that only the spot's own light is measured.
+    const float ahead = brightness({3.0f, 0.0f, 9.0f});
+    const float behind = brightness({3.0f, 0.0f, -9.0f});
+    EXPECT_GT(ahead, behind * 2.0f) << ahead << " ahead, " << behind << " behind";
 }
 
 } // namespace
