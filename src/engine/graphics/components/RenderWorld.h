@@ -68,6 +68,9 @@ public:
     void DrawCamera(Camera& camera);
     /// Writes the screen as it was last drawn to a PNG file.
     void SaveScreenshot(const std::filesystem::path& file);
+    /// The look of the frame being drawn: a camera's before-draw listener may change it for that camera alone, as
+    /// long as its after-draw listener (or the next camera's) puts it back.
+    RenderSettings& DrawnSettings() { return scene.Settings; }
     /// The scene as the last frame drew it.
     const RenderScene& LastScene() const { return scene; }
 
