@@ -10,6 +10,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 #include "profile/GamePlayer.h"
+#include "race/car/Autodrive.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         application.Ports().Profile = [] {
             return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");
         };
+        application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));

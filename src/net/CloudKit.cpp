@@ -118,6 +118,10 @@ bool CloudKit::IsLowPowerMode(bool) {
     return phone && phone->Device.IsPowerSaving();
 }
 
+void CloudKit::Vibrate(int kind) {
+    if (host::Host* phone = TheHost()) phone->Device.Vibrate(kind);
+}
+
 void CloudKit::SetProcessingLocalization(const std::string& text) {
     if (host::Host* phone = TheHost()) phone->Loading.SetBusyText(text);
 }

@@ -62,6 +62,8 @@ public:
     static bool IsSandbox() { return false; }
     /// Whether the phone saves power. `saveCalls` lets a phone whose answer is slow give an earlier reading.
     static bool IsLowPowerMode(bool saveCalls);
+    /// Vibrates the phone with pattern `kind` (1: a hard hit in a race).
+    static void Vibrate(int kind);
     /// Hands the native progress indicators their "processing" text.
     static void SetProcessingLocalization(const std::string& text);
     /// Shows the native loading page at `progress` (0 to 1; below 0 closes it) with a tip.

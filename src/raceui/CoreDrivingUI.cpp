@@ -1,10 +1,17 @@
 #include "raceui/CoreDrivingUI.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 
-COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown)));
+COMPONENT(CoreDrivingUI, FIELDS(RaceGroup, OPTIONAL(VersusScreen), OPTIONAL(VersusAnimator), OPTIONAL(Countdown),
+                                OPTIONAL(CanvasTrans), OPTIONAL(CanvasObject), OPTIONAL(Wheel), OPTIONAL(Finger),
+                                OPTIONAL(PlayerProgress), OPTIONAL(OpponentProgress), OPTIONAL(SpeedText),
+                                OPTIONAL(TimeText), OPTIONAL(ChallengeCurrent)));
 
 namespace {
 
@@ -35,8 +42,15 @@ bool CoreDrivingUI::IsRacing() const {
     return GetObject().ActiveInHierarchy() && IsReadyToStartRace();
 }
 
+void CoreDrivingUI::ResetWheelPosition() {
+    if (engine::RectTransform* wheel = Wheel ? Wheel->GetObject().GetComponent<engine::RectTransform>() : nullptr)
+        wheel->SetAnchoredPosition(wheelRestPosition);
+}
+
 void CoreDrivingUI::OnCreate() {
     live = engine::Ref<CoreDrivingUI>(this);
+    if (engine::RectTransform* wheel = Wheel ? Wheel->GetObject().GetComponent<engine::RectTransform>() : nullptr)
+        wheelRestPosition = wheel->AnchoredPosition;
 }
 
 void CoreDrivingUI::OnRemoved() {

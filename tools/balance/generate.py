@@ -318,18 +318,27 @@ def estimate_days(table):
 
 
 # ---- Car tuning ----
-# Per class, the lowest-level tuning; the highest level scales it by the rarity's gains.
+# Per class, the lowest-level tuning; the highest level scales it by the rarity's gains. `force` is the class's push
+# relative to the street car: the engine force itself follows from mass, drag and the launch ramp (see `tuning`).
+# `SideFriction` brakes a slide (it grows with mass, so every class loses a few m/s in a hard corner);
+# `DriftRate` and `TravelRate` are the rates (1/s) at which the heading swings in a slide and the direction of travel
+# catches up with the heading: the further the first is above the grip rate, the deeper a hard turn slides.
 CLASS_TUNING = {
-    SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=26, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
-                Mass=9, Drag=0.09, DriftBoostModifier=1.22, RotationDriftModifier=1.05, IgnoreEnvSlowDown=0.0),
-    MUSCLE: dict(force=1.15, MaxSpeed=31, SideFriction=24, ThrottleSideFrictionLoss=65, GripGainTime=0.6,
-                 Mass=12, Drag=0.11, DriftBoostModifier=1.28, RotationDriftModifier=1.15, IgnoreEnvSlowDown=0.05),
-    STREET: dict(force=1.0, MaxSpeed=30, SideFriction=30, ThrottleSideFrictionLoss=50, GripGainTime=0.45,
-                 Mass=10, Drag=0.1, DriftBoostModifier=1.2, RotationDriftModifier=1.0, IgnoreEnvSlowDown=0.0),
-    OFFROAD: dict(force=1.1, MaxSpeed=28, SideFriction=32, ThrottleSideFrictionLoss=45, GripGainTime=0.5,
-                  Mass=13, Drag=0.12, DriftBoostModifier=1.18, RotationDriftModifier=0.95, IgnoreEnvSlowDown=0.35),
-    SPECIAL: dict(force=1.08, MaxSpeed=32, SideFriction=28, ThrottleSideFrictionLoss=52, GripGainTime=0.5,
-                  Mass=11, Drag=0.1, DriftBoostModifier=1.25, RotationDriftModifier=1.1, IgnoreEnvSlowDown=0.15),
+    SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=156, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
+                Mass=9, Drag=0.09, DriftBoostModifier=1.22, RotationDriftModifier=1.05, IgnoreEnvSlowDown=0.0,
+                DriftRate=14, TravelRate=2.35),
+    MUSCLE: dict(force=1.15, MaxSpeed=31, SideFriction=192, ThrottleSideFrictionLoss=65, GripGainTime=0.6,
+                 Mass=12, Drag=0.11, DriftBoostModifier=1.28, RotationDriftModifier=1.15, IgnoreEnvSlowDown=0.05,
+                 DriftRate=17, TravelRate=2.0),
+    STREET: dict(force=1.0, MaxSpeed=30, SideFriction=200, ThrottleSideFrictionLoss=50, GripGainTime=0.45,
+                 Mass=10, Drag=0.1, DriftBoostModifier=1.2, RotationDriftModifier=1.0, IgnoreEnvSlowDown=0.0,
+                 DriftRate=15, TravelRate=2.2),
+    OFFROAD: dict(force=1.1, MaxSpeed=28, SideFriction=278, ThrottleSideFrictionLoss=45, GripGainTime=0.5,
+                  Mass=13, Drag=0.12, DriftBoostModifier=1.18, RotationDriftModifier=0.95, IgnoreEnvSlowDown=0.35,
+                  DriftRate=13, TravelRate=2.3),
+    SPECIAL: dict(force=1.08, MaxSpeed=32, SideFriction=205, ThrottleSideFrictionLoss=52, GripGainTime=0.5,
+                  Mass=11, Drag=0.1, DriftBoostModifier=1.25, RotationDriftModifier=1.1, IgnoreEnvSlowDown=0.15,
+                  DriftRate=16, TravelRate=2.1),
 }
 # Per rarity: the lowest level's gain over a common, and the top level's gain over the lowest.
 RARITY_BASE_GAIN = [1.0, 1.04, 1.08, 1.12]
@@ -342,9 +351,22 @@ def straight(points):
 
 # The street car is the baseline the class profiles are factors of.
 BASELINE = CLASS_TUNING[STREET]
-BRAKES_SIDE_FRICTION = 4.0
+# Braking (N per kg) that the front assist applies before a wall it cannot steer round.
+BRAKES_SIDE_FRICTION_PER_KG = 10.0
 DRIFT_BOOST_TIME = 0.5
 OVERSTEER_MAXIMUM = 1.0
+# The launch ramp of a common street car (m/s per second at a standstill).
+BASE_ACCELERATION = 9.0
+# Engine force over what holding the launch ramp against drag at top speed takes: the speed cap, not the engine,
+# sets the pace, so the car keeps up with its ramp out of every corner.
+FORCE_MARGIN = 1.25
+# Rate (1/s) at which the heading turns toward the steering target while gripping. Every rotation curve is read at
+# the car's speed over its top speed (0 to about 1.2); the computer driver reads them at 0.
+GRIP_RATE = 3.0
+# Seconds to the obstacle ahead -> throttle share: full above 1.2 s, none at 0.4 s and braking below it.
+FRONT_ASSIST = [(0, -1), (0.4, 0), (1.2, 1), (10, 1)]
+# Seconds until the wall along the travel is reached -> m/s per second turned from the travel to the heading.
+WALL_ASSIST = [(0, 40), (1, 15), (3, 0)]
 
 
 def factor_profile(car_class):
@@ -382,9 +404,11 @@ def tuning(car, highest):
     gain = performance["Acceleration"]
     grip_gain = 1 + (gain - 1) * 0.4  # Grip grows slower than power, so top-level cars still drift.
     top_speed = base["MaxSpeed"] * performance["MaxSpeed"]
-    force = BASELINE["force"] * factors["ForceFactor"] * gain
-    acceleration = 9.0 * force
+    acceleration = BASE_ACCELERATION * factors["ForceFactor"] * gain
+    force = base["Mass"] * (acceleration + base["Drag"] * top_speed) * FORCE_MARGIN
     env_slow = factors["IgnoreEnvSlowDown"]
+    grip_rate = GRIP_RATE * grip_gain
+    travel_rate = base["TravelRate"] * grip_gain
     return {
         "StuckTime": 5.0,
         "SuspensionAngle": 15.0 if car_class != OFFROAD else 20.0,
@@ -394,21 +418,22 @@ def tuning(car, highest):
         "SideFriction": round(BASELINE["SideFriction"] * factors["SideFrictionFactor"] * grip_gain, 4),
         "ThrottleSideFrictionLoss": round(BASELINE["ThrottleSideFrictionLoss"] *
                                           factors["ThrottleSideFrictionLossFactor"], 4),
-        "BrakesSideFriction": BRAKES_SIDE_FRICTION * factors["BrakesSideFrictionFactor"],
+        "BrakesSideFriction": round(BRAKES_SIDE_FRICTION_PER_KG * base["Mass"] * factors["BrakesSideFrictionFactor"], 4),
         "PoseVsFullDriftSideFriction": 0.8,
         "GripLooseTime": 0.1,
         "GripGainTime": round(base["GripGainTime"] / grip_gain, 4),
-        "DriftAmountCurve": straight([(0, 0), (10, 0.5), (top_speed, 1)]),
-        "OverSteerCurve": straight([(0, 0), (top_speed * 0.6, 0.6 * factors["OversteercurveMaximum"]),
-                                    (top_speed, factors["OversteercurveMaximum"])]),
-        "OverSteerSlowdown": straight([(0, 0), (1, 0.15)]),
-        "SpeedToRotationCurveGrip": straight([(0, 120), (top_speed * 0.5, 90), (top_speed * 1.2, 50)]),
-        "SpeedToRotationCurveDrift": straight([(0, 150), (top_speed * 0.5, 120), (top_speed * 1.2, 80)]),
-        "SpeedToSpeedRotationCurveGrip": straight([(0, 1), (top_speed, 0.8)]),
-        "FrontAssistTimeToAssist": straight([(0, 0), (0.5, 1)]),
+        # Slide amount (0..1) -> share of the full side friction: a slide costs speed from its start.
+        "DriftAmountCurve": straight([(0, 0), (0.15, 0.6), (0.5, 1)]),
+        # Drift amount (0..1) -> how far the push turns from the heading toward the travel, and the push it costs.
+        "OverSteerCurve": straight([(0, 0), (1, 0.5 * factors["OversteercurveMaximum"])]),
+        "OverSteerSlowdown": straight([(0, 0), (1, 0.25)]),
+        "SpeedToRotationCurveGrip": straight([(0, grip_rate), (1.2, grip_rate)]),
+        "SpeedToRotationCurveDrift": straight([(0, base["DriftRate"]), (1.2, base["DriftRate"])]),
+        "SpeedToSpeedRotationCurveGrip": straight([(0, travel_rate), (1.2, travel_rate)]),
+        "FrontAssistTimeToAssist": straight(FRONT_ASSIST),
         "RotationDriftModifier": base["RotationDriftModifier"],
         "PoseRotationModifier": 0.2,
-        "Noobility": straight([(0, 1), (1, 0)]),
+        "Noobility": straight(WALL_ASSIST),
         "NoobilitySpeedLoss": 0.1,
         "Acceleration": straight([(0, acceleration), (top_speed * 0.75, acceleration * 0.55),
                                   (top_speed, acceleration * 0.05)]),
@@ -432,7 +457,7 @@ def tuning(car, highest):
 # Modifier kinds by their text-key suffix ("PartMod_" + kind), each a tuning effect at strength s (1 to STRENGTHS).
 MODIFIER_KINDS = {
     # Acceleration: a steeper launch ramp and more push.
-    "AC": lambda s: {"AccelerationCurveOffset": 0.6 * s, "AdditionalForce": 0.02 * s},
+    "AC": lambda s: {"AccelerationCurveOffset": 0.6 * s, "AdditionalForce": 2.0 * s},
     # Top speed, in display units.
     "TS": lambda s: {"AdditionalMaxSpeed": 2.0 * s},
     # Speed: pace kept where it would be lost, on slowing and slippery patches and when the car oversteers.
@@ -440,14 +465,14 @@ MODIFIER_KINDS = {
                      "AdditionalOverSteerSlowdown": straight([(0, -0.01 * s), (1, -0.02 * s)])},
     # Slide: the car turns harder in a drift, and the boost a drift earns lasts longer.
     "SD": lambda s: {"AdditionalDriftBoostTime": 0.1 * s,
-                     "AdditionalSpeedToRotationCurveDrift": straight([(0, 3 * s), (40, 1.5 * s)])},
+                     "AdditionalSpeedToRotationCurveDrift": straight([(0, 0.5 * s), (1.2, 0.5 * s)])},
     # Boost: a stronger drift boost and a longer overdrive.
     "BO": lambda s: {"AdditionalDriftBoostModifier": 0.03 * s, "AdditionalDriftBoostModifierMaxSpeed": 0.03 * s,
                      "AdditionalOverdriveBoostDuration": 0.25 * s},
     # Handling: more grip, caught sooner after a slide, and a car that holds its line under the brakes.
-    "HD": lambda s: {"AdditionalSideFriction": 1.5 * s, "AdditionalGripGainTime": -0.03 * s,
+    "HD": lambda s: {"AdditionalSideFriction": 6.0 * s, "AdditionalGripGainTime": -0.03 * s,
                      "AdditionalBrakesSideFriction": 0.5 * s,
-                     "AdditionalSpeedToRotationCurveGrip": straight([(0, 2 * s), (40, s)])},
+                     "AdditionalSpeedToRotationCurveGrip": straight([(0, 0.1 * s), (1.2, 0.1 * s)])},
 }
 STRENGTHS = 4
 # Kind (its text key is "Part_" + kind), type flag, primary and secondary modifier kinds, the league whose chests

@@ -75,6 +75,15 @@ public:
     bool IsMesh() const;
     /// The convex pieces in world space (none for a mesh).
     std::vector<SolidPrimitive> WorldPrimitives() const;
+    /// Whether `test` holds for one of the convex pieces in world space; allocates nothing, so queries made every
+    /// physics step can ask it.
+    template <class Test>
+    bool AnyWorldPrimitive(Test test) const {
+        const PhysicsPose pose = WorldPose();
+        for (const SolidPrimitive& primitive : primitives)
+            if (test(Placed(pose, primitive))) return true;
+        return false;
+    }
 
 private:
     friend class PhysicsWorld;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/assets/Assets.h"
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -50,6 +52,11 @@ void TellOwners(Collider& collider, const char* hook, const Call& call) {
 } // namespace
 
 PhysicsSystem::PhysicsSystem(World& world) : world(world) {
+    // The physics layers take the names of layers.yaml, so that code finds a layer by name under the number that
+    // the objects' data gave them.
+    if (const Assets* assets = world.Get<Assets>(); assets && assets->Exists("layers", ".yaml"))
+        for (const auto& [name, number] : assets->Yaml("layers").Members())
+            physics.SetLayerName(int(number.AsInt64()), name);
     physics.SetSolvedHandler([this] { WriteBack(); });
     physics.SetContactHandler([this](const ContactEvent& event) { Send(event); });
     physics.SetTriggerHandler([this](const TriggerEvent& event) { Send(event); });

@@ -101,7 +101,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             }
             return m_closestHitFraction;
         }
-        hits.assign(1, hit);
+        closest = hit;
         m_collisionObject = result.m_collisionObject;
         m_closestHitFraction = result.m_hitFraction;
         return result.m_hitFraction;
@@ -109,16 +109,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
     bool ContainsOrigin(const PhysicsCollider& collider) {
         if (collider.IsMesh()) return false;
-        for (const SolidPrimitive& primitive : collider.WorldPrimitives())
-            if (ClosestPointOn(primitive, origin) == origin) return true;
-        return false;
+        return collider.AnyWorldPrimitive(
+            [&](const SolidPrimitive& primitive) { return ClosestPointOn(primitive, origin) == origin; });
     }
 
     glm::vec3 origin;
     Course course;
     QueryFilter filter;
     bool all;
-    std::vector<RayHit> hits;
+    std::vector<RayHit> hits;      ///< Every collider's nearest hit, when all are collected.
+    std::optional<RayHit> closest; ///< Otherwise the nearest hit: no allocation for the common query.
 };
 
 /// Colliders that a shape placed in the world overlaps.
@@ -166,9 +166,8 @@ struct CastShape {
             };
             return SegmentTriangleDistance(Start, End, corner(first), corner(first + 1), corner(first + 2)) < reach;
         }
-        for (const SolidPrimitive& primitive : collider.WorldPrimitives())
-            if (SegmentDistance(primitive, Start, End) < reach) return true;
-        return false;
+        return collider.AnyWorldPrimitive(
+            [&](const SolidPrimitive& primitive) { return SegmentDistance(primitive, Start, End) < reach; });
     }
 };
 
@@ -251,9 +250,9 @@ std::optional<RayHit> PhysicsWorld::CastRay(glm::vec3 origin, glm::vec3 directio
     if (!course) return std::nullopt;
     RayCollector collector(origin, *course, filter, false);
     impl->World->rayTest(ToNative(origin), ToNative(origin + course->Direction * course->Length), collector);
-    if (collector.hits.empty()) return std::nullopt;
-    FillTexCoord(collector.hits.front());
-    return collector.hits.front();
+    if (!collector.closest) return std::nullopt;
+    FillTexCoord(*collector.closest);
+    return collector.closest;
 }
 
 std::vector<RayHit> PhysicsWorld::CastRayAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,

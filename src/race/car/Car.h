@@ -27,6 +27,8 @@ class Collider;
 class MeshRenderer;
 class Object;
 class ParticleSystem;
+class RectTransform;
+class Slider;
 class Rigidbody;
 struct Contact;
 } // namespace engine
@@ -37,10 +39,12 @@ class CarLevelSettings;
 class CarRecorder;
 class CarSettings;
 class CarToRoadEffects;
+class CoreDrivingUI;
 class CoreTrackSFX;
 class SpotLightHelper;
 class TireSmoke;
 class Track;
+class ZoneRace;
 
 /// One racing car of a race scene, bound to the card it drives. Slot 0 is the player's car, slot 1 the opponent.
 /// A car is steered by the player's touch on the wheel, by the computer driver (`AI`) or by a stored replay
@@ -113,11 +117,12 @@ public:
     engine::Ref<Car> OtherCar;                 ///< The other car of the race; linked both ways by `Init`.
     std::string playerName;
     std::string playerPlate;
-    UserAdditionalData uad;           ///< Appearance: skin, smoke, emoji, parts.
-    float maxControlAngle = 90;       ///< Degrees: largest steering-target yaw relative to the car.
-    float minTrackControlAngle = 60;  ///< Degrees: heading limit after the finish, at speed.
-    float maxTrackControlAngle = 110; ///< Degrees: heading limit after the finish, near standstill.
-    float trackAngleLimit = 120;      ///< Degrees: the heading stays within this of the track direction.
+    UserAdditionalData uad;     ///< Appearance: skin, smoke, emoji, parts.
+    float maxControlAngle = 90; ///< Degrees: largest steering-target yaw relative to the car.
+    /// Degrees: range of the heading limit after the finish, from near `min` at rest to `max` at 30 m/s.
+    float minTrackControlAngle = 60;
+    float maxTrackControlAngle = 110;
+    float trackAngleLimit = 120; ///< Degrees: the heading stays within this of the track direction.
 
     // ---- Race state ----
 
@@ -260,10 +265,11 @@ public:
 
     /// Per-race set-up for slot `idx`; the race controller sets `track` first.
     void Init(int32_t idx);
-    // Engine hooks, each declared together with its body: `Assign` (binds the card and builds `settings` once;
-    // CarSetup), `OnPhysicsStep` (CarDriving), `OnHit` and `OnHitStay` (CarCollisions), `OnLateFrame` (CarFrame),
-    // `OnCreate` (layers here, particles and trails in CarEffects), `OnRemoved` and `OnDeactivate` (CarEffects).
-
+    /// Binds the car to its card and builds `settings` once; later assignments only rebind.
+    void Assign(std::shared_ptr<Card> conf) override;
+    /// Looks up the physics layers the probes and contacts use. The effects' own set-up joins it.
+    void OnCreate() override;
+    // `OnRemoved` and `OnDeactivate` are declared with the effects that they restore.
     /// Restarts the run of the race scene: the start sequence places and initialises the car again.
     void Restart();
     void SetTrackSFX(engine::Ref<CoreTrackSFX> surface);
@@ -273,6 +279,7 @@ public:
 
     // ---- Driving model (CarDriving) ----
 
+    void OnPhysicsStep() override;
     /// Keeps the body at ground height and tilts the visuals to the road.
     void MatchRoad();
     /// Smooths each Euler angle of `current` toward `target`'s along the shorter arc.
@@ -286,6 +293,8 @@ public:
 
     // ---- Collisions, resets and boosts (CarCollisions) ----
 
+    void OnHit(const engine::Contact& contact) override;
+    void OnHitStay(const engine::Contact& contact) override;
     /// Waits 0.2 s of game time, then restarts the run.
     engine::Routine DelayedRestart();
     /// Puts the car on the nearest path point, heading along the path.
@@ -297,6 +306,11 @@ public:
     void OverDriveBoost();
     /// Called every frame the car stands on a boost patch.
     void BoostContinuos();
+
+    // ---- Frame step (CarFrame, CarSteering) ----
+
+    /// Race start, bookkeeping, steering, camera, effects and scoring, in that order.
+    void OnLateFrame() override;
 
     // ---- Style and bowling (CarScoring) ----
 
@@ -330,5 +344,35 @@ public:
     engine::Routine FinishedCo();
 
 private:
+    // Steps of the frame (CarSteering).
+    void UpdateViewAngle();
+    /// Smooths `trackFront` toward the path's direction and, once racing, holds the heading within the limit.
+    void FollowTrackDirection();
+    /// Turns `controlIndicator` toward the computer driver's look-ahead point or the player's marker, within
+    /// the limits of the car's speed and the track direction.
+    void SteerTarget();
+    void SteerByComputer();
+    /// Puts the `Control` marker ahead of the car along the wheel's angle, farther the faster the car goes.
+    void PlaceControlMarker(float speedShare);
+    /// The player's on-screen wheel: follows the touch, or rests showing the last angle.
+    void SteerWheel(CoreDrivingUI& hud);
+    void SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating);
+    /// Turns the wheel to show the car's heading, with the touch point just off its centre in that direction.
+    void CentreWheel(engine::RectTransform& wheel);
+    /// In the replay viewer the wheel shows the recorded steering, when the replay holds it.
+    void ShowRecordedSteering(CoreDrivingUI* hud);
+    /// Puts a floating wheel under the finger that just touched, rim first, if it fits inside its area.
+    void PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, engine::Vec2 pointer);
+    void LimitSteeringTarget();
+
+    // Steps of the frame (CarFrame).
+    /// Progress, overtakes, leading and trailing times and the challenge time, on the HUD.
+    void KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race);
+    float Progress(const engine::Slider& slider, ZoneRace& race) const;
+    void ShowSpeed(CoreDrivingUI& hud);
+    void StartRaceWhenReady();
+    void EaseEngineAndCheckStuck();
+    void RunDebugKeys();
+
     float individualChallengeScore = 0;
 };

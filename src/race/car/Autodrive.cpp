@@ -1,0 +1,55 @@
+#include "race/car/Autodrive.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/World.h"
+#include "race/car/Car.h"
+#include "race/track/Track.h"
+#include "raceui/CoreDrivingUI.h"
+
+#include <cmath>
+
+bool Autodrive::on = false;
+
+namespace {
+
+/// Metres ahead the autodrive aims at, at a standstill and per unit of the speed share: the computer driver's look.
+constexpr float LookAheadBase = 9;
+constexpr float LookAheadPerSpeed = 4.5f;
+/// Finger distance from the wheel's centre, as a share of its size.
+constexpr float GripShare = 0.35f;
+
+} // namespace
+
+void Autodrive::Set(bool value) {
+    on = value;
+}
+
+bool Autodrive::IsOn() {
+    return on;
+}
+
+engine::Vec2 Autodrive::PointerFor(engine::Vec2 centre, float angle, float rim) {
+    const float radians = glm::radians(angle);
+    return centre + engine::Vec2(-std::sin(radians), -std::cos(radians)) * rim;
+}
+
+void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
+    engine::CanvasGroup* group = hud.Wheel.Get();
+    const engine::RectTransform* wheel = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    Track* track = car.track.Get();
+    if (!wheel || !track || !car.started || car.finished > 0) return;
+    const float pathLength = track->PathLength;
+    if (pathLength <= 0) return;
+    const float look = (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift);
+    const engine::Vec3 position = car.body->Position();
+    const engine::Vec3 aim = track->GetPathPoint(car.est, look / pathLength) - position;
+    const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
+    const float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
+    const engine::Rect screen = wheel->ScreenRect();
+    const float rim = std::max(screen.Width, screen.Height) * GripShare;
+    engine::Input::Of(engine::World::Current()).FeedMouse(PointerFor(screen.Center(), angle, rim), true);
+}

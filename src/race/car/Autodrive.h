@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+class Car;
+class CoreDrivingUI;
+
+/// Drives the player's car for scripted and measured runs the way a player does: through the on-screen wheel. Each
+/// frame it works out where the road ahead lies, as the computer driver would, and holds the pointer on the wheel's
+/// rim at the angle that steers there. Switched by the script driver's `autodrive on|off`.
+class Autodrive {
+public:
+    static void Set(bool on);
+    static bool IsOn();
+
+    /// The screen point (pixels, origin bottom left) on a wheel centred at `centre` that turns it to `angle` degrees:
+    /// 0 straight below the centre, positive clockwise.
+    static engine::Vec2 PointerFor(engine::Vec2 centre, float angle, float rim);
+    /// Moves the pointer for this frame; the car's wheel reads it in the next.
+    static void Steer(Car& car, CoreDrivingUI& hud);
+
+private:
+    static bool on;
+};

@@ -1,0 +1,207 @@
+// The car's frame step: race start, bookkeeping, steering, engine and the stuck reset, in a fixed order.
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "model/CarLevelSettings.h"
+#include "profile/GamePlayer.h"
+#include "race/ZoneRace.h"
+#include "race/car/Autodrive.h"
+#include "race/car/Car.h"
+#include "race/replay/CarRecorder.h"
+#include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/LHelp.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+/// Per second, the share of the way the engine force eases toward the tuning's force.
+constexpr float EngineEaseRate = 1.5f;
+/// m/s under which a car counts as standing.
+constexpr float StuckSpeed = 1;
+
+/// Seconds after the start before a change of the lead counts as an overtake.
+constexpr float OvertakeQuietStart = 3;
+/// Seconds within which a second change of the lead is the same overtake.
+constexpr float OvertakeDebounce = 0.25f;
+/// Metres behind the other car within which a trailing car is in its smoke.
+constexpr float SmokeDistance = 20;
+/// Largest step of a loop's progress bar within a lap: a jump of the estimate across the start is not progress.
+constexpr float LoopProgressStep = 0.1f;
+constexpr int SpeedTableLast = 1023;
+constexpr float KilometresPerMile = 1.609344f;
+
+bool IsChallenge(LoadingUI::GameSubmode subMode) {
+    return LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && LoadingUI::SubMode == subMode;
+}
+
+} // namespace
+
+float Car::Progress(const engine::Slider& slider, ZoneRace& race) const {
+    if (track->Loop) {
+        // Completed laps come from the finish line's count of laps left; a line that counts none leaves the car
+        // on its first lap.
+        const float done = 0;
+        const float current = slider.GetValue();
+        const float estimate = CurvePos + done;
+        return std::max(current, std::max(done, estimate - current <= LoopProgressStep ? estimate : current));
+    }
+    if (track->HasStrongCameraRotation) return (CurvePos - track->StartT) / (track->EndT - track->StartT);
+    const engine::Object* start = race.Props ? race.Props->TrackStart.Get() : nullptr;
+    return start ? glm::distance(start->WorldPosition(), GetObject().WorldPosition()) : 0;
+}
+
+void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
+    engine::Slider* own = (idx == 0 ? hud.PlayerProgress : hud.OpponentProgress).Get();
+    engine::Slider* other = (idx == 0 ? hud.OpponentProgress : hud.PlayerProgress).Get();
+    if (!own || !track) return;
+    const float progress = Progress(*own, race);
+    own->SetValue(progress);
+    const float now = engine::Time::GameTime();
+    const float elapsed = now - RaceStartTime;
+    const float dt = engine::Time::DeltaTime();
+    if (idx == 0 && OtherCar && other && elapsed > OvertakeQuietStart) {
+        const int ahead = own->GetValue() > other->GetValue() ? 1 : 0;
+        if (overtakingPos != -1 && overtakingPos != ahead && now - overtakingLast > OvertakeDebounce) {
+            ++Overtakes;
+            overtakingLast = now;
+        }
+        overtakingPos = ahead;
+    }
+    if (OtherCar && other) {
+        LeadingTime = started && progress > other->GetValue() ? LeadingTime + dt : 0;
+        const float gap = glm::distance(OtherCar->GetObject().WorldPosition(), GetObject().WorldPosition());
+        InSmokeTime = started && LeadingTime <= 0 && gap < SmokeDistance ? InSmokeTime + dt : 0;
+    }
+    engine::Text* time = hud.TimeText.Get();
+    if (!time || finished > 0 || LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE) return;
+    if (IsChallenge(LoadingUI::GameSubmode::BOWLINGCHALLENGE))
+        time->SetText(LHelp::FormatRaceTime(started ? RequirementTime - elapsed : RequirementTime));
+    else if (IsChallenge(LoadingUI::GameSubmode::VSCHALLENGE) || IsChallenge(LoadingUI::GameSubmode::DAILYCHALLENGE) ||
+             IsChallenge(LoadingUI::GameSubmode::MAPCHALLENGE))
+        time->SetText(LHelp::FormatRaceTime(started ? elapsed : 0));
+}
+
+void Car::ShowSpeed(CoreDrivingUI& hud) {
+    engine::Text* text = hud.SpeedText.Get();
+    if (!text || speedTable.empty()) return;
+    const bool metric = Game::gamePlayer && Game::gamePlayer->IsMetric();
+    const float shown =
+        (metric ? KilometresPerMile : 1) * normalizedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
+    const int value = engine::Clamp(int(engine::RoundHalfEven(shown)), 0, SpeedTableLast);
+    text->SetText(speedTable[size_t(value)]);
+}
+
+void Car::RunDebugKeys() {
+    if (!Game::isDebugBuild()) return;
+    const engine::Input& input = engine::Input::Of(engine::World::Current());
+    if (input.KeyUp(engine::Key::Tab)) AI = !AI;
+    if (input.KeyUp(engine::Key::Return)) Restart();
+}
+
+void Car::StartRaceWhenReady() {
+    const CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    if (!hud || !hud->IsReadyToStartRace()) return;
+    started = true;
+    RaceStartTime = engine::Time::GameTime();
+    if (recorder) {
+        if (recorder->recordCar.Get() == this)
+            recorder->StartRecording();
+        else if (recorder->car.Get() == this)
+            recorder->StartPlayback();
+    }
+    if (opponentRecorder) opponentRecorder->StartRecording();
+}
+
+void Car::EaseEngineAndCheckStuck() {
+    const float dt = engine::Time::DeltaTime();
+    float target = settings->force;
+    bool eased = true;
+    if (Game::isDebugBuild()) {
+        // Test drives: left Control or the up arrow hold the boost; the down arrow backs the car up.
+        const engine::Input& input = engine::Input::Of(engine::World::Current());
+        if (input.KeyHeld(engine::Key::LeftControl)) driftEndBoostTimer = settings->DriftBoostTime;
+        if (idx == 0 && input.KeyHeld(engine::Key::Up)) {
+            driftEndBoostTimer = settings->DriftBoostTime;
+            eased = false;
+        } else if (idx == 0 && input.KeyHeld(engine::Key::Down)) {
+            target = -settings->force;
+        }
+    }
+    if (eased) engineTorque = engine::Lerp(engineTorque, target, dt * EngineEaseRate);
+    if (track && track->OpenRide) return;
+    const engine::Vec3 velocity = body->Velocity();
+    if (glm::dot(velocity, velocity) >= StuckSpeed * StuckSpeed) {
+        stuckTimer = 0;
+        return;
+    }
+    stuckTimer += dt;
+    if (stuckTimer > settings->StuckTime) {
+        stuckTimer = 0;
+        ResetPosition();
+    }
+}
+
+void Car::OnLateFrame() {
+    RunDebugKeys();
+    auto& physics = engine::PhysicsSystem::Of(engine::World::Current());
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    if (!Inited || !LevelApplied) {
+        if (idx == 0) {
+            if (hud && hud->Wheel) hud->Wheel->SetAlpha(0);
+            physics.SyncTransforms();
+        }
+        return;
+    }
+    if (ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get(); race && hud) KeepRaceStatistics(*hud, *race);
+    UpdateViewAngle();
+    const engine::Vec3 velocity = IsReplayControlled ? kinematicVelocity : body->Velocity();
+    normalizedSpeed = engine::Magnitude(velocity) / settings->MaxSpeed;
+    if (idx == 0) {
+        if (hud && !IsReplayControlled) {
+            SteerWheel(*hud);
+            if (Autodrive::IsOn() && !AI) Autodrive::Steer(*this, *hud);
+        }
+        if (!IsReplayControlled) PlaceControlMarker(normalizedSpeed);
+    }
+    prevSpeed = body->Velocity();
+
+    if (track) {
+        est = track->EstimatePoint(body->Position());
+        if (est.idx == 0) CurvePos = est.t;
+    }
+
+    if (IsReplayControlled && idx == 0 && LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY) {
+        ShowRecordedSteering(hud);
+        if (hud && hud->SpeedText) {
+            const float shown = smoothedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
+            hud->SpeedText->SetText(fmt::format("{}", int(engine::RoundHalfEven(shown))));
+        }
+    }
+    if (!IsReplayControlled) {
+        FollowTrackDirection();
+        if (idx == 0 && hud) ShowSpeed(*hud);
+        if (started) {
+            SteerTarget();
+            if (finished <= 0) EaseEngineAndCheckStuck();
+            if (idx == 0 && Game::isDebugBuild() &&
+                engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
+                ResetPosition();
+        } else {
+            StartRaceWhenReady();
+        }
+    }
+    if (idx == 0) physics.SyncTransforms();
+}

@@ -1,0 +1,335 @@
+#include "CarTrackFixture.h"
+
+#include "core/Game.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Smoothing.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "model/CarLevelSettings.h"
+#include "profile/GamePlayer.h"
+#include "race/ZoneRace.h"
+#include "race/car/Autodrive.h"
+#include "race/car/Car.h"
+#include "race/track/Track.h"
+#include "race/track/ZoneTrackProps.h"
+#include "raceui/CoreDrivingUI.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+using engine::Vec3;
+
+namespace {
+
+/// What a run of the computer driver over the whole course showed.
+struct Lap {
+    float seconds = 0;
+    bool finished = false;
+    float largestSlide = 0;     ///< Degrees between heading and travel, at speed.
+    float slideAtTheEnd = 0;    ///< Largest slide over the last tenth of the course.
+    float widestFromCentre = 0; ///< Metres.
+    float longestStanding = 0;  ///< Seconds of the stuck timer after the launch.
+    bool everNotANumber = false;
+};
+
+/// Two straight-linked hard corners: the course the slide figures are measured on.
+void LayHardCorners(CarTrackFixture& fixture) {
+    fixture.LayCourse({90, -90, 60}, 40, 200);
+}
+
+float DistanceFromCentre(const CarTrackFixture& fixture, Vec3 position) {
+    float nearest = 1e9f;
+    for (size_t index = 0; index + 1 < fixture.centreLine.size(); ++index) {
+        const Vec3 from = fixture.centreLine[index];
+        const Vec3 along = fixture.centreLine[index + 1] - from;
+        const float share = std::clamp(glm::dot(position - from, along) / glm::dot(along, along), 0.0f, 1.0f);
+        const Vec3 offset = position - (from + along * share);
+        nearest = std::min(nearest, engine::Magnitude(Vec3(offset.x, 0, offset.z)));
+    }
+    return nearest;
+}
+
+Lap DriveTheCourse(CarTrackFixture& fixture, Car& car, float limitSeconds = 90) {
+    Lap lap;
+    const float launch = 3;
+    while (lap.seconds < limitSeconds) {
+        fixture.Run(1);
+        lap.seconds += CarTrackFixture::Step;
+        const Vec3 velocity = car.body->Velocity();
+        const Vec3 position = car.body->Position();
+        if (!std::isfinite(position.x + position.y + position.z + velocity.x + velocity.y + velocity.z))
+            lap.everNotANumber = true;
+        const float slide = engine::Magnitude(velocity) > 5 ? engine::Angle(car.GetObject().Forward(), velocity) : 0;
+        lap.largestSlide = std::max(lap.largestSlide, slide);
+        if (car.est.t > 0.9f) lap.slideAtTheEnd = std::max(lap.slideAtTheEnd, slide);
+        lap.widestFromCentre = std::max(lap.widestFromCentre, DistanceFromCentre(fixture, position));
+        if (lap.seconds > launch) lap.longestStanding = std::max(lap.longestStanding, car.stuckTimer);
+        if (car.est.idx == 0 && car.est.t >= 0.99f) {
+            lap.finished = true;
+            break;
+        }
+    }
+    return lap;
+}
+
+} // namespace
+
+// The slowest car at its lowest level and the fastest at its top level bracket every car of the game.
+TEST(CarDriving, TheComputerDriverFinishesTheCourseWithTheSlowestAndTheFastestCar) {
+    struct Case {
+        const char* car;
+        int level;
+    };
+    for (const Case& tried : {Case{"FORTRESS", 1}, Case{"ROOKIE", 1}, Case{"SHENGUANG", 99}}) {
+        SCOPED_TRACE(std::string(tried.car) + " level " + std::to_string(tried.level));
+        CarTrackFixture fixture;
+        LayHardCorners(fixture);
+        Car& car = fixture.AddCar(tried.car, tried.level, 1, true);
+        const Lap lap = DriveTheCourse(fixture, car);
+        EXPECT_TRUE(lap.finished);
+        EXPECT_FALSE(lap.everNotANumber);
+        EXPECT_LT(lap.widestFromCentre, CarTrackFixture::RoadHalfWidth - 1) << "the car stays off the walls";
+        EXPECT_LT(lap.longestStanding, 0.5f) << "the car never stands";
+        EXPECT_NEAR(car.body->Position().y, 0, 0.01f) << "the car keeps to the road's height";
+    }
+}
+
+TEST(CarDriving, AHardCornerSlidesTheCarBetween20And45DegreesAndItRecovers) {
+    CarTrackFixture fixture;
+    LayHardCorners(fixture);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    const Lap lap = DriveTheCourse(fixture, car);
+    EXPECT_GT(lap.largestSlide, 20);
+    EXPECT_LT(lap.largestSlide, 45);
+    EXPECT_LT(lap.slideAtTheEnd, 8) << "on the last straight the car runs true again";
+}
+
+TEST(CarDriving, AHigherCardLevelIsFaster) {
+    float seconds[2] = {};
+    for (int level : {1, 99}) {
+        CarTrackFixture fixture;
+        LayHardCorners(fixture);
+        Car& car = fixture.AddCar("ROOKIE", level, 1, true);
+        seconds[level == 1 ? 0 : 1] = DriveTheCourse(fixture, car).seconds;
+    }
+    EXPECT_LT(seconds[1], seconds[0] * 0.9f) << "the top level takes at least a tenth off the course";
+}
+
+TEST(CarDriving, TheSpeedCapHoldsAtTopSpeedAndABoostLiftsItForItsTime) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1500);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(12 / CarTrackFixture::Step));
+    const float topSpeed = car.settings->MaxSpeed;
+    float fastest = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        fixture.Run(1);
+        fastest = std::max(fastest, engine::Magnitude(car.body->Velocity()));
+    }
+    EXPECT_NEAR(fastest, topSpeed, topSpeed * 0.02f) << "unboosted, the car runs at its top speed";
+
+    car.Boost();
+    EXPECT_FLOAT_EQ(car.driftEndBoostTimer, car.settings->DriftBoostTime);
+    car.driftEndBoostTimer = 2 * car.settings->DriftBoostTime;
+    car.Boost();
+    EXPECT_FLOAT_EQ(car.driftEndBoostTimer, 2 * car.settings->DriftBoostTime) << "a boost never shortens one";
+    float boosted = 0;
+    while (car.driftEndBoostTimer > 0) {
+        fixture.Run(1);
+        boosted = std::max(boosted, engine::Magnitude(car.body->Velocity()));
+    }
+    EXPECT_GT(boosted, topSpeed * 1.05f);
+    EXPECT_LE(boosted, topSpeed * car.settings->DriftBoostModifier * 1.01f);
+    fixture.Run(100);
+    EXPECT_NEAR(engine::Magnitude(car.body->Velocity()), topSpeed, topSpeed * 0.02f) << "and falls back after it";
+}
+
+TEST(CarDriving, AStandingCarReturnsToThePathAfterItsStuckTimeExceptOnAnOpenRide) {
+    for (bool openRide : {false, true}) {
+        SCOPED_TRACE(openRide ? "open ride" : "course");
+        CarTrackFixture fixture;
+        fixture.LayCourse({}, 40, 300);
+        fixture.track->OpenRide = openRide;
+        Car& car = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(6, 0, 40));
+        const float stuckTime = car.settings->StuckTime;
+        for (float waited = 0; waited < stuckTime + 1; waited += CarTrackFixture::Step) {
+            car.baseThrotle = 0;
+            fixture.Run(1);
+        }
+        const float fromCentre = std::abs(car.body->Position().x);
+        if (openRide)
+            EXPECT_NEAR(fromCentre, 6, 0.1f);
+        else
+            EXPECT_LT(fromCentre, 0.1f);
+    }
+}
+
+TEST(CarDriving, AWallAcrossTheRoadSlowsTheCarAndTheHitIsHard) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 600);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(10 / CarTrackFixture::Step));
+    const float before = engine::Magnitude(car.body->Velocity());
+    // Too near to brake for: 8 m ahead at full speed.
+    fixture.AddWall(car.body->Position() + Vec3(0, 1, 10.25f), Vec3(30, 2, 1), 0);
+    fixture.Run(25);
+    EXPECT_LT(engine::Magnitude(car.body->Velocity()), before * 0.5f);
+    EXPECT_GT(car.LastHitTime, 0) << "the hit counts as hard";
+    EXPECT_TRUE(car.styleFailed) << "and breaks the style combo";
+}
+
+TEST(CarDriving, AFinishedCarSlidesToRestAndTurnsAwayFromTheRoad) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1500);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(10 / CarTrackFixture::Step));
+    car.finished = 1;
+    const float before = engine::Magnitude(car.body->Velocity());
+    fixture.Run(int(2 / CarTrackFixture::Step));
+    const float after = engine::Magnitude(car.body->Velocity());
+    EXPECT_FLOAT_EQ(car.engineTorque, 0);
+    EXPECT_LT(after, before - 2) << "losing at least 1 m/s each second";
+    EXPECT_GT(engine::Angle(car.GetObject().Forward(), car.trackFront), 20) << "it turns away from the road";
+}
+
+// Measures the step cost; the figure goes to the report, the test only guards against allocations.
+TEST(CarDriving, ASteadyPhysicsStepAllocatesNothing) {
+    CarTrackFixture fixture;
+    LayHardCorners(fixture);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    fixture.Run(int(15 / CarTrackFixture::Step));
+    constexpr int Steps = 2000;
+    size_t allocations = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        AllocationCounter counter;
+        for (int step = 0; step < Steps; ++step)
+            car.OnPhysicsStep();
+        allocations = counter.Count();
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Steps;
+    EXPECT_EQ(allocations, 0u);
+    RecordProperty("physics_step_us", std::to_string(micros));
+    std::printf("physics step per car: %.2f us\n", micros);
+}
+
+// The same course by touch: the autodrive holds the pointer on the wheel's rim, as a player's finger would.
+TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
+    for (int controlMode : {0, 1}) {
+        SCOPED_TRACE(controlMode == 1 ? "fixed wheel" : "floating wheel");
+        CarTrackFixture fixture;
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        Game::gamePlayer->ControlMode = controlMode;
+        LayHardCorners(fixture);
+        fixture.AddWheel();
+        Car& car = fixture.AddCar("ROOKIE", 1, 0, false);
+        Autodrive::Set(true);
+        const Lap lap = DriveTheCourse(fixture, car);
+        Autodrive::Set(false);
+        std::printf("wheel mode %d: %.1f s, slide %.1f, widest %.1f\n", controlMode, lap.seconds, lap.largestSlide,
+                    lap.widestFromCentre);
+        EXPECT_TRUE(lap.finished);
+        EXPECT_LT(lap.widestFromCentre, CarTrackFixture::RoadHalfWidth - 1);
+        EXPECT_GT(lap.largestSlide, 10) << "the wheel turns the car hard enough to slide";
+        EXPECT_TRUE(car.touchedAlready);
+    }
+}
+
+// The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
+TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 1200);
+    engine::Object& raceObject = *fixture.world.CreateObject("Race");
+    engine::Object& start = *fixture.world.CreateObject("TrackStart");
+    auto* props = raceObject.AddComponent<ZoneTrackProps>();
+    engine::Object& end = *fixture.world.CreateObject("TrackEnd");
+    end.SetLocalPosition(fixture.centreLine.back());
+    props->TrackStart = engine::Ref<engine::Object>(&start);
+    props->TrackEnd = engine::Ref<engine::Object>(&end);
+    auto* race = raceObject.AddComponent<ZoneRace>();
+    race->Props = engine::Ref<ZoneTrackProps>(props);
+    for (const char* name : {"PlayerProgress", "OpponentProgress"}) {
+        engine::Object& bar = *fixture.world.CreateObject(name);
+        bar.AddComponent<engine::RectTransform>();
+        auto* slider = bar.AddComponent<engine::Slider>();
+        (std::string(name) == "PlayerProgress" ? fixture.hud->PlayerProgress : fixture.hud->OpponentProgress) =
+            engine::Ref<engine::Slider>(slider);
+    }
+    Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
+    Car& opponent = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(8, 0, 100));
+    opponent.settings->StuckTime = 1000;
+    race->playerCar = engine::Ref<Car>(&player);
+    race->opponentCar = engine::Ref<Car>(&opponent);
+    player.Init(0);
+    opponent.Init(1);
+    ASSERT_EQ(player.OtherCar.Get(), &opponent) << "set-up links the two cars";
+    ASSERT_EQ(opponent.OtherCar.Get(), &player);
+
+    for (int frame = 0; frame < int(15 / CarTrackFixture::Step); ++frame) {
+        opponent.baseThrotle = 0;
+        fixture.Run(1);
+    }
+    EXPECT_EQ(player.Overtakes, 1);
+    EXPECT_GT(player.LeadingTime, 3);
+    EXPECT_FLOAT_EQ(opponent.LeadingTime, 0);
+    EXPECT_FLOAT_EQ(opponent.InSmokeTime, 0) << "the player is long gone";
+    EXPECT_GT(fixture.hud->PlayerProgress->GetValue(), fixture.hud->OpponentProgress->GetValue());
+}
+
+TEST(CarDriving, TheElasticSmoothingWithSpringOneIsThePlainSmoothDampAndNeverPassesItsTarget) {
+    engine::World world;
+    float elastic = 0;
+    float plain = 0;
+    float elasticVelocity = 0;
+    float plainVelocity = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frame(1.0f / 60);
+        elastic = Car::SmoothElastic(elastic, 10, elasticVelocity, 0.3f, 1);
+        plain = engine::SmoothDamp(plain, 10, plainVelocity, 0.3f, 1.0f / 60);
+        ASSERT_NEAR(elastic, plain, 1e-4f) << "frame " << frame;
+        ASSERT_LE(elastic, 10);
+    }
+    float springy = 0;
+    float springyVelocity = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frame(1.0f / 60);
+        springy = Car::SmoothElastic(springy, 10, springyVelocity, 0.2f, 3);
+        ASSERT_LE(springy, 10) << "the body tilt's spring settles without overshoot";
+    }
+    EXPECT_NEAR(springy, 10, 0.01f);
+}
+
+TEST(CarDriving, TyreMarksStartAboveAFiftiethSlideAndStopOnlyBelowAHundredth) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 100);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true);
+    struct Step {
+        float slide;
+        bool marks;
+    };
+    for (const Step& step : {Step{0.03f, false}, Step{0.06f, true}, Step{0.03f, true}, Step{0.011f, true},
+                             Step{0.009f, false}, Step{0.03f, false}}) {
+        car.sideDrift = step.slide;
+        car.TiremarksCheck();
+        EXPECT_EQ(car.showingTireMarks, step.marks) << "slide " << step.slide;
+    }
+}
+
+TEST(CarDriving, AResetAtTheVeryEndOfThePathKeepsTheHeading) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 100);
+    Car& car = fixture.AddCar("ROOKIE", 1, 1, true, Vec3(3, 0, 160));
+    car.body->Teleport(car.body->Position(), engine::Euler(0, 30, 0), false);
+    car.ResetPosition();
+    const Vec3 forward = engine::Forward(car.body->Rotation());
+    EXPECT_TRUE(std::isfinite(forward.x + forward.z));
+    EXPECT_NEAR(engine::Angle(forward, engine::Euler(0, 30, 0) * engine::Axis::Forward), 0, 0.5f);
+    EXPECT_NEAR(car.body->Position().z, fixture.centreLine.back().z, 0.5f) << "on the path's last point";
+    EXPECT_NEAR(car.body->Position().x, 0, 0.5f);
+}

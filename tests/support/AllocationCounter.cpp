@@ -1,0 +1,48 @@
+#include "support/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local size_t allocations = 0;
+thread_local int counting = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting > 0) ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+AllocationCounter::AllocationCounter() : start(allocations) {
+    ++counting;
+}
+
+AllocationCounter::~AllocationCounter() {
+    --counting;
+}
+
+size_t AllocationCounter::Count() const {
+    return allocations - start;
+}
