@@ -13,8 +13,9 @@
 #include "race/effects/TireSmoke.h"
 #include "render/light/SpotLightHelper.h"
 
-// The template sets the references below. The effects, the sound and the headlights and the sound may be missing (test fixtures, decorative cars): the car then shows and plays
-// nothing of theirs; the smoke lists are filled from the appearance record.
+// The template sets the references below. The effects, the sound and the headlights may be missing (test
+// fixtures, decorative cars): the car then shows and plays nothing of theirs; the smoke lists are filled from the
+// appearance record.
 COMPONENT(Car, BASE(ui::MPBehaviour<>),
           FIELDS(carSettingsMin, carSettingsMax, body, controlIndicator, CenterOfMass, Visuals, AntiStutter, CarNose,
                  CarBody, CarFrontWheels, CarBackWheels, CarCollider, OPTIONAL(HitEffect), MainBodyRenderer,
