@@ -25,10 +25,10 @@
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
-#include "render/SkyboxSetter.h"
-#include "render/TrackLighting.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
+#include "render/SkyboxSetter.h"
+#include "render/TrackLighting.h"
 
 #include <algorithm>
 #include <optional>

@@ -66,7 +66,7 @@ public:
     engine::Ref<engine::Object> TimeBG;
     engine::Ref<engine::Text> TimeText;                     ///< Race time, written by the player's car.
     std::vector<engine::Ref<EmotionMarker>> emotionMarkers; ///< Over the cars; the first is the player's.
-    engine::Ref<CoreVSUI> VSSUI; ///< Optional: the scene's versus screen is found when unset.
+    engine::Ref<CoreVSUI> VSSUI;                   ///< Optional: the scene's versus screen is found when unset.
     engine::Ref<engine::CanvasGroup> HiddingGroup; ///< What the debug switch hides.
     engine::Ref<engine::Object> ChallengeGroup;
     engine::Ref<engine::Object> StyleGroup;
