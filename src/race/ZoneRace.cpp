@@ -1,4 +1,5 @@
 #include "race/ZoneRace.h"
+#include "race/rings/CoreRingPlacer.h"
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
@@ -12,7 +13,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "garage/CarView3D.h"
-#include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
 #include "model/IndividualChallengeData.h"
@@ -31,14 +31,15 @@
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 #include "render/CameraEffects.h"
+#include "social/ChallengePageUI.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 
 COMPONENT(ZoneRace, BASE(ui::MPBehaviour<>),
-          FIELDS(Tracks, Segments, OPTIONAL(Props), OPTIONAL(PreviewCamera), PreviewCameraShadowDistance, DebugCar,
-                 DebugCarSkin, DebugCarLevel, DebugRingCount, DebugFullTrack, DebugRandomSeed, DebugOpponentCar,
-                 DebugOpponentCarSkin, DebugOpponentCarLevel, OPTIONAL(Control), UseGhosts, DifficultyControl,
-                 DebugSpecifiedRace));
+          FIELDS(Tracks, Segments, OPTIONAL(Props), OPTIONAL(PreviewCamera), PreviewCameraShadowDistance,
+                 OPTIONAL(RingPlacer), DebugCar, DebugCarSkin, DebugCarLevel, DebugRingCount, DebugFullTrack,
+                 DebugRandomSeed, DebugOpponentCar, DebugOpponentCarSkin, DebugOpponentCarLevel, OPTIONAL(Control),
+                 UseGhosts, DifficultyControl, DebugSpecifiedRace));
 
 float ZoneRace::SegmentNearDistance = 5.0f;
 
@@ -383,7 +384,6 @@ engine::Routine ZoneRace::ProcessCarSelection() {
         shown->zoneRace = engine::Ref<ZoneRace>(this);
         shown->Assign(Game::gamePlayer);
         shown->GetObject().SetActive(true);
-        if (!shown->cars.empty() && shown->cars.front()) PlayerCard = shown->cars.front();
     }
     bool sceneMarked = false;
     while (true) {

@@ -195,6 +195,10 @@ private:
     /// Moves the waypoints of `piece` that are not joints into `drive`, and copies its scenery there.
     void AppendSegment(Track& drive, Track& piece);
     int32_t DrawLapCount(const Track& drive) const;
+    /// Counts the collectibles of the drive track and has the ring placer lay them out, in the races that have
+    /// them.
+    void PlaceCollectibles(Track& drive, int trackNum, const RaceDefinition* definition, int32_t lapCount,
+                           const std::vector<int>& segmentIndexes);
     /// In the replay viewer both cars wear the looks of the replays chosen there.
     void ShowReplayViewerLooks(Car& player, Car* opponent);
     void PrepareReplayViewer();

@@ -5,7 +5,7 @@
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
-#include "meta/ChallengePageUI.h"
+#include "social/ChallengePageUI.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
 #include "model/ChallengeConfig.h"

@@ -22,9 +22,12 @@
 #include "race/car/Car.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/rings/CoreRingPlacer.h"
+#include "race/surfaces/BoostPatch.h"
 #include "race/track/Track.h"
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
+#include "race/traffic/TrafficControl.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 #include "render/SkyboxSetter.h"
@@ -157,6 +160,7 @@ void ZoneRace::GenerateTrack() {
 
     // Drawn also when a definition gives the laps: the draws that follow stay where they are.
     const int32_t lapCount = DrawLapCount(*drive);
+    PlaceCollectibles(*drive, trackNum, definition, lapCount, segmentIndexes);
     if (drive->Loop) {
         LapCount = definition ? definition->lapCount : lapCount;
         Props->TrackEndTrigger->SetLapCount(LapCount);
@@ -301,7 +305,39 @@ void ZoneRace::AppendSegment(Track& drive, Track& piece) {
     }
 }
 
+void ZoneRace::PlaceCollectibles(Track& drive, int trackNum, const RaceDefinition* definition, int32_t lapCount,
+                                 const std::vector<int>& segmentIndexes) {
+    int32_t count = DebugRingCount;
+    GamePlayer* profile = Game::gamePlayer.get();
+    if (profile && Game::metaGame && Game::metaGame->_Progress) {
+        const double perKm = double(Game::metaGame->_Progress->GetCollectiblesPerKM(profile->League()));
+        count = int32_t(engine::RoundHalfEven(float(double(drive.PathLength) / 1000.0 * perKm)));
+        if (drive.Loop) count *= std::max(1, definition ? definition->lapCount : lapCount);
+    }
+    CoreRingPlacer* placer = RingPlacer.Get();
+    const bool laysCollectibles = !profile || LoadingUI::Mode == Mode::NORMAL || LoadingUI::Mode == Mode::TUTORIAL ||
+                                  LoadingUI::Mode == Mode::RACEREPLAY;
+    if (!placer || !laysCollectibles) return;
+    if (!Tracks.empty()) {
+        placer->Generate(trackNum, engine::Ref<Track>(&drive), count);
+    } else {
+        placer->Generate(-1, engine::Ref<Track>(&drive), count,
+                         std::vector<int32_t>(segmentIndexes.begin(), segmentIndexes.end()));
+    }
+}
+
 void ZoneRace::PrepareTrackProps() {
+    // Boost patches on the road at the start or past the finish would speed a car off the line or into the wall.
+    const engine::Object* start = Props->TrackStart.Get();
+    const engine::Object* end = Props->TrackEnd.Get();
+    ui::Multiton<BoostPatch>::DoIfNotNull([this, start, end](BoostPatch& patch) {
+        engine::Object& object = patch.GetObject();
+        if (object.IsChildOf(Props->GetObject())) return;
+        const engine::Vec3 at = object.WorldPosition();
+        const bool nearStart = start && glm::distance(at, start->WorldPosition()) < 50.0f;
+        const bool pastEnd = end && at.z > end->WorldPosition().z;
+        if (nearStart || pastEnd) engine::World::Current().Destroy(object);
+    });
     Props->EnableRigidBodies(true);
 }
 
@@ -328,6 +364,11 @@ UserAdditionalData AppearanceOf(const Card& card) {
 } // namespace
 
 void ZoneRace::InitAndPlaceCars() {
+    ui::Singleton<TrafficControl>::DoIfNotNull([this](TrafficControl& traffic) {
+        const KeepRandomState keep;
+        InitRandom();
+        traffic.Init(CurrentTrack);
+    });
     Car& player = *playerCar;
     player.track = CurrentTrack;
     player.Init(0);

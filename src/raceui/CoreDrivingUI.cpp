@@ -14,7 +14,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
-#include "meta/ChallengePageUI.h"
+#include "social/ChallengePageUI.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
 #include "model/IndividualChallengeData.h"

@@ -1,11 +1,353 @@
 #include "raceui/CoreResultUI.h"
 
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
+#include "engine/assets/Scenes.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "host/Host.h"
+#include "model/Chest.h"
+#include "model/IndividualChallengeData.h"
+#include "model/IndividualConfig.h"
+#include "model/MetaGame.h"
+#include "model/RecentResultData.h"
+#include "model/SkinData.h"
+#include "model/UserAdditionalData.h"
+#include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
+#include "profile/ProfileCardOwner.h"
+#include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecordSave.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "raceui/CoreDrivingUI.h"
+#include "raceui/RecentResultItem.h"
+#include "social/ChallengePageUI.h"
+#include "ui/FlickerEffect.h"
+#include "ui/LHelp.h"
+#include "ui/SpriteSet.h"
 
-COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>), FIELDS(FinishedResultScreen));
+#include <glm/vec4.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RecentResultGroup), OPTIONAL(WinnerCaptionText),
+                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), PlayerTimeText,
+                 OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
+                 RetryByGemsPrice),
+          HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, RetryByAds));
+
+namespace {
+
+using Mode = LoadingUI::GameMode;
+using SubMode = LoadingUI::GameSubmode;
+using schema::MetaGame;
+
+void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
+    if (engine::Text* alive = text.Get()) alive->SetText(value);
+}
+
+std::string Tr(std::string_view key) {
+    return Game::localization ? Game::localization->Get(key) : std::string(key);
+}
+
+ZoneRace* Race() {
+    return ui::Singleton<ZoneRace>::Instance().Get();
+}
+
+std::shared_ptr<IndividualChallengeData> ViewedSoloChallenge() {
+    if (!Game::gamePlayer) return nullptr;
+    const auto& challenges = Game::gamePlayer->CurrentIndividualChallenge;
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (index < 0 || size_t(index) >= challenges.size()) return nullptr;
+    return challenges[size_t(index)];
+}
+
+/// The retry is offered only while an advert could pay for it, as the advert's rules ask.
+bool RewardedAdvertReady() {
+    const engine::World* world = engine::World::TryCurrent();
+    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    return phone && phone->Adverts.IsReady(host::AdKind::Rewarded);
+}
+
+float RaceTime(const Car& car) {
+    return car.RaceEndTime - car.RaceStartTime;
+}
+
+/// The reload of the scene being raced, which also serves the tutorial's scene.
+void ReloadRace() {
+    const engine::Scenes* scenes = engine::World::Current().Get<engine::Scenes>();
+    const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
+    LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
+}
+
+/// Rivals' runs needed before the recent results are worth a screen (a debug build shows any number).
+constexpr size_t RecentResultsThreshold = 4;
+
+/// Amber for a win, coral for a loss, as the palette marks gains and losses.
+constexpr glm::vec4 WinColour{1.0f, 0.722f, 0.122f, 1.0f};
+constexpr glm::vec4 LossColour{1.0f, 0.353f, 0.373f, 1.0f};
+
+} // namespace
+
+void CoreResultUI::ShowCarPicture(Car& car) {
+    engine::Image* picture = CarPicture.Get();
+    const std::shared_ptr<Card> card = car.AssignedTo();
+    if (!picture || !card || !Game::cardArt) return;
+    std::vector<std::string> skins;
+    for (const auto& skin : Game::settings().Skins())
+        if (skin) skins.push_back(skin->SkinName);
+    const std::string skin = Game::gamePlayer ? card->GetAdditionalData(ProfileCardOwner(Game::gamePlayer)).skin : "";
+    const std::string name = Card::GetResourceName(card->type, skin, skins);
+    if (std::shared_ptr<engine::Sprite> sprite = Game::cardArt->Get(name))
+        picture->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+}
 
 void CoreResultUI::Show(Car& car) {
-    shownCars.emplace_back(&car);
-    GetObject().SetActive(true);
+    SetShown(ResultsObject, true);
+    SetShown(RecentResultGroup, false);
+    ShownRecentResults = false;
+    SetShown(WinningCaptionGroup, false);
+    SetShown(RetryGroup, false);
+    if (winnerIdx == -1) {
+        WinningCar = engine::Ref<Car>(&car);
+        winnerIdx = car.idx;
+    }
+    const bool isPlayer = car.idx == 0;
+    if (isPlayer) {
+        GetObject().SetActive(true);
+        if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->GetObject().SetActive(false);
+        FlickerEffect::FlickerHierarchy(GetObject());
+    }
+    SetShown(RaceFinishedGroup, false);
+
+    bool tapHint = true;
+    if (isPlayer && winnerIdx == 0)
+        if (ZoneRace* race = Race())
+            recentResultData = CarRecordSave::GetRecentResults(int32_t(race->leagueNumber), int32_t(race->raceNumber));
+    if (isPlayer && winnerIdx == 0) {
+        if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceWin);
+        if (LoadingUI::Mode == Mode::NORMAL) {
+            if (Game::lowImportantData) {
+                Game::lowImportantData->TotalRaceWins += 1;
+                Game::lowImportantData->Save();
+            }
+            ApplyLeagueResult(car, true);
+        }
+        if (LoadingUI::Mode == Mode::SPEEDCHEST && LoadingUI::SpeedChest && Game::metaGame && Game::gamePlayer) {
+            const double limit = Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
+                                 double(Game::gamePlayer->SpeedChestsInLeauge);
+            if (RaceTime(car) <= float(limit)) LoadingUI::SpeedChest->speedRaceWon = true;
+        }
+        if (LoadingUI::Mode == Mode::CHALLENGE &&
+            (LoadingUI::SubMode == SubMode::STYLECHALLENGE || LoadingUI::SubMode == SubMode::BOWLINGCHALLENGE))
+            tapHint = !OfferRetry(car);
+        StartRoutine(WatchOpponent());
+        if (ZoneRace* race = Race())
+            if (Car* opponent = race->opponentCar.Get()) Show(*opponent);
+    } else if (isPlayer) {
+        if (LoadingUI::Mode == Mode::NORMAL) {
+            if (Game::lowImportantData) {
+                Game::lowImportantData->TotalRaceLosses += 1;
+                Game::lowImportantData->Save();
+            }
+            if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceLose);
+            ApplyLeagueResult(car, false);
+        }
+    }
+    if (car.idx == 1 && car.finished != 0) SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(car)));
+    if (isPlayer) {
+        SetText(OutcomeText, Tr(winnerIdx == 0 ? "YOU_WIN" : "YOU_LOSE"));
+        SetText(PlayerTimeText, LHelp::FormatRaceTime(RaceTime(car)));
+        if (engine::Text* outcome = OutcomeText.Get()) outcome->SetColor(winnerIdx == 0 ? WinColour : LossColour);
+        ShowCarPicture(car);
+    }
+    SetShown(TapToContinueText, tapHint);
+}
+
+void CoreResultUI::ApplyLeagueResult(Car& car, bool won) {
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    if (!profile || resultApplied) return;
+    int32_t balance = 0;
+    ZoneRace* race = Race();
+    const std::shared_ptr<Card> card = car.AssignedTo();
+    if (card && race && race->OpponentRecordSave && Game::metaGame && Game::metaGame->_Cards) {
+        const auto& cards = *Game::metaGame->_Cards;
+        balance = GameSettings::CarPowerBalanceValue(
+            won, profile->League(), cards.GetCardSafe(card->type).Rarity, card->level,
+            cards.GetCardSafe(race->OpponentRecordSave->car).Rarity, race->OpponentRecordSave->carLevel);
+    }
+    if (won)
+        profile->RaceWon(race && race->IsAgainstOfflineJoe, balance);
+    else
+        profile->RaceLost(balance);
+    resultApplied = true;
+}
+
+bool CoreResultUI::OfferRetry(Car& car) {
+    const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
+    if (!Game::AdRetrySoloChallenge || !RewardedAdvertReady() || !challenge || !challenge->CanRetry()) return false;
+    const std::shared_ptr<ICStep> step = challenge->currentStep();
+    if (!step || int64_t(std::nearbyint(car.IndividualChallengeScore())) >= step->requirement) return false;
+    const int32_t price = Game::settings().RetrySoloChallengeGemPrice;
+    SetShown(TapToContinueText, false);
+    SetShown(RetryGroup, true);
+    const bool affordable = Game::gamePlayer && Game::gamePlayer->HardCurrency >= price;
+    SetShown(RetryByGems, affordable);
+    if (affordable) SetText(RetryByGemsPrice, std::to_string(price));
+    return true;
+}
+
+engine::Routine CoreResultUI::WatchOpponent() {
+    ZoneRace* race = Race();
+    if (!race || !race->opponentCar) co_return;
+    engine::Ref<Car> opponent = race->opponentCar;
+    while (Car* alive = opponent.Get()) {
+        if (alive->finished != 0) {
+            SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(*alive)));
+            co_return;
+        }
+        SetText(OpponentTimeText, LHelp::FormatRaceTime(engine::Time::GameTime() - alive->RaceStartTime));
+        co_await engine::NextFrame{};
+    }
+}
+
+void CoreResultUI::OnContinue() {
+    Continue();
+}
+
+void CoreResultUI::Continue() {
+    // A second tap while the first waits, or after the leaving began, would leave twice.
+    if (continueRunning || leaving) return;
+    if (ShownRecentResults) {
+        Leave();
+        return;
+    }
+    StartRoutine(ContinueCo());
+}
+
+void CoreResultUI::OnBack() {
+    Continue();
+}
+
+engine::Routine CoreResultUI::ContinueCo() {
+    continueRunning = true;
+    FinishedResultScreen = true;
+    engine::Ref<Car> player = Race() ? Race()->playerCar : engine::Ref<Car>{};
+    while (Car* alive = player.Get()) {
+        if (alive->FinishCompleted) break;
+        co_await engine::NextFrame{};
+    }
+    continueRunning = false;
+    // A league win with enough rivals' runs shows them first; the next tap leaves.
+    if (ShowRecentResults()) co_return;
+    Leave();
+}
+
+bool CoreResultUI::ShowRecentResults() {
+    const bool enough = recentResultData.size() > RecentResultsThreshold || Game::isDebugBuild();
+    if (!Game::gamePlayer || LoadingUI::Mode != Mode::NORMAL || winnerIdx != 0 || ShownRecentResults || !enough)
+        return false;
+    Car* winner = WinningCar.Get();
+    if (!winner) return false;
+    ShownRecentResults = true;
+    SetShown(ResultsObject, false);
+    SetShown(RecentResultGroup, true);
+    SetText(WinnerCaptionText, Tr("RECENTRESULT"));
+    SetShown(WinningCaptionGroup, true);
+    SetShown(RaceFinishedGroup, false);
+    ZoneRace* race = Race();
+    Car* opponent = race ? race->opponentCar.Get() : nullptr;
+    if (race && race->OpponentRecordSave && opponent && opponent->finished >= 1) {
+        for (const std::shared_ptr<RecentResultData>& row : recentResultData)
+            if (row && row->refRecord && row->refRecord->slot == race->OpponentRecordSave->slot &&
+                row->refRecord->userID == race->OpponentRecordSave->userID)
+                row->Time = RaceTime(*opponent);
+        std::stable_sort(recentResultData.begin(), recentResultData.end(),
+                         [](const auto& a, const auto& b) { return a->Time < b->Time; });
+    }
+    const std::shared_ptr<Card> card = winner->AssignedTo();
+    const std::shared_ptr<GamePlayer>& profile = Game::gamePlayer;
+    auto me = std::make_shared<RecentResultData>(
+        0, profile->Name, profile->Plate, card ? card->type : MetaGame::ROOKIE,
+        std::make_shared<UserAdditionalData>(card ? card->GetAdditionalData(ProfileCardOwner(profile))
+                                                  : UserAdditionalData()),
+        card ? card->level : 0, RaceTime(*winner), true, nullptr);
+    MergePlayer(recentResultData, me);
+    std::vector<ui::Bound<RecentResultData>> rows(recentResultData.begin(), recentResultData.end());
+    AssignSubArray<RecentResultData, RecentResultItem>(rows, recentResults, 0);
+    return true;
+}
+
+void CoreResultUI::MergePlayer(std::vector<std::shared_ptr<RecentResultData>>& rows,
+                               std::shared_ptr<RecentResultData> me) {
+    if (rows.size() > RecentResultsOthers) rows.resize(RecentResultsOthers);
+    auto place = std::ranges::find_if(rows, [&](const auto& row) { return row->Time >= me->Time; });
+    rows.insert(place, std::move(me));
+    for (size_t index = 0; index < rows.size(); ++index)
+        rows[index]->Id = int32_t(index) + 1;
+}
+
+void CoreResultUI::Leave() {
+    leaving = true;
+    if ((LoadingUI::Mode == Mode::TUTORIAL && winnerIdx != 0) || LoadingUI::Mode == Mode::RACEREPLAY) {
+        ReloadRace();
+        return;
+    }
+    if (LoadingUI::Mode == Mode::NORMAL && Game::gamePlayer && Game::gamePlayer->IAdsCleanR >= 1) {
+        Game::gamePlayer->IAdsCleanR -= 1;
+        MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    }
+    LoadingUI::LoadLevel(LoadingUI::MetaScene);
+}
+
+void CoreResultUI::OnRetryByGems() {
+    if (retryRunning) return;
+    StartRoutine(RetryCo(true));
+}
+
+void CoreResultUI::RetryByAds() {
+    if (retryRunning) return;
+    StartRoutine(RetryCo(false));
+}
+
+engine::Routine CoreResultUI::RetryCo(bool byGems) {
+    retryRunning = true;
+    // The attempt's score is appended by the finish routine; undoing before that would undo the step before.
+    engine::Ref<Car> player = Race() ? Race()->playerCar : engine::Ref<Car>{};
+    while (Car* alive = player.Get()) {
+        if (alive->FinishCompleted) break;
+        co_await engine::NextFrame{};
+    }
+    retryRunning = false;
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
+    const GameSettings& settings = Game::settings();
+    const int32_t price = settings.RetrySoloChallengeGemPrice;
+    if (!profile || !challenge || leaving) co_return;
+    if (byGems && profile->HardCurrency < price) co_return;
+    if (challenge->scores.empty() || challenge->carsUsed.empty()) co_return;
+    challenge->scores.pop_back();
+    challenge->carsUsed.pop_back();
+    challenge->totalRetryCount += 1;
+    const size_t stages = settings.RetrySoloChallengeStageCount.size();
+    if (challenge->retryCount.size() < stages) challenge->retryCount.assign(stages, 0);
+    const int32_t step = challenge->currentStepNumber();
+    if (step >= 0 && size_t(step) < challenge->retryCount.size()) challenge->retryCount[size_t(step)] += 1;
+    challenge->finished = false;
+    if (byGems) profile->HardCurrency -= price;
+    MPBehaviour<GamePlayer>::NotifyChange(profile);
+    leaving = true;
+    ReloadRace();
 }

@@ -1,23 +1,90 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+namespace engine {
+class Image;
+class Object;
+class Text;
+} // namespace engine
 class Car;
+class RecentResultData;
+class RecentResultItem;
 
-/// The result screen after the finish line: it takes each finished car from that car's finish routine, and the
-/// player leaves the race from it only once the player's car has completed its finish. It starts hidden.
+/// The panel of a race scene that comes up when the player's car crosses the line, and the one place where a
+/// finished race reaches the profile: a league race is settled as won or lost exactly once, turning the loss that
+/// car selection booked at the start into the real outcome. It also counts wins and losses, marks a fast speed-chest
+/// race as won, offers a failed solo challenge a retry for gems, and leaves the race on a tap. Each car's finish
+/// routine calls `Show` with its car, in finish order, until the player has continued.
 class CoreResultUI : public ui::MPBehaviour<> {
 public:
+    /// Hidden from creation until the player's car is shown.
     ui::Singleton<CoreResultUI> Singleton{*this, false, true};
 
-    /// The player has left the result screen: the finish routines stop waiting for it.
-    bool FinishedResultScreen = false;
-    /// The finished cars handed over so far, in the order they came.
-    std::vector<engine::Ref<Car>> shownCars;
+    engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
+    engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
+    engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
+    engine::Ref<engine::Image> CarPicture;           ///< Optional: the player's car.
+    engine::Ref<engine::Text> PlayerTimeText;
+    engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
+    engine::Ref<engine::Object> TapToContinueText;
+    engine::Ref<engine::Object> ResultsObject;
+    engine::Ref<engine::Object> RecentResultGroup; ///< Optional: the recent results, with the row template.
+    engine::Ref<engine::Text> WinnerCaptionText;   ///< Optional: the caption over the recent results.
+    engine::Ref<engine::Object> RetryGroup;        ///< The retry offer of a failed solo challenge.
+    engine::Ref<engine::Object> RetryByGems;
+    engine::Ref<engine::Text> RetryByGemsPrice;
 
-    /// Takes a finished car onto the screen and shows the screen.
+    int32_t winnerIdx = -1;                                   ///< Slot of the first car shown; -1 until then.
+    int32_t CollectedCash = 0;                                ///< Counted by the HUD.
+    int32_t CollectedCollectibles = 0;                        ///< Counted by the HUD.
+    int32_t CollectedGems = 0;                                ///< Counted by the HUD.
+    int32_t CollectedSpintokens = 0;                          ///< Counted by the HUD.
+    std::vector<engine::Ref<RecentResultItem>> recentResults; ///< The row views.
+    bool ShownRecentResults = false;
+    /// Other players' runs of this league race, fastest first; fetched when the player wins.
+    std::vector<std::shared_ptr<RecentResultData>> recentResultData;
+    engine::Ref<Car> WinningCar;
+    bool resultApplied = false; ///< `RaceWon` or `RaceLost` has been applied.
+    /// The player has continued; the finish routines stop handing cars over and stop waiting.
+    bool FinishedResultScreen = false;
+
+    /// A car has finished.
     void Show(Car& car);
+    /// The tap on the screen.
+    void OnContinue();
+    void Continue();
+    /// The back button: leaves as a tap does, once the finish routine is done.
+    void OnBack();
+    void OnRetryByGems();
+    /// The reward of the retry advert.
+    void RetryByAds();
+
+    /// Other players shown with the player in the recent results.
+    static constexpr size_t RecentResultsOthers = 9;
+    /// Keeps the first `RecentResultsOthers` rows, puts `me` in before the first row no faster than it, and numbers
+    /// the rows from 1.
+    static void MergePlayer(std::vector<std::shared_ptr<RecentResultData>>& rows, std::shared_ptr<RecentResultData> me);
+
+private:
+    engine::Routine ContinueCo();
+    engine::Routine RetryCo(bool byGems);
+    engine::Routine WatchOpponent();
+    bool OfferRetry(Car& car);
+    void ApplyLeagueResult(Car& car, bool won);
+    void Leave();
+    void ShowCarPicture(Car& car);
+    /// Shows the recent results after a league win, once; false when there are too few to show.
+    bool ShowRecentResults();
+
+    bool continueRunning = false;
+    bool leaving = false;
+    bool retryRunning = false;
 };

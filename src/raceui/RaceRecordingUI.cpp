@@ -42,3 +42,5 @@ void RaceRecordingUI::UploadRacePair(const CarRecordSave& own, const CarRecordSa
         network.SendMessage(std::move(message), false);
     });
 }
+int RaceRecordingUI::CoinMode = 0;
+bool RaceRecordingUI::MagnetMode = false;

@@ -35,4 +35,9 @@ public:
     /// Sends a race pair to the servers, reliably; nothing without the network client.
     static void UploadRacePair(const CarRecordSave& own, const CarRecordSave& other,
                                const std::vector<uint8_t>& steering);
+    /// How the collectibles of a recorded race are laid out: 0 as in the race, 1 to 5 denser layouts for show
+    /// (see `CoreRingPlacer`), 4 none.
+    static int CoinMode;
+    /// The collectibles fly to the player's car as with the magnet.
+    static bool MagnetMode;
 };

@@ -78,6 +78,14 @@ protected:
         Game::gamePlayer = std::make_shared<GamePlayer>();
     }
 
+    /// Puts a card of `car` at `level` into the profile's garage, where car selection finds it; none without a
+    /// profile.
+    std::shared_ptr<Card> OwnCar(schema::MetaGame::ECard car, int32_t level) {
+        if (!Game::gamePlayer) return nullptr;
+        Card card = *ZoneRace::NewCard(car, level);
+        return Game::gamePlayer->AddCard(card);
+    }
+
     /// Loads the scene without running a frame; the camera effects count as applied, as without a renderer there
     /// is no main camera to apply them to.
     void LoadRace(const char* scene = "race/StartFixture") {

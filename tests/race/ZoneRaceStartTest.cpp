@@ -2,7 +2,6 @@
 
 #include "garage/CarView3D.h"
 #include "host/Platform.h"
-#include "meta/ChallengePageUI.h"
 #include "model/Card.h"
 #include "model/DeadlineState.h"
 #include "model/IndividualChallengeData.h"
@@ -16,6 +15,7 @@
 #include "raceui/DeadlineUI.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
+#include "social/ChallengePageUI.h"
 #include "ui/plates/NamePlate.h"
 
 using namespace racetest;
@@ -87,7 +87,7 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
         if (!c.profile) Game::gamePlayer.reset();
         if (c.submode == Submode::BOWLINGCHALLENGE) BowlingLadder();
         LoadRace();
-        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        OwnCar(schema::MetaGame::ROAMER, 2);
         if (c.mode == Mode::TUTORIAL) {
             TutorialSettings& tutorial = *Race().GetObject().AddComponent<TutorialSettings>();
             tutorial.PlayerCar = schema::MetaGame::ROAMER;
@@ -126,10 +126,10 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     Game::gamePlayer->RaceCollection = std::make_shared<RaceCollection>();
     Game::gamePlayer->RaceCollection->Trophies = -12;
     LoadRace();
-    CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+    const std::shared_ptr<Card> roamer = OwnCar(schema::MetaGame::ROAMER, 2);
     Step(5);
     EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
-    ui::Singleton<CarView3D>::Instance()->Assign(CarSelection().cars.front());
+    ui::Singleton<CarView3D>::Instance()->Assign(roamer);
     ASSERT_TRUE(StepUntil([&] { return SceneReady(); }));
     Step(5);
     EXPECT_FALSE(Race().playerCar) << "no car loads before the player has confirmed";
@@ -164,7 +164,7 @@ TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
                              std::make_shared<UserAdditionalData>(), run.Encode());
         stored.Save();
         LoadRace();
-        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROAMER, 2)};
+        OwnCar(schema::MetaGame::ROAMER, 2);
         ASSERT_TRUE(RunToCountdown());
         Car& opponent = *Race().opponentCar;
         EXPECT_EQ(opponent.GetObject().Name, "ROOKIE") << "the replay's own car";

@@ -4,7 +4,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Time.h"
-#include "meta/ChallengePageUI.h"
+#include "social/ChallengePageUI.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
 #include "model/Card.h"

@@ -4,7 +4,7 @@
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Time.h"
-#include "meta/ChallengePageUI.h"
+#include "social/ChallengePageUI.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"

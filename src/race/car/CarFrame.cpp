@@ -214,6 +214,8 @@ void Car::OnLateFrame() {
             if (idx == 0 && Game::isDebugBuild() &&
                 engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
                 ResetPosition();
+            ProcessStyle();
+            ProcessBowling();
         } else {
             StartRaceWhenReady();
             ProcessEffects(normalizedSpeed);

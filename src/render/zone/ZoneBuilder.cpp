@@ -9,6 +9,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "race/surfaces/RaceGround.h"
 #include "race/track/TrackWaypoint.h"
 #include "render/BetterShadowCulling.h"
 #include "render/zone/ZoneDescription.h"
@@ -62,6 +63,8 @@ void ZoneBuilder::Build() {
     PlaceTiles(geometry);
     PlaceColliders(geometry);
     PlaceMarkers(geometry);
+    // The race's side of the ground: verge areas, ground kinds, boost-patch triggers and pin bodies.
+    RaceGround::Dress(GetObject(), geometry, *Description);
     figures.Triangles = geometry.TriangleCount();
     figures.Tiles = int(geometry.Tiles.size());
     figures.Milliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();

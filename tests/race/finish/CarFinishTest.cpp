@@ -2,13 +2,13 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
-#include "meta/ChallengePageUI.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "race/finish/FinishRules.h"
 #include "race/replay/CarRecorder.h"
 #include "raceui/CoreResultUI.h"
+#include "social/ChallengePageUI.h"
 
 using namespace racetest;
 using Mode = LoadingUI::GameMode;
@@ -24,7 +24,7 @@ protected:
         LoadingUI::Mode = mode;
         LoadingUI::SubMode = submode;
         LoadRace();
-        CarSelection().cars = {ZoneRace::NewCard(schema::MetaGame::ROOKIE, 2)};
+        OwnCar(schema::MetaGame::ROOKIE, 2);
         ASSERT_TRUE(StepUntil([&] {
             CarSelection().Ready = true;
             return CountdownStarted();
@@ -53,10 +53,9 @@ TEST_F(FinishRoutine, TheCarIsShownOnTheResultScreenWhichCutsTheWaitsShort) {
     EXPECT_FALSE(Player().FinishCompleted);
     Race().StartRoutine(Player().FinishedCo());
     Step(int(0.9f / Frame));
-    EXPECT_TRUE(ResultScreen().shownCars.empty()) << "the screen gets a moment to come up";
+    EXPECT_FALSE(ResultScreen().WinningCar) << "the screen gets a moment to come up";
     Step(int(0.2f / Frame));
-    ASSERT_EQ(ResultScreen().shownCars.size(), 1u);
-    EXPECT_EQ(ResultScreen().shownCars.front(), Race().playerCar);
+    EXPECT_EQ(ResultScreen().WinningCar, Race().playerCar);
     EXPECT_FALSE(Player().FinishCompleted);
 
     ResultScreen().FinishedResultScreen = true;
@@ -74,8 +73,7 @@ TEST_F(FinishRoutine, TheOpponentsRoutineShowsItAndCompletesWithoutDeliveringAny
     opponent.SetFinished(1);
     Race().StartRoutine(opponent.FinishedCo());
     ASSERT_TRUE(StepUntil([&] { return opponent.FinishCompleted; }, 300));
-    ASSERT_EQ(ResultScreen().shownCars.size(), 1u);
-    EXPECT_EQ(ResultScreen().shownCars.front(), Race().opponentCar);
+    EXPECT_EQ(ResultScreen().WinningCar, Race().opponentCar);
     EXPECT_FALSE(Player().FinishCompleted);
 }
 

@@ -1,3 +1,3 @@
-#include "meta/ChallengePageUI.h"
+#include "social/ChallengePageUI.h"
 
 int32_t ChallengePageUI::CurrentViewID = 0;

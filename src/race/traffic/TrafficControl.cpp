@@ -1,0 +1,200 @@
+#include "race/traffic/TrafficControl.h"
+
+#include "core/Game.h"
+#include "core/LoadingUI.h"
+#include "engine/animation/CurveFields.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "profile/GamePlayer.h"
+#include "race/ZoneRace.h"
+#include "race/car/Car.h"
+#include "race/track/Track.h"
+
+#include <algorithm>
+#include <cmath>
+
+COMPONENT(TrafficControl, BASE(ui::MPBehaviour<>),
+          FIELDS(TrafficTemplates, OPTIONAL(PoolCount), OPTIONAL(lanes), OPTIONAL(laneOffset), OPTIONAL(minLaneSpeed),
+                 OPTIONAL(maxLaneSpeed), OPTIONAL(sideLanesSpeedDiff), OPTIONAL(trafficDistanceAtStart),
+                 OPTIONAL(minSameLenghtDistance), OPTIONAL(minNextCarOffset), OPTIONAL(maxNextCarOffset),
+                 LaneSpeedupPerLeague, NextCarOffsetModifier));
+
+namespace {
+
+constexpr std::string_view LogCategory = "Traffic";
+/// Within this depth (metres) a car counts as in view up to a whole screen beyond the edges.
+constexpr float NearViewDepth = 25;
+
+float LaneMiddle(int32_t lanes) {
+    return float(lanes - 1) / 2;
+}
+
+} // namespace
+
+void TrafficControl::Init(engine::Ref<Track> currentTrack) {
+    if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
+        LoadingUI::SubMode == LoadingUI::GameSubmode::BOWLINGCHALLENGE) {
+        GetObject().SetActive(false);
+        return;
+    }
+    Inited = true;
+    for (const std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
+        for (const engine::Ref<TrafficCar>& car : type)
+            if (TrafficCar* alive = car.Get()) engine::World::Current().Destroy(alive->GetObject());
+    TrafficPoolFree.assign(TrafficTemplates.size(), std::vector<bool>(size_t(std::max(0, PoolCount)), true));
+    track = currentTrack;
+    BuildPool();
+    Traffic.assign(size_t(std::max(0, lanes)), {});
+    laneSpeed.assign(size_t(std::max(0, lanes)), 0.0f);
+
+    float speedup = 1;
+    float gapFactor = 1;
+    const bool leagueRace =
+        LoadingUI::Mode == LoadingUI::GameMode::NORMAL || LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY;
+    if (Game::gamePlayer && leagueRace) {
+        const float league = float(Game::gamePlayer->League());
+        speedup = LaneSpeedupPerLeague.Evaluate(league);
+        gapFactor = NextCarOffsetModifier.Evaluate(league);
+    }
+    LayOut(speedup, gapFactor);
+    for (const std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
+        for (const engine::Ref<TrafficCar>& car : type)
+            if (TrafficCar* alive = car.Get()) alive->GetObject().SetActive(false);
+}
+
+void TrafficControl::BuildPool() {
+    TrafficPool.clear();
+    for (const TrafficTemplateColliderType& type : TrafficTemplates)
+        for (const engine::Ref<TrafficCar>& variant : type.TrafficTemplate)
+            if (TrafficCar* alive = variant.Get()) alive->GetObject().SetActive(false);
+    for (const TrafficTemplateColliderType& type : TrafficTemplates) {
+        std::vector<engine::Ref<TrafficCar>>& pool = TrafficPool.emplace_back();
+        const int32_t variants = int32_t(type.TrafficTemplate.size());
+        for (int32_t index = 0; index < PoolCount; ++index) {
+            const int32_t drawn = engine::Random::Range(0, variants);
+            TrafficCar* variant = variants > 0 ? type.TrafficTemplate[size_t(drawn)].Get() : nullptr;
+            if (!variant) {
+                pool.emplace_back();
+                continue;
+            }
+            engine::Object* copy = engine::World::Current().Clone(variant->GetObject(), &GetObject());
+            pool.emplace_back(copy->GetComponent<TrafficCar>());
+        }
+    }
+}
+
+void TrafficControl::LayOut(float speedup, float gapFactor) {
+    const float length = track->PathLength;
+    const float middle = LaneMiddle(lanes);
+    for (int32_t lane = 0; lane < lanes; ++lane) {
+        const float side = std::abs(float(lane) - middle) * sideLanesSpeedDiff;
+        laneSpeed[size_t(lane)] = speedup * engine::Random::Range(side + minLaneSpeed, side + maxLaneSpeed) / length;
+    }
+    // With one lane the rule that two cars in a row never share a lane can never be met.
+    if (lanes < 2) {
+        engine::Log::Warning(LogCategory, "Traffic needs two lanes or more, has {}: no traffic", lanes);
+        return;
+    }
+    if (TrafficTemplates.empty()) {
+        engine::Log::Warning(LogCategory, "Traffic has no car types: no traffic");
+        return;
+    }
+    float position = track->StartT + trafficDistanceAtStart / length;
+    int32_t previousLane = 0;
+    int32_t count = 0;
+    while (position < track->EndT) {
+        int32_t lane = previousLane;
+        while (lane == previousLane)
+            lane = engine::Random::Range(0, lanes);
+        position += gapFactor * engine::Lerp(minNextCarOffset / length, maxNextCarOffset / length,
+                                             engine::Random::Range(0.0f, 1.0f));
+        for (const TrafficInfo& ahead : Traffic[size_t(lane)])
+            position = std::max(position, ahead.position + minSameLenghtDistance / length);
+        const int32_t type = engine::Random::Range(0, int32_t(TrafficTemplates.size()));
+        Traffic[size_t(lane)].emplace_back(position, type, -1);
+        previousLane = lane;
+        ++count;
+    }
+    engine::Log::Info(LogCategory, "Cars generated: {}", count);
+}
+
+float TrafficControl::PositionAt(int32_t lane, const TrafficInfo& car, float seconds) const {
+    const float speed = laneSpeed[size_t(lane)];
+    return std::max(0.0f, speed * seconds + car.position - CollisionTime * speed);
+}
+
+bool TrafficControl::InView(engine::Vec3 point) const {
+    const engine::Camera* camera = cam.Get();
+    if (!camera) return false;
+    const engine::Vec3 view = camera->WorldToViewportPoint(point);
+    const float margin = NearViewDepth / std::max(NearViewDepth, view.z);
+    return -margin < view.x && view.x < 1 + margin && -margin < view.y && view.y < 1 + margin &&
+           camera->NearClip < view.z && view.z < camera->FarClip;
+}
+
+void TrafficControl::Show(TrafficCar& car, int32_t lane, float t) {
+    const Track& course = *track;
+    const float beyondEnd = t > 1 ? (t - 1) * course.PathLength : 0.0f;
+    engine::Object& object = car.GetObject();
+    if (!object.ActiveSelf()) object.SetActive(true);
+    car.Visible = true;
+    car.SetColliders(lane == 0, lane == lanes - 1);
+    const engine::Vec3 point = course.GetPathPoint(ZPathPoint(t, 0));
+    const engine::Vec3 ahead = course.GetPathPoint(ZPathPoint(t + 1 / course.PathLength, 0));
+    object.SetWorldPosition(point);
+    if (ahead != point) object.SetWorldRotation(engine::LookRotation(ahead - point));
+    const float sideways = laneOffset * (float(lane) - LaneMiddle(lanes));
+    object.SetWorldPosition(point + object.Right() * sideways + object.Forward() * beyondEnd);
+}
+
+void TrafficControl::OnLateFrame() {
+    if (!Inited || !track) return;
+    const float now = engine::Time::GameTime();
+    ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    Car* player = race ? race->playerCar.Get() : nullptr;
+    if (!player || !player->started) {
+        startTime = now;
+        return;
+    }
+    cam = engine::Ref<engine::Camera>(Game::MainCamera());
+    for (std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
+        for (engine::Ref<TrafficCar>& car : type)
+            if (TrafficCar* alive = car.Get()) alive->Visible = false;
+
+    int32_t cars = 0;
+    int32_t outOfPool = 0;
+    for (int32_t lane = 0; lane < int32_t(Traffic.size()); ++lane) {
+        for (TrafficInfo& info : Traffic[size_t(lane)]) {
+            ++cars;
+            const float t = PositionAt(lane, info, now - startTime);
+            const engine::Vec3 point = track->GetPathPoint(ZPathPoint(std::min(t, 1.0f), 0));
+            std::vector<bool>& free = TrafficPoolFree[size_t(info.poolType)];
+            if (!InView(point)) {
+                if (info.poolIdx >= 0) free[size_t(info.poolIdx)] = true;
+                info.poolIdx = -1;
+                continue;
+            }
+            if (info.poolIdx < 0) {
+                const auto found = std::ranges::find(free, true);
+                if (found == free.end()) {
+                    ++outOfPool;
+                    continue;
+                }
+                *found = false;
+                info.poolIdx = int32_t(found - free.begin());
+            }
+            if (TrafficCar* car = TrafficPool[size_t(info.poolType)][size_t(info.poolIdx)].Get()) Show(*car, lane, t);
+        }
+    }
+    for (std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
+        for (engine::Ref<TrafficCar>& car : type)
+            if (TrafficCar* alive = car.Get(); alive && !alive->Visible && alive->GetObject().ActiveSelf())
+                alive->GetObject().SetActive(false);
+    if (outOfPool > 0) engine::Log::Warning(LogCategory, "Out of pool: {}/{}", outOfPool, cars);
+}

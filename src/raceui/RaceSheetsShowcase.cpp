@@ -1,0 +1,119 @@
+#include "raceui/RaceSheetsShowcase.h"
+
+#include "core/Game.h"
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "model/Card.h"
+#include "model/MetaGame.h"
+#include "model/PartInstance.h"
+#include "model/RecentResultData.h"
+#include "model/UserAdditionalData.h"
+#include "profile/GamePlayer.h"
+#include "race/car/Car.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "raceui/CoreResultUI.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult));
+
+namespace {
+
+using schema::MetaGame;
+
+struct GarageCar {
+    MetaGame::ECard car;
+    int32_t level;
+    double hoursSinceDriven; ///< Negative: never driven.
+    bool wornOut;
+};
+
+constexpr std::array Garage = {
+    GarageCar{MetaGame::ROOKIE, 4, 30, false},    GarageCar{MetaGame::ECard(3), 2, 1, false},
+    GarageCar{MetaGame::ECard(11), 1, -1, false}, GarageCar{MetaGame::ECard(17), 3, 5, true},
+    GarageCar{MetaGame::ECard(25), 1, 48, false},
+};
+
+std::shared_ptr<GamePlayer> ShowcaseProfile(const MetaGame& table) {
+    auto profile = std::make_shared<GamePlayer>();
+    profile->HardCurrency = 24;
+    const engine::Date now = GamePlayer::Now(false);
+    for (const GarageCar& entry : Garage) {
+        auto card = std::make_shared<Card>(entry.car, table);
+        card->level = entry.level;
+        if (entry.hoursSinceDriven >= 0)
+            card->lastUse = engine::Date(now.Ticks() - int64_t(entry.hoursSinceDriven * 3600e7)).ToBinary();
+        if (entry.wornOut) {
+            card->durability = 0;
+            card->fixingSince = engine::Date(now.Ticks() - int64_t(600e7)).ToBinary();
+        }
+        profile->OwnedCards.push_back(card);
+    }
+    // A turbo and tyres on the car driven last, so that its part bonuses show.
+    const std::array<std::pair<const char*, std::vector<std::string>>, 2> parts = {
+        std::pair<const char*, std::vector<std::string>>{"TURBO_2", {"TS2", "BO1"}},
+        std::pair<const char*, std::vector<std::string>>{"TIRE_1", {"HD1"}}};
+    for (size_t slot = 0; slot < parts.size(); ++slot) {
+        auto part = std::make_shared<PartInstance>();
+        part->DefID = parts[slot].first;
+        part->ModIDs = parts[slot].second;
+        part->Car = Garage[1].car;
+        part->Slot = int32_t(slot);
+        profile->Parts.push_back(part);
+    }
+    return profile;
+}
+
+Car* FinishedCar(const char* name, int32_t slot, float raceTime) {
+    Car* car = engine::World::Current().CreateObject(name)->AddComponent<Car>();
+    car->idx = slot;
+    car->RaceStartTime = 0;
+    car->RaceEndTime = raceTime;
+    car->finished = slot + 1;
+    car->FinishCompleted = true;
+    return car;
+}
+
+/// Seven rivals' runs of the race, fastest first, for the recent results after a tap.
+std::vector<std::shared_ptr<RecentResultData>> RivalsRuns() {
+    constexpr std::array<const char*, 7> Names = {"Mira", "Tomasz", "Aiko", "Lukas", "Noor", "Bea", "Oskar"};
+    std::vector<std::shared_ptr<RecentResultData>> rows;
+    for (size_t index = 0; index < Names.size(); ++index)
+        rows.push_back(std::make_shared<RecentResultData>(
+            int32_t(index) + 1, Names[index], "00_Default", MetaGame::ECard(int(index) * 5 + 2),
+            std::make_shared<UserAdditionalData>(), int32_t(index % 4) + 1, 39.1f + 0.8f * float(index), false,
+            nullptr));
+    return rows;
+}
+
+} // namespace
+
+void RaceSheetsShowcase::OnFirstFrame() {
+    if (!Game::metaGame)
+        if (engine::Assets* assets = engine::Assets::OfCurrentWorld())
+            Game::metaGame = MetaGame::LoadDefaultValues(*assets);
+    if (!Game::metaGame) return;
+    if (!Game::gamePlayer) Game::gamePlayer = ShowcaseProfile(*Game::metaGame);
+    if (ShowResult) {
+        Car* player = FinishedCar("PlayerCar", 0, 41.27f);
+        Car* opponent = FinishedCar("OpponentCar", 1, 43.9f);
+        // Only the card the car shows: a car set up from it would need its model.
+        player->SetAssignedTo(Game::gamePlayer->OwnedCards.front());
+        ui::Singleton<CoreResultUI>::DoIfNotNull([&](CoreResultUI& screen) {
+            screen.Show(*player);
+            screen.Show(*opponent);
+            screen.recentResultData = RivalsRuns();
+        });
+        return;
+    }
+    ui::Singleton<CoreCarSelectionUI>::DoIfNotNull([](CoreCarSelectionUI& screen) {
+        screen.GetObject().SetActive(true);
+        screen.Assign(Game::gamePlayer);
+    });
+}
