@@ -37,6 +37,9 @@ protected:
         if (RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
             viewer && viewer->GetObject().ActiveSelf())
             viewer->Ready = true;
+        // The tutorial waits for a tap on its pointing finger.
+        if (CoreDrivingUI* hud = CoreDrivingUI::Instance(); hud && hud->Finger && hud->Finger->ActiveSelf())
+            hud->TapToContinueButton();
     }
     bool RunToCountdown() {
         return StepUntil([&] {
@@ -212,7 +215,7 @@ TEST_F(ZoneRaceStart, ADeadlineRestartShowsTheLineupAgainAndCountsDownOnlyForANe
     ASSERT_TRUE(RunToCountdown());
     EXPECT_EQ(Race().DeadLineStage, 1);
 
-    Countdown().Play("Waiting");
+    Countdown().Play("Idle");
     Race().Restart();
     Step(3);
     DeadlineUI& lineup = *ui::Singleton<DeadlineUI>::Instance();
