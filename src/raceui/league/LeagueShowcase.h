@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Text> CoinAmount, GemAmount, TrophyAmount, TokenAmount;
     engine::Ref<engine::Object> ChestSlot;
     /// Trophies of the profile before the race; the pending result adds `WonTrophies`.
-    int32_t Trophies = 180;
+    int32_t Trophies = 300;
     int32_t WonTrophies = 28;
 
     void OnFirstFrame() override;
