@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameNeighbours.h"
 #include "engine/assets/Assets.h"
+#include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "model/MetaGame.h"
@@ -15,7 +16,6 @@
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
 #include "ui/SinkEffect.h"
-#include "engine/canvas/Slider.h"
 
 COMPONENT(LeagueShowcase,
           FIELDS(Widget, List, CoinSink, GemSink, TrophySink, TokenSink, CoinAmount, GemAmount, TrophyAmount,

@@ -127,14 +127,14 @@ void LeagueWidgetAnimationHelper::FlyCurrencies() {
     auto start = [](const engine::Ref<engine::Image>& icon) { return icon ? &icon->GetObject() : nullptr; };
     if (pending.SC > 0 && displays.SCTarget && displays.SoftCurrency) {
         FlyCurrency(UIAnim::BlockingType::SC, IconCount(pending.SC), start(widget->CollectSCIcon),
-                    displays.SCTarget.Get(), config.CoinsAnim.Shared(), nullptr, displays.SoftCurrency.Get(), offset,
-                    0, player->SoftCurrency, player->SoftCurrency + pending.SC);
+                    displays.SCTarget.Get(), config.CoinsAnim.Shared(), nullptr, displays.SoftCurrency.Get(), offset, 0,
+                    player->SoftCurrency, player->SoftCurrency + pending.SC);
         offset += CurrencyOffsetStep;
     }
     if (pending.HC > 0 && displays.HCTarget && displays.HardCurrency) {
         FlyCurrency(UIAnim::BlockingType::HC, IconCount(pending.HC), start(widget->CollectHCIcon),
-                    displays.HCTarget.Get(), config.GemsAnim.Shared(), nullptr, displays.HardCurrency.Get(), offset,
-                    0, player->HardCurrency, player->HardCurrency + pending.HC);
+                    displays.HCTarget.Get(), config.GemsAnim.Shared(), nullptr, displays.HardCurrency.Get(), offset, 0,
+                    player->HardCurrency, player->HardCurrency + pending.HC);
         offset += CurrencyOffsetStep;
     }
     if (pending.Trophies > 0 && displays.ThrophyTarget && displays.TrophyCountText) {

@@ -17,14 +17,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "host/Platform.h"
 #include "model/Chest.h"
 #include "model/LeagueProgress.h"
 #include "model/RaceCollection.h"
 #include "model/SeasonData.h"
 #include "model/SeasonLeagueConfig.h"
-#include "profile/GamePlayer.h"
-#include "host/Platform.h"
 #include "net/CloudKit.h"
+#include "profile/GamePlayer.h"
 #include "raceui/league/LeagueWidgetAnimationHelper.h"
 #include "raceui/league/PopupZoneList.h"
 #include "ui/LHelp.h"
@@ -69,14 +69,20 @@ std::string Format(std::string_view key, const std::string& argument) {
     return fmt::format(fmt::runtime(neighbours::Text(key)), argument);
 }
 
-std::string ZoneName(MetaGame::Zone zone) { return boost::describe::enum_to_string(zone, "Zone1"); }
-std::string LeagueName(MetaGame::League league) { return boost::describe::enum_to_string(league, "League1"); }
+std::string ZoneName(MetaGame::Zone zone) {
+    return boost::describe::enum_to_string(zone, "Zone1");
+}
+std::string LeagueName(MetaGame::League league) {
+    return boost::describe::enum_to_string(league, "League1");
+}
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-bool Alive(const engine::Ref<LeagueWidgetUI>& widget) { return widget && widget->AssignedTo(); }
+bool Alive(const engine::Ref<LeagueWidgetUI>& widget) {
+    return widget && widget->AssignedTo();
+}
 
 const LeagueProgressSet* LadderOf(MetaGame::League league) {
     if (!Game::leagueProgress) return nullptr;
@@ -92,7 +98,9 @@ int32_t LeagueWidgetUI::WinsPerChest(MetaGame::League league) {
     return int32_t(Game::metaGame->_Progress->GetWinsPerChest(league));
 }
 
-int32_t LeagueWidgetUI::CounterSize(MetaGame::League league) { return std::max(1, WinsPerChest(league)); }
+int32_t LeagueWidgetUI::CounterSize(MetaGame::League league) {
+    return std::max(1, WinsPerChest(league));
+}
 
 void LeagueWidgetUI::ShowArt(engine::Image* image, const std::shared_ptr<const SpriteSet>& set,
                              const std::string& name) {
@@ -111,7 +119,9 @@ void LeagueWidgetUI::OnCreate() {
     if (auto* rect = GetComponent<engine::RectTransform>()) NormalHeight = rect->Size().y;
 }
 
-bool LeagueWidgetUI::IsCollecting() const { return collecting && collecting->IsActive(); }
+bool LeagueWidgetUI::IsCollecting() const {
+    return collecting && collecting->IsActive();
+}
 
 void LeagueWidgetUI::Assign(Data conf) {
     MPBehaviour::Assign(conf);
@@ -134,8 +144,7 @@ void LeagueWidgetUI::Assign(Data conf) {
     PrepareChestCounter(count);
     for (size_t icon = 0; icon < ChestCounterIcons.size(); ++icon)
         if (ChestCounterIcons[icon])
-            ChestCounterIcons[icon]->SetColor(int32_t(icon) < player.ChestBars ? ChestCounterFull
-                                                                                : ChestCounterEmpty);
+            ChestCounterIcons[icon]->SetColor(int32_t(icon) < player.ChestBars ? ChestCounterFull : ChestCounterEmpty);
     ChestCounterText->SetText(ChestCounterLine(count, player.ChestBars));
 
     if (player.RaceCollection && player.RaceCollection->state != RaceCollection::Future) {
@@ -235,7 +244,8 @@ void LeagueWidgetUI::SetChestCounter() {
 
 void LeagueWidgetUI::BindCollectCurrency(int32_t amount, const std::vector<engine::Ref<engine::Object>>& objects,
                                          engine::Text* text) {
-    for (const engine::Ref<engine::Object>& object : objects) Show(object, amount > 0);
+    for (const engine::Ref<engine::Object>& object : objects)
+        Show(object, amount > 0);
     if (text) text->SetText(std::to_string(amount));
 }
 
@@ -263,7 +273,9 @@ engine::Routine LeagueWidgetUI::TickSeason(engine::Ref<LeagueWidgetUI> widget) {
     widget->tickingSeason = false;
 }
 
-void LeagueWidgetUI::OnRace() { Race(); }
+void LeagueWidgetUI::OnRace() {
+    Race();
+}
 
 void LeagueWidgetUI::Race() {
     if (IsCollecting() && RacingBlocked) return;
@@ -343,7 +355,8 @@ engine::Routine LeagueWidgetUI::Collect(engine::Ref<LeagueWidgetUI> widget) {
     Show(widget->RaceButton, true);
     widget->MainGroup->StartAnimation();
     co_await engine::NextFrame{};
-    while (widget && !widget->MainGroup->IsFinished(false)) co_await engine::NextFrame{};
+    while (widget && !widget->MainGroup->IsFinished(false))
+        co_await engine::NextFrame{};
     if (!Alive(widget)) co_return;
     widget->MainGroup->DisableAnimator();
     Show(widget->RaceButton, true);
@@ -355,7 +368,8 @@ engine::Routine LeagueWidgetUI::Collect(engine::Ref<LeagueWidgetUI> widget) {
     if (!player->RaceCollection || player->RaceCollection->state == RaceCollection::Future) co_return;
     CreditPending(*player, won, leagueChanged);
 
-    while (widget && !widget->MainGroup->IsFinished(true)) co_await engine::NextFrame{};
+    while (widget && !widget->MainGroup->IsFinished(true))
+        co_await engine::NextFrame{};
     if (!Alive(widget)) co_return;
     const int32_t count = CounterSize(player->League());
     widget->PrepareChestCounter(count);
@@ -376,7 +390,8 @@ engine::Routine LeagueWidgetUI::Collect(engine::Ref<LeagueWidgetUI> widget) {
         co_await CollectChest(widget);
         if (!Alive(widget)) co_return;
     }
-    while (widget && (widget->MainGroup->HasUIAnims() || PopupSystem::ShowingPopup())) co_await engine::NextFrame{};
+    while (widget && (widget->MainGroup->HasUIAnims() || PopupSystem::ShowingPopup()))
+        co_await engine::NextFrame{};
     if (!widget) co_return;
     widget->collecting.reset();
     if (won && !player->ShownReviewNotice && player->League() >= Game::settings().RequestReviewLeague &&
@@ -389,7 +404,8 @@ engine::Routine LeagueWidgetUI::Collect(engine::Ref<LeagueWidgetUI> widget) {
 
 engine::Routine LeagueWidgetUI::CollectChest(engine::Ref<LeagueWidgetUI> widget) {
     co_await engine::NextFrame{};
-    while (widget && PopupSystem::ShowingPopup()) co_await engine::NextFrame{};
+    while (widget && PopupSystem::ShowingPopup())
+        co_await engine::NextFrame{};
     if (!Alive(widget)) co_return;
     DynamicTargetFPS::SetFPSBoost();
 
@@ -418,7 +434,11 @@ engine::Routine LeagueWidgetUI::CollectChest(engine::Ref<LeagueWidgetUI> widget)
             std::weak_ptr<std::function<void()>> again = step;
             chains.push_back(UIAnim::New());
             chains.back()->UnCancellable().PunchScale(
-                &pulsed->GetObject(), [again] { if (auto run = again.lock()) (*run)(); }, {}, CounterPunch);
+                &pulsed->GetObject(),
+                [again] {
+                    if (auto run = again.lock()) (*run)();
+                },
+                {}, CounterPunch);
         } else if (pulses->next == last) {
             ++pulses->next;
             engine::Ref<engine::Image> newest(pulsed);
@@ -430,7 +450,8 @@ engine::Routine LeagueWidgetUI::CollectChest(engine::Ref<LeagueWidgetUI> widget)
                     if (pulses->highlighting) {
                         pulses->maxValue = t;
                         widget->SetChestCounter();
-                        pulses->maxColor = glm::mix(widget->ChestCounterEmpty, glm::vec4(1.0f), std::clamp(FlashSpeed * t, 0.0f, 1.0f));
+                        pulses->maxColor = glm::mix(widget->ChestCounterEmpty, glm::vec4(1.0f),
+                                                    std::clamp(FlashSpeed * t, 0.0f, 1.0f));
                         newest->SetColor(pulses->maxColor);
                     } else {
                         newest->SetColor(glm::mix(pulses->maxColor, widget->ChestCounterFull,
@@ -489,8 +510,8 @@ engine::Routine LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI> widget) {
     }
     const UIAnimSettings& config = UIAnim::Config();
     const glm::vec3 start = from->GetObject().WorldPosition();
-    const float duration =
-        config.FallingDistanceToTime.Evaluate(glm::distance(target->WorldPosition(), start) * UIAnim::CanvasUnitsPerWorldUnit);
+    const float duration = config.FallingDistanceToTime.Evaluate(glm::distance(target->WorldPosition(), start) *
+                                                                 UIAnim::CanvasUnitsPerWorldUnit);
     const float began = engine::Time::GameTime();
     engine::Ref<engine::Object> targetRef(target);
     engine::Ref<engine::Image> flyingRef(flying);
@@ -502,8 +523,7 @@ engine::Routine LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI> widget) {
         const glm::vec3 b = targetRef->WorldPosition();
         engine::Object& icon = flyingRef->GetObject();
         icon.SetWorldPosition({engine::LerpUnclamped(a.x, b.x, config.FallingX.Evaluate(u)),
-                               engine::LerpUnclamped(a.y, b.y, config.FallingY.Evaluate(u)),
-                               icon.WorldPosition().z});
+                               engine::LerpUnclamped(a.y, b.y, config.FallingY.Evaluate(u)), icon.WorldPosition().z});
         icon.SetLocalScale(glm::vec3(config.FallingScale.Evaluate(u)));
         co_await engine::NextFrame{};
     }
@@ -538,10 +558,10 @@ void LeagueWidgetUI::DoubleRewards() {
         engine::Ref<engine::Image> icon;
         engine::Ref<engine::Text> text;
     };
-    for (const Doubled& amount : {Doubled{before.HC, pending.HC, CollectHCIcon, CollectHCText},
-                                  Doubled{before.SC, pending.SC, CollectSCIcon, CollectSCText},
-                                  Doubled{before.Spintokens, pending.Spintokens, CollectSpintokensIcon,
-                                          CollectSpintokensText}}) {
+    for (const Doubled& amount :
+         {Doubled{before.HC, pending.HC, CollectHCIcon, CollectHCText},
+          Doubled{before.SC, pending.SC, CollectSCIcon, CollectSCText},
+          Doubled{before.Spintokens, pending.Spintokens, CollectSpintokensIcon, CollectSpintokensText}}) {
         if (amount.to <= 0) continue;
         if (amount.icon) UIAnim::New()->PunchScale(amount.icon.Get(), {}, DoublingPunch);
         if (amount.text) UIAnim::New()->NumericText(amount.text.Get(), "{0}", amount.from, amount.to, false, true);

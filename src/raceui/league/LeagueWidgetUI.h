@@ -32,9 +32,9 @@ class LeagueWidgetUI : public ui::MPBehaviour<GamePlayer> {
 public:
     ui::Singleton<LeagueWidgetUI> Singleton{*this};
 
-    engine::Ref<engine::Image> ZoneIcon;             ///< Picture of the zone of the next race.
+    engine::Ref<engine::Image> ZoneIcon;              ///< Picture of the zone of the next race.
     engine::Ref<UIHighlightable> RaceButtonHighlight; ///< Lit for players of the first three leagues.
-    engine::Ref<engine::Object> CollectActionGroup;  ///< The collect button.
+    engine::Ref<engine::Object> CollectActionGroup;   ///< The collect button.
     engine::Ref<engine::Object> RaceButton;
     engine::Ref<engine::Object> CollectGroup; ///< The panel of the pending amounts.
     /// Shown in place of the collect button while the pending result waits to be doubled.

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutPass.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
@@ -28,8 +29,8 @@
 
 COMPONENT(ZoneItem, BASE(ui::MPBehaviour<>),
           FIELDS(NameText, NumberText, OPTIONAL(Banner), OPTIONAL(BannerGlow), LeagueIcon, UnlockedTrackGroup,
-                 SeparatorBasic, SeparatorSafe, SeparatorNoUnlocks, SeparatorSeason, SeperatorSeasonText,
-                 LockedObjects, TrackIcon, TrophyText));
+                 SeparatorBasic, SeparatorSafe, SeparatorNoUnlocks, SeparatorSeason, SeperatorSeasonText, LockedObjects,
+                 TrackIcon, TrophyText));
 COMPONENT(PopupZoneList, BASE(ui::MPBehaviour<>),
           FIELDS(popup, scroll, GlowAnimTime, ScrollAnimTime, OPTIONAL(ScrollOffset)), HANDLERS(OnClose));
 
@@ -40,7 +41,9 @@ using schema::MetaGame;
 /// Rows are listed behind the list's one leading child.
 constexpr int RowSiblingOffset = 1;
 
-std::string LeagueName(MetaGame::League league) { return boost::describe::enum_to_string(league, "League1"); }
+std::string LeagueName(MetaGame::League league) {
+    return boost::describe::enum_to_string(league, "League1");
+}
 
 MetaGame::League CurrentLeague() {
     return Game::gamePlayer ? Game::gamePlayer->League() : MetaGame::League1;
@@ -56,8 +59,12 @@ void SetAlpha(engine::Image& image, float alpha) {
     image.SetColor(colour);
 }
 
-float EaseInOutSine(float t) { return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> * t)); }
-float EaseInExpo(float t) { return t <= 0 ? 0 : std::pow(2.0f, 10.0f * (t - 1.0f)); }
+float EaseInOutSine(float t) {
+    return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> * t));
+}
+float EaseInExpo(float t) {
+    return t <= 0 ? 0 : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
 
 /// The trophies at which a season band below the next league resets the ladder, or -1.
 int64_t SeasonReset(const MetaGame::Progress& progress, MetaGame::League league) {
@@ -77,7 +84,8 @@ void ZoneItem::Assign(Data conf) {
     const MetaGame::Progress& progress = *Game::metaGame->_Progress;
 
     const ZoneUnlock* unlock = Game::settings().GetUnlockedZone(league);
-    for (const auto& group : UnlockedTrackGroup) Show(group, unlock != nullptr);
+    for (const auto& group : UnlockedTrackGroup)
+        Show(group, unlock != nullptr);
     if (unlock && Game::zoneArt)
         LeagueWidgetUI::ShowArt(TrackIcon.Get(), Game::zoneArt, boost::describe::enum_to_string(unlock->Zone, "Zone1"));
 
@@ -107,7 +115,8 @@ void ZoneItem::Assign(Data conf) {
 }
 
 void ZoneItem::SetLocked(bool locked) {
-    for (const auto& object : LockedObjects) Show(object, locked);
+    for (const auto& object : LockedObjects)
+        Show(object, locked);
 }
 
 void PopupZoneList::Assign(Data conf) {
@@ -155,6 +164,8 @@ engine::Routine PopupZoneList::ScrollToZone(engine::Ref<PopupZoneList> list, Met
     co_await engine::NextFrame{};
     if (!list) co_return;
     list->scroll->GetObject().SetActive(true);
+    // Rows assigned in this frame have not been laid out yet, and their places are what the scroll is read from.
+    engine::LayoutPass::Run(list->scroll->GetObject());
     ZoneItem* current = list->GetZoneItem(league);
     if (!current) co_return;
     const auto found = std::find(list->zoneItems.begin(), list->zoneItems.end(), engine::Ref<ZoneItem>(current));
