@@ -27,19 +27,23 @@
 #include <fmt/format.h>
 #include <numbers>
 
+COMPONENT(ZoneCardItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Frame, Decoration));
 COMPONENT(ZoneItem, BASE(ui::MPBehaviour<>),
           FIELDS(NameText, NumberText, OPTIONAL(Banner), OPTIONAL(BannerGlow), LeagueIcon, UnlockedTrackGroup,
                  SeparatorBasic, SeparatorSafe, SeparatorNoUnlocks, SeparatorSeason, SeperatorSeasonText, LockedObjects,
-                 TrackIcon, TrophyText));
+                 TrackIcon, TrophyText, UnlockedCarsGroup));
 COMPONENT(PopupZoneList, BASE(ui::MPBehaviour<>),
-          FIELDS(popup, scroll, GlowAnimTime, ScrollAnimTime, OPTIONAL(ScrollOffset)), HANDLERS(OnClose));
+          FIELDS(popup, scroll, GlowAnimTime, ScrollAnimTime, CarAnimTime, OPTIONAL(ScrollOffset)), HANDLERS(OnClose));
 
 namespace {
 
 using schema::MetaGame;
 
-/// Rows are listed behind the list's one leading child.
+/// Rows are listed behind the list's one leading child, cars behind their group's title.
 constexpr int RowSiblingOffset = 1;
+constexpr int CarSiblingOffset = 1;
+
+using CarOfRow = ui::MultiAssignment<MetaGame::Cards::Card, ZoneItem>;
 
 std::string LeagueName(MetaGame::League league) {
     return boost::describe::enum_to_string(league, "League1");
@@ -75,7 +79,33 @@ int64_t SeasonReset(const MetaGame::Progress& progress, MetaGame::League league)
     return -1;
 }
 
+/// The cars first found in the league, the rarest first.
+std::vector<std::shared_ptr<CarOfRow>> CarsOf(MetaGame::League league, ZoneItem& row) {
+    std::vector<std::shared_ptr<CarOfRow>> cars;
+    if (!Game::metaGame->_Cards) return cars;
+    for (const auto& car : Game::metaGame->_Cards->_Card)
+        if (car && car->UnlocksAt == league)
+            cars.push_back(std::make_shared<CarOfRow>(car, engine::Ref<ZoneItem>(&row)));
+    std::stable_sort(cars.begin(), cars.end(),
+                     [](const auto& a, const auto& b) { return a->Assignment1()->Rarity > b->Assignment1()->Rarity; });
+    return cars;
+}
+
 } // namespace
+
+void ZoneCardItem::Assign(Data conf) {
+    MPBehaviour::Assign(conf);
+    if (!conf || !conf->Assignment1() || !Game::metaGame || !Game::metaGame->_Cards) return;
+    const std::shared_ptr<MetaGame::Cards::Card> car = conf->Assignment1();
+    const auto& cars = Game::metaGame->_Cards->_Card;
+    const auto found = std::find(cars.begin(), cars.end(), car);
+    if (found == cars.end()) return;
+    const auto type = MetaGame::ECard(found - cars.begin());
+    const std::string rarity = boost::describe::enum_to_string(car->Rarity, "Tier1");
+    LeagueWidgetUI::ShowArt(Icon.Get(), Game::cardArt, boost::describe::enum_to_string(type, "COMINGSOON"));
+    LeagueWidgetUI::ShowArt(Decoration.Get(), Game::rarityDecorations, rarity);
+    LeagueWidgetUI::ShowArt(Frame.Get(), Game::rarityBGs, rarity);
+}
 
 void ZoneItem::Assign(Data conf) {
     MPBehaviour::Assign(conf);
@@ -111,7 +141,12 @@ void ZoneItem::Assign(Data conf) {
             LeagueWidgetUI::ShowArt(banner.Get(), Game::leagueGradients, LeagueName(league));
 
     TrophyText->SetText(LHelp::FormatCurrency(progress.GetTrophyReq(league)) + "+");
-    Show(SeparatorNoUnlocks, !unlock);
+
+    const std::vector<std::shared_ptr<CarOfRow>> cars = CarsOf(league, *this);
+    for (const auto& group : UnlockedCarsGroup)
+        Show(group, !cars.empty());
+    AssignSubArray<CarOfRow, ZoneCardItem>(cars, cardItems, CarSiblingOffset);
+    Show(SeparatorNoUnlocks, !unlock && cars.empty());
 }
 
 void ZoneItem::SetLocked(bool locked) {
@@ -209,6 +244,18 @@ engine::Routine PopupZoneList::ScrollToZone(engine::Ref<PopupZoneList> list, Met
         }
         if (currentRef->TrackIcon) FlickerEffect::FlickerHierarchy(currentRef->TrackIcon->GetObject());
         currentRef->Assign(std::make_shared<ZoneWrapperData>(league, true));
+        const std::vector<engine::Ref<ZoneCardItem>> cars = currentRef->cardItems;
+        for (const engine::Ref<ZoneCardItem>& car : cars)
+            if (car) car->GetObject().SetActive(false);
+        for (const engine::Ref<ZoneCardItem>& car : cars) {
+            DynamicTargetFPS::SetFPSBoost();
+            co_await engine::Seconds(list->CarAnimTime);
+            if (!list || !currentRef) co_return;
+            if (!car) continue;
+            car->GetObject().SetActive(true);
+            car->ReAssign();
+            FlickerEffect::FlickerHierarchy(car->GetObject());
+        }
         if (currentRef->BannerGlow) SetAlpha(*currentRef->BannerGlow, 1);
         list->scroll->SetEnabled(true);
         if (Game::gamePlayer) {

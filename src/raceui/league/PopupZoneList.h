@@ -5,6 +5,7 @@
 #include "model/MetaGame.h"
 #include "model/ZoneUnlock.h"
 #include "ui/MPBehaviour.h"
+#include "ui/MultiAssignment.h"
 #include "ui/PopupCapability.h"
 #include "ui/Singleton.h"
 
@@ -17,6 +18,8 @@ class RectTransform;
 class ScrollArea;
 class Text;
 } // namespace engine
+
+class ZoneCardItem;
 
 /// One row of the league list: the league's name, number, emblem and trophy requirement, the zone whose track it
 /// opens, and the separator below it (where lost races start to cost trophies, or where a season resets them).
@@ -36,13 +39,27 @@ public:
     std::vector<engine::Ref<engine::Object>> LockedObjects; ///< Shown while the row looks locked.
     engine::Ref<engine::Image> TrackIcon;
     engine::Ref<engine::Text> TrophyText;
+    std::vector<engine::Ref<engine::Object>> UnlockedCarsGroup; ///< Shown when cars are first found here.
+    /// The car views, in the row's car list.
+    std::vector<engine::Ref<ZoneCardItem>> cardItems;
 
     void Assign(Data conf) override;
     void SetLocked(bool locked);
 };
 
+/// A car first found in a league, on that league's row: its card picture in its rarity's frame.
+class ZoneCardItem : public ui::MPBehaviour<ui::MultiAssignment<schema::MetaGame::Cards::Card, ZoneItem>> {
+public:
+    engine::Ref<engine::Image> Icon;
+    engine::Ref<engine::Image> Frame;
+    engine::Ref<engine::Image> Decoration;
+
+    void Assign(Data conf) override;
+};
+
 /// The league ladder: a row for every league, opened scrolled to the player's. After a promotion into a league
-/// not shown before it glides from the previous league to the new one, lights the new banner and unlocks its track.
+/// not shown before it glides from the previous league to the new one, lights the new banner, unlocks its track and
+/// shows its cars one by one.
 class PopupZoneList : public ui::MPBehaviour<schema::MetaGame::Progress> {
 public:
     class PopupZoneListPopup : public PopupCapability<PopupZoneList> {
@@ -55,6 +72,7 @@ public:
     engine::Ref<engine::ScrollArea> scroll;
     float GlowAnimTime = 1;   ///< Seconds of each banner glow phase.
     float ScrollAnimTime = 1; ///< Seconds of the glide from the previous league to the new one.
+    float CarAnimTime = 0.2f; ///< Seconds before each car of the new league appears.
     /// Added to a row's local y when its scroll position is worked out.
     float ScrollOffset = 0;
     std::vector<engine::Ref<ZoneItem>> zoneItems;

@@ -98,6 +98,9 @@ TEST_F(LeagueList, APromotionGlidesToTheNewLeagueAndCountsAsSeenAtItsEnd) {
     EXPECT_FALSE(list->scroll->Enabled()) << "no dragging during the glide";
     game.Frames(60 * 4);
     EXPECT_FALSE(Locked(Row(MetaGame::League3)));
+    ASSERT_FALSE(Row(MetaGame::League3).cardItems.empty()) << "the shipped third league brings cars";
+    for (const auto& car : Row(MetaGame::League3).cardItems)
+        EXPECT_TRUE(car->GetObject().ActiveSelf());
     EXPECT_TRUE(list->scroll->Enabled());
     EXPECT_EQ(player->NeedToSeeLeagueAnimation, MetaGame::League3);
     EXPECT_FALSE(list->AnimFromPrev);
