@@ -14,6 +14,7 @@
 #include "profile/GamePlayer.h"
 #include "raceui/league/LeagueWidgetAnimationHelper.h"
 #include "raceui/league/LeagueWidgetUI.h"
+#include "raceui/league/PopupZoneList.h"
 #include "ui/Localization.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
                     LeagueChangeCase{"AReturnToALeagueShownBefore", 240, 24, MetaGame::League4, MetaGame::League3, 2},
                     LeagueChangeCase{"ARelegation", 255, -10, MetaGame::League3, MetaGame::League2, 2}),
     [](const testing::TestParamInfo<LeagueChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LeagueWidget, APromotionIntoALeagueNeverShownOpensTheLeagueListOnItsNewRow) {
+    engine::Object* root = game.Templates.Spawn("popups/Root");
+    auto* list = game.Templates.Spawn("popups/ZoneList", root)->GetComponent<PopupZoneList>();
+    player->Trophies = 240;
+    player->NeedToSeeLeagueAnimation = MetaGame::League2;
+    Pending(RaceCollection::Won, 24, 10);
+    widget->Assign(player);
+    CollectToTheEnd();
+    ASSERT_TRUE(list->popup.canvas->GetObject().ActiveInHierarchy()) << "the list is showing";
+    game.Frames(60 * 6);
+    EXPECT_EQ(player->NeedToSeeLeagueAnimation, MetaGame::League3) << "its promotion ran to the end";
+}
 
 TEST_F(LeagueWidget, ALossWithNothingPickedUpIsClosedWithoutTheCollectPanel) {
     player->Trophies = 255;
