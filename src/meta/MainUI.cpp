@@ -120,6 +120,11 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+/// The main page's texts are optional: a screen without one of them shows the rest.
+void SetTextOf(const engine::Ref<engine::Text>& text, std::string_view content) {
+    if (text) CodeExtensions::SetText(text.Get(), content);
+}
+
 template <class T>
 void SetShownOf(const engine::Ref<T>& component, bool shown) {
     if (component) component->GetObject().SetActive(shown);
@@ -348,7 +353,7 @@ void MainUI::Assign(Data conf) {
     if (ProgressChanger) {
         ProgressChanger->SetActive(Game::isDebugBuild());
         if (Game::isDebugBuild() && Game::leagueProgress)
-            CodeExtensions::SetText(ProgresChangerText.Get(),
+            SetTextOf(ProgresChangerText,
                                     std::to_string(player.Race()) + "/" +
                                         std::to_string(Game::leagueProgress->GetRacesInLeague(league)));
     }
@@ -356,13 +361,13 @@ void MainUI::Assign(Data conf) {
     StartRoutine(BindPlayerPlate());
 
     const bool trophiesBlocked = UIAnim::IsBlocking(UIAnim::BlockingType::Trophy);
-    if (!trophiesBlocked) CodeExtensions::SetText(TrophyCountText.Get(), LHelp::FormatCurrency(player.Trophies));
+    if (!trophiesBlocked) SetTextOf(TrophyCountText, LHelp::FormatCurrency(player.Trophies));
     BindSpecialChests(conf);
     StartRoutine(Tick());
 
     const std::string leagueName = LeagueEnumName(league);
-    CodeExtensions::SetText(LeagueName.Get(), Text("League_" + leagueName));
-    CodeExtensions::SetText(LeagueNumber.Get(), std::to_string(int(league) + 1));
+    SetTextOf(LeagueName, Text("League_" + leagueName));
+    SetTextOf(LeagueNumber, std::to_string(int(league) + 1));
     if (LeagueIcon && Game::leagueArt)
         if (auto sprite = Game::leagueArt->Get(leagueName)) LeagueIcon->SetSprite(engine::Asset<engine::Sprite>(leagueName, sprite));
 
@@ -384,14 +389,14 @@ void MainUI::Assign(Data conf) {
                 if (background) background->SetSprite(engine::Asset<engine::Sprite>(leagueName, gradient));
 
     const size_t plates = player.ToUnlockPlates.size();
-    CodeExtensions::SetText(PlateBadgeText.Get(), std::to_string(plates));
+    SetTextOf(PlateBadgeText, std::to_string(plates));
     SetShown(PlateBadge, plates > 0);
 
     int milestones = 0;
     if (const MilestoneConfig* config = Game::settings().Milestones.Get())
         for (const std::shared_ptr<MilestoneStep>& step : config->Steps)
             if (step && !step->IsLocked(player) && !step->IsCollected(&player)) ++milestones;
-    CodeExtensions::SetText(LeagueListBadgeText.Get(), std::to_string(milestones));
+    SetTextOf(LeagueListBadgeText, std::to_string(milestones));
     SetShown(LeagueListBadge, milestones > 0);
 }
 
@@ -495,7 +500,7 @@ void MainUI::BindSpecialChests(const std::shared_ptr<GamePlayer>& player) {
             highlight->SetEnabled(ready);
     if (!ready && next >= 0) {
         const Chest& chest = *player->FreeChests[size_t(next)];
-        CodeExtensions::SetText(FreeChestTimeText.Get(),
+        SetTextOf(FreeChestTimeText,
                                 LHelp::FormatTimeLeft(chest.openingSince, Game::metaGame->GetChest(chest.type).RefreshTime));
     }
     SpecialOfferBinding(player);
