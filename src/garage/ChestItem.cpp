@@ -26,7 +26,8 @@ namespace {
 constexpr float RefreshSeconds = 1.0f;
 
 std::string Upper(std::string text) {
-    for (char& letter : text) letter = char(std::toupper(static_cast<unsigned char>(letter)));
+    for (char& letter : text)
+        letter = char(std::toupper(static_cast<unsigned char>(letter)));
     return text;
 }
 

@@ -10,7 +10,6 @@ class Object;
 class Text;
 } // namespace engine
 
-
 /// A chest in the main page's row of slots: mostly its chest, with its name and what it waits for: a tap to start
 /// unlocking, the time left while it unlocks, or "Open" once it is unlocked.
 class ChestItem : public ui::MPBehaviour<Chest> {

@@ -2,18 +2,17 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
-#include "core/LoadingUI.h"
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "ui/effects/UIHighlightable.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -43,6 +42,7 @@
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/WidgetLinks.h"
+#include "ui/effects/UIHighlightable.h"
 #include "ui/pages/HSnapSwiping.h"
 #include "ui/plates/NamePlate.h"
 
@@ -217,7 +217,8 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
             [page = startPage](HSnapSwiping& pager) { pager.ScrollTo(page, PagerScrollTime, true); });
     }
     startPage.clear();
-    while (HSnapSwiping::MainInstance() && HSnapSwiping::MainInstance()->IsScrolling()) co_await engine::NextFrame{};
+    while (HSnapSwiping::MainInstance() && HSnapSwiping::MainInstance()->IsScrolling())
+        co_await engine::NextFrame{};
 
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
     engine::Log::Info("MainUI", "Time since startup: {}", engine::Time::RealTimeSinceStartup());
@@ -242,23 +243,26 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
     ProfileRequests();
 
     if (player && !player->auctionGems.empty()) {
-        for (int32_t gems : player->auctionGems) player->HardCurrency += gems;
+        for (int32_t gems : player->auctionGems)
+            player->HardCurrency += gems;
         player->auctionGems.clear();
         NotifyChange(player);
     }
 
-    if (host) host->Words.SetSimpleCheck(Game::localization &&
-                                         Game::localization->Language() == schema::Localization::Chinese);
+    if (host)
+        host->Words.SetSimpleCheck(Game::localization &&
+                                   Game::localization->Language() == schema::Localization::Chinese);
 }
 
 engine::Routine MainUI::GDPR() {
-    while (CloudKit::HasSystemPopup) co_await engine::NextFrame{};
+    while (CloudKit::HasSystemPopup)
+        co_await engine::NextFrame{};
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
     bool accepted = false;
-    engine::Routine dialog = bridge->SystemPopup(CloudKit::InformationalStyle, Text("GDPRTITLE"), Text("GDPRDESC"),
-                                                 Text("GDPRACCEPT"), Text("PRIVACYPOLICIES"), "", "", "", nullptr,
-                                                 false);
+    engine::Routine dialog =
+        bridge->SystemPopup(CloudKit::InformationalStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
+                            Text("PRIVACYPOLICIES"), "", "", "", nullptr, false);
     while (dialog.Step()) {
         if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
             accepted = **result > 0;
@@ -353,9 +357,8 @@ void MainUI::Assign(Data conf) {
     if (ProgressChanger) {
         ProgressChanger->SetActive(Game::isDebugBuild());
         if (Game::isDebugBuild() && Game::leagueProgress)
-            SetTextOf(ProgresChangerText,
-                                    std::to_string(player.Race()) + "/" +
-                                        std::to_string(Game::leagueProgress->GetRacesInLeague(league)));
+            SetTextOf(ProgresChangerText, std::to_string(player.Race()) + "/" +
+                                              std::to_string(Game::leagueProgress->GetRacesInLeague(league)));
     }
     RefreshNormalChests();
     StartRoutine(BindPlayerPlate());
@@ -369,7 +372,8 @@ void MainUI::Assign(Data conf) {
     SetTextOf(LeagueName, Text("League_" + leagueName));
     SetTextOf(LeagueNumber, std::to_string(int(league) + 1));
     if (LeagueIcon && Game::leagueArt)
-        if (auto sprite = Game::leagueArt->Get(leagueName)) LeagueIcon->SetSprite(engine::Asset<engine::Sprite>(leagueName, sprite));
+        if (auto sprite = Game::leagueArt->Get(leagueName))
+            LeagueIcon->SetSprite(engine::Asset<engine::Sprite>(leagueName, sprite));
 
     const bool highlightInfo =
         !player.IsUniqueName && Game::metaGame && Game::metaGame->_Progress->GetTrophyLoss(league) < 0;
@@ -427,7 +431,8 @@ void MainUI::RefreshNormalChests() {
 }
 
 engine::Routine MainUI::BindPlayerPlate() {
-    while (bindingPlayerPlate) co_await engine::NextFrame{};
+    while (bindingPlayerPlate)
+        co_await engine::NextFrame{};
     bindingPlayerPlate = true;
     const std::shared_ptr<GamePlayer> player = AssignedTo();
     if (!player) {
@@ -501,7 +506,7 @@ void MainUI::BindSpecialChests(const std::shared_ptr<GamePlayer>& player) {
     if (!ready && next >= 0) {
         const Chest& chest = *player->FreeChests[size_t(next)];
         SetTextOf(FreeChestTimeText,
-                                LHelp::FormatTimeLeft(chest.openingSince, Game::metaGame->GetChest(chest.type).RefreshTime));
+                  LHelp::FormatTimeLeft(chest.openingSince, Game::metaGame->GetChest(chest.type).RefreshTime));
     }
     SpecialOfferBinding(player);
 }
@@ -509,8 +514,9 @@ void MainUI::BindSpecialChests(const std::shared_ptr<GamePlayer>& player) {
 void MainUI::SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player) {
     if (!player) return;
     const size_t before = player->CurrentEffects.size();
-    std::erase_if(player->CurrentEffects,
-                  [](const std::shared_ptr<SpecialEffect>& effect) { return !effect || LHelp::GetTimeLeft(effect->end) <= 0; });
+    std::erase_if(player->CurrentEffects, [](const std::shared_ptr<SpecialEffect>& effect) {
+        return !effect || LHelp::GetTimeLeft(effect->end) <= 0;
+    });
     if (player->CurrentEffects.size() != before) NotifyChange(player);
     const bool offer = !player->CurrentSpecialOffers.empty();
     SetShown(SpecialOfferObject, offer);

@@ -2,8 +2,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/canvas/Sprite.h"
-#include "profile/GamePlayer.h"
 #include "engine/scene/Ref.h"
+#include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 

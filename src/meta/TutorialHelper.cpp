@@ -6,6 +6,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "garage/ChestItem.h"
 #include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "model/Card.h"
@@ -13,7 +14,6 @@
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
 #include "ui/LHelp.h"
-#include "garage/ChestItem.h"
 #include "ui/PopupSystem.h"
 #include "ui/ToastSystem.h"
 #include "ui/WidgetLinks.h"
@@ -165,7 +165,8 @@ engine::Routine TutorialHelper::DelayedApply(float delay) {
 }
 
 engine::Routine TutorialHelper::ApplyCo() {
-    while (!SceneReady()) co_await engine::NextFrame{};
+    while (!SceneReady())
+        co_await engine::NextFrame{};
     Hand hand;
     // The chest and card popups that the hand also points into come with the garage; on the meta screen itself
     // the hand points at the slots, the race and the tabs.

@@ -1,8 +1,8 @@
 #include "social/SocialPageUI.h"
 
+#include "core/Game.h"
 #include "engine/reflect/Reflect.h"
 #include "meta/BottomBarUI.h"
-#include "core/Game.h"
 
 COMPONENT(SocialPageUI, BASE(ui::MPBehaviour<>), FIELDS(MyPage));
 

@@ -3,9 +3,9 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/GameSettings.h"
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
-#include "core/GameSettings.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"

@@ -8,7 +8,6 @@
 #include "engine/base/Date.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
-#include "ui/plates/NamePlate.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
 #include "meta/MainUI.h"
@@ -19,6 +18,7 @@
 #include "ui/Localization.h"
 #include "ui/StringLists.h"
 #include "ui/WidgetLinks.h"
+#include "ui/plates/NamePlate.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,7 @@ TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
     game.Frames(70);
     EXPECT_FALSE(screen->FreeChestOpenNowText->GetObject().ActiveSelf()) << "the one-second loop noticed";
     EXPECT_TRUE(screen->FreeChestNextInGroup->ActiveSelf());
-    EXPECT_EQ(screen->FreeChestTimeText->Content,
-              LHelp::FormatTimeLeft(player->FreeChests[1]->openingSince, refresh))
+    EXPECT_EQ(screen->FreeChestTimeText->Content, LHelp::FormatTimeLeft(player->FreeChests[1]->openingSince, refresh))
         << "the sooner of the two";
 }
 

@@ -62,7 +62,8 @@ TEST_F(TutorialRules, ALockedChestIsToBeOpenedUnlessAnotherIsUnlocking) {
 TEST_F(TutorialRules, AboveTheGuidedLeaguesNothingIsPointedAt) {
     AddChest(false, 0);
     const auto& table = *Game::metaGame->_Progress;
-    player->Trophies = int32_t(table.GetTrophyReq(schema::MetaGame::League(int(Game::settings().MaxTutorialLeague) + 1)));
+    player->Trophies =
+        int32_t(table.GetTrophyReq(schema::MetaGame::League(int(Game::settings().MaxTutorialLeague) + 1)));
     EXPECT_FALSE(TutorialHelper::InGuidance());
     EXPECT_EQ(TutorialHelper::ChestToOpenInSlots(), -1);
     EXPECT_FALSE(TutorialHelper::TapRaceButton());
@@ -77,7 +78,8 @@ TEST_F(TutorialRules, TheRaceIsPointedAtOnlyAfterTheDelayAndNeverWithFullSlots) 
     EXPECT_TRUE(TutorialHelper::TapRaceButton());
     EXPECT_FLOAT_EQ(TutorialHelper::TapRaceButtonDelay, started) << "the delay counts from the first time";
 
-    for (int slot = 0; slot < GamePlayer::ChestCount; ++slot) AddChest(true, 0);
+    for (int slot = 0; slot < GamePlayer::ChestCount; ++slot)
+        AddChest(true, 0);
     EXPECT_FALSE(TutorialHelper::TapRaceButton()) << "slots full: a race would win no chest";
     EXPECT_FLOAT_EQ(TutorialHelper::TapRaceButtonDelay, -1.0f);
 }
