@@ -10,14 +10,18 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
+#include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "meta/TopBarUI.h"
+#include "meta/TutorialHelper.h"
 #include "model/Chest.h"
 #include "profile/GamePlayer.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/StringLists.h"
+#include "ui/ToastSystem.h"
 #include "ui/WidgetLinks.h"
+#include "ui/pages/HSnapSwiping.h"
 #include "ui/plates/NamePlate.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +166,23 @@ TEST_F(MainPage, ADelayedRewardWaitsAtLeastTheDelayAndTheCheckInterval) {
     EXPECT_FLOAT_EQ(screen->RewardTimer, -2.1f);
     screen->DelayReward(0.5f);
     EXPECT_FLOAT_EQ(screen->RewardTimer, -2.1f) << "a shorter delay does not shorten a longer one";
+}
+
+TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
+    Chest(0);
+    Open();
+    engine::Object* hand = ToastSystem::tutHandInstance.Get();
+    ASSERT_NE(hand, nullptr) << "the slots were bound: the hand looked for its target";
+    EXPECT_TRUE(hand->ActiveSelf());
+    EXPECT_EQ(hand->Parent(), &screen->normalChests[0]->GetObject());
+
+    HSnapSwiping::MainInstance()->ScrollTo("ShopPage", 0, false);
+    game.Frames(10);
+    TutorialHelper::Apply();
+    game.Frames(3);
+    BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
+    ASSERT_NE(mainTab, nullptr);
+    EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
 }
 
 } // namespace
