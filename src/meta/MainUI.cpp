@@ -28,6 +28,8 @@
 #include "model/MilestoneConfig.h"
 #include "model/SeasonData.h"
 #include "model/SpecialEffect.h"
+#include "model/SpecialReward.h"
+#include "model/TrophyHuntReward.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
@@ -242,16 +244,35 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
 
     ProfileRequests();
 
-    if (player && !player->auctionGems.empty()) {
+    co_await CreditAuctions();
+
+    if (host)
+        host->Words.SetSimpleCheck(Game::localization &&
+                                   Game::localization->Language() == schema::Localization::Chinese);
+}
+
+engine::Routine MainUI::CreditAuctions() {
+    std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) co_return;
+    if (!player->auctionGems.empty()) {
         for (int32_t gems : player->auctionGems)
             player->HardCurrency += gems;
         player->auctionGems.clear();
         NotifyChange(player);
     }
-
-    if (host)
-        host->Words.SetSimpleCheck(Game::localization &&
-                                   Game::localization->Language() == schema::Localization::Chinese);
+    while (Game::gamePlayer && !Game::gamePlayer->auctionRewards.empty()) {
+        while (PopupShowing() || !Game::gamePlayer)
+            co_await engine::NextFrame{};
+        player = Game::gamePlayer;
+        // The auction page may have handed the reward out while this waited for the popup to close.
+        if (player->auctionRewards.empty()) break;
+        const std::shared_ptr<SpecialReward> reward = player->auctionRewards.front();
+        player->auctionRewards.erase(player->auctionRewards.begin());
+        if (reward)
+            if (const std::shared_ptr<TrophyHuntReward> granted = reward->ToTHR()) granted->Reward(nullptr, false);
+        NotifyChange(player);
+        co_await engine::NextFrame{};
+    }
 }
 
 engine::Routine MainUI::GDPR() {

@@ -150,6 +150,8 @@ public:
 private:
     static void TakeProfile();
     static void SessionAnalytics();
+    /// Gems and rewards bought at auctions while the player was away, each reward after the open popup closed.
+    engine::Routine CreditAuctions();
     engine::Routine CloudDialog(std::string textKey);
     /// Index into the free chests of the one with the least time left (first on ties), and that time.
     static std::pair<int, double> NextFreeChest(const GamePlayer& player);
