@@ -33,6 +33,8 @@ namespace {
 /// The shipped meta scene, loaded over a hub whose profile the test prepares first.
 class MainPage : public testing::Test {
 protected:
+    explicit MainPage(const std::string& locale = "en_US") : game(locale) {}
+
     HubWorld game;
     std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
     MainUI* screen = nullptr;
@@ -183,6 +185,30 @@ TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
     BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
     ASSERT_NE(mainTab, nullptr);
     EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+}
+
+/// A new player in Germany, where consent must be asked for.
+class ConsentInTheEU : public MainPage {
+protected:
+    ConsentInTheEU() : MainPage("de_DE") {}
+};
+
+TEST_F(ConsentInTheEU, TheDialogReturnsUntilAcceptedAndNeverAfter) {
+    ASSERT_TRUE(Game::IsEUCountry());
+    Open();
+    host::LocalSystemDialog& dialog = game.Phone.Dialog;
+    ASSERT_NE(dialog.Current(), nullptr);
+    EXPECT_EQ(dialog.Current()->Title, ui::widgetlinks::LocalizedText("GDPRTITLE"));
+    ASSERT_TRUE(dialog.Press(1)) << "the privacy policy";
+    game.Frames(10);
+    ASSERT_FALSE(game.Phone.Links.Opened().empty());
+    EXPECT_EQ(game.Phone.Links.Opened().back(), ui::widgetlinks::LocalizedText("POLICIES_URL"));
+    ASSERT_NE(dialog.Current(), nullptr) << "asked again";
+    EXPECT_FALSE(player->GDPR);
+    ASSERT_TRUE(dialog.Press(0));
+    game.Frames(10);
+    EXPECT_TRUE(player->GDPR);
+    EXPECT_EQ(dialog.Current(), nullptr);
 }
 
 } // namespace
