@@ -3,6 +3,7 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Scenes.h"
 #include "engine/base/Date.h"
@@ -185,6 +186,32 @@ TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
     BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
     ASSERT_NE(mainTab, nullptr);
     EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+}
+
+TEST_F(MainPage, StartUpScrollsToThePageAskedForOrToChallengesAfterAChallenge) {
+    struct Case {
+        LoadingUI::GameMode mode;
+        std::string asked;
+        std::string shown;
+    };
+    const Case cases[] = {{LoadingUI::GameMode::NORMAL, "", "MainPage"},
+                          {LoadingUI::GameMode::NORMAL, "DeckPage", "DeckPage"},
+                          {LoadingUI::GameMode::CHALLENGE, "", "ChallengePage"},
+                          {LoadingUI::GameMode::CHALLENGE, "DeckPage", "DeckPage"}};
+    const LoadingUI::GameMode before = LoadingUI::Mode;
+    engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
+    for (const Case& c : cases) {
+        LoadingUI::Mode = c.mode;
+        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
+        scenes.Load("MetaGame");
+        // The car selection asks for its page from its load's completion, after the routine took its argument.
+        game.Frames(1);
+        ui::Singleton<MainUI>::Instance()->StartOnPage(c.asked);
+        game.Frames(90);
+        EXPECT_EQ(HSnapSwiping::MainInstance()->SnappedPageName(), c.shown) << c.asked;
+        EXPECT_TRUE(ui::Singleton<MainUI>::Instance()->startPage.empty());
+    }
+    LoadingUI::Mode = before;
 }
 
 /// A new player in Germany, where consent must be asked for.
