@@ -30,6 +30,7 @@
 #include "model/SpecialEffect.h"
 #include "model/SpecialReward.h"
 #include "model/TrophyHuntReward.h"
+#include "model/TrophyHuntSettings.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
@@ -90,6 +91,13 @@ constexpr float RewardDelayMargin = 0.1f;
 constexpr float LeastTrophyRange = 0.1f;
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
+
+/// A kept profile looks the season up again only when it has none, or its server season has no ladder here.
+bool SeasonNeedsRefresh(const GamePlayer& player) {
+    if (!player.ActiveSeason || player.ActiveSeason->ID == 0) return true;
+    const uint32_t remote = player.RemoteSeason ? player.RemoteSeason->ID : 0;
+    return TrophyHuntWeek::GetCurrentWeek(remote) == nullptr;
+}
 
 host::Host* TheHost() {
     engine::World* world = engine::World::TryCurrent();
@@ -163,7 +171,7 @@ void MainUI::TakeProfile() {
         }
         SeasonData::UpdateSeasonInfo();
         SessionAnalytics();
-    } else if (!Game::gamePlayer->ActiveSeason || Game::gamePlayer->ActiveSeason->ID == 0) {
+    } else if (SeasonNeedsRefresh(*Game::gamePlayer)) {
         SeasonData::UpdateSeasonInfo();
     }
     if (Game::localization) Game::RefreshLanguage();
