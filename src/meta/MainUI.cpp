@@ -1,4 +1,5 @@
 #include "meta/MainUI.h"
+#include "raceui/league/LeagueWidgetUI.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -59,7 +60,7 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(TrophyCountText), OPTIONAL(LeagueListBadgeText), OPTIONAL(LeagueIcon), OPTIONAL(LeagueBG),
                  OPTIONAL(LeagueProgressionSlider), OPTIONAL(LeagueProgressionTextEffect), OPTIONAL(InfoBadgeNormal),
                  OPTIONAL(InfoBadgeHighlight), OPTIONAL(LeagueListBadge), OPTIONAL(ThrophyTarget),
-                 OPTIONAL(LeagueWidgetPlace), OPTIONAL(PlayerNameParent), OPTIONAL(PlateBadge),
+                 OPTIONAL(LeagueWidgetPlace), OPTIONAL(leagueWidget), OPTIONAL(PlayerNameParent), OPTIONAL(PlateBadge),
                  OPTIONAL(PlateBadgeText), OPTIONAL(Slots), OPTIONAL(FreeChest), OPTIONAL(FreeChestNextInGroup),
                  OPTIONAL(FreeChestTimeText), OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons),
                  OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
@@ -380,6 +381,11 @@ MainUI::TrophyRange MainUI::TrophyBarRange(int league) {
 void MainUI::Assign(Data conf) {
     ui::MPBehaviour<GamePlayer>::Assign(conf);
     if (!conf) return;
+    if (LeagueWidgetUI* widget = leagueWidget.Get()) {
+        // While the widget collects, its flights fill the bars as their icons land.
+        if (widget->IsCollecting()) return;
+        widget->Assign(conf);
+    }
     GamePlayer& player = *conf;
     const schema::MetaGame::League league = player.League();
 
@@ -558,7 +564,13 @@ void MainUI::SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player) {
 engine::Object* MainUI::RaceButtonTarget() const {
     engine::Object* place = LeagueWidgetPlace.Get();
     if (!place) return nullptr;
-    // The league widget's template goes under its place; its race button, else its collect group, is the target.
+    if (const LeagueWidgetUI* widget = leagueWidget.Get()) {
+        if (widget->IsAnimating()) return nullptr;
+        for (const engine::Ref<engine::Object>& target : {widget->RaceButton, widget->CollectActionGroup})
+            if (engine::Object* found = target.Get(); found && found->ActiveInHierarchy()) return found;
+        return nullptr;
+    }
+    // Without the widget's view, its race button, else its collect group, is found by name under its place.
     for (const char* name : {"RaceButton", "CollectActionGroup"})
         if (engine::Object* found = place->FindDescendant(name); found && found->ActiveInHierarchy()) return found;
     return nullptr;

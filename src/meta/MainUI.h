@@ -21,6 +21,7 @@ class Text;
 
 class ChestItem;
 class FlickerEffect;
+class LeagueWidgetUI;
 class NamePlate;
 class SinkEffect;
 
@@ -66,6 +67,7 @@ public:
     engine::Ref<SinkEffect> ThrophyTarget;
     /// Where the league widget's template goes.
     engine::Ref<engine::Object> LeagueWidgetPlace;
+    engine::Ref<LeagueWidgetUI> leagueWidget; ///< Optional: the league widget under `LeagueWidgetPlace`.
 
     // ---- Name plate ----
 
