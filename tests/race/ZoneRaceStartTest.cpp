@@ -86,8 +86,11 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
         if (c.profile) WithProfile();
         if (!c.profile) Game::gamePlayer.reset();
         if (c.submode == Submode::BOWLINGCHALLENGE) BowlingLadder();
-        LoadRace();
+        // A duel prescribes the car the player races.
+        LoadingUI::PrescribedCar = schema::MetaGame::ROAMER;
+        // The garage is filled before the scene loads: car selection lists it as the race sets up.
         OwnCar(schema::MetaGame::ROAMER, 2);
+        LoadRace();
         if (c.mode == Mode::TUTORIAL) {
             TutorialSettings& tutorial = *Race().GetObject().AddComponent<TutorialSettings>();
             tutorial.PlayerCar = schema::MetaGame::ROAMER;
@@ -125,8 +128,8 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     // Car selection books the race as lost before it starts.
     Game::gamePlayer->RaceCollection = std::make_shared<RaceCollection>();
     Game::gamePlayer->RaceCollection->Trophies = -12;
-    LoadRace();
     const std::shared_ptr<Card> roamer = OwnCar(schema::MetaGame::ROAMER, 2);
+    LoadRace();
     Step(5);
     EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
     ui::Singleton<CarView3D>::Instance()->Assign(roamer);
@@ -163,8 +166,9 @@ TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
                              schema::MetaGame::ROOKIE, "Mira", "00_Default", 3, "mira-id",
                              std::make_shared<UserAdditionalData>(), run.Encode());
         stored.Save();
-        LoadRace();
+        // The garage is filled before the scene loads: car selection lists it as the race sets up.
         OwnCar(schema::MetaGame::ROAMER, 2);
+        LoadRace();
         ASSERT_TRUE(RunToCountdown());
         Car& opponent = *Race().opponentCar;
         EXPECT_EQ(opponent.GetObject().Name, "ROOKIE") << "the replay's own car";
