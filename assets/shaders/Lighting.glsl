@@ -3,6 +3,8 @@
 // point or spot lights reach it. Code a variant leaves out costs nothing, which a branch on a software rasteriser
 // does not promise.
 #pragma keywords _SHADOWS _LIGHTS
+// CARSPOTLIGHTS: the night lightings switch on the two cars' headlight slots.
+#pragma keywords CARSPOTLIGHTS
 
 uniform highp sampler2DShadow _ShadowMap;
 // Bits 0-7: point and spot lights that reach this object; bit 8: the sun lights it; bit 9: it takes shadows.
@@ -53,6 +55,43 @@ vec3 PointAndSpotLight(int index, vec3 worldPosition, vec3 n) {
     return _LightColor[index].rgb * (max(dot(n, direction), 0.0) * falloff);
 }
 
+#ifdef CARSPOTLIGHTS
+// The two headlight slots: colour; position; the direction it shines; (square root of the full cone angle in
+// degrees, intensity, range, 1 / square root of the angle). Slot 1 (the player's car) carries the range itself,
+// slot 2 its reciprocal. A black colour switches a slot off.
+uniform vec4 _SpotLightColor1;
+uniform vec4 _SpotLightPosition1;
+uniform vec4 _SpotLightDirection1;
+uniform vec4 _SpotLightConfig1;
+uniform vec4 _SpotLightColor2;
+uniform vec4 _SpotLightPosition2;
+uniform vec4 _SpotLightDirection2;
+uniform vec4 _SpotLightConfig2;
+
+vec3 CarSpotLight(vec4 colour, vec4 position, vec4 direction, vec4 config, float inverseRange, vec3 p, vec3 n) {
+    vec3 toLight = position.xyz - p;
+    float distance = length(toLight);
+    vec3 towards = toLight / max(distance, 1e-4);
+    float halfAngle = radians(config.x * config.x * 0.5);
+    float cosine = dot(-towards, normalize(direction.xyz + vec3(1e-6)));
+    float outer = cos(halfAngle);
+    float cone = smoothstep(outer, mix(outer, 1.0, 0.35), cosine);
+    float falloff = clamp(1.0 - distance * inverseRange, 0.0, 1.0);
+    // Light from low headlights grazes the road: half of it reaches a surface whatever its facing, so the tarmac
+    // ahead of the car glows instead of staying black.
+    float facing = 0.5 + 0.5 * max(dot(n, towards), 0.0);
+    return colour.rgb * (config.y * cone * falloff * falloff * facing);
+}
+
+vec3 CarSpotLights(vec3 p, vec3 n) {
+    vec3 light = CarSpotLight(_SpotLightColor1, _SpotLightPosition1, _SpotLightDirection1, _SpotLightConfig1,
+                              1.0 / max(_SpotLightConfig1.z, 1e-4), p, n);
+    light += CarSpotLight(_SpotLightColor2, _SpotLightPosition2, _SpotLightDirection2, _SpotLightConfig2,
+                          _SpotLightConfig2.z, p, n);
+    return light;
+}
+#endif
+
 // What reaches a surface of normal n: albedo times (ambient + sun in or out of shadow + nearby lights).
 vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
     vec3 light = AmbientLight(n);
@@ -69,6 +108,9 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
     for (int i = 0; i < 8; ++i) {
         if ((_LightMask & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
     }
+#endif
+#ifdef CARSPOTLIGHTS
+    light += CarSpotLights(worldPosition, n);
 #endif
     return albedo * light;
 }

@@ -1,27 +1,152 @@
 #include "meta/MainUI.h"
+#include "raceui/league/LeagueWidgetUI.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "garage/ChestItem.h"
+#include "host/Host.h"
+#include "meta/BottomBarUI.h"
+#include "meta/TopBarUI.h"
+#include "meta/TutorialHelper.h"
+#include "model/Chest.h"
+#include "model/LeagueProgress.h"
+#include "model/MilestoneConfig.h"
 #include "model/SeasonData.h"
+#include "model/SpecialEffect.h"
+#include "model/SpecialReward.h"
+#include "model/TrophyHuntReward.h"
+#include "model/TrophyHuntSettings.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
+#include "social/SocialPageUI.h"
+#include "ui/CodeExtensions.h"
+#include "ui/FlickerEffect.h"
+#include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
+#include "ui/SinkEffect.h"
+#include "ui/SpriteSet.h"
+#include "ui/StringLists.h"
+#include "ui/ToastSystem.h"
+#include "ui/UIAnim.h"
+#include "ui/WidgetLinks.h"
+#include "ui/effects/UIHighlightable.h"
+#include "ui/pages/HSnapSwiping.h"
+#include "ui/plates/NamePlate.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(CloudSaveStates), OPTIONAL(startPage), OPTIONAL(LeagueName), OPTIONAL(LeagueNumber),
+                 OPTIONAL(TrophyCountText), OPTIONAL(LeagueListBadgeText), OPTIONAL(LeagueIcon), OPTIONAL(LeagueBG),
+                 OPTIONAL(LeagueProgressionSlider), OPTIONAL(LeagueProgressionTextEffect), OPTIONAL(InfoBadgeNormal),
+                 OPTIONAL(InfoBadgeHighlight), OPTIONAL(LeagueListBadge), OPTIONAL(ThrophyTarget),
+                 OPTIONAL(LeagueWidgetPlace), OPTIONAL(leagueWidget), OPTIONAL(PlayerNameParent), OPTIONAL(PlateBadge),
+                 OPTIONAL(PlateBadgeText), OPTIONAL(Slots), OPTIONAL(FreeChest), OPTIONAL(FreeChestNextInGroup),
+                 OPTIONAL(FreeChestTimeText), OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons),
+                 OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
+                 OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
+                 OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText)),
+          HANDLERS(OnFreeChest, OnCloudSaveOff, OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress,
+                   PlusRace, MinusRace));
+
+MainUI::CloudState MainUI::cloudState = MainUI::CloudState::Off;
+bool MainUI::DidSignupPage = false;
+float MainUI::FirstReady = -1;
 
 namespace {
 
 /// The hub's template, and its file among the assets.
 constexpr const char* HubTemplate = "Game";
 constexpr const char* HubTemplateFile = "templates/Game";
+constexpr const char* MetaPlaylist = "MetaGame";
+constexpr float PlaylistFadeSeconds = 0.1f;
+constexpr float AfterReadyWait = 0.2f;
+constexpr const char* WelcomePlate = "02_Welcome";
+constexpr const char* SuccessfulStartKey = "SuccessfulStart";
+constexpr const char* ChallengePage = "ChallengePage";
+/// Seconds between two looks at the pending rewards.
+constexpr float RewardCheckSeconds = 0.1f;
+/// Seconds a reward postponement adds beyond what was asked.
+constexpr float RewardDelayMargin = 0.1f;
+/// A league bar whose two ends would meet keeps this much range.
+constexpr float LeastTrophyRange = 0.1f;
+/// Scroll time that makes the pager take its own.
+constexpr float PagerScrollTime = -1;
+
+/// A kept profile looks the season up again only when it has none, or its server season has no ladder here.
+bool SeasonNeedsRefresh(const GamePlayer& player) {
+    if (!player.ActiveSeason || player.ActiveSeason->ID == 0) return true;
+    const uint32_t remote = player.RemoteSeason ? player.RemoteSeason->ID : 0;
+    return TrophyHuntWeek::GetCurrentWeek(remote) == nullptr;
+}
+
+host::Host* TheHost() {
+    engine::World* world = engine::World::TryCurrent();
+    return world ? world->Get<host::Host>() : nullptr;
+}
+
+std::string Text(std::string_view key) {
+    return ui::widgetlinks::LocalizedText(key);
+}
+
+std::string LeagueEnumName(schema::MetaGame::League league) {
+    return boost::describe::enum_to_string(league, "League1");
+}
+
+/// Runs one assignment of the start-up; a failure is raised again a frame later and the next one still runs.
+template <class Action>
+void Guarded(Action action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        LHelp::ThrowExceptionLater(error);
+    }
+}
+
+bool PopupShowing() {
+    return ui::widgetlinks::IsAnyPopupOpen();
+}
+
+void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+/// The main page's texts are optional: a screen without one of them shows the rest.
+void SetTextOf(const engine::Ref<engine::Text>& text, std::string_view content) {
+    if (text) CodeExtensions::SetText(text.Get(), content);
+}
+
+template <class T>
+void SetShownOf(const engine::Ref<T>& component, bool shown) {
+    if (component) component->GetObject().SetActive(shown);
+}
 
 } // namespace
 
-COMPONENT(MainUI, BASE(ui::MPBehaviour<>), FIELDS(startPage));
+// ---- Lifecycle ----
 
 void MainUI::OnCreate() {
-    ui::MPBehaviour<>::OnCreate();
+    ui::MPBehaviour<GamePlayer>::OnCreate();
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();
@@ -31,8 +156,9 @@ void MainUI::OnCreate() {
 }
 
 void MainUI::OnFirstFrame() {
+    SetCloudState(cloudState);
     TakeProfile();
-    StartRoutine(StartUpCo());
+    StartRoutine(StartUpCo(""));
 }
 
 void MainUI::TakeProfile() {
@@ -41,20 +167,460 @@ void MainUI::TakeProfile() {
     if (!Game::gamePlayer) {
         Game::gamePlayer = GamePlayer::LoadOrCreate("");
         if (Game::gamePlayer->ABGrp == -1.0f) {
-            Game::gamePlayer->ABGrp = Game::TempABGroup;
             Game::An(Game::ABTestGroup, Game::AnalyticsParameters{{"group", double(Game::TempABGroup)}});
+            Game::gamePlayer->ABGrp = Game::TempABGroup;
         }
+        SeasonData::UpdateSeasonInfo();
+        SessionAnalytics();
+    } else if (SeasonNeedsRefresh(*Game::gamePlayer)) {
+        SeasonData::UpdateSeasonInfo();
     }
     if (Game::localization) Game::RefreshLanguage();
     ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.Assign(Game::gamePlayer); });
-    SeasonData::UpdateSeasonInfo();
 }
 
-engine::Routine MainUI::StartUpCo() {
+void MainUI::SessionAnalytics() {
+    GamePlayer* player = Game::gamePlayer.get();
+    LowImportantData* record = Game::lowImportantData.get();
+    if (!player || !record) return;
+    const engine::Date now = GamePlayer::Now(true);
+    int64_t offset = 0;
+    if (record->LastLogin != 0)
+        if (const std::optional<engine::Date> last = engine::Date::FromBinary(record->LastLogin))
+            offset = int64_t((now - *last).TotalSeconds());
+    const double fillRate =
+        record->AdRequests <= 0 ? 1.0 : double(float(record->AdRequestsSuccessful) / float(record->AdRequests));
+    Game::An(Game::StartUp, Game::AnalyticsParameters{{"chests", double(player->NormalChests.size())},
+                                                      {"races", double(record->SessionRaces)},
+                                                      {"timeoffset", double(offset)},
+                                                      {"fillrate", fillRate}});
+    record->SessionRaces = 0;
+    record->AdRequests = 0;
+    record->AdRequestsSuccessful = 0;
+    record->LastLogin = now.ToBinary();
+    record->Save();
+}
+
+engine::Routine MainUI::StartUpCo(std::string pageName) {
+    startPage = pageName;
+    co_await engine::NextFrame{};
+
+    if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->StopAllSounds();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    Guarded([&] { ui::Singleton<TopBarUI>::DoIfNotNull([&](TopBarUI& bar) { bar.Assign(player); }); });
+    Guarded([&] { Assign(player); });
+    Guarded([&] { ui::Singleton<BottomBarUI>::DoIfNotNull([&](BottomBarUI& bar) { bar.Assign(player); }); });
+    Guarded([] { SocialPageUI::Refresh(); });
+
+    if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) {
+        if (audio->Music().Has(MetaPlaylist)) audio->Music().Start(MetaPlaylist);
+        audio->Music().FadeAll(1.0f, PlaylistFadeSeconds);
+    }
+    if (player) Guarded([] { Game::NotifyFixingCars(); });
     Game::Ready = true;
+    co_await engine::NextFrame{};
+
+    if (FirstReady < 0) FirstReady = engine::Time::RealTimeSinceStartup();
+    if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && startPage.empty()) startPage = ChallengePage;
+    if (!startPage.empty()) {
+        co_await engine::NextFrame{};
+        HSnapSwiping::DoOnMain(
+            [page = startPage](HSnapSwiping& pager) { pager.ScrollTo(page, PagerScrollTime, true); });
+    }
+    startPage.clear();
+    while (HSnapSwiping::MainInstance() && HSnapSwiping::MainInstance()->IsScrolling())
+        co_await engine::NextFrame{};
+
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
-    if (Game::gamePlayer) Game::NotifyFixingCars();
+    engine::Log::Info("MainUI", "Time since startup: {}", engine::Time::RealTimeSinceStartup());
+    co_await engine::Seconds(AfterReadyWait);
+
+    FlickerEffect::FlickerHierarchy(GetObject());
+    if (player) player->AddPlateToUnlock(WelcomePlate);
+    if (engine::KeyValueStore* store = engine::World::Current().Get<engine::KeyValueStore>()) {
+        store->SetInt(SuccessfulStartKey, 1);
+        store->Flush();
+    }
     // A link the game was opened with, or a code the player copied, is answered once the screen stands.
-    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.ProcessSchema(); });
-    co_return;
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.ProcessSchema(""); });
+
+    host::Host* host = TheHost();
+    if (player && (player->GDPR || !Game::IsEUCountry() || Game::settings().CNVersion)) {
+        if (host && host->AppEvents.IsInitialized()) host->AppEvents.SetAutoLogging(true);
+    } else if (player) {
+        StartRoutine(GDPR());
+    }
+
+    ProfileRequests();
+
+    co_await CreditAuctions();
+
+    if (host)
+        host->Words.SetSimpleCheck(Game::localization &&
+                                   Game::localization->Language() == schema::Localization::Chinese);
+}
+
+engine::Routine MainUI::CreditAuctions() {
+    std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) co_return;
+    if (!player->auctionGems.empty()) {
+        for (int32_t gems : player->auctionGems)
+            player->HardCurrency += gems;
+        player->auctionGems.clear();
+        NotifyChange(player);
+    }
+    while (Game::gamePlayer && !Game::gamePlayer->auctionRewards.empty()) {
+        while (PopupShowing() || !Game::gamePlayer)
+            co_await engine::NextFrame{};
+        player = Game::gamePlayer;
+        // The auction page may have handed the reward out while this waited for the popup to close.
+        if (player->auctionRewards.empty()) break;
+        const std::shared_ptr<SpecialReward> reward = player->auctionRewards.front();
+        player->auctionRewards.erase(player->auctionRewards.begin());
+        if (reward)
+            if (const std::shared_ptr<TrophyHuntReward> granted = reward->ToTHR()) granted->Reward(nullptr, false);
+        NotifyChange(player);
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine MainUI::GDPR() {
+    while (CloudKit::HasSystemPopup)
+        co_await engine::NextFrame{};
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) co_return;
+    bool accepted = false;
+    engine::Routine dialog =
+        bridge->SystemPopup(CloudKit::InformationalStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
+                            Text("PRIVACYPOLICIES"), "", "", "", nullptr, false);
+    while (dialog.Step()) {
+        if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
+            accepted = **result > 0;
+        co_await engine::NextFrame{};
+    }
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    host::Host* host = TheHost();
+    if (accepted) {
+        if (!player) co_return;
+        player->GDPR = true;
+        if (host) {
+            host->AppEvents.SetAutoLogging(true);
+            host->AppEvents.ActivateApp();
+        }
+        NotifyChange(player);
+        co_return;
+    }
+    if (host) host->Links.Open(Text("POLICIES_URL"));
+    // The game cannot be played without consent: the dialog comes back until it is given.
+    StartRoutine(GDPR());
+}
+
+void MainUI::ProfileRequests() {
+    GamePlayer* player = Game::gamePlayer.get();
+    if (!player || !Game::ProfileRequests) return;
+    for (const ui::StringIntList::StringInt& entry : Game::ProfileRequests->list) {
+        if (entry.str != player->CloudKitID || entry.num <= player->ProfileRequests) continue;
+        player->ProfileRequests = entry.num;
+        if (ui::widgetlinks::ReportToSupport)
+            ui::widgetlinks::ReportToSupport("👤 Player profile: " + player->Name + " (" + player->CloudKitID + ")");
+        return;
+    }
+}
+
+void MainUI::OnFrame() {
+    if (RewardTimer < RewardCheckSeconds) {
+        RewardTimer += engine::Time::DeltaTime();
+    } else {
+        RewardTimer = 0;
+    }
+    if (engine::Input::Of(engine::World::Current()).PointerUp()) TutorialHelper::Apply();
+}
+
+void MainUI::DelayReward(float seconds) {
+    RewardTimer = std::min(-RewardDelayMargin - seconds, RewardTimer);
+}
+
+void MainUI::SetCloudState(CloudState state) {
+    cloudState = state;
+    for (size_t index = 0; index < CloudSaveStates.size(); ++index)
+        SetShown(CloudSaveStates[index], int(index) == int(state));
+}
+
+engine::Routine MainUI::CloudDialog(std::string textKey) {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) co_return;
+    co_await bridge->SystemPopup(CloudKit::InformationalStyle, Text("CLOUDSAVE_ANDROID"),
+                                 Text("ACCOUNTRESTORATION_ANDROID") + "\n" + Text(textKey), Text("CLOSE"), "", "", "",
+                                 "", nullptr, false);
+}
+
+void MainUI::OnCloudSaveOff() {
+    StartRoutine(CloudDialog("CLOUDSAVE_OFF_ANDROID"));
+}
+
+void MainUI::OnCloudSaveProcessing() {
+    StartRoutine(CloudDialog("CLOUDSAVE_PROCESSING_ANDROID"));
+}
+
+void MainUI::OnCloudSaveSaved() {
+    StartRoutine(CloudDialog("TOAST_CLOUDSAVE_SAVED_ANDROID"));
+}
+
+// ---- The main page ----
+
+MainUI::TrophyRange MainUI::TrophyBarRange(int league) {
+    TrophyRange range;
+    if (!Game::metaGame) return range;
+    const schema::MetaGame::Progress& progress = *Game::metaGame->_Progress;
+    const int next = std::min(league + 1, int(progress._TrophyReq.size()) - 1);
+    range.max = float(progress.GetTrophyReq(schema::MetaGame::League(next)));
+    range.min = std::min(range.max - LeastTrophyRange, float(progress.GetTrophyReq(schema::MetaGame::League(league))));
+    return range;
+}
+
+void MainUI::Assign(Data conf) {
+    ui::MPBehaviour<GamePlayer>::Assign(conf);
+    if (!conf) return;
+    if (LeagueWidgetUI* widget = leagueWidget.Get()) {
+        // While the widget collects, its flights fill the bars as their icons land.
+        if (widget->IsCollecting()) return;
+        widget->Assign(conf);
+    }
+    GamePlayer& player = *conf;
+    const schema::MetaGame::League league = player.League();
+
+    if (ProgressChanger) {
+        ProgressChanger->SetActive(Game::isDebugBuild());
+        if (Game::isDebugBuild() && Game::leagueProgress)
+            SetTextOf(ProgresChangerText, std::to_string(player.Race()) + "/" +
+                                              std::to_string(Game::leagueProgress->GetRacesInLeague(league)));
+    }
+    RefreshNormalChests();
+    StartRoutine(BindPlayerPlate());
+
+    const bool trophiesBlocked = UIAnim::IsBlocking(UIAnim::BlockingType::Trophy);
+    if (!trophiesBlocked) SetTextOf(TrophyCountText, LHelp::FormatCurrency(player.Trophies));
+    BindSpecialChests(conf);
+    StartRoutine(Tick());
+
+    const std::string leagueName = LeagueEnumName(league);
+    SetTextOf(LeagueName, Text("League_" + leagueName));
+    SetTextOf(LeagueNumber, std::to_string(int(league) + 1));
+    if (LeagueIcon && Game::leagueArt)
+        if (auto sprite = Game::leagueArt->Get(leagueName))
+            LeagueIcon->SetSprite(engine::Asset<engine::Sprite>(leagueName, sprite));
+
+    const bool highlightInfo =
+        !player.IsUniqueName && Game::metaGame && Game::metaGame->_Progress->GetTrophyLoss(league) < 0;
+    SetShown(InfoBadgeHighlight, highlightInfo);
+    SetShown(InfoBadgeNormal, !highlightInfo);
+
+    if (!trophiesBlocked && LeagueProgressionSlider) {
+        const TrophyRange range = TrophyBarRange(int(league));
+        LeagueProgressionSlider->SetMaxValue(range.max);
+        LeagueProgressionSlider->SetMinValue(range.min);
+        LeagueProgressionSlider->SetValue(float(player.Trophies), false);
+        if (FlickerEffect* flash = LeagueProgressionTextEffect.Get()) flash->Flicker();
+    }
+    if (Game::leagueGradients)
+        if (auto gradient = Game::leagueGradients->Get(leagueName))
+            for (const engine::Ref<engine::Image>& background : LeagueBG)
+                if (background) background->SetSprite(engine::Asset<engine::Sprite>(leagueName, gradient));
+
+    const size_t plates = player.ToUnlockPlates.size();
+    SetTextOf(PlateBadgeText, std::to_string(plates));
+    SetShown(PlateBadge, plates > 0);
+
+    int milestones = 0;
+    if (const MilestoneConfig* config = Game::settings().Milestones.Get())
+        for (const std::shared_ptr<MilestoneStep>& step : config->Steps)
+            if (step && !step->IsLocked(player) && !step->IsCollected(&player)) ++milestones;
+    SetTextOf(LeagueListBadgeText, std::to_string(milestones));
+    SetShown(LeagueListBadge, milestones > 0);
+}
+
+void MainUI::RefreshNormalChests() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    if (!player) return;
+    AssignSubArray<Chest, ChestItem>(player->NormalChests, normalChests, -1);
+    for (int slot = 0; slot < GamePlayer::ChestCount; ++slot) {
+        engine::Object* placeholder = slot < int(Slots.size()) ? Slots[size_t(slot)].Get() : nullptr;
+        ChestItem* shown = nullptr;
+        for (const engine::Ref<ChestItem>& item : normalChests) {
+            ChestItem* view = item.Get();
+            const std::shared_ptr<Chest> chest = view ? view->AssignedTo() : nullptr;
+            if (chest && chest->slot == slot) shown = view;
+        }
+        if (shown) {
+            shown->GetObject().SetSiblingIndex(slot);
+            if (placeholder) {
+                placeholder->SetActive(false);
+                placeholder->SetAsLastSibling();
+            }
+        } else if (placeholder) {
+            placeholder->SetActive(true);
+            placeholder->SetSiblingIndex(slot);
+        }
+    }
+    TutorialHelper::Apply();
+}
+
+engine::Routine MainUI::BindPlayerPlate() {
+    while (bindingPlayerPlate)
+        co_await engine::NextFrame{};
+    bindingPlayerPlate = true;
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    if (!player) {
+        bindingPlayerPlate = false;
+        co_return;
+    }
+    if (NamePlate* plate = PlayerNamePlate.Get();
+        plate && !IsSameOrFallback<NamePlate>(player->Plate, plate->Variant.InstanceName)) {
+        engine::World::Current().Destroy(plate->GetObject());
+        PlayerNamePlate = {};
+    }
+    if (!PlayerNamePlate) {
+        engine::Routine spawn = SpawnResource<NamePlate>(player->Plate);
+        while (spawn.Step()) {
+            if (auto made = spawn.Value<engine::Ref<NamePlate>>(); made && made->Get()) PlayerNamePlate = *made;
+            co_await engine::NextFrame{};
+        }
+        if (auto made = spawn.Value<engine::Ref<NamePlate>>(); made && made->Get()) PlayerNamePlate = *made;
+        if (NamePlate* plate = PlayerNamePlate.Get()) {
+            plate->Reportable = false;
+            if (PlayerNameParent) plate->GetObject().SetParent(&PlayerNameParent->GetObject(), false);
+        }
+    }
+    if (NamePlate* plate = PlayerNamePlate.Get()) plate->Assign(player->Name);
+    bindingPlayerPlate = false;
+}
+
+engine::Routine MainUI::Tick() {
+    if (ticking) co_return;
+    ticking = true;
+    while (true) {
+        if (const std::shared_ptr<GamePlayer> player = AssignedTo()) BindSpecialChests(player);
+        co_await engine::Seconds(1.0f);
+    }
+}
+
+std::pair<int, double> MainUI::NextFreeChest(const GamePlayer& player) {
+    int best = -1;
+    double least = 0;
+    for (size_t index = 0; index < player.FreeChests.size(); ++index) {
+        const Chest* chest = player.FreeChests[index].get();
+        if (!chest || !Game::metaGame) continue;
+        const double left = LHelp::GetTimeLeft(chest->openingSince, Game::metaGame->GetChest(chest->type).RefreshTime);
+        if (best < 0 || left < least) {
+            best = int(index);
+            least = left;
+        }
+    }
+    return {best, least};
+}
+
+void MainUI::BindSpecialChests(const std::shared_ptr<GamePlayer>& player) {
+    if (!player || !Game::metaGame) return;
+    for (size_t index = 0; index < player->FreeChests.size() && index < FreeChestIcons.size(); ++index) {
+        const Chest* chest = player->FreeChests[index].get();
+        engine::Image* icon = FreeChestIcons[index].Get();
+        if (!chest || !icon) continue;
+        const bool ready =
+            LHelp::GetTimeLeft(chest->openingSince, Game::metaGame->GetChest(chest->type).RefreshTime) <= 0;
+        icon->SetSprite(ready ? ReadyChestSprite : NonReadyChestSprite);
+    }
+    const auto [next, left] = NextFreeChest(*player);
+    const bool ready = next >= 0 && left <= 0;
+    SetShown(FreeChestNextInGroup, !ready);
+    SetShownOf(FreeChestOpenNowText, ready);
+    SetShownOf(FreeChestFrameReady, ready);
+    SetShownOf(FreeChestFrame, !ready);
+    if (engine::Object* group = FreeChest.Get())
+        for (UIHighlightable* highlight : group->GetComponentsInChildren<UIHighlightable>(true))
+            highlight->SetEnabled(ready);
+    if (!ready && next >= 0) {
+        const Chest& chest = *player->FreeChests[size_t(next)];
+        SetTextOf(FreeChestTimeText,
+                  LHelp::FormatTimeLeft(chest.openingSince, Game::metaGame->GetChest(chest.type).RefreshTime));
+    }
+    SpecialOfferBinding(player);
+}
+
+void MainUI::SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player) {
+    if (!player) return;
+    const size_t before = player->CurrentEffects.size();
+    std::erase_if(player->CurrentEffects, [](const std::shared_ptr<SpecialEffect>& effect) {
+        return !effect || LHelp::GetTimeLeft(effect->end) <= 0;
+    });
+    if (player->CurrentEffects.size() != before) NotifyChange(player);
+    const bool offer = !player->CurrentSpecialOffers.empty();
+    SetShown(SpecialOfferObject, offer);
+    if (offer && SpecialOfferSlider) {
+        SpecialOfferSlider->SetMaxValue(float(player->CurrentSpecialOfferLength));
+        SpecialOfferSlider->SetValue(float(LHelp::GetTimeLeft(player->CurrentSpeciealOfferTime)), false);
+    }
+}
+
+engine::Object* MainUI::RaceButtonTarget() const {
+    engine::Object* place = LeagueWidgetPlace.Get();
+    if (!place) return nullptr;
+    if (const LeagueWidgetUI* widget = leagueWidget.Get()) {
+        if (widget->IsAnimating()) return nullptr;
+        for (const engine::Ref<engine::Object>& target : {widget->RaceButton, widget->CollectActionGroup})
+            if (engine::Object* found = target.Get(); found && found->ActiveInHierarchy()) return found;
+        return nullptr;
+    }
+    // Without the widget's view, its race button, else its collect group, is found by name under its place.
+    for (const char* name : {"RaceButton", "CollectActionGroup"})
+        if (engine::Object* found = place->FindDescendant(name); found && found->ActiveInHierarchy()) return found;
+    return nullptr;
+}
+
+void MainUI::OnFreeChest() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    if (!player) return;
+    const auto [next, left] = NextFreeChest(*player);
+    if (next < 0) return;
+    if (left > 0) {
+        ToastSystem::Show(Text("TOAST_WAITFORFREECHEST"));
+        return;
+    }
+    // The chest's own popup comes with the garage; until then the ready chest is told of.
+    ToastSystem::Show(Text("OPENNOW"));
+}
+
+// ---- Debug buttons ----
+
+void MainUI::PlusProgress() {
+    GamePlayer* player = Game::gamePlayer.get();
+    if (!Game::isDebugBuild() || !player) return;
+    player->HighestNow = Game::CorrectedNow().ToBinary();
+    player->SetRace(0);
+    player->DebugAddLeagueProgress();
+    SocialPageUI::Refresh();
+}
+
+void MainUI::MinusProgress() {
+    GamePlayer* player = Game::gamePlayer.get();
+    if (!Game::isDebugBuild() || !player) return;
+    player->HighestNow = Game::CorrectedNow().ToBinary();
+    player->SetRace(0);
+    player->DebugRemoveLeagueProgress();
+    SocialPageUI::Refresh();
+}
+
+void MainUI::PlusRace() {
+    if (!Game::isDebugBuild() || !Game::gamePlayer) return;
+    Game::gamePlayer->NextRace(true);
+    NotifyChange(Game::gamePlayer);
+}
+
+void MainUI::MinusRace() {
+    GamePlayer* player = Game::gamePlayer.get();
+    if (!Game::isDebugBuild() || !player) return;
+    int race = player->Race() - 1;
+    if (race < 0 && Game::leagueProgress)
+        race = std::max(0, Game::leagueProgress->GetRacesInLeague(player->League()) - 1);
+    player->SetRace(race);
+    NotifyChange(Game::gamePlayer);
 }

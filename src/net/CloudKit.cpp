@@ -122,6 +122,10 @@ void CloudKit::Vibrate(int kind) {
     if (host::Host* phone = TheHost()) phone->Device.Vibrate(kind);
 }
 
+void CloudKit::RequestReview() {
+    if (host::Host* phone = TheHost()) phone->Device.RequestReview();
+}
+
 void CloudKit::SetProcessingLocalization(const std::string& text) {
     if (host::Host* phone = TheHost()) phone->Loading.SetBusyText(text);
 }

@@ -64,6 +64,8 @@ public:
     static bool IsLowPowerMode(bool saveCalls);
     /// Vibrates the phone with pattern `kind` (1: a hard hit in a race).
     static void Vibrate(int kind);
+    /// Asks the store to show its rating prompt.
+    static void RequestReview();
     /// Hands the native progress indicators their "processing" text.
     static void SetProcessingLocalization(const std::string& text);
     /// Shows the native loading page at `progress` (0 to 1; below 0 closes it) with a tip.

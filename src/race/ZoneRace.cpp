@@ -125,6 +125,8 @@ void ZoneRace::ShowDrivingUI(bool show, bool showRaceGroup) {
     if (!hud) return;
     hud->GetObject().SetActive(show);
     if (engine::Object* group = hud->RaceGroup.Get()) group->SetActive(showRaceGroup);
+    hud->UpdateMode();
+    if (PlayerCard && hud->AssignedTo() != PlayerCard) hud->Assign(PlayerCard);
 }
 
 void ZoneRace::StartPreparingPlayerPlate() {

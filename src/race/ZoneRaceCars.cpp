@@ -5,7 +5,6 @@
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
-#include "social/ChallengePageUI.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
 #include "model/ChallengeConfig.h"
@@ -24,6 +23,7 @@
 #include "raceui/CoreVSUI.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
+#include "social/ChallengePageUI.h"
 #include "ui/Localization.h"
 
 #include <boost/describe/enum_to_string.hpp>

@@ -39,6 +39,7 @@
 #include "ui/TimeIconController.h"
 #include "ui/UIAnim.h"
 #include "ui/UiSounds.h"
+#include "ui/ViewRefs.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
@@ -81,9 +82,7 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
     if (engine::Object* alive = object.Get()) alive->SetActive(shown);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
-    if (engine::Text* alive = text.Get()) alive->SetText(value);
-}
+using ui::SetText;
 
 void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                    std::string_view name) {

@@ -14,7 +14,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
-#include "social/ChallengePageUI.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
 #include "model/IndividualChallengeData.h"
@@ -30,9 +29,11 @@
 #include "raceui/CoreDurabilitySet.h"
 #include "raceui/CoreVSUI.h"
 #include "raceui/EmotionMarker.h"
+#include "social/ChallengePageUI.h"
 #include "ui/CodeExtensions.h"
 #include "ui/Localization.h"
 #include "ui/UIAnim.h"
+#include "ui/ViewRefs.h"
 #include "ui/effects/MaskedColorEffect.h"
 #include "ui/plates/NamePlate.h"
 
@@ -72,19 +73,9 @@ void Show(engine::Object* target, bool shown) {
     if (target) target->SetActive(shown);
 }
 
-template <class T>
-void Show(const engine::Ref<T>& target, bool shown) {
-    if (T* alive = target.Get()) {
-        if constexpr (std::is_same_v<T, engine::Object>)
-            alive->SetActive(shown);
-        else
-            alive->GetObject().SetActive(shown);
-    }
-}
+using ui::Show;
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view content) {
-    if (engine::Text* alive = text.Get()) CodeExtensions::SetText(alive, content);
-}
+using ui::SetText;
 
 std::vector<std::string> KnownSkins() {
     std::vector<std::string> names;

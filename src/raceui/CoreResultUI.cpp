@@ -31,6 +31,7 @@
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
 
 #include <glm/vec4.hpp>
 
@@ -54,9 +55,7 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
     if (engine::Object* alive = object.Get()) alive->SetActive(shown);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
-    if (engine::Text* alive = text.Get()) alive->SetText(value);
-}
+using ui::SetText;
 
 std::string Tr(std::string_view key) {
     return Game::localization ? Game::localization->Get(key) : std::string(key);

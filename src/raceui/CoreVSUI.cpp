@@ -24,6 +24,7 @@
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
 #include "ui/plates/NamePlate.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -46,25 +47,11 @@ namespace {
 using Mode = LoadingUI::GameMode;
 using Submode = LoadingUI::GameSubmode;
 
-template <class T>
-void Show(const engine::Ref<T>& target, bool shown) {
-    if (T* alive = target.Get()) {
-        if constexpr (std::is_same_v<T, engine::Object>)
-            alive->SetActive(shown);
-        else
-            alive->GetObject().SetActive(shown);
-    }
-}
+using ui::Show;
 
-template <class T>
-void ShowAll(const std::vector<engine::Ref<T>>& targets, bool shown) {
-    for (const engine::Ref<T>& target : targets)
-        Show(target, shown);
-}
+using ui::ShowAll;
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view content) {
-    if (engine::Text* alive = text.Get()) CodeExtensions::SetText(alive, content);
-}
+using ui::SetText;
 
 void SetSprite(engine::Image* image, const std::shared_ptr<const SpriteSet>& set, std::string_view name) {
     if (!image || !set) return;

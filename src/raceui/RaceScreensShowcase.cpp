@@ -21,6 +21,7 @@
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
+#include "ui/ViewRefs.h"
 
 COMPONENT(RaceScreensShowcase, FIELDS(Hud, Versus, PlayerCar, OPTIONAL(PlayerSkin), PlayerLevel, PlayerWear,
                                       OpponentCar, OpponentLevel, OpponentName, OpponentPlate));
@@ -32,9 +33,7 @@ using Submode = LoadingUI::GameSubmode;
 
 enum Step { Racing, VersusIn, Searching, Found, Finish, StyleChallenge, BowlingChallenge, StepCount };
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view content) {
-    if (engine::Text* alive = text.Get()) CodeExtensions::SetText(alive, content);
-}
+using ui::SetText;
 
 void SetSlider(const engine::Ref<engine::Slider>& slider, float value) {
     if (engine::Slider* alive = slider.Get()) alive->SetValue(value);

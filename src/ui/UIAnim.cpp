@@ -7,6 +7,7 @@
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Format.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Slider.h"
@@ -63,8 +64,9 @@ bool Cancelled(const std::weak_ptr<UIAnim>& chain) {
     return !alive || alive->canceled;
 }
 
+// Composite formats, so that counts can use the game's currency pattern "{0:#,###,###.##}".
 void SetFormatted(engine::Text* text, const std::string& format, int64_t value) {
-    CodeExtensions::SetText(text, fmt::format(fmt::runtime(format), value));
+    CodeExtensions::SetText(text, engine::Format(format, value));
 }
 
 int64_t CountedValue(const UIAnimSettings& settings, float elapsed, float duration, int64_t start, int64_t end) {

@@ -44,7 +44,8 @@ TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRate
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
         gameScenes->Load(level);
-        Step(2);
+        // The meta screen assigns its pages and bars over its first frames before it ends the loading screen.
+        Step(4);
         const std::vector<SceneReadyMarker*> markers = world.FindAll<SceneReadyMarker>();
         ASSERT_EQ(markers.size(), 1u);
         const bool race = level.starts_with(LoadingUI::RaceScenePrefix);

@@ -98,9 +98,12 @@ TEST_F(ShippedContent, TheBalanceTableHoldsEveryRowItsEnumerationsIndex) {
     const MetaGame::Progress& progress = *table->_Progress;
     for (const std::vector<int64_t>* perLeague : std::initializer_list<const std::vector<int64_t>*>{
              &progress._CollectiblesPerKM, &progress._MinRaceLength, &progress._MaxRaceLength, &progress._Races,
-             &progress._TrophyReq, &progress._TrophyGain, &progress._TrophyLoss, &progress._WinsPerChest,
-             &table->_Cards->_StreakChestWins})
+             &progress._TrophyGain, &progress._WinsPerChest, &table->_Cards->_StreakChestWins})
         EXPECT_EQ(perLeague->size(), Leagues);
+    // The league list and the trophy bar read one entry past the last league: the last league's ceiling, and
+    // whether a loss there would cost trophies.
+    EXPECT_EQ(progress._TrophyReq.size(), Leagues + 1);
+    EXPECT_EQ(progress._TrophyLoss.size(), Leagues + 1);
     EXPECT_EQ(progress._ZoneChance.size(), Leagues);
     EXPECT_EQ(table->_Cards->_DistanceChestDistance.size(), Leagues);
     EXPECT_EQ(table->_Cards->_SpeedChestTime.size(), Leagues);

@@ -65,6 +65,7 @@ protected:
         LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
         LoadingUI::SubMode = LoadingUI::GameSubmode::VSCHALLENGE;
         LoadingUI::TrackGenerationSeed = 0;
+        LoadingUI::PrescribedCar = schema::MetaGame::ROOKIE;
         LoadingUI::LastLoadedLevel.clear();
     }
 
@@ -82,8 +83,11 @@ protected:
     /// profile.
     std::shared_ptr<Card> OwnCar(schema::MetaGame::ECard car, int32_t level) {
         if (!Game::gamePlayer) return nullptr;
-        Card card = *ZoneRace::NewCard(car, level);
-        return Game::gamePlayer->AddCard(card);
+        // A card credited anew is only being collected; car selection lists the cars the player owns.
+        std::shared_ptr<Card> card = ZoneRace::NewCard(car, level);
+        Game::gamePlayer->OwnedCards.push_back(card);
+        Game::gamePlayer->SortOwnedCards();
+        return card;
     }
 
     /// Loads the scene without running a frame; the camera effects count as applied, as without a renderer there

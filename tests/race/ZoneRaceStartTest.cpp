@@ -37,6 +37,9 @@ protected:
         if (RaceRecordingUI* viewer = ui::Singleton<RaceRecordingUI>::Instance().Get();
             viewer && viewer->GetObject().ActiveSelf())
             viewer->Ready = true;
+        // The tutorial waits for a tap on its pointing finger.
+        if (CoreDrivingUI* hud = CoreDrivingUI::Instance(); hud && hud->Finger && hud->Finger->ActiveSelf())
+            hud->TapToContinueButton();
     }
     bool RunToCountdown() {
         return StepUntil([&] {
@@ -83,8 +86,11 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
         if (c.profile) WithProfile();
         if (!c.profile) Game::gamePlayer.reset();
         if (c.submode == Submode::BOWLINGCHALLENGE) BowlingLadder();
-        LoadRace();
+        // A duel prescribes the car the player races.
+        LoadingUI::PrescribedCar = schema::MetaGame::ROAMER;
+        // The garage is filled before the scene loads: car selection lists it as the race sets up.
         OwnCar(schema::MetaGame::ROAMER, 2);
+        LoadRace();
         if (c.mode == Mode::TUTORIAL) {
             TutorialSettings& tutorial = *Race().GetObject().AddComponent<TutorialSettings>();
             tutorial.PlayerCar = schema::MetaGame::ROAMER;
@@ -122,8 +128,8 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     // Car selection books the race as lost before it starts.
     Game::gamePlayer->RaceCollection = std::make_shared<RaceCollection>();
     Game::gamePlayer->RaceCollection->Trophies = -12;
-    LoadRace();
     const std::shared_ptr<Card> roamer = OwnCar(schema::MetaGame::ROAMER, 2);
+    LoadRace();
     Step(5);
     EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
     ui::Singleton<CarView3D>::Instance()->Assign(roamer);
@@ -160,8 +166,9 @@ TEST_F(ZoneRaceStart, ALeagueReplayOpponentDrivesOnTheSideItWasRecordedOn) {
                              schema::MetaGame::ROOKIE, "Mira", "00_Default", 3, "mira-id",
                              std::make_shared<UserAdditionalData>(), run.Encode());
         stored.Save();
-        LoadRace();
+        // The garage is filled before the scene loads: car selection lists it as the race sets up.
         OwnCar(schema::MetaGame::ROAMER, 2);
+        LoadRace();
         ASSERT_TRUE(RunToCountdown());
         Car& opponent = *Race().opponentCar;
         EXPECT_EQ(opponent.GetObject().Name, "ROOKIE") << "the replay's own car";
@@ -212,7 +219,7 @@ TEST_F(ZoneRaceStart, ADeadlineRestartShowsTheLineupAgainAndCountsDownOnlyForANe
     ASSERT_TRUE(RunToCountdown());
     EXPECT_EQ(Race().DeadLineStage, 1);
 
-    Countdown().Play("Waiting");
+    Countdown().Play("Idle");
     Race().Restart();
     Step(3);
     DeadlineUI& lineup = *ui::Singleton<DeadlineUI>::Instance();

@@ -4,7 +4,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Time.h"
-#include "social/ChallengePageUI.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
 #include "model/Card.h"
@@ -13,6 +12,7 @@
 #include "race/car/Car.h"
 #include "raceui/CoreDurabilitySet.h"
 #include "raceui/EmotionMarker.h"
+#include "social/ChallengePageUI.h"
 #include "ui/ColorSet.h"
 #include "ui/effects/MeshImage.h"
 

@@ -11,10 +11,11 @@
 #include "race/effects/BetterTrail.h"
 #include "race/effects/CarToRoadEffects.h"
 #include "race/effects/TireSmoke.h"
+#include "render/light/SpotLightHelper.h"
 
-// The template sets the references below. It also sets `HeadLights`, which joins this list with the class it
-// holds. The effects and the sound may be missing (test fixtures, decorative cars): the car then shows and plays
-// nothing of theirs; the smoke lists are filled from the appearance record.
+// The template sets the references below. The effects, the sound and the headlights may be missing (test
+// fixtures, decorative cars): the car then shows and plays nothing of theirs; the smoke lists are filled from the
+// appearance record.
 COMPONENT(Car, BASE(ui::MPBehaviour<>),
           FIELDS(carSettingsMin, carSettingsMax, body, controlIndicator, CenterOfMass, Visuals, AntiStutter, CarNose,
                  CarBody, CarFrontWheels, CarBackWheels, CarCollider, OPTIONAL(HitEffect), MainBodyRenderer,
@@ -23,7 +24,7 @@ COMPONENT(Car, BASE(ui::MPBehaviour<>),
                  OPTIONAL(minTrackControlAngle), OPTIONAL(maxTrackControlAngle), OPTIONAL(trackAngleLimit),
                  // Effects and sound.
                  OPTIONAL(Audio), OPTIONAL(trails), OPTIONAL(SSR), OPTIONAL(LeftDriftParticles),
-                 OPTIONAL(RightDriftParticles), OPTIONAL(BackDriftParticles)));
+                 OPTIONAL(RightDriftParticles), OPTIONAL(BackDriftParticles), OPTIONAL(HeadLights)));
 
 bool Car::DebugBars = false;
 float Car::durabilityProtectTime = 2;

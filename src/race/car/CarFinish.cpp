@@ -4,7 +4,6 @@
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Time.h"
-#include "social/ChallengePageUI.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -20,6 +19,7 @@
 #include "raceui/CoreResultUI.h"
 #include "raceui/RaceRecordingUI.h"
 #include "render/CameraEffects.h"
+#include "social/ChallengePageUI.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

@@ -22,6 +22,7 @@
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreVSUI.h"
 #include "ui/LHelp.h"
 
 #include <fmt/format.h>
@@ -113,9 +114,12 @@ void Car::RunDebugKeys() {
 }
 
 void Car::StartRaceWhenReady() {
-    const CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
     if (!hud || !hud->IsReadyToStartRace()) return;
     started = true;
+    // The HUD refreshes its overdrive controls for a started car, and the versus screen gives way to the road.
+    hud->ReAssign();
+    ui::Singleton<CoreVSUI>::DoIfNotNull([](CoreVSUI& versus) { versus.Hide(); });
     SetTrailRenderers(true);
     RaceStartTime = engine::Time::GameTime();
     if (recorder) {

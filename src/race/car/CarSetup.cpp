@@ -26,6 +26,7 @@
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
+#include "render/light/SpotLightHelper.h"
 #include "ui/LHelp.h"
 
 #include <fmt/format.h>
@@ -93,6 +94,7 @@ void Car::Init(int32_t slot) {
         copy->SetActive(false);
         HitEffectInstance = engine::Ref<engine::Object>(copy);
     }
+    if (SpotLightHelper* lights = HeadLights.Get()) lights->PlayersLight = idx == 0;
     if (idx == 0 && speedTable.empty()) {
         speedTable.reserve(SpeedTableSize);
         for (int value = 0; value < SpeedTableSize; ++value)

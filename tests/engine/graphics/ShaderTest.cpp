@@ -73,7 +73,7 @@ TEST_F(ShaderProbe, KeywordsPickVariantsFromMaterialAndGlobals) {
 TEST_F(ShaderProbe, WarmUpCompilesAVariantBeforeItsFirstDraw) {
     auto shader = graphics->Shaders().Find("Lit");
     EXPECT_EQ(shader->Keywords(),
-              (std::vector<std::string>{"WIND", "SMOOTH_NORMALS", "TEXTURED", "_SHADOWS", "_LIGHTS"}));
+              (std::vector<std::string>{"WIND", "SMOOTH_NORMALS", "TEXTURED", "_SHADOWS", "_LIGHTS", "CARSPOTLIGHTS"}));
     const int before = shader->CompiledVariantCount();
     const ShaderVariantName variants[] = {{"Lit", {"SMOOTH_NORMALS", "TEXTURED", "_SHADOWS"}}};
     graphics->WarmUp(variants);

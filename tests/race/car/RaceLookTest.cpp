@@ -49,7 +49,8 @@ protected:
     Car& DriveInZone1() {
         scenes->Load("Scenes/Zone1");
         // The car is placed and driven by hand here: the scene's own race set-up stays out of the way.
-        for (ZoneRace* race : world.FindAll<ZoneRace>()) race->SetEnabled(false);
+        for (ZoneRace* race : world.FindAll<ZoneRace>())
+            race->SetEnabled(false);
         if (Object* screens = world.ActiveScene().Find("RaceUI")) screens->SetActive(false);
         Step(3);
         Track* course = nullptr;

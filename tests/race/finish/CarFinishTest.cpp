@@ -23,10 +23,11 @@ protected:
     void StartRace(Mode mode, Submode submode) {
         LoadingUI::Mode = mode;
         LoadingUI::SubMode = submode;
-        LoadRace();
         OwnCar(schema::MetaGame::ROOKIE, 2);
+        LoadRace();
         ASSERT_TRUE(StepUntil([&] {
-            CarSelection().Ready = true;
+            // The player confirms the car selection once it has chosen a card from the garage.
+            if (Race().PlayerCard) CarSelection().Ready = true;
             return CountdownStarted();
         }));
         Player().idx = 0;

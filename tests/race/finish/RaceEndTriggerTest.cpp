@@ -30,6 +30,11 @@ protected:
         // The development start races alone; the opponent is loaded as a designer holding Shift would.
         Race().StartRoutine(Race().SwapOpponentCar(nullptr));
         ASSERT_TRUE(StepUntil([&] { return bool(Race().opponentCar); }));
+        // It takes its slot on the course as a race's cars do before the countdown: the computer steers along it.
+        Car& opponent = *Race().opponentCar;
+        opponent.track = Race().CurrentTrack;
+        opponent.Init(1);
+        Race().Props->PlaceOnStart(opponent);
         for (Car* car : {player, Race().opponentCar.Get()}) {
             car->Inited = true;
             car->started = true;
@@ -54,8 +59,8 @@ TEST_F(FinishLine, ThePlayerFirstWinsAndTheOpponentsLaterFinishBindsNothing) {
     EXPECT_TRUE(Race().PlayerCarFinished()) << "the race no longer counts as under way";
     EXPECT_EQ(Player().finished, 1);
     EXPECT_EQ(Line().winnerIdx, 0);
-        EXPECT_EQ(Versus().Car1TimeText->Content, LHelp::FormatRaceTime(Player().RaceEndTime - Player().RaceStartTime));
-        EXPECT_EQ(Versus().Car2TimeText->Content, "") << "the opponent is still driving";
+    EXPECT_EQ(Versus().Car1TimeText->Content, LHelp::FormatRaceTime(Player().RaceEndTime - Player().RaceStartTime));
+    EXPECT_EQ(Versus().Car2TimeText->Content, "") << "the opponent is still driving";
     EXPECT_EQ(Versus().TitleText->Content, Game::localization->Get(schema::Localization::YOU_WIN));
     EXPECT_TRUE(WinGroupShown());
     EXPECT_FALSE(CoreDrivingUI::Instance()->GetObject().ActiveSelf()) << "the HUD goes at the line";

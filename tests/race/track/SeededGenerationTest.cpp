@@ -1,20 +1,24 @@
 #include "RaceFixture.h"
+#include "engine/storage/ScratchFolder.h"
 #include "support/ExpectedErrors.h"
 
 #include "core/Game.h"
 #include "engine/math/Random.h"
 #include "engine/physics/ShapeColliders.h"
+#include "model/CarSettings.h"
 #include "model/RaceCollection.h"
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecordSave.h"
 #include "race/track/TrackWaypoint.h"
+#include "raceui/RaceRecordingUI.h"
 #include "render/SkyboxSetter.h"
 #include "render/TrackLighting.h"
-#include "raceui/RaceRecordingUI.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +339,13 @@ TEST_F(ScriptedLighting, ADefinitionThatNamesALightingMakesItCurrent) {
 
 class CarPlacement : public tracktest::RaceFixture {
 protected:
+    /// A car's set-up backs up the profile's collectibles into the stored settings.
+    CarPlacement() {
+        engine::DataFolder& folder =
+            world.Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(scratch.Path() / "data")));
+        world.Set(std::make_shared<engine::KeyValueStore>(folder));
+    }
+
     Car& MakeCar(const char* name) {
         engine::Object& object = *world.CreateObject(name);
         auto* box = object.AddComponent<engine::BoxCollider>();
@@ -344,13 +355,24 @@ protected:
         auto& car = *object.AddComponent<Car>();
         car.CarCollider = engine::Ref<engine::Collider>(box);
         car.body = engine::Ref<engine::Rigidbody>(body);
+        // Every car model carries the point its mass centres on and the tunings its card level picks between.
+        car.CenterOfMass = engine::Ref<engine::Object>(world.CreateObject("CenterOfMass", &object));
+        for (bool max : {false, true}) {
+            const std::string tuning = CarSettings::ResourceName("ROOKIE", max);
+            (max ? car.carSettingsMax : car.carSettingsMin) =
+                engine::Asset<CarSettings>(tuning, assets->Load<CarSettings>(tuning));
+        }
         return car;
     }
+
+    testsupport::ScratchFolder scratch;
 };
 
 TEST_F(CarPlacement, ALeagueOpponentKeepsItsSideAndAChallengeGhostStandsOnThePlayersSpot) {
     Drive("Straight");
     Player();
+    // The card a car is given sets its level from the shipped card table.
+    Game::metaGame->_Cards = schema::MetaGame::LoadDefaultValues(*assets)->_Cards;
     Car& player = MakeCar("Player");
     Car& opponent = MakeCar("Opponent");
     race->playerCar = engine::Ref<Car>(&player);

@@ -80,6 +80,10 @@ void RenderWorld::RemoveOverlaySource(int id) {
     std::erase_if(overlaySources, [id](const auto& entry) { return entry.first == id; });
 }
 
+void RenderWorld::ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    ui->ProvideTexture(name, std::move(texture));
+}
+
 void RenderWorld::AddVisibilityGroup(VisibilityGroup* group) {
     AddOnce(visibilityGroups, *group);
 }

@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class Light;
+class Texture;
 class MeshRenderer;
 class ParticleRenderer;
 class UiRenderer;
@@ -50,6 +51,9 @@ public:
     int AddOverlaySource(OverlaySource source);
     void RemoveOverlaySource(int id);
 
+    /// Makes interface pictures named `name` (a raw image's Texture) show `texture`, a picture made at run time.
+    void ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture);
+
     /// Groups tested against their camera every frame before drawing.
     void AddVisibilityGroup(VisibilityGroup* group);
     void RemoveVisibilityGroup(VisibilityGroup* group);
@@ -64,6 +68,9 @@ public:
     void DrawCamera(Camera& camera);
     /// Writes the screen as it was last drawn to a PNG file.
     void SaveScreenshot(const std::filesystem::path& file);
+    /// The look of the frame being drawn: a camera's before-draw listener may change it for that camera alone, as
+    /// long as its after-draw listener (or the next camera's) puts it back.
+    RenderSettings& DrawnSettings() { return scene.Settings; }
     /// The scene as the last frame drew it.
     const RenderScene& LastScene() const { return scene; }
 

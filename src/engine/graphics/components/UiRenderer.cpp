@@ -110,6 +110,10 @@ const Texture* UiRenderer::TextureNamed(const std::string& name) {
     return texture.get();
 }
 
+void UiRenderer::ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    textures.insert_or_assign(name, std::move(texture));
+}
+
 const Texture* UiRenderer::AtlasTexture(TextSystem& text, int page) {
     GlyphAtlas& atlas = text.Atlas();
     if (atlas.Generation() != atlasGeneration) {

@@ -32,6 +32,8 @@ public:
 
     /// The texture a batch names, made on first use; null when nothing of that name exists.
     const Texture* TextureNamed(const std::string& name);
+    /// Makes `name` stand for a texture made at run time (a render target's picture), in place of any file.
+    void ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
 private:
     Material* MaterialNamed(const std::string& name);

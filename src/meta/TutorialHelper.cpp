@@ -1,0 +1,184 @@
+#include "meta/TutorialHelper.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/SceneReadyMarker.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "garage/ChestItem.h"
+#include "meta/BottomBarUI.h"
+#include "meta/MainUI.h"
+#include "model/Card.h"
+#include "model/Chest.h"
+#include "profile/GamePlayer.h"
+#include "profile/ProfileCardOwner.h"
+#include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
+#include "ui/ToastSystem.h"
+#include "ui/WidgetLinks.h"
+#include "ui/pages/HSnapSwiping.h"
+
+float TutorialHelper::TapRaceButtonDelay = -1;
+
+namespace {
+
+/// Extra wait of a delayed look, so that the delay is surely over when it comes.
+constexpr float DelayedApplyMargin = 0.5f;
+constexpr const char* MainPage = "MainPage";
+constexpr const char* DeckPage = "DeckPage";
+
+GamePlayer* Player() {
+    return Game::gamePlayer.get();
+}
+
+bool ChestDue() {
+    return TutorialHelper::ChestToOpenInSlots() >= 0 || TutorialHelper::ChestToCollectInSlots() >= 0;
+}
+
+bool CarDue() {
+    return TutorialHelper::SelectCarToPerpare() || TutorialHelper::SelectCarToUpgrade();
+}
+
+bool OnPage(const char* name) {
+    const HSnapSwiping* pager = HSnapSwiping::MainInstance();
+    return pager && pager->SnappedPageName() == name;
+}
+
+bool SceneReady() {
+    const SceneReadyMarker* marker = ui::Singleton<SceneReadyMarker>::Instance().Get();
+    return marker && marker->Ready;
+}
+
+bool AnyPopupOpen() {
+    return ui::widgetlinks::IsAnyPopupOpen();
+}
+
+/// Places the hand and remembers that it was placed.
+struct Hand {
+    bool placed = false;
+
+    void On(engine::Object* target) {
+        if (!target) return;
+        if (auto* rect = target->GetComponent<engine::RectTransform>()) {
+            ToastSystem::TutorialHand(rect);
+            placed = true;
+        }
+    }
+};
+
+void PointAtChestSlot(Hand& hand, int index) {
+    MainUI* screen = ui::Singleton<MainUI>::Instance().Get();
+    if (!screen || index < 0 || index >= int(screen->normalChests.size())) return;
+    if (engine::Component* view = screen->normalChests[size_t(index)].Get()) hand.On(&view->GetObject());
+}
+
+void PointAtRace(Hand& hand) {
+    MainUI* screen = ui::Singleton<MainUI>::Instance().Get();
+    if (!screen) return;
+    if (engine::Object* button = screen->RaceButtonTarget(); button && button->ActiveInHierarchy()) hand.On(button);
+}
+
+void PointAtTab(Hand& hand, const char* page) {
+    BottomBarUI* bar = ui::Singleton<BottomBarUI>::Instance().Get();
+    if (BottomBarItem* tab = bar ? bar->TabOf(page) : nullptr) hand.On(&tab->GetObject());
+}
+
+} // namespace
+
+bool TutorialHelper::InGuidance() {
+    GamePlayer* player = Player();
+    return player && player->League() <= Game::settings().MaxTutorialLeague;
+}
+
+int TutorialHelper::ChestToCollectInSlots() {
+    GamePlayer* player = Player();
+    if (!InGuidance() || !Game::metaGame) return -1;
+    for (size_t index = 0; index < player->NormalChests.size(); ++index) {
+        const Chest* chest = player->NormalChests[index].get();
+        if (!chest || !chest->opened) continue;
+        const int64_t openTime = Game::metaGame->GetChest(chest->type).OpenTime;
+        if (LHelp::GetTimeLeft(chest->openingSince, openTime) <= 0) return int(index);
+    }
+    return -1;
+}
+
+int TutorialHelper::ChestToOpenInSlots() {
+    GamePlayer* player = Player();
+    if (!InGuidance() || player->NormalChests.empty() || ChestToCollectInSlots() >= 0) return -1;
+    for (const std::shared_ptr<Chest>& chest : player->NormalChests)
+        if (chest && chest->opened) return -1;
+    for (size_t index = 0; index < player->NormalChests.size(); ++index)
+        if (player->NormalChests[index]) return int(index);
+    return -1;
+}
+
+std::shared_ptr<Card> TutorialHelper::SelectCarToPerpare() {
+    GamePlayer* player = Player();
+    if (!InGuidance() || !Game::metaGame || ChestDue()) return nullptr;
+    for (const std::shared_ptr<Card>& card : player->InCollectionCards)
+        if (card && card->count >= Game::metaGame->_Cards->GetCardSafe(card->type).UnlockCount) return card;
+    return nullptr;
+}
+
+std::shared_ptr<Card> TutorialHelper::SelectCarToUpgrade() {
+    GamePlayer* player = Player();
+    if (!InGuidance() || !Game::metaGame || ChestDue() || SelectCarToPerpare()) return nullptr;
+    ProfileCardOwner owner(Game::gamePlayer);
+    for (const std::shared_ptr<Card>& card : player->OwnedCards)
+        if (card && card->Upgrade(false, *Game::metaGame, owner) == Card::SUCCESS) return card;
+    return nullptr;
+}
+
+bool TutorialHelper::TapRaceButton() {
+    GamePlayer* player = Player();
+    if (!InGuidance()) return false;
+    if (ChestDue() || CarDue() || int(player->NormalChests.size()) >= GamePlayer::ChestCount) {
+        TapRaceButtonDelay = -1;
+        return false;
+    }
+    const float now = engine::Time::RealTimeSinceStartup();
+    if (TapRaceButtonDelay < 0) TapRaceButtonDelay = now;
+    const float delay = Game::settings().TapRaceButtonDelay;
+    if (now - TapRaceButtonDelay >= delay) return true;
+    ui::Singleton<Game>::DoIfNotNull([delay](Game& hub) { hub.StartRoutine(DelayedApply(delay)); });
+    return false;
+}
+
+bool TutorialHelper::ChangePageToMain() {
+    if (!InGuidance() || (HSnapSwiping::MainInstance() && OnPage(MainPage))) return false;
+    return ChestDue() || TapRaceButton();
+}
+
+bool TutorialHelper::ChangePageToGarage() {
+    if (!InGuidance() || (HSnapSwiping::MainInstance() && OnPage(DeckPage))) return false;
+    return CarDue();
+}
+
+void TutorialHelper::Apply() {
+    ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(ApplyCo()); });
+}
+
+engine::Routine TutorialHelper::DelayedApply(float delay) {
+    co_await engine::Seconds(delay + DelayedApplyMargin);
+    Apply();
+}
+
+engine::Routine TutorialHelper::ApplyCo() {
+    while (!SceneReady())
+        co_await engine::NextFrame{};
+    Hand hand;
+    // The chest and card popups that the hand also points into come with the garage; on the meta screen itself
+    // the hand points at the slots, the race and the tabs.
+    if (InGuidance() && !AnyPopupOpen()) {
+        PointAtChestSlot(hand, ChestToOpenInSlots());
+        PointAtChestSlot(hand, ChestToCollectInSlots());
+        if (TapRaceButton()) PointAtRace(hand);
+        const HSnapSwiping* pager = HSnapSwiping::MainInstance();
+        if (pager && !pager->IsScrolling() && pager->IsSnapped()) {
+            if (ChangePageToMain()) PointAtTab(hand, MainPage);
+            if (ChangePageToGarage()) PointAtTab(hand, DeckPage);
+        }
+    }
+    if (!hand.placed) ToastSystem::TutorialHand(nullptr);
+}

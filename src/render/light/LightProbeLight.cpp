@@ -1,0 +1,5 @@
+#include "render/light/LightProbeLight.h"
+
+#include "engine/reflect/Reflect.h"
+
+COMPONENT(LightProbeLight, FIELDS(Color, Intensity));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+/// Merges the scenery meshes below it into static batches at scene start, on phones with memory to spare: fewer
+/// draws, each object still culled and switched on its own. Objects tagged `SkipTag`, and those with three or more
+/// materials, stay apart. The scenery must never move afterwards.
+class RuntimeStaticBatching : public engine::Component {
+public:
+    static constexpr const char* SkipTag = "SkipStaticBatching";
+    static constexpr int MaxMaterials = 2;
+
+    void OnFirstFrame() override;
+
+    /// Merges now; returns the number of objects merged.
+    int Batch();
+
+private:
+    engine::Routine BatchCo();
+};

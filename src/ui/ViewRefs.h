@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "ui/CodeExtensions.h"
+
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+/// What screens do with the optional references of their templates: each does nothing when the reference was
+/// never set or its target is gone.
+namespace ui {
+
+/// Switches the object (or the object of the component) on or off.
+template <class T>
+void Show(const engine::Ref<T>& target, bool shown) {
+    if (T* alive = target.Get()) {
+        if constexpr (std::is_same_v<T, engine::Object>)
+            alive->SetActive(shown);
+        else
+            alive->GetObject().SetActive(shown);
+    }
+}
+
+template <class T>
+void ShowAll(const std::vector<engine::Ref<T>>& targets, bool shown) {
+    for (const engine::Ref<T>& target : targets)
+        Show(target, shown);
+}
+
+/// Sets the text the one way visible texts are set (`CodeExtensions::SetText`).
+void SetText(const engine::Ref<engine::Text>& text, std::string_view content, TextAuthor author = TextAuthor::Game);
+
+} // namespace ui

@@ -1,0 +1,241 @@
+#include "core/HubWorld.h"
+
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
+
+#include "core/LoadingUI.h"
+#include "core/SceneReadyMarker.h"
+#include "engine/assets/Scenes.h"
+#include "engine/base/Date.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/scene/Object.h"
+#include "garage/ChestItem.h"
+#include "meta/BottomBarUI.h"
+#include "meta/MainUI.h"
+#include "meta/TopBarUI.h"
+#include "meta/TutorialHelper.h"
+#include "model/Chest.h"
+#include "profile/GamePlayer.h"
+#include "ui/LHelp.h"
+#include "ui/Localization.h"
+#include "ui/StringLists.h"
+#include "ui/ToastSystem.h"
+#include "ui/WidgetLinks.h"
+#include "ui/pages/HSnapSwiping.h"
+#include "ui/plates/NamePlate.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::HubWorld;
+
+namespace {
+
+/// The shipped meta scene, loaded over a hub whose profile the test prepares first.
+class MainPage : public testing::Test {
+protected:
+    explicit MainPage(const std::string& locale = "en_US") : game(locale) {}
+
+    HubWorld game;
+    std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
+    MainUI* screen = nullptr;
+
+    void SetUp() override {
+        Game::localization = schema::Localization::LoadDefaultValues();
+        game.SpawnHub();
+        Game::gamePlayer = player;
+    }
+    void Open() {
+        // The screen draws with the game's interface material, which needs the renderer.
+        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
+        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
+        scenes.Load("MetaGame");
+        game.Frames(30);
+        screen = ui::Singleton<MainUI>::Instance().Get();
+        ASSERT_NE(screen, nullptr);
+    }
+    std::shared_ptr<Chest> Chest(int slot) {
+        auto chest = std::make_shared<::Chest>();
+        chest->type = schema::MetaGame::Silver;
+        chest->slot = slot;
+        player->NormalChests.push_back(chest);
+        return chest;
+    }
+    static int64_t SecondsAgo(double seconds) {
+        return (engine::Date::Now() - engine::TimeSpan::FromSeconds(seconds)).ToBinary();
+    }
+};
+
+TEST_F(MainPage, StartUpBindsTheBarsEndsTheLoadingScreenAndQueuesTheWelcomePlate) {
+    player->HardCurrency = 1250;
+    player->auctionGems = {5, 10};
+    Open();
+    EXPECT_TRUE(Game::Ready);
+    EXPECT_TRUE(ui::Singleton<SceneReadyMarker>::Instance()->Ready);
+    EXPECT_EQ(player->HardCurrency, 1265) << "auction gems are added once";
+    EXPECT_TRUE(player->auctionGems.empty());
+    EXPECT_EQ(ui::Singleton<TopBarUI>::Instance()->HardCurrency->Content, LHelp::FormatCurrency(1265));
+    EXPECT_NE(std::ranges::find(player->ToUnlockPlates, "02_Welcome"), player->ToUnlockPlates.end());
+    EXPECT_EQ(game.Stored.GetInt("SuccessfulStart", 0), 1);
+    EXPECT_TRUE(screen->PlayerNamePlate) << "the profile's plate is made under its holder";
+    EXPECT_EQ(screen->LeagueNumber->Content, "1");
+}
+
+TEST_F(MainPage, ChestsTakeTheirSlotsAndEmptySlotsShowTheirFrame) {
+    Chest(0);
+    Chest(2);
+    Open();
+    ASSERT_EQ(screen->normalChests.size(), 2u);
+    // Slot order along the row: chest, empty, chest, empty; the frames of taken slots are hidden.
+    const std::vector<engine::Object*> row = screen->Slots[0]->Parent()->Children();
+    std::vector<std::string> shown;
+    for (engine::Object* child : row) {
+        if (!child->ActiveSelf()) continue;
+        shown.push_back(child->GetComponent<ChestItem>() ? "chest" : child->Name);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"chest", "Slot2", "chest", "Slot4"}));
+    EXPECT_EQ(screen->normalChests[0]->Status->Content, "Tap to unlock");
+}
+
+TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
+    player->FillInEmptyChests();
+    ASSERT_EQ(player->FreeChests.size(), 2u);
+    const int64_t refresh = Game::metaGame->GetChest(player->FreeChests[0]->type).RefreshTime;
+    player->FreeChests[0]->openingSince = SecondsAgo(double(refresh + 10));
+    player->FreeChests[1]->openingSince = SecondsAgo(double(refresh - 300));
+    Open();
+    EXPECT_TRUE(screen->FreeChestOpenNowText->GetObject().ActiveSelf());
+    EXPECT_TRUE(screen->FreeChestFrameReady->GetObject().ActiveSelf());
+    EXPECT_FALSE(screen->FreeChestNextInGroup->ActiveSelf());
+
+    player->FreeChests[0]->openingSince = SecondsAgo(double(refresh - 600));
+    game.Frames(70);
+    EXPECT_FALSE(screen->FreeChestOpenNowText->GetObject().ActiveSelf()) << "the one-second loop noticed";
+    EXPECT_TRUE(screen->FreeChestNextInGroup->ActiveSelf());
+    EXPECT_EQ(screen->FreeChestTimeText->Content, LHelp::FormatTimeLeft(player->FreeChests[1]->openingSince, refresh))
+        << "the sooner of the two";
+}
+
+TEST_F(MainPage, TheTrophyBarNeverHasAnEmptyRange) {
+    auto table = std::make_shared<schema::MetaGame>(*Game::metaGame);
+    table->_Progress = std::make_shared<schema::MetaGame::Progress>(*Game::metaGame->_Progress);
+    table->_Progress->_TrophyReq[3] = 100;
+    table->_Progress->_TrophyReq[4] = 100;
+    const auto shipped = Game::metaGame;
+    Game::metaGame = table;
+    const MainUI::TrophyRange same = MainUI::TrophyBarRange(3);
+    EXPECT_FLOAT_EQ(same.max, 100.0f);
+    EXPECT_FLOAT_EQ(same.min, 99.9f);
+    table->_Progress->_TrophyReq[4] = 250;
+    const MainUI::TrophyRange apart = MainUI::TrophyBarRange(3);
+    EXPECT_FLOAT_EQ(apart.min, 100.0f);
+    EXPECT_FLOAT_EQ(apart.max, 250.0f);
+    Game::metaGame = shipped;
+}
+
+TEST_F(MainPage, TheCloudIndicatorShowsOnlyTheCurrentState) {
+    Open();
+    screen->SetCloudState(MainUI::CloudState::Processing);
+    ASSERT_EQ(screen->CloudSaveStates.size(), 3u);
+    EXPECT_FALSE(screen->CloudSaveStates[0]->ActiveSelf());
+    EXPECT_TRUE(screen->CloudSaveStates[1]->ActiveSelf());
+    EXPECT_FALSE(screen->CloudSaveStates[2]->ActiveSelf());
+    EXPECT_EQ(MainUI::cloudState, MainUI::CloudState::Processing) << "kept for the next load of the screen";
+    screen->SetCloudState(MainUI::CloudState::Off);
+}
+
+TEST_F(MainPage, AProfileRequestIsReportedOnceForTheNewestNumber) {
+    Open();
+    player->CloudKitID = "acc1";
+    player->ProfileRequests = 2;
+    auto requests = std::make_shared<ui::StringIntList>();
+    requests->list = {{"other", 9}, {"acc1", 1}, {"acc1", 3}};
+    Game::ProfileRequests = requests;
+    std::vector<std::string> reports;
+    ui::widgetlinks::ReportToSupport = [&](const std::string& line) { reports.push_back(line); };
+    screen->ProfileRequests();
+    screen->ProfileRequests();
+    ui::widgetlinks::ReportToSupport = nullptr;
+    Game::ProfileRequests = nullptr;
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("(acc1)"), std::string::npos);
+    EXPECT_EQ(player->ProfileRequests, 3);
+}
+
+TEST_F(MainPage, ADelayedRewardWaitsAtLeastTheDelayAndTheCheckInterval) {
+    Open();
+    screen->RewardTimer = 0.05f;
+    screen->DelayReward(2.0f);
+    EXPECT_FLOAT_EQ(screen->RewardTimer, -2.1f);
+    screen->DelayReward(0.5f);
+    EXPECT_FLOAT_EQ(screen->RewardTimer, -2.1f) << "a shorter delay does not shorten a longer one";
+}
+
+TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
+    Chest(0);
+    Open();
+    engine::Object* hand = ToastSystem::tutHandInstance.Get();
+    ASSERT_NE(hand, nullptr) << "the slots were bound: the hand looked for its target";
+    EXPECT_TRUE(hand->ActiveSelf());
+    EXPECT_EQ(hand->Parent(), &screen->normalChests[0]->GetObject());
+
+    HSnapSwiping::MainInstance()->ScrollTo("ShopPage", 0, false);
+    game.Frames(10);
+    TutorialHelper::Apply();
+    game.Frames(3);
+    BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
+    ASSERT_NE(mainTab, nullptr);
+    EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+}
+
+TEST_F(MainPage, StartUpScrollsToThePageAskedForOrToChallengesAfterAChallenge) {
+    struct Case {
+        LoadingUI::GameMode mode;
+        std::string asked;
+        std::string shown;
+    };
+    const Case cases[] = {{LoadingUI::GameMode::NORMAL, "", "MainPage"},
+                          {LoadingUI::GameMode::NORMAL, "DeckPage", "DeckPage"},
+                          {LoadingUI::GameMode::CHALLENGE, "", "ChallengePage"},
+                          {LoadingUI::GameMode::CHALLENGE, "DeckPage", "DeckPage"}};
+    const LoadingUI::GameMode before = LoadingUI::Mode;
+    engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
+    for (const Case& c : cases) {
+        LoadingUI::Mode = c.mode;
+        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
+        scenes.Load("MetaGame");
+        // The car selection asks for its page from its load's completion, after the routine took its argument.
+        game.Frames(1);
+        ui::Singleton<MainUI>::Instance()->StartOnPage(c.asked);
+        game.Frames(90);
+        EXPECT_EQ(HSnapSwiping::MainInstance()->SnappedPageName(), c.shown) << c.asked;
+        EXPECT_TRUE(ui::Singleton<MainUI>::Instance()->startPage.empty());
+    }
+    LoadingUI::Mode = before;
+}
+
+/// A new player in Germany, where consent must be asked for.
+class ConsentInTheEU : public MainPage {
+protected:
+    ConsentInTheEU() : MainPage("de_DE") {}
+};
+
+TEST_F(ConsentInTheEU, TheDialogReturnsUntilAcceptedAndNeverAfter) {
+    ASSERT_TRUE(Game::IsEUCountry());
+    Open();
+    host::LocalSystemDialog& dialog = game.Phone.Dialog;
+    ASSERT_NE(dialog.Current(), nullptr);
+    EXPECT_EQ(dialog.Current()->Title, ui::widgetlinks::LocalizedText("GDPRTITLE"));
+    ASSERT_TRUE(dialog.Press(1)) << "the privacy policy";
+    game.Frames(10);
+    ASSERT_FALSE(game.Phone.Links.Opened().empty());
+    EXPECT_EQ(game.Phone.Links.Opened().back(), ui::widgetlinks::LocalizedText("POLICIES_URL"));
+    ASSERT_NE(dialog.Current(), nullptr) << "asked again";
+    EXPECT_FALSE(player->GDPR);
+    ASSERT_TRUE(dialog.Press(0));
+    game.Frames(10);
+    EXPECT_TRUE(player->GDPR);
+    EXPECT_EQ(dialog.Current(), nullptr);
+}
+
+} // namespace
