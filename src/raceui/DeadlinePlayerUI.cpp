@@ -11,6 +11,7 @@
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
 #include "race/ZoneRace.h"
+#include "raceui/DeadlineUI.h"
 #include "ui/Localization.h"
 #include "ui/SpriteSet.h"
 
@@ -35,8 +36,10 @@ void DeadlinePlayerUI::Assign(std::shared_ptr<CarRecordSave> record) {
     MPBehaviour<CarRecordSave>::Assign(record);
     if (!record) return;
     if (engine::Object* parent = PlateParent.Get()) {
-        // The race controller outlives the lineup's redraws, so the plate's routine runs on it when there is one.
+        // The row may still be switched off while the list places it, so the plate's routine runs on the race
+        // controller, or on the lineup outside a race.
         engine::Component* owner = ui::Singleton<ZoneRace>::Instance().Get();
+        if (!owner) owner = ui::Singleton<DeadlineUI>::Instance().Get();
         NamePlate::SpawnInto(*this, owner ? *owner : *this, *parent, record->plate, record->playerName, false);
     }
     engine::Object* car = CarGroup.Get();
