@@ -7,6 +7,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
@@ -206,9 +207,14 @@ void EmotionMarker::FollowCar(const Car& car) {
     auto* rect = GetObject().GetComponent<engine::RectTransform>();
     auto* parent = GetObject().Parent() ? GetObject().Parent()->GetComponent<engine::RectTransform>() : nullptr;
     if (!camera || !rect || !parent) return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(anchor->WorldPosition() + glm::vec3(0.0f, Height, 0.0f));
-    if (screen.z <= 0) return;
-    if (std::optional<glm::vec2> local = parent->ScreenToLocal(glm::vec2(screen))) rect->SetAnchoredPosition(*local);
+    const glm::vec3 onTarget = camera->WorldToScreenPoint(anchor->WorldPosition() + glm::vec3(0.0f, Height, 0.0f));
+    if (onTarget.z <= 0) return;
+    // The race camera may draw into a smaller picture that is then stretched over the screen.
+    glm::vec2 screen(onTarget);
+    const engine::RenderWorld* renderer = engine::RenderWorld::Current();
+    const glm::vec2 target(camera->TargetSize());
+    if (renderer && target.x > 0 && target.y > 0) screen *= glm::vec2(renderer->ScreenSize()) / target;
+    if (std::optional<glm::vec2> local = parent->ScreenToLocal(screen)) rect->SetAnchoredPosition(*local);
 }
 
 Emotion EmotionMarker::NiceDriftEmotion(float now) {
