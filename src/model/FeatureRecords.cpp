@@ -8,7 +8,7 @@
 #include "engine/reflect/Reflect.h"
 
 RECORD(AdSpecialDealData);
-RECORD(DeadlineState, FIELDS(Stage));
+RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(MapChallenge);
 RECORD(IDVer);
 RECORD(SpecialDealLog);

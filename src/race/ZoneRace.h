@@ -132,6 +132,8 @@ public:
     void GenerateTrack();
     /// Sets up the traffic from the race's seed and puts both cars on the start line.
     void InitAndPlaceCars();
+    /// Gives the HUD's emoji markers their cars: the player's markers first, the opponent's when there is one.
+    void AssignEmotionMarkers();
     /// Removes boost patches in the way of the start and finish props and lets the props' bodies move.
     void PrepareTrackProps();
 

@@ -28,6 +28,8 @@
 #include "race/track/TrackWaypoint.h"
 #include "race/track/ZoneTrackProps.h"
 #include "race/traffic/TrafficControl.h"
+#include "raceui/CoreDrivingUI.h"
+#include "raceui/EmotionMarker.h"
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 #include "render/SkyboxSetter.h"
@@ -392,6 +394,20 @@ void ZoneRace::InitAndPlaceCars() {
     Props->GetObject().SetActive(true);
     Props->RecalculateEndAngleFix();
     if (LoadingUI::Mode == Mode::RACEREPLAY) ShowReplayViewerLooks(player, opponent);
+    AssignEmotionMarkers();
+}
+
+void ZoneRace::AssignEmotionMarkers() {
+    CoreDrivingUI* hud = ui::Singleton<CoreDrivingUI>::Instance().Get();
+    if (!hud) return;
+    for (const engine::Ref<EmotionMarker>& ref : hud->emotionMarkers) {
+        EmotionMarker* marker = ref.Get();
+        if (!marker) continue;
+        if (!marker->IsOpponent)
+            marker->SetCars(playerCar, opponentCar);
+        else if (opponentCar)
+            marker->SetCars(opponentCar, playerCar);
+    }
 }
 
 void ZoneRace::ShowReplayViewerLooks(Car& player, Car* opponent) {

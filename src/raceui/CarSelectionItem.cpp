@@ -13,6 +13,7 @@
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
 #include "raceui/CoreCarSelectionUI.h"
+#include "raceui/DeadlineUI.h"
 #include "ui/SpriteSet.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -84,6 +85,10 @@ void CarSelectionItem::Assign(std::shared_ptr<Card> card) {
 void CarSelectionItem::OnChooseCar() {
     const std::shared_ptr<Card> card = AssignedTo();
     if (!card) return;
+    if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && LoadingUI::SubMode == LoadingUI::GameSubmode::DEADLINE) {
+        ui::Singleton<DeadlineUI>::DoIfNotNull([&](DeadlineUI& lineup) { lineup.Select(card); });
+        return;
+    }
     ui::Singleton<CoreCarSelectionUI>::DoIfNotNull([&](CoreCarSelectionUI& screen) {
         if (screen.Ready) return;
         screen.ChooseCar(card);

@@ -4,11 +4,19 @@
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Image;
+class Object;
+class Text;
+} // namespace engine
+
 class CarRecordSave;
+class RaceRecordingItem;
 
 /// The replay viewer of a debug build: the player picks a stored race pair, and the race replays both runs. The
 /// race controller shows it in replay races, waits for `Ready` and swaps in the two runs. Two of its rules live on
@@ -22,6 +30,43 @@ public:
     bool Ready = false;
     std::shared_ptr<CarRecordSave> SelectedPlayer;
     std::shared_ptr<CarRecordSave> SelectedOpponent;
+
+    engine::Ref<engine::Object> FetchNewButton;         ///< Optional.
+    std::vector<engine::Ref<RaceRecordingItem>> rris;   ///< The run tiles: pair k's runs at 2k and 2k + 1.
+    engine::Ref<engine::Text> PBSpeedText;              ///< Optional.
+    engine::Ref<engine::Text> MagnetText;               ///< Optional.
+    engine::Ref<engine::Text> CoinModeText;             ///< Optional.
+    engine::Ref<engine::Text> CamModeText;              ///< Optional.
+    engine::Ref<engine::Text> SpecialModeText;          ///< Optional.
+    std::vector<engine::Ref<engine::Image>> SmokeIcons; ///< The player's and the opponent's tyre smoke.
+    /// The known race pairs, each as its two runs.
+    std::vector<std::array<std::shared_ptr<CarRecordSave>, 2>> records;
+
+    /// Playback speeds, chosen by `PBSpeed`.
+    static constexpr std::array<float, 9> PBSpeeds = {1, 1.25f, 1.5f, 2, 2.5f, 3, 4, 0.25f, 0.5f};
+    static int32_t PBSpeed;
+    /// Tyre-smoke indices of the player's and the opponent's run in the game's tyre-smoke set.
+    static std::array<int32_t, 2> Smokes;
+    /// Auto-play: -1 off, else the pair to play next.
+    static int32_t PlayingAll;
+
+    /// Redraws the labels, smoke icons and tiles.
+    void Assign(std::shared_ptr<GamePlayer> profile) override;
+    /// Hands the selected pair to the race: one run of each side must be selected.
+    void Play();
+    /// Deselects every tile of `side` (0 the first runs, 1 the second ones).
+    void UnSelectAll(int side);
+
+    void PlaybackSpeed();
+    void ChangeCoins();
+    void OnCameraMode();
+    void OnSpecialMode();
+    void ClickMagnet();
+    void ClickSmoke(int i);
+    void RandomSmokes();
+    void ClickPlayAll();
+    void ChangeLighting();
+    void OnBack();
 
     /// The viewpoint of the replay, 0 to 5; 0 is the race camera.
     static int32_t CamMode;

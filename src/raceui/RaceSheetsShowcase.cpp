@@ -14,6 +14,7 @@
 #include "race/car/Car.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreResultUI.h"
+#include "raceui/DeadlineUI.h"
 
 #include <array>
 #include <memory>
@@ -21,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult));
+COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult, OPTIONAL(ShowDeadline)));
 
 namespace {
 
@@ -109,6 +110,13 @@ void RaceSheetsShowcase::OnFirstFrame() {
             screen.Show(*player);
             screen.Show(*opponent);
             screen.recentResultData = RivalsRuns();
+        });
+        return;
+    }
+    if (ShowDeadline) {
+        ui::Singleton<DeadlineUI>::DoIfNotNull([](DeadlineUI& lineup) {
+            lineup.GetObject().SetActive(true);
+            lineup.Assign(Game::gamePlayer);
         });
         return;
     }

@@ -26,8 +26,10 @@ protected:
 TEST_F(InterfaceAssets, EverySpriteSetLoadsWithAFallbackAndEveryColourSetHasItsNames) {
     const std::filesystem::path folder = std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "settings" / "art";
     int spriteSets = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = "settings/art/" + entry.path().stem().string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder).replace_extension();
+        const std::string name = "settings/art/" + relative.generic_string();
         if (name.ends_with("Palette")) {
             std::shared_ptr<ColorSet> colours = assets.Load<ColorSet>(name);
             ASSERT_NE(colours, nullptr) << name;

@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
+#include "core/LoadingUI.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
+#include "model/DeadlineState.h"
 #include "model/PartsConfig.h"
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
@@ -137,6 +139,8 @@ void Car::Assign(std::shared_ptr<Card> conf) {
 }
 
 void Car::Restart() {
+    const float now = engine::Time::GameTime();
+    const float startedAt = RaceStartTime;
     if (track) track->ResetEstimations();
     DistanceToEnd = 1;
     finished = 0;
@@ -146,6 +150,14 @@ void Car::Restart() {
         engine::Object& camera = cam->GetObject();
         camera.SetLocalEulerAngles(baseCameraAngles);
         camera.SetLocalPosition(baseCameraOffset);
+    }
+    ui::Singleton<ZoneRace>::DoIfNotNull([](ZoneRace& race) { race.Restart(); });
+    GamePlayer* profile = Game::gamePlayer.get();
+    const bool deadline =
+        LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && LoadingUI::SubMode == LoadingUI::GameSubmode::DEADLINE;
+    if (profile && deadline && !profile->Deadlines.empty() && profile->Deadlines.front()) {
+        profile->Deadlines.front()->TimeLeft -= now - startedAt;
+        ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
     }
 }
 
