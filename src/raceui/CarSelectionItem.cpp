@@ -15,6 +15,7 @@
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/DeadlineUI.h"
 #include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -32,13 +33,7 @@ void Show(const engine::Ref<engine::Object>& object, bool shown) {
     if (engine::Object* alive = object.Get()) alive->SetActive(shown);
 }
 
-void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-                   const std::string& name) {
-    engine::Image* alive = image.Get();
-    if (!alive || !set) return;
-    std::shared_ptr<engine::Sprite> sprite = set->Get(name);
-    alive->SetSprite(sprite ? engine::Asset<engine::Sprite>(name, sprite) : engine::Asset<engine::Sprite>{});
-}
+using ui::SetSpriteFrom;
 
 std::string Tr(std::string_view key) {
     return Game::localization ? Game::localization->Get(key) : std::string(key);

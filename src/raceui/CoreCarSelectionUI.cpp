@@ -84,14 +84,7 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
 
 using ui::SetText;
 
-void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-                   std::string_view name) {
-    engine::Image* alive = image.Get();
-    if (!alive || !set) return;
-    std::shared_ptr<engine::Sprite> sprite = set->Get(name);
-    alive->SetSprite(sprite ? engine::Asset<engine::Sprite>(std::string(name), sprite)
-                            : engine::Asset<engine::Sprite>{});
-}
+using ui::SetSpriteFrom;
 
 bool IsSoloChallenge() {
     return LoadingUI::Mode == Mode::CHALLENGE &&

@@ -14,6 +14,7 @@
 #include "raceui/DeadlineUI.h"
 #include "ui/Localization.h"
 #include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -22,13 +23,7 @@ COMPONENT(DeadlinePlayerUI, BASE(ui::MPBehaviour<>),
 
 namespace {
 
-void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-                   const std::string& name) {
-    engine::Image* alive = image.Get();
-    if (!alive || !set) return;
-    std::shared_ptr<engine::Sprite> sprite = set->Get(name);
-    alive->SetSprite(sprite ? engine::Asset<engine::Sprite>(name, sprite) : engine::Asset<engine::Sprite>{});
-}
+using ui::SetSpriteFrom;
 
 } // namespace
 

@@ -1,11 +1,24 @@
 #include "ui/ViewRefs.h"
 
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "ui/SpriteSet.h"
+
+#include <string>
 
 namespace ui {
 
 void SetText(const engine::Ref<engine::Text>& text, std::string_view content, TextAuthor author) {
     if (engine::Text* alive = text.Get()) CodeExtensions::SetText(alive, content, author);
+}
+
+void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
+                   std::string_view name) {
+    engine::Image* alive = image.Get();
+    if (!alive || !set) return;
+    std::shared_ptr<engine::Sprite> sprite = set->Get(name);
+    alive->SetSprite(sprite ? engine::Asset<engine::Sprite>(std::string(name), sprite)
+                            : engine::Asset<engine::Sprite>{});
 }
 
 } // namespace ui

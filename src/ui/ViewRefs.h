@@ -4,13 +4,17 @@
 #include "engine/scene/Ref.h"
 #include "ui/CodeExtensions.h"
 
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace engine {
+class Image;
 class Text;
-}
+} // namespace engine
+
+class SpriteSet;
 
 /// What screens do with the optional references of their templates: each does nothing when the reference was
 /// never set or its target is gone.
@@ -35,5 +39,9 @@ void ShowAll(const std::vector<engine::Ref<T>>& targets, bool shown) {
 
 /// Sets the text the one way visible texts are set (`CodeExtensions::SetText`).
 void SetText(const engine::Ref<engine::Text>& text, std::string_view content, TextAuthor author = TextAuthor::Game);
+
+/// Shows the picture of that name from the set; a name the set lacks leaves the image empty.
+void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
+                   std::string_view name);
 
 } // namespace ui
