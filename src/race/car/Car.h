@@ -381,6 +381,8 @@ private:
     float Progress(const engine::Slider& slider, ZoneRace& race) const;
     void ShowSpeed(CoreDrivingUI& hud);
     void StartRaceWhenReady();
+    /// Arms the finish line for this car once it is on the far half of a loop course.
+    void ArmLoopFinish();
     void EaseEngineAndCheckStuck();
     void RunDebugKeys();
 

@@ -18,6 +18,7 @@
 #include "race/audio/CarAudio.h"
 #include "race/car/Autodrive.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
@@ -113,6 +114,17 @@ void Car::RunDebugKeys() {
     if (input.KeyUp(engine::Key::Return)) Restart();
 }
 
+void Car::ArmLoopFinish() {
+    // On a loop the line counts a lap only after the car has been round the far half of the course.
+    if (!track->Loop || est.idx != 0) return;
+    ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    ZoneTrackProps* props = race ? race->Props.Get() : nullptr;
+    RaceEndTrigger* line = props ? props->TrackEndTrigger.Get() : nullptr;
+    if (!line) return;
+    const float length = track->EndT - track->StartT;
+    if (est.t > track->StartT + 0.25f * length && est.t < track->StartT + 0.75f * length) line->SetReadyToFinish(*this);
+}
+
 void Car::StartRaceWhenReady() {
     CoreDrivingUI* hud = CoreDrivingUI::Instance();
     if (!hud || !hud->IsReadyToStartRace()) return;
@@ -187,6 +199,7 @@ void Car::OnLateFrame() {
     if (track) {
         est = track->EstimatePoint(body->Position());
         if (est.idx == 0) CurvePos = est.t;
+        ArmLoopFinish();
     }
 
     if (started && Audio) Audio->SetDrifitng(sideDrift);
