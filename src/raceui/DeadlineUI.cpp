@@ -16,7 +16,7 @@
 
 COMPONENT(DeadlineUI, BASE(ui::MPBehaviour<>),
           FIELDS(CarChoices, OPTIONAL(ReplayGroup), OPTIONAL(ProcessingGroup), OPTIONAL(CarsGroup),
-                 OPTIONAL(PlayersGroup), players),
+                 OPTIONAL(PlayersGroup), OPTIONAL(players)),
           HANDLERS(Back));
 
 namespace {

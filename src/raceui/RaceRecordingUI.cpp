@@ -25,8 +25,8 @@
 #include <fmt/format.h>
 
 COMPONENT(RaceRecordingUI, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(FetchNewButton), rris, OPTIONAL(PBSpeedText), OPTIONAL(MagnetText), OPTIONAL(CoinModeText),
-                 OPTIONAL(CamModeText), OPTIONAL(SpecialModeText), OPTIONAL(SmokeIcons)),
+          FIELDS(OPTIONAL(FetchNewButton), OPTIONAL(rris), OPTIONAL(PBSpeedText), OPTIONAL(MagnetText),
+                 OPTIONAL(CoinModeText), OPTIONAL(CamModeText), OPTIONAL(SpecialModeText), OPTIONAL(SmokeIcons)),
           HANDLERS(Play, PlaybackSpeed, ChangeCoins, OnCameraMode, OnSpecialMode, ClickMagnet, ClickSmoke, RandomSmokes,
                    ClickPlayAll, ChangeLighting, OnBack));
 

@@ -12,9 +12,11 @@
 #include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecordSave.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreResultUI.h"
 #include "raceui/DeadlineUI.h"
+#include "raceui/RaceRecordingUI.h"
 
 #include <array>
 #include <memory>
@@ -22,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult, OPTIONAL(ShowDeadline)));
+COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult, OPTIONAL(ShowDeadline), OPTIONAL(ShowReplays)));
 
 namespace {
 
@@ -110,6 +112,26 @@ void RaceSheetsShowcase::OnFirstFrame() {
             screen.Show(*player);
             screen.Show(*opponent);
             screen.recentResultData = RivalsRuns();
+        });
+        return;
+    }
+    if (ShowReplays) {
+        ui::Singleton<RaceRecordingUI>::DoIfNotNull([](RaceRecordingUI& viewer) {
+            const std::array<std::pair<MetaGame::ECard, MetaGame::ECard>, 2> pairs = {
+                std::pair{MetaGame::ECard(3), MetaGame::ECard(11)}, std::pair{MetaGame::ROOKIE, MetaGame::ECard(25)}};
+            float time = 41.2f;
+            for (const auto& [first, second] : pairs) {
+                auto one = std::make_shared<CarRecordSave>();
+                one->car = first;
+                one->time = time;
+                auto other = std::make_shared<CarRecordSave>();
+                other->car = second;
+                other->side = 1;
+                other->time = time + 1.7f;
+                viewer.records.push_back({one, other});
+                time += 2.4f;
+            }
+            viewer.Assign(Game::gamePlayer);
         });
         return;
     }

@@ -23,7 +23,6 @@ protected:
         engine::Object* tileObject = world.CreateObject("Tile", screen);
         RaceRecordingItem* tile = tileObject->AddComponent<RaceRecordingItem>();
         tile->Template = true;
-        viewer->rris = {engine::Ref<RaceRecordingItem>(tile)};
         for (int pair = 0; pair < 2; ++pair)
             viewer->records.push_back({Run(MetaGame::ROOKIE, 0), Run(MetaGame::ROAMER, 1)});
         viewer->Assign(Game::gamePlayer);
