@@ -13,6 +13,7 @@
 #include <cmath>
 
 bool Autodrive::on = false;
+bool Autodrive::holding = false;
 
 namespace {
 
@@ -26,6 +27,14 @@ constexpr float GripShare = 0.35f;
 
 void Autodrive::Set(bool value) {
     on = value;
+    if (!on) Release();
+}
+
+void Autodrive::Release() {
+    if (!holding) return;
+    holding = false;
+    engine::Input& input = engine::Input::Of(engine::World::Current());
+    input.FeedMouse(input.PointerPosition(), false);
 }
 
 bool Autodrive::IsOn() {
@@ -41,9 +50,11 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     engine::CanvasGroup* group = hud.Wheel.Get();
     const engine::RectTransform* wheel = group ? group->GetObject().GetComponent<engine::RectTransform>() : nullptr;
     Track* track = car.track.Get();
-    if (!wheel || !track || !car.started || car.finished > 0) return;
-    const float pathLength = track->PathLength;
-    if (pathLength <= 0) return;
+    const float pathLength = track ? track->PathLength : 0.0f;
+    if (!wheel || !track || !car.started || car.finished > 0 || pathLength <= 0) {
+        Release();
+        return;
+    }
     const float look = (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift);
     const engine::Vec3 position = car.body->Position();
     const engine::Vec3 aim = track->GetPathPoint(car.est, look / pathLength) - position;
@@ -52,4 +63,5 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const engine::Rect screen = wheel->ScreenRect();
     const float rim = std::max(screen.Width, screen.Height) * GripShare;
     engine::Input::Of(engine::World::Current()).FeedMouse(PointerFor(screen.Center(), angle, rim), true);
+    holding = true;
 }

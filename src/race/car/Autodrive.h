@@ -18,7 +18,11 @@ public:
     static engine::Vec2 PointerFor(engine::Vec2 centre, float angle, float rim);
     /// Moves the pointer for this frame; the car's wheel reads it in the next.
     static void Steer(Car& car, CoreDrivingUI& hud);
+    /// Lifts the finger off the wheel, as a player does at the finish: a pointer left held would swallow the next
+    /// tap on the screens that follow.
+    static void Release();
 
 private:
     static bool on;
+    static bool holding;
 };

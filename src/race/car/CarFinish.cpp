@@ -11,6 +11,7 @@
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
+#include "race/car/Autodrive.h"
 #include "race/finish/FinishRules.h"
 #include "race/replay/CarRecord.h"
 #include "race/replay/CarRecordSave.h"
@@ -256,6 +257,7 @@ void Car::SetFinished(int32_t place) {
     if (styleRun) SetIndividualChallengeScore(IndividualChallengeScore() + currentStyleScore);
     finished = place;
     RaceEndTime = engine::Time::GameTime();
+    if (idx == 0 && !AI) Autodrive::Release();
 
     Car* other = nullptr;
     if (ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get()) {
