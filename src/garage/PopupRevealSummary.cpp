@@ -25,6 +25,8 @@ namespace {
 /// Coin and gem tiles show the richest pile of the currency art.
 constexpr const char* CoinPicture = "SC_Tier3";
 constexpr const char* GemPicture = "HC_Tier3";
+/// The grid's hidden templates, one for cards and one for parts, before the tiles.
+constexpr int TemplateTiles = 2;
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                 const std::string& name) {
@@ -113,9 +115,11 @@ void PopupRevealSummary::Assign(Data conf) {
     ShowSprite(ChestPicture, Game::packArt, NameOf(conf->Get<0>(), "Free"));
     const auto cards = conf->Get<1>();
     const auto parts = conf->Get<2>();
-    AssignSubArray<Card, RevealSummaryItem>(cards ? *cards : std::vector<std::shared_ptr<Card>>{}, items, -1);
+    const std::vector<std::shared_ptr<Card>> tiles = cards ? *cards : std::vector<std::shared_ptr<Card>>{};
+    // The two hidden tile templates lead the grid; the card tiles follow in order, then the part tiles.
+    AssignSubArray<Card, RevealSummaryItem>(tiles, items, TemplateTiles);
     AssignSubArray<PartInstance, RevealSummaryPartItem>(parts ? *parts : std::vector<std::shared_ptr<PartInstance>>{},
-                                                        itemsParts, -1);
+                                                        itemsParts, TemplateTiles + int(tiles.size()));
 }
 
 void PopupRevealSummary::Continue() {

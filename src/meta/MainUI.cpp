@@ -34,6 +34,7 @@
 #include "model/LeagueProgress.h"
 #include "model/MilestoneConfig.h"
 #include "model/PartInstance.h"
+#include "model/RewardPresentation.h"
 #include "model/SeasonData.h"
 #include "model/SpecialEffect.h"
 #include "model/SpecialReward.h"
@@ -157,18 +158,56 @@ void SetShownOf(const engine::Ref<T>& component, bool shown) {
     if (component) component->GetObject().SetActive(shown);
 }
 
+/// The meta screen's way of handing out rewards: a chest opens into the reveal, an item into the special-reward
+/// popup, and currencies land in the top bar.
+class MetaRewardPresentation final : public RewardPresentation {
+public:
+    void FlyCurrency(RewardUIHelper&, Currency, int64_t, int64_t, int) override {
+        ui::Singleton<TopBarUI>::DoIfNotNull([](TopBarUI& bar) { bar.Assign(Game::gamePlayer); });
+    }
+    void RevealChest(std::shared_ptr<Chest> chest, bool) override {
+        if (!chest || !Game::gamePlayer) return;
+        auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+        for (const std::shared_ptr<Card>& card : chest->Open())
+            if (card) cards->push_back(std::make_shared<Card>(*card));
+        auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>();
+        ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+            PopupSystem::HideAllPopupsEverywhere();
+            reveal.SetChestType(chest->type);
+            reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+            reveal.popup.Show();
+        });
+    }
+    void ShowItemReward(std::shared_ptr<TrophyHuntReward> reward, bool) override {
+        ui::Singleton<PopupSpecialReward>::DoIfNotNull([&](PopupSpecialReward& popup) {
+            popup.Assign(reward);
+            popup.popup.Show();
+        });
+    }
+};
+
 } // namespace
 
 // ---- Lifecycle ----
 
+MainUI::MainUI() = default;
+MainUI::~MainUI() = default;
+
 void MainUI::OnCreate() {
     ui::MPBehaviour<GamePlayer>::OnCreate();
+    presentation = std::make_unique<MetaRewardPresentation>();
+    RewardPresentation::Install(presentation.get());
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();
     engine::Templates* templates = world.Get<engine::Templates>();
     engine::Assets* assets = world.Get<engine::Assets>();
     if (templates && assets && assets->Exists(HubTemplateFile, ".yaml")) templates->Spawn(HubTemplate);
+}
+
+void MainUI::OnRemoved() {
+    if (RewardPresentation::Current() == presentation.get()) RewardPresentation::Install(nullptr);
+    ui::MPBehaviour<GamePlayer>::OnRemoved();
 }
 
 void MainUI::OnFirstFrame() {

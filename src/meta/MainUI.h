@@ -21,6 +21,7 @@ class Text;
 } // namespace engine
 
 class ChestItem;
+class RewardPresentation;
 class FlickerEffect;
 class LeagueWidgetUI;
 class NamePlate;
@@ -108,7 +109,11 @@ public:
     /// Stored spelling: the templates name it so.
     engine::Ref<engine::Text> ProgresChangerText;
 
+    MainUI();
+    ~MainUI() override;
+
     void OnCreate() override;
+    void OnRemoved() override;
     void OnFirstFrame() override;
     void OnFrame() override;
 
@@ -155,6 +160,9 @@ public:
     static TrophyRange TrophyBarRange(int league);
 
 private:
+    /// How granted chests and items reach the player while this screen is loaded.
+    std::unique_ptr<RewardPresentation> presentation;
+
     static void TakeProfile();
     static void SessionAnalytics();
     /// Gems and rewards bought at auctions while the player was away, each reward after the open popup closed.

@@ -10,11 +10,13 @@
 #include "meta/MainUI.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
+#include "model/SpecialReward.h"
 #include "model/TrophyHuntReward.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "shop/PopupSpecialReward.h"
 #include "ui/Localization.h"
+#include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
 #include "ui/WidgetLinks.h"
 
@@ -37,10 +39,13 @@ protected:
         Game::gamePlayer = player;
         player->GDPR = true;
     }
-    void Open() {
+    void Load() {
         engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
         auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
         scenes.Load("MetaGame");
+    }
+    void Open() {
+        Load();
         game.Frames(30);
         screen = ui::Singleton<MainUI>::Instance().Get();
         ASSERT_NE(screen, nullptr);
@@ -51,6 +56,14 @@ protected:
         card->count = count;
         card->level = 1;
         return card;
+    }
+    static std::shared_ptr<SpecialReward> PlateReward(const char* plate) {
+        auto reward = std::make_shared<SpecialReward>();
+        reward->plate = plate;
+        return reward;
+    }
+    bool Queued(const char* plate) const {
+        return std::ranges::find(player->ToUnlockPlates, plate) != player->ToUnlockPlates.end();
     }
     void Tap() {
         PopupRevealCard* reveal = ui::Singleton<PopupRevealCard>::Instance().Get();
@@ -117,6 +130,35 @@ TEST_F(MainScreenPopups, KeptRewardsShowOneAtATimeEachCreditedAsItOpens) {
     game.Frames(60);
     EXPECT_TRUE(player->UnprocessedRewards.empty());
     EXPECT_NE(std::ranges::find(player->ToUnlockPlates, "65_Fury"), player->ToUnlockPlates.end());
+}
+
+TEST_F(MainScreenPopups, AuctionRewardsArePresentedOneAfterTheOtherPopupClosed) {
+    player->auctionRewards = {PlateReward("64_Bison"), PlateReward("65_Fury")};
+    Open();
+    EXPECT_TRUE(Queued("64_Bison"));
+    EXPECT_FALSE(Queued("65_Fury"));
+    EXPECT_EQ(player->auctionRewards.size(), 1u);
+    PopupSystem::HideAllPopupsEverywhere();
+    game.Frames(10);
+    EXPECT_TRUE(Queued("65_Fury"));
+    EXPECT_TRUE(player->auctionRewards.empty());
+}
+
+TEST_F(MainScreenPopups, AnAuctionRewardTakenElsewhereWhileAPopupShowsIsNotGrantedAgain) {
+    player->auctionRewards = {PlateReward("64_Bison")};
+    Load();
+    game.Frames(2);
+    PopupSimpleMessage* message = ui::Singleton<PopupSimpleMessage>::Instance().Get();
+    ASSERT_NE(message, nullptr);
+    message->Assign(std::make_shared<SimpleMessage>("", "", "", nullptr, nullptr));
+    message->popup.Show();
+    game.Frames(40);
+    EXPECT_FALSE(Queued("64_Bison")) << "the start-up waits for the open popup";
+    // The auction page credits the reward on its own when the player continues there.
+    player->auctionRewards.clear();
+    PopupSystem::HideAllPopupsEverywhere();
+    game.Frames(20);
+    EXPECT_FALSE(Queued("64_Bison"));
 }
 
 TEST_F(MainScreenPopups, TheCloudTapsTellTheStateAndWithoutAnAccountOfferToSignInAgain) {
