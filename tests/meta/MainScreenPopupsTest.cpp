@@ -5,6 +5,7 @@
 
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/World.h"
 #include "host/Platform.h"
 #include "meta/MainUI.h"
@@ -15,6 +16,7 @@
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "shop/PopupSpecialReward.h"
+#include "support/PopupSettings.h"
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
@@ -183,6 +185,29 @@ TEST_F(MainScreenPopups, TheCloudTapsTellTheStateAndWithoutAnAccountOfferToSignI
     ASSERT_TRUE(game.Phone.Dialog.Press(0));
     game.Frames(10);
     EXPECT_EQ(CloudKit::status, CloudKit::Status::LOGGEDIN) << "the retry signed in";
+}
+
+TEST_F(MainScreenPopups, TheSettingsSwitchTheSoundAndTellTheAccountsState) {
+    Open();
+    PopupSettings* settings = ui::Singleton<PopupSettings>::Instance().Get();
+    ASSERT_NE(settings, nullptr);
+    settings->popup.Show();
+    game.Frames(2);
+    ASSERT_EQ(settings->AssignedTo(), player);
+    EXPECT_EQ(settings->SoundText->Content, ui::widgetlinks::LocalizedText("SOUNDON"));
+    settings->OnMusic(false);
+    EXPECT_FALSE(player->MusicOn);
+    EXPECT_EQ(settings->MusicText->Content, ui::widgetlinks::LocalizedText("MUSICOFF"));
+    EXPECT_FALSE(GamePlayer::LoadOrCreate("")->MusicOn) << "the switch is kept";
+    screen->SetCloudState(MainUI::CloudState::Saved);
+    settings->OnAccount();
+    game.Frames(3);
+    ASSERT_NE(game.Phone.Dialog.Current(), nullptr);
+    EXPECT_NE(game.Phone.Dialog.Current()->Text.find(ui::widgetlinks::LocalizedText("TOAST_CLOUDSAVE_SAVED_ANDROID")),
+              std::string::npos);
+    game.Phone.Dialog.Press(0);
+    game.Frames(3);
+    screen->SetCloudState(MainUI::CloudState::Off);
 }
 
 } // namespace
