@@ -58,6 +58,7 @@ file(GLOB_RECURSE game_headers CONFIGURE_DEPENDS ${SKARVOLE_SRC}/*.h)
 string(REPLACE ";" "\n" game_header_list "${game_headers}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/game-headers.txt CONTENT "${game_header_list}\n")
 set_source_files_properties(${SKARVOLE_SRC}/core/GameNeighbours.cpp ${SKARVOLE_SRC}/core/GameSettings.cpp
+                            ${SKARVOLE_SRC}/meta/MainUI.cpp
     PROPERTIES OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/game-headers.txt)
 
 # The text key enumeration is made from the texts' one source, so a key is added in one place.

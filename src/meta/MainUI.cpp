@@ -65,6 +65,13 @@
 #include "ui/pages/HSnapSwiping.h"
 #include "ui/plates/NamePlate.h"
 
+// The shop and garage pages come with their own part of the game; the start-up binds them once they are built.
+#if __has_include("shop/ShopUI.h") && __has_include("garage/DeckUI.h")
+#include "garage/DeckUI.h"
+#include "shop/ShopUI.h"
+#define SKARVOLE_HAS_SHOP_AND_GARAGE_PAGES 1
+#endif
+
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
@@ -262,7 +269,13 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
 
     if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->StopAllSounds();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+#ifdef SKARVOLE_HAS_SHOP_AND_GARAGE_PAGES
+    Guarded([&] { ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) { shop.Assign(player); }); });
+#endif
     Guarded([&] { ui::Singleton<TopBarUI>::DoIfNotNull([&](TopBarUI& bar) { bar.Assign(player); }); });
+#ifdef SKARVOLE_HAS_SHOP_AND_GARAGE_PAGES
+    Guarded([&] { ui::Singleton<DeckUI>::DoIfNotNull([&](DeckUI& deck) { deck.Assign(player); }); });
+#endif
     Guarded([&] { Assign(player); });
     Guarded([&] { ui::Singleton<BottomBarUI>::DoIfNotNull([&](BottomBarUI& bar) { bar.Assign(player); }); });
     Guarded([] { SocialPageUI::Refresh(); });
