@@ -3,6 +3,7 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/GameSettings.h"
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
@@ -11,11 +12,16 @@
 #include "meta/MainUI.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
+#include "model/GemSale.h"
 #include "model/SpecialReward.h"
 #include "model/TrophyHuntReward.h"
 #include "net/CloudKit.h"
+#include "net/GameMessage.h"
 #include "profile/GamePlayer.h"
+#include "raceui/league/PopupZoneList.h"
 #include "shop/PopupSpecialReward.h"
+#include "shop/PopupToday.h"
+#include "social/PopupFriendList.h"
 #include "support/PopupSettings.h"
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
@@ -208,6 +214,53 @@ TEST_F(MainScreenPopups, TheSettingsSwitchTheSoundAndTellTheAccountsState) {
     game.Phone.Dialog.Press(0);
     game.Frames(3);
     screen->SetCloudState(MainUI::CloudState::Off);
+}
+
+TEST_F(MainScreenPopups, TheTodayPopupShowsOnceARunWhileAGemSaleRunsButNeverInTheStoreSellingChineseEdition) {
+    struct Case {
+        bool sale, chineseStore, shownBefore;
+        bool shows;
+    };
+    const Case cases[] = {{true, false, false, true},
+                          {false, false, false, false},
+                          {true, false, true, false},
+                          {true, true, false, false}};
+    for (const Case& c : cases) {
+        auto settings = std::make_shared<GameSettings>();
+        settings->CNVersion = settings->CNVersionWithIAP = c.chineseStore;
+        Game::SetSettings(settings);
+        Game::GemSale =
+            c.sale ? GemSale::FromRemote(R"({"ratio": 1.5, "start": "2026-01-01", "end": "2026-12-31"})") : nullptr;
+        PopupToday::shown = c.shownBefore;
+        EXPECT_EQ(PopupToday::ShouldBeShown(), c.shows) << c.sale << c.chineseStore << c.shownBefore;
+    }
+    Game::GemSale = nullptr;
+    PopupToday::shown = false;
+    Game::ResetSettings();
+}
+
+TEST_F(MainScreenPopups, APromotionNotSeenYetOpensTheLeagueListAtStartUp) {
+    player->Trophies = 400;
+    player->NeedToSeeLeagueAnimation = schema::MetaGame::League1;
+    Open();
+    ASSERT_GT(player->League(), schema::MetaGame::League1);
+    PopupZoneList* list = ui::Singleton<PopupZoneList>::Instance().Get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->popup.canvas->Enabled());
+}
+
+TEST_F(MainScreenPopups, TheRegionAnswerIsKeptOnlyWhileTheProfileHasNone) {
+    GameMessage request(GameMessage::Type::GeoLocation, nullptr, true, GameMessage::TransportMode::Any);
+    GameMessage::GeoLocation(request);
+    ASSERT_EQ(request.Body.size(), 3u) << "type, weak id and platform";
+    EXPECT_EQ(request.Body[0], uint8_t(GameMessage::Type::GeoLocation));
+    const std::vector<uint8_t> reply = {uint8_t(GameMessage::Type::GeoLocation), request.Body[1], 2, 0, 'C', 'N'};
+    player->Region = "?";
+    PopupFriendList::GeoLocationReply(reply);
+    EXPECT_EQ(player->Region, "CN");
+    player->Region = "HK";
+    PopupFriendList::GeoLocationReply(reply);
+    EXPECT_EQ(player->Region, "HK");
 }
 
 } // namespace
