@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "meta/MainUI.h"
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
 #include "profile/CloudMerge.h"
@@ -59,7 +60,7 @@ public:
         else if (done)
             done(false);
     }
-    void SetIndicator(Indicator state) override { CloudKit::indicator = CloudKit::Indicator(int(state)); }
+    void SetIndicator(Indicator state) override { CloudKit::SetIndicator(CloudKit::Indicator(int(state))); }
 
 private:
     engine::Ref<CloudKit> bridge;
@@ -134,17 +135,29 @@ void CloudKit::ShowLoadingScreen(float progress, bool, const std::string& tip) {
     if (host::Host* phone = TheHost()) phone->Loading.Show(progress, tip);
 }
 
+void CloudKit::SetIndicator(Indicator state) {
+    indicator = state;
+    // Screens are touched from the frame's start, never from inside a phone's answer.
+    if (CloudKit* bridge = Instance().Get()) bridge->StartRoutine(ShowIndicator(state));
+}
+
+engine::Routine CloudKit::ShowIndicator(Indicator state) {
+    co_await engine::NextFrame();
+    ui::Singleton<MainUI>::DoIfNotNull(
+        [state](MainUI& screen) { screen.SetCloudState(MainUI::CloudState(int(state))); });
+}
+
 void CloudKit::CheckCloudkitSave() {
     if (ProcessingSave || KeepsNoCloudCopy()) return;
     TriedToLoadProfile = true;
-    indicator = Indicator::Processing;
+    SetIndicator(Indicator::Processing);
     StartRoutine(LoadCloudSave());
 }
 
 engine::Routine CloudKit::LoadCloudSave() {
     host::Host* phone = TheHost();
     if (!phone || !phone->Account.IsSignedIn()) {
-        indicator = Indicator::Off;
+        SetIndicator(Indicator::Off);
         co_return;
     }
     const Status before = status;
@@ -167,7 +180,7 @@ engine::Routine CloudKit::LoadCloudSave() {
     status = before == Status::CHECKING ? Status::LOGGEDIN : before;
     if ((*blob)->empty()) {
         engine::Log::Info(LogCategory, "No cloud save yet");
-        indicator = Indicator::Off;
+        SetIndicator(Indicator::Off);
         co_return;
     }
     if (Game::gamePlayer)
@@ -188,10 +201,10 @@ void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(b
         return;
     }
     ProcessingSave = true;
-    indicator = Indicator::Processing;
+    SetIndicator(Indicator::Processing);
     auto finish = [done](bool stored) {
         ProcessingSave = false;
-        indicator = stored ? Indicator::Saved : Indicator::Off;
+        SetIndicator(stored ? Indicator::Saved : Indicator::Off);
         // The save carries the corrected clock itself, so the deviation measured here stays about 0.
         if (stored) {
             const engine::Date now = Game::CorrectedNow();

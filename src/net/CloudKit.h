@@ -86,6 +86,8 @@ public:
     /// The main screen's cloud indicator, as the bridge last set it.
     enum class Indicator { Off = 0, Processing = 1, Saved = 2 };
     static Indicator indicator;
+    /// Keeps the state and shows it on the main screen's indicator from the next frame, when that screen is loaded.
+    static void SetIndicator(Indicator state);
 
     /// The cloud saved game's name in the player's account.
     static constexpr const char* SaveName = "skarvole.save";
@@ -119,4 +121,5 @@ private:
     /// Asks the phone for its push token and hands it to the hub once it has come.
     engine::Routine DeliverPushToken();
     engine::Routine LoadCloudSave();
+    static engine::Routine ShowIndicator(Indicator state);
 };

@@ -193,6 +193,20 @@ TEST_F(MainScreenPopups, TheCloudTapsTellTheStateAndWithoutAnAccountOfferToSignI
     EXPECT_EQ(CloudKit::status, CloudKit::Status::LOGGEDIN) << "the retry signed in";
 }
 
+TEST_F(MainScreenPopups, TheIndicatorFollowsTheBridgeFromTheNextFrame) {
+    Open();
+    ASSERT_TRUE(CloudKit::Instance());
+    game.Frames(60);
+    screen->SetCloudState(MainUI::CloudState::Saved);
+    CloudKit::SetIndicator(CloudKit::Indicator::Processing);
+    EXPECT_EQ(MainUI::cloudState, MainUI::CloudState::Saved) << "not from inside the phone's answer";
+    game.Frames(2);
+    EXPECT_EQ(MainUI::cloudState, MainUI::CloudState::Processing);
+    EXPECT_TRUE(screen->CloudSaveStates[1]->ActiveSelf());
+    EXPECT_FALSE(screen->CloudSaveStates[0]->ActiveSelf());
+    screen->SetCloudState(MainUI::CloudState::Off);
+}
+
 TEST_F(MainScreenPopups, TheSettingsSwitchTheSoundAndTellTheAccountsState) {
     Open();
     PopupSettings* settings = ui::Singleton<PopupSettings>::Instance().Get();
