@@ -10,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Image;
 class Object;
 class ParticleSystem;
@@ -53,6 +54,8 @@ public:
     static engine::Ref<ToastSystem> Instance;
     /// The hand in use, made from `tutorialHand` on first use.
     static engine::Ref<engine::Object> tutHandInstance;
+    /// The camera the toast canvas is seen through; none for the plain screen overlay.
+    static engine::Ref<engine::Camera> uiCamera;
 
     void OnCreate() override;
     void OnRemoved() override;
@@ -69,6 +72,9 @@ public:
     void ResetFlyingItems();
     /// Points the hand at `target` one frame later, or hides it when `target` is none.
     static void TutorialHand(engine::RectTransform* target);
+    /// The toast canvas is seen through `camera` (the screen's interface camera) from now on; none lets it go.
+    static void UpdateUICamera(engine::Camera* camera);
+    void OnLateFrame() override;
     /// Restarts the named interface effect (exact name) at a world position; its duration, 0 when none.
     static float PlayEffect(std::string_view name, glm::vec3 position);
     /// The particle system whose object is called `name`, ignoring case.
