@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "garage/ChestItem.h"
+#include "garage/PopupChestDetail.h"
 #include "garage/PopupRevealSummary.h"
 #include "host/Host.h"
 #include "host/Platform.h"
@@ -37,6 +38,7 @@
 #include "model/RewardPresentation.h"
 #include "model/SeasonData.h"
 #include "model/SpecialEffect.h"
+#include "model/SpecialOffers.h"
 #include "model/SpecialReward.h"
 #include "model/TrophyHuntReward.h"
 #include "model/TrophyHuntSettings.h"
@@ -45,13 +47,18 @@
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "raceui/league/PopupZoneList.h"
+#include "shop/PopupPlateSelection.h"
+#include "shop/PopupSpecialOffer.h"
 #include "shop/PopupSpecialReward.h"
 #include "shop/PopupToday.h"
 #include "shop/PopupWelcomeBack.h"
+#include "shop/TrophyHuntButton.h"
 #include "social/PopupFriendList.h"
+#include "social/PopupLeaderboard.h"
 #include "social/SocialPageUI.h"
 #include "support/PopupSettings.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
@@ -87,9 +94,10 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(FreeChestTimeText), OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons),
                  OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
                  OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
-                 OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText)),
-          HANDLERS(OnFreeChest, OnCloudSaveOff, OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress,
-                   PlusRace, MinusRace));
+                 OPTIONAL(SpecialOfferTimeText), OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText),
+                 OPTIONAL(LeagueColors), OPTIONAL(TrophyHuntButton)),
+          HANDLERS(OnFreeChest, OnSpecialOffer, OnTrophies, OnZone, ChangeName, OnCloudSaveOff, OnCloudSaveProcessing,
+                   OnCloudSaveSaved, PlusProgress, MinusProgress, PlusRace, MinusRace, RecorderRace));
 
 MainUI::CloudState MainUI::cloudState = MainUI::CloudState::Off;
 bool MainUI::DidSignupPage = false;
@@ -631,6 +639,7 @@ void MainUI::Assign(Data conf) {
     const size_t plates = player.ToUnlockPlates.size();
     SetTextOf(PlateBadgeText, std::to_string(plates));
     SetShown(PlateBadge, plates > 0);
+    if (::TrophyHuntButton* hunt = TrophyHuntButton.Get()) hunt->Assign(conf);
 
     int milestones = 0;
     if (const MilestoneConfig* config = Game::settings().Milestones.Get())
@@ -690,6 +699,10 @@ engine::Routine MainUI::BindPlayerPlate() {
         if (NamePlate* plate = PlayerNamePlate.Get()) {
             plate->Reportable = false;
             if (PlayerNameParent) plate->GetObject().SetParent(&PlayerNameParent->GetObject(), false);
+            // The plate picker shows the player's plate while it is open.
+            ui::Singleton<PopupPlateSelection>::DoIfNotNull([](PopupPlateSelection& picker) {
+                if (picker.IsOpen()) picker.BorrowOwnPlate();
+            });
         }
     }
     if (NamePlate* plate = PlayerNamePlate.Get()) plate->Assign(player->Name);
@@ -754,12 +767,18 @@ void MainUI::SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player) {
         return !effect || LHelp::GetTimeLeft(effect->end) <= 0;
     });
     if (player->CurrentEffects.size() != before) NotifyChange(player);
+    AssignSubArray<SpecialEffect, EffectItem>(player->CurrentEffects, effectItems, -1);
+    if (const ::SpecialOffers* offers = Game::settings().SpecialOffers().Get()) offers->UpdateSpecialOffers(*player);
     const bool offer = !player->CurrentSpecialOffers.empty();
     SetShown(SpecialOfferObject, offer);
-    if (offer && SpecialOfferSlider) {
-        SpecialOfferSlider->SetMaxValue(float(player->CurrentSpecialOfferLength));
-        SpecialOfferSlider->SetValue(float(LHelp::GetTimeLeft(player->CurrentSpeciealOfferTime)), false);
+    if (!offer) return;
+    const double left = LHelp::GetTimeLeft(player->CurrentSpeciealOfferTime);
+    if (SpecialOfferSlider) {
+        SpecialOfferSlider->SetMinValue(0);
+        SpecialOfferSlider->SetMaxValue(float(std::max(1, int(player->CurrentSpecialOfferLength))));
+        SpecialOfferSlider->SetValue(float(left), false);
     }
+    SetTextOf(SpecialOfferTimeText, LHelp::FormatTimeLeftStatic(left));
 }
 
 engine::Object* MainUI::RaceButtonTarget() const {
@@ -786,8 +805,47 @@ void MainUI::OnFreeChest() {
         ToastSystem::Show(Text("TOAST_WAITFORFREECHEST"));
         return;
     }
-    // The chest's own popup comes with the garage; until then the ready chest is told of.
-    ToastSystem::Show(Text("OPENNOW"));
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    if (!popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(player->FreeChests[size_t(next)]);
+    popup->popup.Show();
+}
+
+void MainUI::OnSpecialOffer() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupSpecialOffer* popup = ui::Singleton<PopupSpecialOffer>::Instance().Get();
+    if (!player || !popup || player->CurrentSpecialOffers.empty()) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(player->CurrentSpecialOffers.front());
+    popup->popup.Show();
+}
+
+void MainUI::OnTrophies() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupLeaderboard* popup = ui::Singleton<PopupLeaderboard>::Instance().Get();
+    if (!player || !popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Mode = LeaderboardMode::NORMAL;
+    popup->Assign(player);
+    popup->popup.Show();
+}
+
+void MainUI::OnZone() {
+    PopupZoneList* list = ui::Singleton<PopupZoneList>::Instance().Get();
+    if (!list || !Game::metaGame || !Game::metaGame->_Progress) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    list->Assign(Game::metaGame->_Progress);
+    list->popup.Show();
+}
+
+void MainUI::ChangeName() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupPlateSelection* picker = ui::Singleton<PopupPlateSelection>::Instance().Get();
+    if (!player || !picker || !PlayerNamePlate) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    picker->Assign(player);
+    picker->popup.Show();
 }
 
 // ---- Debug buttons ----
@@ -824,4 +882,17 @@ void MainUI::MinusRace() {
         race = std::max(0, Game::leagueProgress->GetRacesInLeague(player->League()) - 1);
     player->SetRace(race);
     NotifyChange(Game::gamePlayer);
+}
+
+void MainUI::RecorderRace() {
+    GamePlayer* player = Game::gamePlayer.get();
+    const LeagueProgress* ladder = Game::leagueProgress.get();
+    if (!Game::isDebugBuild() || !player || !ladder) return;
+    const size_t position = size_t(player->League());
+    if (position >= ladder->Leagues.size() || !ladder->Leagues[position]) return;
+    const std::vector<schema::MetaGame::Zone>& races = ladder->Leagues[position]->Races;
+    if (races.empty()) return;
+    const schema::MetaGame::Zone zone = races[size_t(std::clamp(player->Race(), 0, int(races.size()) - 1))];
+    LoadingUI::Mode = LoadingUI::GameMode::RACEREPLAY;
+    LoadingUI::LoadLevel(LoadingUI::ZoneScene(zone), zone);
 }

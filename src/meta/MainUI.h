@@ -21,11 +21,14 @@ class Text;
 } // namespace engine
 
 class ChestItem;
+class ColorSet;
+class EffectItem;
 class RewardPresentation;
 class FlickerEffect;
 class LeagueWidgetUI;
 class NamePlate;
 class SinkEffect;
+class TrophyHuntButton;
 
 /// The meta screen: the main screen with its pages, reached as the one live instance while "MetaGame" is loaded.
 /// On its first frame it loads or creates the player's profile and binds the hub to it; its start-up then assigns
@@ -72,6 +75,9 @@ public:
     /// Where the league widget's template goes.
     engine::Ref<engine::Object> LeagueWidgetPlace;
     engine::Ref<LeagueWidgetUI> leagueWidget; ///< Optional: the league widget under `LeagueWidgetPlace`.
+    /// The leagues' colours by league name, read by the screens that tint with a league.
+    engine::Asset<ColorSet> LeagueColors;
+    engine::Ref<::TrophyHuntButton> TrophyHuntButton; ///< Optional.
 
     // ---- Name plate ----
 
@@ -99,6 +105,10 @@ public:
 
     engine::Ref<engine::Object> SpecialOfferObject;
     engine::Ref<engine::Slider> SpecialOfferSlider;
+    /// The offer's time left. Optional.
+    engine::Ref<engine::Text> SpecialOfferTimeText;
+    /// One badge per running timed effect, copies of the row's template.
+    std::vector<engine::Ref<EffectItem>> effectItems;
 
     /// The one-second loop runs.
     bool ticking = false;
@@ -144,6 +154,10 @@ public:
 
     // Buttons.
     void OnFreeChest();
+    void OnSpecialOffer();
+    void OnTrophies();
+    void OnZone();
+    void ChangeName();
     void OnCloudSaveOff();
     void OnCloudSaveProcessing();
     void OnCloudSaveSaved();
@@ -151,6 +165,8 @@ public:
     void MinusProgress();
     void PlusRace();
     void MinusRace();
+    /// Debug builds: the replay viewer in the zone of the current race.
+    void RecorderRace();
 
     /// The slider's range for `trophies` in `league`: never empty, even when two leagues need the same count.
     struct TrophyRange {
