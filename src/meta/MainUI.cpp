@@ -35,8 +35,12 @@
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "raceui/league/LeagueWidgetAnimationHelper.h"
+#include "raceui/league/PopupZoneList.h"
+#include "shop/TrophyHuntButton.h"
 #include "social/SocialPageUI.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
@@ -60,14 +64,15 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(TrophyCountText), OPTIONAL(LeagueListBadgeText), OPTIONAL(LeagueIcon), OPTIONAL(LeagueBG),
                  OPTIONAL(LeagueProgressionSlider), OPTIONAL(LeagueProgressionTextEffect), OPTIONAL(InfoBadgeNormal),
                  OPTIONAL(InfoBadgeHighlight), OPTIONAL(LeagueListBadge), OPTIONAL(ThrophyTarget),
-                 OPTIONAL(LeagueWidgetPlace), OPTIONAL(leagueWidget), OPTIONAL(PlayerNameParent), OPTIONAL(PlateBadge),
-                 OPTIONAL(PlateBadgeText), OPTIONAL(Slots), OPTIONAL(FreeChest), OPTIONAL(FreeChestNextInGroup),
-                 OPTIONAL(FreeChestTimeText), OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons),
-                 OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
-                 OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
-                 OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText)),
-          HANDLERS(OnFreeChest, OnCloudSaveOff, OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress,
-                   PlusRace, MinusRace));
+                 OPTIONAL(LeagueWidgetPlace), OPTIONAL(leagueWidget), OPTIONAL(LeagueColors),
+                 OPTIONAL(TrophyHuntButton), OPTIONAL(PlayerNameParent), OPTIONAL(PlateBadge), OPTIONAL(PlateBadgeText),
+                 OPTIONAL(Slots), OPTIONAL(FreeChest), OPTIONAL(FreeChestNextInGroup), OPTIONAL(FreeChestTimeText),
+                 OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons), OPTIONAL(FreeChestFrame),
+                 OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite), OPTIONAL(NonReadyChestSprite),
+                 OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider), OPTIONAL(ProgressChanger),
+                 OPTIONAL(ProgresChangerText)),
+          HANDLERS(OnZone, OnFreeChest, OnCloudSaveOff, OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress,
+                   MinusProgress, PlusRace, MinusRace));
 
 MainUI::CloudState MainUI::cloudState = MainUI::CloudState::Off;
 bool MainUI::DidSignupPage = false;
@@ -147,6 +152,14 @@ void SetShownOf(const engine::Ref<T>& component, bool shown) {
 
 void MainUI::OnCreate() {
     ui::MPBehaviour<GamePlayer>::OnCreate();
+    LeagueWidgetAnimationHelper::RewardDisplays& displays = LeagueWidgetAnimationHelper::displays;
+    displays.ThrophyTarget = ThrophyTarget;
+    displays.TrophyCountText = TrophyCountText;
+    displays.LeagueProgressionSlider = LeagueProgressionSlider;
+    if (::TrophyHuntButton* hunt = TrophyHuntButton.Get()) {
+        displays.TrophyHuntCount = hunt->Count;
+        displays.TrophyHuntCountText = hunt->CountText;
+    }
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();
@@ -397,6 +410,7 @@ void MainUI::Assign(Data conf) {
     }
     RefreshNormalChests();
     StartRoutine(BindPlayerPlate());
+    if (::TrophyHuntButton* hunt = TrophyHuntButton.Get()) hunt->Assign(conf);
 
     const bool trophiesBlocked = UIAnim::IsBlocking(UIAnim::BlockingType::Trophy);
     if (!trophiesBlocked) SetTextOf(TrophyCountText, LHelp::FormatCurrency(player.Trophies));
@@ -574,6 +588,14 @@ engine::Object* MainUI::RaceButtonTarget() const {
     for (const char* name : {"RaceButton", "CollectActionGroup"})
         if (engine::Object* found = place->FindDescendant(name); found && found->ActiveInHierarchy()) return found;
     return nullptr;
+}
+
+void MainUI::OnZone() {
+    PopupZoneList* list = ui::Singleton<PopupZoneList>::Instance().Get();
+    if (!list || !Game::metaGame || !Game::metaGame->_Progress) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    list->Assign(Game::metaGame->_Progress);
+    list->popup.Show();
 }
 
 void MainUI::OnFreeChest() {

@@ -20,10 +20,12 @@ class Text;
 } // namespace engine
 
 class ChestItem;
+class ColorSet;
 class FlickerEffect;
 class LeagueWidgetUI;
 class NamePlate;
 class SinkEffect;
+class TrophyHuntButton;
 
 /// The meta screen: the main screen with its pages, reached as the one live instance while "MetaGame" is loaded.
 /// On its first frame it loads or creates the player's profile and binds the hub to it; its start-up then assigns
@@ -68,6 +70,9 @@ public:
     /// Where the league widget's template goes.
     engine::Ref<engine::Object> LeagueWidgetPlace;
     engine::Ref<LeagueWidgetUI> leagueWidget; ///< Optional: the league widget under `LeagueWidgetPlace`.
+    /// The leagues' colours by league name, read by the screens that tint with a league.
+    engine::Asset<ColorSet> LeagueColors;
+    engine::Ref<::TrophyHuntButton> TrophyHuntButton; ///< Optional.
 
     // ---- Name plate ----
 
@@ -133,6 +138,8 @@ public:
     engine::Object* RaceButtonTarget() const;
 
     // Buttons.
+    /// Opens the league list at the player's league.
+    void OnZone();
     void OnFreeChest();
     void OnCloudSaveOff();
     void OnCloudSaveProcessing();

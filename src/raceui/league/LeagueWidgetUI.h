@@ -121,4 +121,7 @@ private:
     /// Makes every profile change of a collect in one frame, so that a quit at any moment pays the result once.
     static void CreditPending(GamePlayer& player, bool& won, bool& leagueChanged);
     static void OpenLeagueListForPromotion();
+    /// Where the awarded chest lands: the main screen's first slot placeholder, put in place of the new chest's
+    /// tile, which is hidden meanwhile and returned in `tile`.
+    static engine::Object* LandingPlace(engine::Object*& tile);
 };
