@@ -34,8 +34,9 @@ constexpr const char* EmojiFace = "HAPPY";
 void MilestoneItem::ShowRewardIcon(const TrophyHuntReward& reward) {
     auto show = [this](const std::shared_ptr<const SpriteSet>& set, const std::string& name) {
         std::shared_ptr<engine::Sprite> sprite = set ? set->Get(name) : nullptr;
-        if (sprite) RewardIcon->SetSprite(engine::Asset<engine::Sprite>(name, std::move(sprite)));
-        return sprite != nullptr;
+        if (!sprite) return false;
+        RewardIcon->SetSprite(engine::Asset<engine::Sprite>(name, std::move(sprite)));
+        return true;
     };
     switch (reward.GrantedKind()) {
     case Kind::Chest:

@@ -18,6 +18,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "garage/ChestItem.h"
+#include "garage/PopupChestDetail.h"
 #include "host/Platform.h"
 #include "meta/MainUI.h"
 #include "meta/debug/PopupDebugRace.h"
@@ -52,7 +53,7 @@ COMPONENT(LeagueWidgetUI, BASE(ui::MPBehaviour<>),
                  ChestCounterText, OPTIONAL(ReceButtonCanvasGroup), MainGroup, ChestGroup, OPTIONAL(ChestEffect),
                  OPTIONAL(ChestIcon), OPTIONAL(ChestIconForFlying), HeightIncrease, SeasonGroup, SeasonCountDownText,
                  SeasonCollectButton, SeasonFinishedText),
-          HANDLERS(OnRace, OnCollectRewards, DoubleRewards, ToastHelpNumbers, ToastHelpChest));
+          HANDLERS(OnRace, OnCollectRewards, DoubleRewards, SeasonInfo, ToastHelpNumbers, ToastHelpChest));
 
 namespace {
 
@@ -601,6 +602,19 @@ void LeagueWidgetUI::DoubleRewards() {
         if (amount.icon) UIAnim::New()->PunchScale(amount.icon.Get(), {}, DoublingPunch);
         if (amount.text) UIAnim::New()->NumericText(amount.text.Get(), "{0}", amount.from, amount.to, false, true);
     }
+}
+
+void LeagueWidgetUI::SeasonInfo() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    const SeasonLeagueConfig* season = SeasonData::GetCurrentSeasonLeague();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    if (!player || !season || !popup) return;
+    auto chest = std::make_shared<Chest>();
+    chest->owned = true;
+    chest->opened = player->ActiveSeason && LHelp::GetTimeLeft(player->ActiveSeason->EndTime) <= 0;
+    chest->type = season->Reward;
+    popup->Assign(chest);
+    popup->popup.Show();
 }
 
 void LeagueWidgetUI::ToastHelpNumbers() {

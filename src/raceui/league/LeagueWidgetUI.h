@@ -85,6 +85,8 @@ public:
     void OnCollectRewards();
     /// Doubles the pending coins, gems, spin tokens and rings: the reward of a watched advert.
     void DoubleRewards();
+    /// Opens the season's chest in the chest popup, where an ended season's chest is claimed.
+    void SeasonInfo();
     void ToastHelpNumbers();
     void ToastHelpChest();
 

@@ -13,16 +13,19 @@
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "model/MilestoneConfig.h"
+#include "model/TrophyHuntReward.h"
 #include "profile/GamePlayer.h"
 #include "raceui/league/PopupZoneList.h"
 #include "shop/MilestoneItem.h"
 #include "ui/MPPoolPlaceholder.h"
 #include "ui/PopupSystem.h"
+#include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/describe/enum_to_string.hpp>
 #include <memory>
 #include <vector>
 
@@ -135,6 +138,10 @@ TEST_F(LeagueList, ClosingDuringThePromotionStillCountsItAsSeen) {
     EXPECT_FALSE(list->AnimFromPrev);
 }
 
+std::string EnumName(MetaGame::EChest chest) {
+    return boost::describe::enum_to_string(chest, "");
+}
+
 /// Every place is on screen: the pool decides how many milestones show.
 class EverythingOnScreen : public ui::PlaceholderVisibility {
 public:
@@ -172,6 +179,9 @@ TEST_F(LeagueList, AllRowsShareOnePoolOfMilestoneViews) {
                 const engine::Ref<MilestoneItem> item = view.As<MilestoneItem>();
                 const auto* step = place->AssignedTo.As<std::shared_ptr<MilestoneStep>>();
                 EXPECT_EQ(item->AssignedTo(), *step) << "a borrowed view shows its place's milestone";
+                if ((*step)->Reward->GivesChest)
+                    EXPECT_EQ(item->RewardIcon->Sprite.Shared(), Game::packArt->Get(EnumName((*step)->Reward->Chest)))
+                        << "a chest milestone shows its chest";
             }
     EXPECT_EQ(showing, size_t(ZoneItem::MilestonePoolSize)) << "the places beyond the pool wait for a view";
 }
