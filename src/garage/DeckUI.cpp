@@ -125,6 +125,7 @@ void DeckUI::Assign(Data conf) {
     const std::vector<std::shared_ptr<Card>> collecting = Sorted(conf->InCollectionCards);
     AssignSubArray<Card, CollectingCardItem>(collecting, collectingCardItems, -1);
     ui::Show(CollectingGroup, !collecting.empty());
+    BindWeakCollectingFallbacks(*conf);
 }
 
 engine::Object* DeckUI::TileOf(const Card& card) const {
@@ -143,4 +144,20 @@ engine::Routine DeckUI::AssignWhenReady(engine::Ref<DeckUI> page) {
     while (page && !(Game::Ready && Game::gamePlayer))
         co_await engine::NextFrame{};
     if (page && !page->AssignedTo()) page->Assign(Game::gamePlayer);
+}
+
+void DeckUI::BindWeakCollectingFallbacks(GamePlayer& player) {
+    weakCollectingFallbacks.clear();
+    auto holds = [](const std::vector<std::shared_ptr<Card>>& cards, schema::MetaGame::ECard car) {
+        return std::any_of(cards.begin(), cards.end(), [car](const auto& card) { return card && card->type == car; });
+    };
+    const auto& cars = Game::metaGame->_Cards->_Card;
+    for (size_t index = 0; index < cars.size(); ++index) {
+        const auto car = schema::MetaGame::ECard(index);
+        if (!cars[index] || cars[index]->UnlocksAt > player.League()) continue;
+        if (holds(player.OwnedCards, car) || holds(player.InCollectionCards, car)) continue;
+        auto fallback = std::make_shared<Card>(car, *Game::metaGame);
+        fallback->count = 0;
+        weakCollectingFallbacks[car] = fallback;
+    }
 }

@@ -7,6 +7,8 @@
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -72,6 +74,11 @@ public:
     static int SortHandler(const Card& a, const Card& b);
     /// The tile that shows `card`, owned or collected; none.
     engine::Object* TileOf(const Card& card) const;
+
+    /// Car -> a card of no level standing in for a car that the player's league has opened but that the player
+    /// has not found yet, so that other screens can show its details.
+    std::map<schema::MetaGame::ECard, std::shared_ptr<Card>> weakCollectingFallbacks;
+    void BindWeakCollectingFallbacks(GamePlayer& player);
 
 private:
     static engine::Routine AssignWhenReady(engine::Ref<DeckUI> page);

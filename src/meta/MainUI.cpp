@@ -46,6 +46,7 @@
 #include "net/UAEvents.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "raceui/league/LeagueWidgetAnimationHelper.h"
 #include "raceui/league/PopupZoneList.h"
 #include "shop/PopupPlateSelection.h"
 #include "shop/PopupSpecialOffer.h"
@@ -212,6 +213,14 @@ void MainUI::OnCreate() {
     ui::MPBehaviour<GamePlayer>::OnCreate();
     presentation = std::make_unique<MetaRewardPresentation>();
     RewardPresentation::Install(presentation.get());
+    LeagueWidgetAnimationHelper::RewardDisplays& displays = LeagueWidgetAnimationHelper::displays;
+    displays.ThrophyTarget = ThrophyTarget;
+    displays.TrophyCountText = TrophyCountText;
+    displays.LeagueProgressionSlider = LeagueProgressionSlider;
+    if (::TrophyHuntButton* hunt = TrophyHuntButton.Get()) {
+        displays.TrophyHuntCount = hunt->Count;
+        displays.TrophyHuntCountText = hunt->CountText;
+    }
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();

@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
+#include "raceui/league/LeagueWidgetAnimationHelper.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/SinkEffect.h"
@@ -32,6 +33,18 @@ void ScrollToShop() {
 
 std::string TopBarUI::CounterText(int64_t amount) {
     return amount == 0 ? "0" : LHelp::FormatCurrency(amount);
+}
+
+void TopBarUI::OnCreate() {
+    ui::MPBehaviour<GamePlayer>::OnCreate();
+    LeagueWidgetAnimationHelper::RewardDisplays& displays = LeagueWidgetAnimationHelper::displays;
+    displays.SCTarget = SCTarget;
+    displays.HCTarget = HCTarget;
+    displays.SpintokensTarget = SpintokensTarget;
+    displays.SoftCurrency = SoftCurrency;
+    displays.HardCurrency = HardCurrency;
+    displays.Spinktokens = Spinktokens;
+    displays.SpintokensVideo = SpintokensVideo;
 }
 
 void TopBarUI::Assign(Data conf) {

@@ -29,6 +29,8 @@ public:
     /// Where flying coins, gems and tokens land.
     engine::Ref<SinkEffect> SCTarget, HCTarget, SpintokensTarget;
 
+    /// Lends its counters and sinks to the league widget's fly-outs.
+    void OnCreate() override;
     void Assign(Data conf) override;
     using ui::MPBehaviour<GamePlayer>::Assign;
     void OnSC();

@@ -14,11 +14,13 @@ bool PlaceholderVisibility::OnCanvasScreen(const engine::Object& placeholder) {
     auto* rectangle = placeholder.GetComponent<engine::RectTransform>();
     engine::Canvas* canvas = placeholder.GetComponentInParent<engine::Canvas>();
     if (!rectangle || !canvas || !canvas->IsShown()) return false;
-    // Overlay canvases have no camera; pooled rows need a camera canvas.
     const std::optional<engine::CameraView>& camera = canvas->Camera();
-    if (!camera) return false;
-    const engine::Rect screen{0.0f, 0.0f, camera->ScreenSize.x, camera->ScreenSize.y};
-    return rectangle->ScreenRect().Overlaps(screen);
+    if (camera) return rectangle->ScreenRect().Overlaps({0.0f, 0.0f, camera->ScreenSize.x, camera->ScreenSize.y});
+    // An overlay canvas has no camera: its root's rectangle is the screen.
+    engine::Canvas* root = canvas->RootCanvas();
+    if (root->GetMode() != engine::CanvasMode::Overlay) return false;
+    const auto* screen = root->GetComponent<engine::RectTransform>();
+    return screen && rectangle->ScreenRect().Overlaps(screen->ScreenRect());
 }
 
 void MPPoolPlaceholder::OnFrame() {

@@ -11,7 +11,8 @@
 namespace ui {
 
 /// Tells whether a list place is on screen. Without this world service a place is on screen when its nearest canvas
-/// is shown and has a camera, and its rectangle's screen bounds meet the screen; tests install their own.
+/// is shown and its rectangle's screen bounds meet the screen (the camera's view, or an overlay root's rectangle);
+/// tests install their own.
 class PlaceholderVisibility {
 public:
     virtual ~PlaceholderVisibility() = default;

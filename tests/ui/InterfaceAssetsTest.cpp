@@ -62,6 +62,15 @@ TEST_F(InterfaceAssets, TheArtSetsHoldTheNamesTheScreensCompose) {
     const Color legendary = assets.Load<ColorSet>("settings/art/RarityPalette")->Get("Tier4");
     EXPECT_NEAR(legendary.G, 0xD3 / 255.0f, 0.003f) << "the shifting gold of legendary cards";
     EXPECT_NE(assets.Load<ColorSet>("settings/art/ChestWideGlowPalette")->Get("SuperMagical"), Color(1, 0, 1, 1));
+    // The league list lights every banner in its league's colour, and each league of a season band (the fifth
+    // league on) shows its own season chest.
+    for (int league = 1; league <= 19; ++league) {
+        const std::string name = "League" + std::to_string(league);
+        EXPECT_NE(assets.Load<ColorSet>("settings/art/LeaguePalette")->Get(name), Color(1, 0, 1, 1)) << name;
+        if (league < 5) continue;
+        EXPECT_TRUE(has("SeasonArt", name)) << name;
+        EXPECT_TRUE(has("SeasonGlow", name)) << name;
+    }
 }
 
 TEST_F(InterfaceAssets, TheAnimationSettingsFlyEveryCurrencyAndFinishWithinTheDisplaysBlock) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "model/LeagueProgress.h"
 #include "model/RaceCollection.h"
+#include "model/TrophyHuntSettings.h"
 #include "profile/GamePlayer.h"
 #include "raceui/league/LeagueWidgetUI.h"
 #include "ui/LHelp.h"
@@ -142,10 +143,23 @@ void LeagueWidgetAnimationHelper::FlyCurrencies() {
                     displays.ThrophyTarget.Get(), config.TrophyAnim.Shared(), displays.LeagueProgressionSlider.Get(),
                     displays.TrophyCountText.Get(), offset, 0, player->Trophies,
                     int64_t(player->Trophies) + pending.Trophies);
+        const GameSettings& settings = Game::settings();
+        engine::Slider* hunt = displays.TrophyHuntCount.Get();
+        if (hunt && displays.TrophyHuntCountText && settings.TrophyHunt &&
+            player->League() >= settings.TrophyHunt->UnlocksAt)
+            // No icons of its own: the hunt's bar fills once the trophies have landed on the league bar.
+            FlyCurrency(UIAnim::BlockingType::Trophy, 0, nullptr, displays.ThrophyTarget.Get(), nullptr, hunt,
+                        displays.TrophyHuntCountText.Get(), offset, int64_t(hunt->MaxValue), player->TrophyHunt,
+                        int64_t(player->TrophyHunt) + pending.Trophies);
         offset += CurrencyOffsetStep;
     }
     if (pending.Spintokens > 0 && displays.SpintokensTarget && displays.Spinktokens) {
         const int64_t maximum = Game::settings().SpinTokensMaxCount;
+        if (engine::Object* video = displays.SpintokensVideo.Get(); video && video->ActiveInHierarchy()) {
+            video->SetActive(false);
+            displays.Spinktokens->GetObject().SetActive(true);
+            displays.Spinktokens->SetText("0/" + std::to_string(maximum));
+        }
         FlyCurrency(UIAnim::BlockingType::Spintoken, IconCount(pending.Spintokens),
                     start(widget->CollectSpintokensIcon), displays.SpintokensTarget.Get(),
                     config.SpintokenAnim.Shared(), nullptr, displays.Spinktokens.Get(), offset, maximum,

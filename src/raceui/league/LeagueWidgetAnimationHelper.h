@@ -31,6 +31,11 @@ public:
         engine::Ref<SinkEffect> SCTarget, HCTarget, SpintokensTarget, ThrophyTarget;
         engine::Ref<engine::Text> SoftCurrency, HardCurrency, Spinktokens, TrophyCountText;
         engine::Ref<engine::Slider> LeagueProgressionSlider;
+        /// Shown in place of the token count while the player has none.
+        engine::Ref<engine::Object> SpintokensVideo;
+        /// The trophy-hunt button's bar and count, which count up with the league bar.
+        engine::Ref<engine::Slider> TrophyHuntCount;
+        engine::Ref<engine::Text> TrophyHuntCountText;
         /// The main screen's newest chest tile, where an awarded league chest lands; hidden during the flight.
         engine::Ref<engine::Object> NewestChestSlot;
     };

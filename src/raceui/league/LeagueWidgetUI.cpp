@@ -17,7 +17,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/ChestItem.h"
+#include "garage/PopupChestDetail.h"
 #include "host/Platform.h"
+#include "meta/MainUI.h"
+#include "meta/debug/PopupDebugRace.h"
 #include "model/Chest.h"
 #include "model/LeagueProgress.h"
 #include "model/RaceCollection.h"
@@ -49,7 +53,7 @@ COMPONENT(LeagueWidgetUI, BASE(ui::MPBehaviour<>),
                  ChestCounterText, OPTIONAL(ReceButtonCanvasGroup), MainGroup, ChestGroup, OPTIONAL(ChestEffect),
                  OPTIONAL(ChestIcon), OPTIONAL(ChestIconForFlying), HeightIncrease, SeasonGroup, SeasonCountDownText,
                  SeasonCollectButton, SeasonFinishedText),
-          HANDLERS(OnRace, OnCollectRewards, DoubleRewards, ToastHelpNumbers, ToastHelpChest));
+          HANDLERS(OnRace, OnCollectRewards, DoubleRewards, SeasonInfo, ToastHelpNumbers, ToastHelpChest));
 
 namespace {
 
@@ -279,6 +283,11 @@ void LeagueWidgetUI::OnRace() {
 
 void LeagueWidgetUI::Race() {
     if (IsCollecting() && RacingBlocked) return;
+    if (Game::isDebugBuild())
+        if (PopupDebugRace* debug = ui::Singleton<PopupDebugRace>::Instance().Get()) {
+            debug->popup.Show();
+            return;
+        }
     StartRace();
 }
 
@@ -502,12 +511,13 @@ engine::Routine LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI> widget) {
     ShowArt(flying, Game::packArt, boost::describe::enum_to_string(chest->type, ""));
     flying->GetObject().SetActive(true);
     flying->GetObject().SetWorldPosition(from->GetObject().WorldPosition());
-    engine::Object* target = LeagueWidgetAnimationHelper::displays.NewestChestSlot.Get();
-    if (target) target->SetActive(false);
+    engine::Object* tile = nullptr;
+    engine::Object* target = LandingPlace(tile);
     if (!target) {
         flying->GetObject().SetActive(false);
         co_return;
     }
+    engine::Ref<engine::Object> tileRef(tile);
     const UIAnimSettings& config = UIAnim::Config();
     const glm::vec3 start = from->GetObject().WorldPosition();
     const float duration = config.FallingDistanceToTime.Evaluate(glm::distance(target->WorldPosition(), start) *
@@ -528,8 +538,34 @@ engine::Routine LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI> widget) {
         co_await engine::NextFrame{};
     }
     if (flyingRef) flyingRef->GetObject().SetActive(false);
-    if (targetRef) targetRef->SetActive(true);
+    if (tileRef) {
+        // The slot's placeholder stood in for the new tile while the chest flew.
+        tileRef->SetActive(true);
+        if (targetRef) targetRef->SetActive(false);
+    } else if (targetRef) {
+        targetRef->SetActive(true);
+    }
     co_await engine::NextFrame{};
+}
+
+engine::Object* LeagueWidgetUI::LandingPlace(engine::Object*& tile) {
+    MainUI* main = ui::Singleton<MainUI>::Instance().Get();
+    if (!main) {
+        // A screen without the main screen's slots lends one object, hidden until the chest lands on it.
+        engine::Object* target = LeagueWidgetAnimationHelper::displays.NewestChestSlot.Get();
+        if (target) target->SetActive(false);
+        return target;
+    }
+    main->RefreshNormalChests();
+    if (main->normalChests.empty() || main->Slots.empty()) return nullptr;
+    ChestItem* newest = main->normalChests.back().Get();
+    engine::Object* place = main->Slots.front().Get();
+    if (!newest || !place) return nullptr;
+    tile = &newest->GetObject();
+    tile->SetActive(false);
+    place->SetActive(true);
+    place->SetSiblingIndex(tile->SiblingIndex());
+    return place;
 }
 
 void LeagueWidgetUI::OpenLeagueListForPromotion() {
@@ -566,6 +602,19 @@ void LeagueWidgetUI::DoubleRewards() {
         if (amount.icon) UIAnim::New()->PunchScale(amount.icon.Get(), {}, DoublingPunch);
         if (amount.text) UIAnim::New()->NumericText(amount.text.Get(), "{0}", amount.from, amount.to, false, true);
     }
+}
+
+void LeagueWidgetUI::SeasonInfo() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    const SeasonLeagueConfig* season = SeasonData::GetCurrentSeasonLeague();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    if (!player || !season || !popup) return;
+    auto chest = std::make_shared<Chest>();
+    chest->owned = true;
+    chest->opened = player->ActiveSeason && LHelp::GetTimeLeft(player->ActiveSeason->EndTime) <= 0;
+    chest->type = season->Reward;
+    popup->Assign(chest);
+    popup->popup.Show();
 }
 
 void LeagueWidgetUI::ToastHelpNumbers() {

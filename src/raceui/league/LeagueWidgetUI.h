@@ -85,6 +85,8 @@ public:
     void OnCollectRewards();
     /// Doubles the pending coins, gems, spin tokens and rings: the reward of a watched advert.
     void DoubleRewards();
+    /// Opens the season's chest in the chest popup, where an ended season's chest is claimed.
+    void SeasonInfo();
     void ToastHelpNumbers();
     void ToastHelpChest();
 
@@ -121,4 +123,7 @@ private:
     /// Makes every profile change of a collect in one frame, so that a quit at any moment pays the result once.
     static void CreditPending(GamePlayer& player, bool& won, bool& leagueChanged);
     static void OpenLeagueListForPromotion();
+    /// Where the awarded chest lands: the main screen's first slot placeholder, put in place of the new chest's
+    /// tile, which is hidden meanwhile and returned in `tile`.
+    static engine::Object* LandingPlace(engine::Object*& tile);
 };

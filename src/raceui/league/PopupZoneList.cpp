@@ -10,16 +10,30 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "garage/DeckUI.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupChestDetail.h"
+#include "meta/MainUI.h"
+#include "model/Card.h"
+#include "model/Chest.h"
+#include "model/MilestoneConfig.h"
+#include "model/SeasonData.h"
 #include "model/SeasonLeagueConfig.h"
 #include "profile/GamePlayer.h"
 #include "raceui/league/LeagueWidgetUI.h"
+#include "shop/MilestoneItem.h"
+#include "shop/PopupSpecialDeal.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
+#include "ui/MPPoolPlaceholder.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
+#include "ui/ToastSystem.h"
 
 #include <algorithm>
 #include <boost/describe/enum_to_string.hpp>
@@ -27,11 +41,13 @@
 #include <fmt/format.h>
 #include <numbers>
 
-COMPONENT(ZoneCardItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Frame, Decoration));
+COMPONENT(ZoneCardItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Frame, Decoration), HANDLERS(OnSelect));
 COMPONENT(ZoneItem, BASE(ui::MPBehaviour<>),
-          FIELDS(NameText, NumberText, OPTIONAL(Banner), OPTIONAL(BannerGlow), LeagueIcon, UnlockedTrackGroup,
-                 SeparatorBasic, SeparatorSafe, SeparatorNoUnlocks, SeparatorSeason, SeperatorSeasonText, LockedObjects,
-                 TrackIcon, TrophyText, UnlockedCarsGroup));
+          FIELDS(NameText, NumberText, OPTIONAL(Banner), OPTIONAL(BannerGlow), LeagueIcon, UnlockedCarsGroup,
+                 UnlockedTrackGroup, SeasonGroup, SeparatorBasic, SeparatorSafe, SeparatorNoUnlocks, SeparatorSeason,
+                 SeperatorSeasonText, LockedObjects, TrackIcon, TrophyText, SeasonIcon, SeasonGlow, SeasonDesc, BG,
+                 SpecialSpacer, NormalBottomOffset, SeparatorBottomOffset, PoolingPlaceholder),
+          HANDLERS(OnSeasonInfo));
 COMPONENT(PopupZoneList, BASE(ui::MPBehaviour<>),
           FIELDS(popup, scroll, GlowAnimTime, ScrollAnimTime, CarAnimTime, OPTIONAL(ScrollOffset)), HANDLERS(OnClose));
 
@@ -39,9 +55,13 @@ namespace {
 
 using schema::MetaGame;
 
-/// Rows are listed behind the list's one leading child, cars behind their group's title.
+/// Rows are listed behind the list's one leading child, cars behind their group's title, milestone places behind
+/// the row's six fixed children (glow, background, banner, track, season chest and spacer).
 constexpr int RowSiblingOffset = 1;
 constexpr int CarSiblingOffset = 1;
+constexpr int MilestoneSiblingOffset = 6;
+/// The banner glow is the league's colour halfway to white.
+constexpr float GlowWhiteness = 0.5f;
 
 using CarOfRow = ui::MultiAssignment<MetaGame::Cards::Card, ZoneItem>;
 
@@ -91,20 +111,75 @@ std::vector<std::shared_ptr<CarOfRow>> CarsOf(MetaGame::League league, ZoneItem&
     return cars;
 }
 
+const ColorSet* LeagueColours() {
+    MainUI* main = ui::Singleton<MainUI>::Instance().Get();
+    return main && main->LeagueColors ? main->LeagueColors.Get() : nullptr;
+}
+
+/// The milestones whose requirement falls inside the league; the last league holds every one above its start.
+std::vector<std::shared_ptr<MilestoneStep>> MilestonesOf(const MetaGame::Progress& progress, MetaGame::League league) {
+    std::vector<std::shared_ptr<MilestoneStep>> steps;
+    const GameSettings& settings = Game::settings();
+    if (!settings.Milestones) return steps;
+    const int64_t low = progress.GetTrophyReq(league);
+    const bool last = league == MetaGame::League19;
+    const int64_t high = last ? 0 : progress.GetTrophyReq(MetaGame::League(int(league) + 1));
+    for (const auto& step : settings.Milestones->Steps)
+        if (step && step->Requirement >= low && (last || step->Requirement < high)) steps.push_back(step);
+    return steps;
+}
+
+MetaGame::ECard TypeOf(const MetaGame::Cards::Card& car) {
+    const auto& cars = Game::metaGame->_Cards->_Card;
+    const auto found = std::find_if(cars.begin(), cars.end(), [&](const auto& row) { return row.get() == &car; });
+    return found == cars.end() ? MetaGame::COMINGSOON : MetaGame::ECard(found - cars.begin());
+}
+
+void ShowCard(const std::shared_ptr<Card>& card) {
+    PopupCardDetails* popup = ui::Singleton<PopupCardDetails>::Instance().Get();
+    if (!popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(card);
+    popup->popup.Show();
+}
+
 } // namespace
 
 void ZoneCardItem::Assign(Data conf) {
     MPBehaviour::Assign(conf);
     if (!conf || !conf->Assignment1() || !Game::metaGame || !Game::metaGame->_Cards) return;
     const std::shared_ptr<MetaGame::Cards::Card> car = conf->Assignment1();
-    const auto& cars = Game::metaGame->_Cards->_Card;
-    const auto found = std::find(cars.begin(), cars.end(), car);
-    if (found == cars.end()) return;
-    const auto type = MetaGame::ECard(found - cars.begin());
+    const MetaGame::ECard type = TypeOf(*car);
+    if (type == MetaGame::COMINGSOON) return;
     const std::string rarity = boost::describe::enum_to_string(car->Rarity, "Tier1");
     LeagueWidgetUI::ShowArt(Icon.Get(), Game::cardArt, boost::describe::enum_to_string(type, "COMINGSOON"));
     LeagueWidgetUI::ShowArt(Decoration.Get(), Game::rarityDecorations, rarity);
     LeagueWidgetUI::ShowArt(Frame.Get(), Game::rarityBGs, rarity);
+}
+
+void ZoneCardItem::OnSelect() {
+    const Data pair = AssignedTo();
+    if (!pair || !pair->Assignment1() || !Game::metaGame || !Game::metaGame->_Cards) return;
+    const MetaGame::Cards::Card& car = *pair->Assignment1();
+    const MetaGame::ECard type = TypeOf(car);
+    if (const GamePlayer* player = Game::gamePlayer.get()) {
+        for (const auto* cards : {&player->OwnedCards, &player->InCollectionCards})
+            for (const std::shared_ptr<Card>& card : *cards)
+                if (card && card->type == type) {
+                    ShowCard(card);
+                    return;
+                }
+    }
+    if (DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get()) {
+        const auto fallback = deck->weakCollectingFallbacks.find(type);
+        if (fallback != deck->weakCollectingFallbacks.end() && fallback->second) {
+            ShowCard(fallback->second);
+            return;
+        }
+    }
+    const std::string league =
+        fmt::format(fmt::runtime(neighbours::Text("LEAGUENUMBER_0NUMBER")), std::to_string(int(car.UnlocksAt) + 1));
+    ToastSystem::Show(fmt::format(fmt::runtime(neighbours::Text("YOUDIDNTFINDTHISCARDYET")), league));
 }
 
 void ZoneItem::Assign(Data conf) {
@@ -136,9 +211,17 @@ void ZoneItem::Assign(Data conf) {
 
     SetLocked(!conf->ShownAsUnlocked);
     if (BannerGlow) BannerGlow->GetObject().SetActive(conf->ShownAsUnlocked && league == CurrentLeague());
-    if (Game::leagueGradients)
-        for (const auto& banner : Banner)
-            LeagueWidgetUI::ShowArt(banner.Get(), Game::leagueGradients, LeagueName(league));
+    if (ui::Singleton<MainUI>::Instance()) {
+        if (Game::leagueGradients)
+            for (const auto& banner : Banner)
+                LeagueWidgetUI::ShowArt(banner.Get(), Game::leagueGradients, LeagueName(league));
+        if (BannerGlow && LeagueColours()) {
+            const engine::Color glow =
+                engine::Lerp(LeagueColours()->Get(LeagueName(league)), engine::Color::White(), GlowWhiteness);
+            // The glow phases of a promotion own the alpha.
+            BannerGlow->SetColor({glow.R, glow.G, glow.B, BannerGlow->Color.a});
+        }
+    }
 
     TrophyText->SetText(LHelp::FormatCurrency(progress.GetTrophyReq(league)) + "+");
 
@@ -146,7 +229,60 @@ void ZoneItem::Assign(Data conf) {
     for (const auto& group : UnlockedCarsGroup)
         Show(group, !cars.empty());
     AssignSubArray<CarOfRow, ZoneCardItem>(cars, cardItems, CarSiblingOffset);
-    Show(SeparatorNoUnlocks, !unlock && cars.empty());
+
+    const bool hasSeason = BindSeason(league);
+    Show(SeparatorNoUnlocks, !unlock && !hasSeason && cars.empty());
+    const glm::vec2 offset = safe || reset > 0 ? SeparatorBottomOffset : NormalBottomOffset;
+    BG->AnchoredPosition.y = offset.x;
+    BG->SizeDelta.y = offset.y;
+    BindMilestones(league, unlock != nullptr, !cars.empty());
+}
+
+bool ZoneItem::BindSeason(MetaGame::League league) {
+    const SeasonLeagueConfig* season = SeasonData::GetLeagueConfig(league);
+    Show(SeasonGroup, season != nullptr);
+    if (!season) return false;
+    const std::string name = LeagueName(league);
+    LeagueWidgetUI::ShowArt(SeasonIcon.Get(), Game::seasonArt, name);
+    LeagueWidgetUI::ShowArt(SeasonGlow.Get(), Game::seasonGlow, name);
+    if (const ColorSet* colours = LeagueColours()) {
+        const engine::Color tint = colours->Get(name);
+        SeasonDesc->SetColor({tint.R, tint.G, tint.B, tint.A});
+    }
+    return true;
+}
+
+void ZoneItem::BindMilestones(MetaGame::League league, bool hasTrack, bool hasCars) {
+    if (!milestoneItems)
+        if (PopupZoneList* list = GetObject().GetComponentInParent<PopupZoneList>())
+            milestoneItems = list->milestoneItems;
+    if (!milestoneItems) milestoneItems = std::make_shared<MilestonePool>();
+    const std::vector<std::shared_ptr<MilestoneStep>> steps = MilestonesOf(*Game::metaGame->_Progress, league);
+    const bool spaced = !steps.empty() && !hasTrack && !hasCars;
+    Show(SpecialSpacer, spaced);
+    if (spaced) steps.front()->HideLine = true;
+    AssignSubPool<MilestoneStep, MilestoneItem>(steps, *milestoneItems, milestonePlaceholders, *PoolingPlaceholder,
+                                                BG->GetObject(), &ZoneItem::MilestoneAssignAction, MilestonePoolSize,
+                                                MilestoneSiblingOffset);
+}
+
+void ZoneItem::MilestoneAssignAction(MilestoneItem& view, std::shared_ptr<MilestoneStep> value) {
+    view.Assign(std::move(value));
+}
+
+void ZoneItem::OnSeasonInfo() {
+    const std::shared_ptr<ZoneWrapperData> row = AssignedTo();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    const SeasonLeagueConfig* season = row ? SeasonData::GetLeagueConfig(row->League) : nullptr;
+    if (!popup || !season) return;
+    auto chest = std::make_shared<Chest>();
+    chest->owned = false;
+    const GamePlayer* player = Game::gamePlayer.get();
+    chest->opened = player && player->ActiveSeason && LHelp::GetTimeLeft(player->ActiveSeason->EndTime) <= 0;
+    chest->type = season->Reward;
+    chest->league = row->League;
+    popup->Assign(chest);
+    popup->popup.Show();
 }
 
 void ZoneItem::SetLocked(bool locked) {
@@ -271,7 +407,8 @@ engine::Routine PopupZoneList::ScrollToZone(engine::Ref<PopupZoneList> list, Met
 void PopupZoneList::OnClose() {
     StopAllRoutines();
     if (AnimFromPrev && Game::gamePlayer && Game::gamePlayer->NeedToSeeLeagueAnimation != CurrentLeague()) {
-        // The promotion was cut short: it counts as seen.
+        // The promotion was cut short: it counts as seen, and a deal is offered once the list has gone.
+        PopupSpecialDeal::Show(false);
         Game::gamePlayer->NeedToSeeLeagueAnimation = CurrentLeague();
         ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
     }

@@ -1,20 +1,33 @@
 #include "core/HubWorld.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupChestDetail.h"
+#include "model/Card.h"
 #include "model/MetaGame.h"
+#include "model/MilestoneConfig.h"
+#include "model/TrophyHuntReward.h"
 #include "profile/GamePlayer.h"
 #include "raceui/league/PopupZoneList.h"
+#include "shop/MilestoneItem.h"
+#include "ui/MPPoolPlaceholder.h"
 #include "ui/PopupSystem.h"
+#include "ui/SpriteSet.h"
+#include "ui/ToastSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/describe/enum_to_string.hpp>
 #include <memory>
+#include <vector>
 
 using schema::MetaGame;
 using testsupport::HubWorld;
@@ -45,6 +58,16 @@ protected:
     }
 
     ZoneItem& Row(MetaGame::League league) { return *list->GetZoneItem(league); }
+    engine::Object* Spawn(const char* popup) { return game.Templates.Spawn(popup, list->GetObject().Parent()); }
+
+    /// The requirements of the milestones the row lays out, in order.
+    static std::vector<int32_t> MilestonesOn(ZoneItem& row) {
+        std::vector<int32_t> requirements;
+        for (const auto& place : row.milestonePlaceholders)
+            if (const auto* step = place->AssignedTo.As<std::shared_ptr<MilestoneStep>>())
+                requirements.push_back((*step)->Requirement);
+        return requirements;
+    }
     static bool Locked(ZoneItem& row) { return row.LockedObjects.front()->ActiveSelf(); }
 };
 
@@ -113,6 +136,100 @@ TEST_F(LeagueList, ClosingDuringThePromotionStillCountsItAsSeen) {
     EXPECT_EQ(player->NeedToSeeLeagueAnimation, MetaGame::League3);
     EXPECT_TRUE(list->scroll->Enabled());
     EXPECT_FALSE(list->AnimFromPrev);
+}
+
+std::string EnumName(MetaGame::EChest chest) {
+    return boost::describe::enum_to_string(chest, "");
+}
+
+/// Every place is on screen: the pool decides how many milestones show.
+class EverythingOnScreen : public ui::PlaceholderVisibility {
+public:
+    bool IsOnScreen(const engine::Object&) const override { return true; }
+};
+
+TEST_F(LeagueList, EachRowLaysOutTheMilestonesInsideItsLeagueAndTheLastEveryOneAbove) {
+    Open(false);
+    game.Frames(1);
+    const MetaGame::Progress& progress = *Game::metaGame->_Progress;
+    size_t laidOut = 0;
+    for (int league = MetaGame::League1; league < MetaGame::LeagueMAX; ++league) {
+        const int64_t low = progress._TrophyReq[size_t(league)];
+        const int64_t high = league == MetaGame::League19 ? INT64_MAX : progress._TrophyReq[size_t(league) + 1];
+        std::vector<int32_t> expected;
+        for (const auto& step : Game::settings().Milestones->Steps)
+            if (step->Requirement >= low && step->Requirement < high) expected.push_back(step->Requirement);
+        EXPECT_EQ(MilestonesOn(Row(MetaGame::League(league))), expected) << league;
+        laidOut += expected.size();
+    }
+    EXPECT_EQ(laidOut, Game::settings().Milestones->Steps.size()) << "every milestone has one place";
+}
+
+TEST_F(LeagueList, AllRowsShareOnePoolOfMilestoneViews) {
+    game.World.Set<ui::PlaceholderVisibility>(std::make_shared<EverythingOnScreen>());
+    Open(false);
+    game.Frames(3);
+    ASSERT_GT(Game::settings().Milestones->Steps.size(), size_t(ZoneItem::MilestonePoolSize));
+    EXPECT_EQ(list->milestoneItems->size(), size_t(ZoneItem::MilestonePoolSize));
+    size_t showing = 0;
+    for (const auto& row : list->zoneItems)
+        for (const auto& place : row->milestonePlaceholders)
+            if (const auto& view = place->Applied()) {
+                ++showing;
+                const engine::Ref<MilestoneItem> item = view.As<MilestoneItem>();
+                const auto* step = place->AssignedTo.As<std::shared_ptr<MilestoneStep>>();
+                EXPECT_EQ(item->AssignedTo(), *step) << "a borrowed view shows its place's milestone";
+                if ((*step)->Reward->GivesChest)
+                    EXPECT_EQ(item->RewardIcon->Sprite.Shared(), Game::packArt->Get(EnumName((*step)->Reward->Chest)))
+                        << "a chest milestone shows its chest";
+            }
+    EXPECT_EQ(showing, size_t(ZoneItem::MilestonePoolSize)) << "the places beyond the pool wait for a view";
+}
+
+TEST_F(LeagueList, ALeagueOfASeasonBandPreviewsItsSeasonChest) {
+    auto* chests = Spawn("popups/ChestDetail")->GetComponent<PopupChestDetail>();
+    Open(false);
+    game.Frames(1);
+    EXPECT_FALSE(Row(MetaGame::League4).SeasonGroup->ActiveSelf()) << "the bands start at the fifth league";
+    ASSERT_TRUE(Row(MetaGame::League5).SeasonGroup->ActiveSelf());
+    ASSERT_TRUE(Row(MetaGame::League19).SeasonGroup->ActiveSelf());
+    Row(MetaGame::League7).OnSeasonInfo();
+    const std::shared_ptr<Chest> shown = chests->AssignedTo();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->type, MetaGame::Season);
+    EXPECT_EQ(shown->league, MetaGame::League7);
+    EXPECT_FALSE(shown->owned) << "a preview, not the player's chest";
+    EXPECT_TRUE(chests->popup.canvas->GetObject().ActiveInHierarchy());
+    for (const auto* action :
+         {&chests->StartOpeningGroup, &chests->QueueGroup, &chests->SpeedUpGroup, &chests->OpenNowGroup})
+        EXPECT_FALSE((*action)->ActiveSelf()) << "a preview offers nothing to do";
+}
+
+TEST_F(LeagueList, TappingACarOpensTheCardOrSaysWhereItIsFound) {
+    auto* cards = Spawn("popups/CardDetails")->GetComponent<PopupCardDetails>();
+    auto* toasts = game.Templates.Spawn("ui/Toasts")->GetComponent<ToastSystem>();
+    Open(false);
+    game.Frames(1);
+    ZoneItem& third = Row(MetaGame::League3);
+    ASSERT_GE(third.cardItems.size(), size_t(2));
+    ZoneCardItem& owned = *third.cardItems[0];
+    ZoneCardItem& unknown = *third.cardItems[1];
+    auto card = std::make_shared<Card>();
+    card->type = MetaGame::ECard(std::find(Game::metaGame->_Cards->_Card.begin(), Game::metaGame->_Cards->_Card.end(),
+                                           owned.AssignedTo()->Assignment1()) -
+                                 Game::metaGame->_Cards->_Card.begin());
+    card->level = 2;
+    player->OwnedCards.push_back(card);
+
+    owned.OnSelect();
+    EXPECT_EQ(cards->AssignedTo(), card);
+    EXPECT_EQ(cards->LevelText->Content, "Level 2");
+
+    unknown.OnSelect();
+    game.Frames(1);
+    EXPECT_EQ(cards->AssignedTo(), card) << "no card of a car never found";
+    ASSERT_FALSE(toasts->toasts.empty());
+    EXPECT_EQ(toasts->toasts[0].text->Content, "You have not found this car yet. It turns up in chests from League 3.");
 }
 
 } // namespace

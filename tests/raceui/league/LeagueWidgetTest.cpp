@@ -3,7 +3,9 @@
 #include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
@@ -16,6 +18,7 @@
 #include "raceui/league/LeagueWidgetUI.h"
 #include "raceui/league/PopupZoneList.h"
 #include "ui/Localization.h"
+#include "ui/SinkEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +283,42 @@ TEST_F(LeagueWidget, GrowsOnTallScreensByUpToItsHeightIncrease) {
         EXPECT_NEAR(rect->Size().y, widget->NormalHeight + screen.extra * widget->HeightIncrease, 0.01f)
             << screen.width << "x" << screen.height;
     }
+}
+
+TEST_F(LeagueWidget, FromTheHuntsLeagueOnTheHuntBarCountsUpOnceTheTrophiesLand) {
+    game.Templates.Spawn("ui/Toasts");
+    engine::Object* canvas = widget->GetObject().Parent();
+    auto make = [&](const char* name) {
+        engine::Object* object = game.World.CreateObject(name, canvas);
+        object->AddComponent<engine::RectTransform>();
+        return object;
+    };
+    LeagueWidgetAnimationHelper::RewardDisplays& displays = LeagueWidgetAnimationHelper::displays;
+    engine::Object* sink = make("TrophySink");
+    sink->AddComponent<engine::Image>();
+    displays.ThrophyTarget = engine::Ref<SinkEffect>(sink->AddComponent<SinkEffect>());
+    displays.TrophyCountText = engine::Ref<engine::Text>(make("Trophies")->AddComponent<engine::Text>());
+    displays.TrophyHuntCount = engine::Ref<engine::Slider>(make("HuntBar")->AddComponent<engine::Slider>());
+    displays.TrophyHuntCountText = engine::Ref<engine::Text>(make("HuntCount")->AddComponent<engine::Text>());
+    displays.TrophyHuntCount->SetMaxValue(40);
+
+    struct HuntCase {
+        int32_t trophies;
+        const char* shown; ///< The hunt's count after the collect.
+    };
+    // The hunt opens in the third league; its bar stops at its maximum.
+    for (const HuntCase& hunt : {HuntCase{ThirdLeagueTrophies, "40/40"}, HuntCase{120, "untouched"}}) {
+        displays.TrophyHuntCountText->SetText("untouched");
+        player->Trophies = hunt.trophies;
+        player->NeedToSeeLeagueAnimation = player->League();
+        player->TrophyHunt = 30;
+        Pending(RaceCollection::Won, 24, 10);
+        widget->Assign(player);
+        CollectToTheEnd();
+        game.Frames(60 * 3);
+        EXPECT_EQ(displays.TrophyHuntCountText->Content, hunt.shown) << hunt.trophies;
+    }
+    displays = {};
 }
 
 TEST(LeagueRewardFlyOut, FliesAnIconForEveryTwoOfAnAmountUpToTen) {
