@@ -42,8 +42,8 @@ constexpr int TimedFrames = 30;
 constexpr float DriveSpeed = 30.0f;
 /// Metres behind a circuit's middle that its picture is taken from.
 constexpr float LoopViewBack = 40.0f;
-/// Pixels of a zone's league picture (16:9, declared at half this).
-constexpr glm::ivec2 PictureSize{512, 288};
+/// Pixels of a zone's league picture (3:2, the shape of the league widget and the list rows; declared at half this).
+constexpr glm::ivec2 PictureSize{480, 320};
 /// How far along the first course a zone's picture is taken: past the start, where the zone shows its props.
 constexpr float PictureAlong = 0.45f;
 /// The picture's camera under the race camera's rig, and its lens.
