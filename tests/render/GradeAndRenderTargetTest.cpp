@@ -14,6 +14,8 @@
 #include "host/Host.h"
 #include "render/grade/ColorCorrection.h"
 #include "render/targets/DisablePostEffectsOnLowEnd.h"
+#include "render/RenderPipeline.h"
+#include "render/targets/AdditionalCameraPass.h"
 #include "render/targets/MainRenderTexture.h"
 #include "render/targets/SandwichObject.h"
 
@@ -163,6 +165,20 @@ TEST_F(GradeAndTarget, SandwichesShareOnePictureThatIsMadeAgainOnlyWhenItsSizeCh
         EXPECT_EQ(last == before.lock(), entry.Reused) << entry.Size.x << " x " << entry.Size.y;
     }
     SandwichObject::rt.reset();
+}
+
+TEST_F(GradeAndTarget, ThePipelinesOwnPassRunsOnceForEveryCameraHoweverOftenThePipelineIsApplied) {
+    RenderWorld::Install(world, graphicstest::SharedGraphicsPointer());
+    for (const char* name : {"World", "Preview"})
+        world.CreateObject(name)->AddComponent<Camera>();
+    RenderPipeline pipeline;
+    pipeline.Apply();
+    pipeline.Apply();
+    const ACPassImpl* pass = AdditionalCameraPass::Instance().pass.get();
+    ASSERT_NE(pass, nullptr);
+    const int before = pass->Executions;
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(pass->Executions - before, 2);
 }
 
 } // namespace
