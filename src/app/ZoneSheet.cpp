@@ -32,6 +32,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -191,7 +193,9 @@ int main(int argc, char** argv) {
         along = PictureAlong;
     }
 
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "skarvole-zone-sheet";
+    // A folder of this run's own: builds of other checkouts may render their pictures at the same time.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / fmt::format("skarvole-zone-sheet-{}", ::getpid());
     std::filesystem::create_directories(data);
     engine::Options options;
     options.Drive = true;
@@ -281,6 +285,8 @@ int main(int argc, char** argv) {
             ContactSheet(shots, 6).SavePng(out);
             std::printf("sheet %s\n", out.string().c_str());
         }
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skarvole_zones: %s\n", error.what());

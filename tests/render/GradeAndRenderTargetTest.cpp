@@ -12,10 +12,10 @@
 #include "engine/scene/World.h"
 #include "engine/storage/ScratchFolder.h"
 #include "host/Host.h"
-#include "render/grade/ColorCorrection.h"
-#include "render/targets/DisablePostEffectsOnLowEnd.h"
 #include "render/RenderPipeline.h"
+#include "render/grade/ColorCorrection.h"
 #include "render/targets/AdditionalCameraPass.h"
+#include "render/targets/DisablePostEffectsOnLowEnd.h"
 #include "render/targets/MainRenderTexture.h"
 #include "render/targets/SandwichObject.h"
 
