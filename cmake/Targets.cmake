@@ -118,6 +118,20 @@ skarvole_link_whole(skarvole_zones)
 target_link_libraries(skarvole_zones PRIVATE CLI11::CLI11)
 target_compile_definitions(skarvole_zones PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 
+# The zones' league pictures, rendered from the zone scenes by the build whenever a zone, its scene or the look of
+# the world changes; the game lays them over the drawn stand-ins, as it does the card pictures.
+file(GLOB zone_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/zones/*.yaml
+    ${CMAKE_SOURCE_DIR}/assets/scenes/Scenes/Zone*.yaml ${CMAKE_SOURCE_DIR}/assets/materials/world/*.yaml
+    ${CMAKE_SOURCE_DIR}/assets/shaders/*)
+set(zone_pictures ${CMAKE_BINARY_DIR}/zone-pictures)
+add_custom_command(OUTPUT ${zone_pictures}/art/zones/Zone1.svg
+    COMMAND skarvole_zones --pictures ${zone_pictures}
+    DEPENDS skarvole_zones ${zone_sources}
+    COMMENT "League pictures of every zone, from its scene")
+add_custom_target(skarvole_zone_pictures ALL DEPENDS ${zone_pictures}/art/zones/Zone1.svg)
+add_dependencies(skarvole skarvole_zone_pictures)
+target_compile_definitions(skarvole PRIVATE SKARVOLE_ZONE_PICTURES="${zone_pictures}")
+
 # The texts tool: the shipped text table from its source, and the CSV round trip for translators.
 add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)

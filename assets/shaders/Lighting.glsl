@@ -7,6 +7,15 @@
 #pragma keywords CARSPOTLIGHTS
 
 uniform highp sampler2DShadow _ShadowMap;
+// The light probe's share of the ambient light and the sun's extra brightness; how much the cloud shadows carried
+// by the ground bounce light dim the sun (0 not at all).
+#pragma default _LightProbeOverflow 1
+uniform float _MainLightOverflow;
+uniform float _LightProbeOverflow;
+uniform float _GBLMaskParams;
+// The ground bounce light's (overflow, height of the ground copy, angle, 1 / (overflow + 1)).
+#pragma default _GroundBounceLightParams2 0 0 1 1
+uniform vec4 _GroundBounceLightParams2;
 // Bits 0-7: point and spot lights that reach this object; bit 8: the sun lights it; bit 9: it takes shadows.
 uniform int _LightMask;
 
@@ -92,11 +101,13 @@ vec3 CarSpotLights(vec3 p, vec3 n) {
 }
 #endif
 
-// What reaches a surface of normal n: albedo times (ambient + sun in or out of shadow + nearby lights).
-vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
-    vec3 light = AmbientLight(n);
+// What reaches a surface of normal n: albedo times (ambient + sun in or out of shadow + light bounced up from the
+// ground + nearby lights). `bounce` is the ground's colour under the point, its alpha 0 under a cloud.
+vec3 LightingWithBounce(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance, vec4 bounce) {
+    vec3 light = AmbientLight(n) * _LightProbeOverflow;
     if (_SunDirection.w > 0.5 && (_LightMask & SunBit) != 0) {
-        float facing = max(dot(n, _SunDirection.xyz), 0.0);
+        float facing = max(dot(n, _SunDirection.xyz), 0.0) * (1.0 + _MainLightOverflow);
+        facing *= mix(1.0, bounce.a, _GBLMaskParams);
 #ifdef _SHADOWS
         float shadow = facing > 0.0 ? SunShadow(worldPosition, n, viewDistance) : 1.0;
         light += _SunColor.rgb * facing * mix(1.0, shadow, _SunColor.a);
@@ -104,6 +115,10 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
         light += _SunColor.rgb * facing;
 #endif
     }
+    // Faces turned from the sky catch the ground's colour; the angle decides how far up the sides it reaches.
+    float angle = _GroundBounceLightParams2.z;
+    float below = clamp((angle - n.y) / (1.0 + angle), 0.0, 1.0);
+    light += bounce.rgb * (bounce.a * below * (1.0 + _GroundBounceLightParams2.x));
 #ifdef _LIGHTS
     for (int i = 0; i < 8; ++i) {
         if ((_LightMask & (1 << i)) != 0) light += PointAndSpotLight(i, worldPosition, n);
@@ -113,6 +128,10 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
     light += CarSpotLights(worldPosition, n);
 #endif
     return albedo * light;
+}
+
+vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
+    return LightingWithBounce(albedo, worldPosition, n, viewDistance, vec4(0.0, 0.0, 0.0, 1.0));
 }
 
 // Height fog of the lighting alternative: strength, the height where it starts to thin, a mask offset and

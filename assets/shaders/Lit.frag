@@ -12,6 +12,7 @@ in vec3 worldPosition;
 in vec3 worldNormal;
 in vec4 vertexColor;
 in vec2 uv;
+in vec4 groundBounce;
 
 out vec4 fragColor;
 
@@ -28,6 +29,6 @@ void main() {
     vec3 n = normalize(cross(dFdy(worldPosition), dFdx(worldPosition)));
 #endif
     float viewDistance = length(worldPosition - _CameraPosition.xyz);
-    vec3 colour = Lighting(albedo.rgb, worldPosition, n, viewDistance);
+    vec3 colour = LightingWithBounce(albedo.rgb, worldPosition, n, viewDistance, groundBounce);
     fragColor = vec4(ApplyFog(ApplyHeightFog(colour, worldPosition.y), viewDistance), albedo.a);
 }

@@ -2,6 +2,7 @@
 // wind: the less alpha, the more they move. The phase wraps every 2 pi seconds, so its multiples stay smooth.
 #pragma keywords WIND
 #include "Common.glsl"
+#include "GroundBounce.glsl"
 
 uniform vec4 _WindDirection; // xyz: where the wind blows
 uniform vec4 _WindSettings;  // strength (m), whole cycles per phase turn, gustiness, phase (radians)
@@ -15,6 +16,7 @@ out vec3 worldPosition;
 out vec3 worldNormal;
 out vec4 vertexColor;
 out vec2 uv;
+out vec4 groundBounce;
 
 void main() {
     vec4 world = _ObjectToWorld * vec4(inPosition, 1.0);
@@ -28,6 +30,7 @@ void main() {
     vertexColor.a = 1.0;
 #endif
     worldPosition = world.xyz;
+    groundBounce = GroundBounceAt(world.xyz);
 #ifdef SMOOTH_NORMALS
     worldNormal = transpose(inverse(mat3(_ObjectToWorld))) * inNormal;
 #else

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     // The card pictures the build renders from the car models lie over the drawn stand-ins (and under --assets).
     if (std::filesystem::is_directory(SKARVOLE_CAR_PICTURES))
         options->AssetFolders.insert(options->AssetFolders.begin() + 1, SKARVOLE_CAR_PICTURES);
+    // So do the zones' league pictures, rendered from the zone scenes.
+    if (std::filesystem::is_directory(SKARVOLE_ZONE_PICTURES))
+        options->AssetFolders.insert(options->AssetFolders.begin() + 1, SKARVOLE_ZONE_PICTURES);
     // The game starts in its first scene, whose loader leads on to the tutorial or the main screen.
     if (options->Scene.empty()) options->Scene = FirstScene;
     try {

@@ -1,5 +1,7 @@
 // The zone sheet: renders every zone in each of its lightings from the race camera into one contact sheet, and
 // prints what each picture cost to draw. With --zone and --at it renders one zone from a chosen place instead.
+// With --pictures it writes the league pictures of the eight zones, taken in each zone's first lighting.
+#include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Scenes.h"
 #include "engine/graphics/Bitmap.h"
@@ -13,8 +15,12 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "race/car/Car.h"
+#include "race/track/ZoneTrackProps.h"
 #include "render/SkyboxSetter.h"
 #include "render/TrackLighting.h"
+#include "render/cars/CarPhotographer.h"
+#include "render/targets/MainRenderTexture.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -23,7 +29,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +44,14 @@ constexpr int TimedFrames = 30;
 constexpr float DriveSpeed = 30.0f;
 /// Metres behind a circuit's middle that its picture is taken from.
 constexpr float LoopViewBack = 40.0f;
+/// Pixels of a zone's league picture (3:2, the shape of the league widget and the list rows; declared at half this).
+constexpr glm::ivec2 PictureSize{480, 320};
+/// How far along the first course a zone's picture is taken: past the start, where the zone shows its props.
+constexpr float PictureAlong = 0.45f;
+/// The picture's camera under the race camera's rig, and its lens.
+constexpr glm::vec3 PicturePosition{0.0f, 22.0f, -40.0f};
+constexpr glm::vec3 PictureAngles{22.0f, 0.0f, 0.0f};
+constexpr float PictureFieldOfView = 45.0f;
 
 struct Shot {
     std::string Scene;
@@ -57,11 +74,14 @@ std::vector<engine::Object*> FirstTrackWaypoints(engine::World& world) {
 }
 
 /// Puts the current lighting's camera rig on the first track, `along` of the way from its start.
-void PlaceRig(TrackLighting& lighting, const std::vector<engine::Object*>& waypoints, float along, float ahead) {
+/// With `alongRoad` the rig also turns to look along the course there.
+void PlaceRig(TrackLighting& lighting, const std::vector<engine::Object*>& waypoints, float along, float ahead,
+              bool alongRoad = false) {
     SkyboxSetter* current = lighting.Current.Get();
     if (!current || !current->cameraParent || waypoints.empty()) return;
+    current->ResetCamera();
     const bool loops = glm::distance(waypoints.front()->WorldPosition(), waypoints.back()->WorldPosition()) < 20.0f;
-    if (loops) {
+    if (loops && !alongRoad) {
         // A circuit is seen from behind its middle, so that the picture shows the ground it encloses.
         glm::vec3 middle(0.0f);
         for (const engine::Object* waypoint : waypoints)
@@ -77,6 +97,13 @@ void PlaceRig(TrackLighting& lighting, const std::vector<engine::Object*>& waypo
         glm::mix(waypoints[below]->WorldPosition(), waypoints[above]->WorldPosition(), index - float(below));
     position += glm::vec3(0.0f, 0.0f, ahead);
     current->cameraParent->SetWorldPosition(position);
+    if (alongRoad) {
+        // Looking up the road from a little way back along it.
+        const size_t back = below >= 4 ? below - 4 : 0;
+        const glm::vec3 heading = waypoints[above]->WorldPosition() - waypoints[back]->WorldPosition();
+        current->cameraParent->SetWorldRotation(
+            glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
 }
 
 engine::Bitmap Downscale(const engine::Bitmap& source, int factor) {
@@ -112,6 +139,28 @@ engine::Bitmap ContactSheet(const std::vector<Shot>& shots, int columns) {
     return sheet;
 }
 
+/// The world alone: the race's screens and its cars go; the sheet places the lighting's camera rig itself.
+void EmptyTheRoad(engine::World& world) {
+    // The race controller goes too, so that no car is loaded and no countdown starts later.
+    for (const char* name : {"RaceUI", "Race"})
+        if (engine::Object* part = world.ActiveScene().Find(name)) part->SetActive(false);
+    for (engine::Object* root : world.ActiveScene().Roots()) {
+        for (Car* car : root->GetComponentsInChildren<Car>())
+            car->GetObject().SetActive(false);
+        for (ZoneTrackProps* props : root->GetComponentsInChildren<ZoneTrackProps>())
+            if (engine::Animator* countdown = props->CountDown.Get()) countdown->GetObject().SetActive(false);
+    }
+}
+
+/// The 3D view's picture at the window's full width, so that a zone picture is as sharp as it is drawn.
+void FullWidthWorldView(engine::World& world, int width) {
+    engine::Object* view = world.ActiveScene().Find("WorldView");
+    MainRenderTexture* target = view ? view->GetComponent<MainRenderTexture>() : nullptr;
+    if (!target) return;
+    target->width = width;
+    target->SetRenderTextureResolution();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,9 +179,23 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "pixels of each picture as drawn");
     app.add_option("--height", height, "pixels of each picture as drawn");
     app.add_option("--shrink", shrink, "each picture is this many times smaller on the sheet");
+    std::filesystem::path pictures;
+    app.add_option("--pictures", pictures, "write the zones' league pictures under this folder (art/zones/<zone>.svg)");
     CLI11_PARSE(app, argc, argv);
+    if (!pictures.empty()) {
+        // Landscape postcards, drawn at twice the picture's size and shrunk for smooth edges; the SVG declares
+        // half of that again, as the card pictures do.
+        scenes = {"Scenes/Zone1", "Scenes/Zone2", "Scenes/Zone3", "Scenes/Zone4",
+                  "Scenes/Zone5", "Scenes/Zone6", "Scenes/Zone7", "Scenes/Zone8"};
+        width = PictureSize.x * 2;
+        height = PictureSize.y * 2;
+        shrink = 2;
+        along = PictureAlong;
+    }
 
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "skarvole-zone-sheet";
+    // A folder of this run's own: builds of other checkouts may render their pictures at the same time.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / fmt::format("skarvole-zone-sheet-{}", ::getpid());
     std::filesystem::create_directories(data);
     engine::Options options;
     options.Drive = true;
@@ -163,6 +226,30 @@ int main(int argc, char** argv) {
                 continue;
             }
             const std::vector<engine::Object*> waypoints = FirstTrackWaypoints(world);
+            EmptyTheRoad(world);
+            if (!pictures.empty()) {
+                SkyboxSetter* first = lighting->Alternatives.empty() ? nullptr : lighting->Alternatives[0].Get();
+                if (!first) continue;
+                FullWidthWorldView(world, width);
+                lighting->SetAlternative(*first);
+                PlaceRig(*lighting, waypoints, along, 0.0f, true);
+                // A postcard rather than the race view: lower and further back, looking up the road to the horizon.
+                if (engine::Camera* camera = first->MainCamera.Get()) {
+                    camera->GetObject().SetLocalPosition(PicturePosition);
+                    camera->GetObject().SetLocalEulerAngles(PictureAngles);
+                    camera->FieldOfView = PictureFieldOfView;
+                }
+                Step(world, SettleFrames);
+                const std::filesystem::path shot = data / "shot.png";
+                renderer->SaveScreenshot(shot);
+                const std::filesystem::path folder = pictures / "art" / "zones";
+                std::filesystem::create_directories(folder);
+                const std::string zone = std::filesystem::path(scene).filename().string();
+                std::ofstream(folder / (zone + ".svg"))
+                    << CarPhotographer::CardDocument(Downscale(engine::Bitmap::LoadPng(shot), shrink));
+                std::printf("picture %s\n", (folder / (zone + ".svg")).string().c_str());
+                continue;
+            }
             for (const engine::Ref<SkyboxSetter>& alternative : lighting->Alternatives) {
                 SkyboxSetter* setter = alternative.Get();
                 if (!setter) continue;
@@ -194,8 +281,12 @@ int main(int argc, char** argv) {
                 shots.push_back({scene, name, Downscale(engine::Bitmap::LoadPng(picture), std::max(shrink, 1))});
             }
         }
-        ContactSheet(shots, 6).SavePng(out);
-        std::printf("sheet %s\n", out.string().c_str());
+        if (pictures.empty()) {
+            ContactSheet(shots, 6).SavePng(out);
+            std::printf("sheet %s\n", out.string().c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skarvole_zones: %s\n", error.what());

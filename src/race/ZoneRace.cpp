@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/graphics/components/ShadowVolume.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
@@ -53,6 +54,10 @@ using Submode = LoadingUI::GameSubmode;
 
 constexpr const char* RacingPlaylist = "Racing";
 constexpr float TutorialMusicFadeSeconds = 0.1f;
+/// The shadow fit of the replay viewer's far viewpoints.
+constexpr int ReplayShadowResolution = 2048;
+constexpr float ReplayShadowNear = 40.0f;
+constexpr float ReplayShadowFar = 120.0f;
 
 engine::RenderSettings* CurrentRenderSettings() {
     engine::RenderWorld* renderer = engine::RenderWorld::Current();
@@ -164,6 +169,11 @@ void ZoneRace::SetupPreviewCamera() {
         main->FieldOfView = preview->FieldOfView;
         main->NearClip = preview->NearClip;
         main->FarClip = preview->FarClip;
+        // The preview pose brings its own shadow fit, when both cameras have one.
+        engine::ShadowVolume* mainVolume = main->GetComponent<engine::ShadowVolume>();
+        engine::ShadowVolume* previewVolume = preview->GetComponent<engine::ShadowVolume>();
+        if (mainVolume && previewVolume)
+            mainVolume->ReplacementVolume = engine::Ref<engine::ShadowVolume>(previewVolume);
     }
     if (engine::RenderSettings* settings = CurrentRenderSettings())
         settings->ShadowDistance = PreviewCameraShadowDistance;
@@ -172,6 +182,19 @@ void ZoneRace::SetupPreviewCamera() {
 void ZoneRace::CancelPreviewCamera() {
     ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.RecoverCameraSecondaries(); });
     if (engine::RenderSettings* settings = CurrentRenderSettings()) settings->ShadowDistance = originalShadowDistance;
+    engine::Camera* main = Game::MainCamera();
+    if (engine::ShadowVolume* volume = main ? main->GetComponent<engine::ShadowVolume>() : nullptr) {
+        volume->ReplacementVolume = {};
+        // The replay viewer's other viewpoints look from further off: one fit that covers all of them.
+        if (LoadingUI::Mode == Mode::RACEREPLAY && RaceRecordingUI::CamMode > 0) {
+            volume->DistanceOffset = 0.0f;
+            volume->FovModifier = 1.0f;
+            volume->Resolution = ReplayShadowResolution;
+            volume->NearBottom = ReplayShadowNear;
+            volume->FarTop = ReplayShadowFar;
+            volume->Oblique = engine::Vec2(0.0f);
+        }
+    }
     ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.SetEnabled(true); });
 }
 

@@ -1,8 +1,11 @@
 #include "render/RenderPipeline.h"
 
 #include "core/SettingsAsset.h"
+#include "engine/graphics/ForwardRenderer.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/reflect/Reflect.h"
+#include "render/targets/AdditionalCameraPass.h"
 
 RECORD(RenderPipeline, FIELDS(Name, Shadows, ShadowMapSize, SampleCount, RenderScale, ShadowDistance));
 
@@ -27,6 +30,10 @@ void RenderPipeline::Apply() const {
     settings.SampleCount = SampleCount;
     settings.RenderScale = RenderScale;
     settings.ShadowDistance = ShadowDistance;
+    // The pipeline's own renderer feature.
+    AdditionalCameraPass& feature = AdditionalCameraPass::Instance();
+    feature.Create();
+    feature.AddRenderPasses(renderer->GetGraphics().Renderer());
 }
 
 std::string RenderPipeline::InUseName() {

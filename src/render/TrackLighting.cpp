@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTraits.h"
 #include "engine/scene/World.h"
 #include "race/ZoneRace.h"
+#include "raceui/TutorialSettings.h"
 #include "render/BetterShadowCulling.h"
 #include "render/CameraEffects.h"
 #include "render/SkyboxSetter.h"
@@ -85,10 +86,18 @@ void TrackLighting::Remember(int index) {
 }
 
 engine::Routine TrackLighting::StartCo() {
-    while (!ui::Singleton<ZoneRace>::Instance().Get())
+    ZoneRace* race = nullptr;
+    while (!(race = ui::Singleton<ZoneRace>::Instance().Get()))
         co_await engine::NextFrame{};
-    // A tutorial whose settings name a lighting sets it itself once it is set up; the last choice stands, so
-    // the ordinary draw here never leaves a tutorial without one.
+    // The tutorial is always seen in the light its settings name; without one it takes the ordinary draw, so that
+    // it never waits for a lighting that does not come.
+    if (LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL) {
+        const TutorialSettings* tutorial = race->GetObject().GetComponent<TutorialSettings>();
+        if (SkyboxSetter* chosen = tutorial ? tutorial->Lighting.Get() : nullptr) {
+            SetAlternative(*chosen);
+            co_return;
+        }
+    }
     if (Alternatives.empty()) co_return;
     const int count = int(Alternatives.size());
     int index = engine::Random::Range(0, count);

@@ -12,9 +12,12 @@
 #include "engine/scene/World.h"
 #include "engine/storage/ScratchFolder.h"
 #include "host/Host.h"
+#include "render/RenderPipeline.h"
 #include "render/grade/ColorCorrection.h"
+#include "render/targets/AdditionalCameraPass.h"
 #include "render/targets/DisablePostEffectsOnLowEnd.h"
 #include "render/targets/MainRenderTexture.h"
+#include "render/targets/SandwichObject.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,49 @@ TEST_F(GradeAndTarget, TheWorldsPictureHasAFixedWidthAndTheScreensShape) {
     next->SetActive(true);
     EXPECT_TRUE(first.expired()) << "the last scene's picture is released";
     EXPECT_EQ(MainRenderTexture::Texture->Size(), Vec2i(512, 230));
+}
+
+TEST_F(GradeAndTarget, SandwichesShareOnePictureThatIsMadeAgainOnlyWhenItsSizeChanges) {
+    RenderWorld::Install(world, graphicstest::SharedGraphicsPointer());
+    struct Case {
+        Vec2 Size;
+        Vec2i Made; ///< (0, 0): no picture.
+        bool Reused;
+    };
+    const Case cases[] = {
+        {{300.4f, 200.6f}, {300, 201}, false}, {{299.6f, 201.2f}, {300, 201}, true}, // the same whole pixels
+        {{10.5f, 11.5f}, {10, 12}, false},                                           // halves go to the even neighbour
+        {{0.0f, 50.0f}, {0, 0}, false}, // a flat element leaves its camera without a picture
+        {{40.0f, 40.0f}, {40, 40}, false},
+    };
+    std::shared_ptr<RenderTarget> last;
+    for (const Case& entry : cases) {
+        const std::weak_ptr<RenderTarget> before = last;
+        last = SandwichObject::PrepareTexture(entry.Size);
+        if (entry.Made == Vec2i(0)) {
+            EXPECT_FALSE(last);
+            EXPECT_FALSE(SandwichObject::rt) << "the old picture is let go";
+            continue;
+        }
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->Size(), entry.Made);
+        EXPECT_EQ(last == before.lock(), entry.Reused) << entry.Size.x << " x " << entry.Size.y;
+    }
+    SandwichObject::rt.reset();
+}
+
+TEST_F(GradeAndTarget, ThePipelinesOwnPassRunsOnceForEveryCameraHoweverOftenThePipelineIsApplied) {
+    RenderWorld::Install(world, graphicstest::SharedGraphicsPointer());
+    for (const char* name : {"World", "Preview"})
+        world.CreateObject(name)->AddComponent<Camera>();
+    RenderPipeline pipeline;
+    pipeline.Apply();
+    pipeline.Apply();
+    const ACPassImpl* pass = AdditionalCameraPass::Instance().pass.get();
+    ASSERT_NE(pass, nullptr);
+    const int before = pass->Executions;
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(pass->Executions - before, 2);
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/ScratchFolder.h"
 #include "host/Host.h"
+#include "render/mesh/AOBaker.h"
 #include "render/mesh/HugeMesh.h"
 #include "render/mesh/NormalSkewer.h"
 #include "render/mesh/RuntimeStaticBatching.h"
+#include "render/mesh/SetToStatic.h"
+#include "render/mesh/ShadowMerger.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +100,65 @@ TEST_F(MeshTools, BatchingLeavesTaggedAndManyMaterialObjectsApartAndSkipsSmallPh
 
     EXPECT_EQ(batching->Batch(), 2);
     EXPECT_FALSE(root->Find("Tower")->GetComponent<MeshRenderer>()->Item().Ranges.empty());
+    EXPECT_TRUE(root->Find("Tower")->Static) << "what is merged may never move";
     EXPECT_TRUE(sail->Item().Ranges.empty());
+    EXPECT_FALSE(sail->GetObject().Static);
     EXPECT_TRUE(fancy->Item().Ranges.empty());
+}
+
+TEST_F(MeshTools, SceneryIsMarkedStaticExceptWhatThePhysicsMovesOrWhatIsSwitchedOff) {
+    Object* root = world.CreateObject("Scenery");
+    root->SetActive(false);
+    Box("Kiosk", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), root);
+    Object* barrel = &Box("Barrel", {2.0f, 0.0f, 0.0f}, glm::vec3(1.0f), root)->GetObject();
+    barrel->AddComponent<Rigidbody>();
+    Object* spare = &Box("Spare", {4.0f, 0.0f, 0.0f}, glm::vec3(1.0f), root)->GetObject();
+    spare->SetActive(false);
+    root->AddComponent<SetToStatic>();
+    root->SetActive(true);
+    EXPECT_TRUE(root->Static);
+    EXPECT_TRUE(root->Find("Kiosk")->Static);
+    EXPECT_FALSE(barrel->Static);
+    EXPECT_FALSE(spare->Static);
+}
+
+TEST_F(MeshTools, ShadowCellsGatherTheCastersThatShareACellAndLeaveLoneOnesOut) {
+    Object* target = world.CreateObject("Village");
+    MeshRenderer* a = Box("House A", {1.0f, 0.0f, 1.0f}, glm::vec3(1.0f), target);
+    MeshRenderer* b = Box("House B", {3.0f, 0.0f, 2.0f}, glm::vec3(1.0f), target);
+    Box("Barn", {55.0f, 0.0f, 1.0f}, glm::vec3(1.0f), target);
+    Box("Puddle", {2.0f, 0.0f, 1.5f}, glm::vec3(1.0f), target)->ShadowCasting = ShadowMode::Off;
+    auto* merger = world.CreateObject("Merger")->AddComponent<ShadowMerger>();
+    merger->FillIn();
+    EXPECT_TRUE(merger->merges.empty()) << "without a target nothing happens";
+    merger->Target = Ref<Object>(target);
+    merger->CellSize = {10.0f, 10.0f};
+    merger->FillIn();
+    ASSERT_EQ(merger->merges.size(), 1u) << "the barn stands alone, the puddle casts nothing";
+    ASSERT_EQ(merger->merges[0].mrs.size(), 2u);
+    EXPECT_EQ(merger->merges[0].mrs[0].Get(), a);
+    EXPECT_EQ(merger->merges[0].mrs[1].Get(), b);
+    merger->FillIn();
+    EXPECT_EQ(merger->merges.size(), 1u) << "filling in again starts afresh";
+}
+
+TEST_F(MeshTools, TheBakerJoinsEveryMeshAsPlacedIntoOne) {
+    Object* meshes = world.CreateObject("Pieces");
+    Box("Left", {-5.0f, 0.0f, 0.0f}, glm::vec3(1.0f), meshes);
+    Box("Right", {5.0f, 0.0f, 0.0f}, glm::vec3(2.0f), meshes);
+    Object* output = world.CreateObject("Baked");
+    output->SetLocalPosition({7.0f, 7.0f, 7.0f});
+    auto* baker = output->AddComponent<AOBaker>();
+    baker->meshes = Ref<Object>(meshes);
+    baker->filter = Ref<MeshRenderer>(output->AddComponent<MeshRenderer>());
+    const int box = Primitives::Box()->VertexCount();
+    EXPECT_EQ(baker->Bake(), 2 * box);
+    const Mesh& combined = *output->GetComponent<MeshRenderer>()->Item().Mesh;
+    EXPECT_EQ(combined.Name, "Combined");
+    EXPECT_EQ(combined.TriangleCount(), 2 * Primitives::Box()->TriangleCount());
+    EXPECT_NEAR(combined.LocalBounds().Min().x, -5.5f, 1e-4f) << "the left box as placed";
+    EXPECT_NEAR(combined.LocalBounds().Max().x, 6.0f, 1e-4f) << "the right one, twice the size";
+    EXPECT_EQ(output->WorldPosition(), glm::vec3(0.0f)) << "drawn from the origin, where its vertices are";
 }
 
 TEST_F(MeshTools, NormalsBendTowardTheirTrianglesCentre) {

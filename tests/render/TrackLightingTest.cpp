@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "race/ZoneRace.h"
 #include "raceui/RaceRecordingUI.h"
+#include "raceui/TutorialSettings.h"
 #include "render/CameraEffects.h"
 #include "render/DayNightOnlyObject.h"
 #include "render/SkyboxSetter.h"
@@ -45,10 +46,13 @@ protected:
             world.Frame(Frame);
     }
 
-    /// Builds the scene anew under `name`; `nights` says which alternatives are lit for night.
-    TrackLighting& Enter(const std::string& name, std::vector<bool> nights) {
+    /// Builds the scene anew under `name`; `nights` says which alternatives are lit for night. With `tutorial`,
+    /// the race controller's tutorial settings name that alternative as the tutorial's light.
+    TrackLighting& Enter(const std::string& name, std::vector<bool> nights, int tutorial = -1) {
         world.ReplaceActiveScene(name);
-        world.CreateObject("Race")->AddComponent<ZoneRace>();
+        Object* race = world.CreateObject("Race");
+        race->AddComponent<ZoneRace>();
+        auto* settings = tutorial >= 0 ? race->AddComponent<TutorialSettings>() : nullptr;
         Object* root = world.CreateObject("Lighting");
         root->SetActive(false);
         auto* lighting = root->AddComponent<TrackLighting>();
@@ -64,6 +68,7 @@ protected:
             camera->SetLocalPosition({0.0f, 35.0f, -45.0f});
             setter->MainCamera = Ref<Camera>(camera->AddComponent<Camera>());
             lighting->Alternatives.emplace_back(setter);
+            if (settings && int(i) == tutorial) settings->Lighting = Ref<SkyboxSetter>(setter);
         }
         root->SetActive(true);
         Step(2);
@@ -102,6 +107,16 @@ TEST_F(Lightings, TheCurrentAlternativeAloneIsActiveAndItsCameraIsTheMainCamera)
         EXPECT_EQ(Game::MainCamera(), lighting.Alternatives[size_t(choice)]->MainCamera.Get());
         EXPECT_EQ(TrackLighting::prevZoneLightingID["Scenes/Zone1"], choice) << "the choice is remembered";
     }
+}
+
+TEST_F(Lightings, TheTutorialIsAlwaysSeenInTheLightItsSettingsName) {
+    const LoadingUI::GameMode mode = LoadingUI::Mode;
+    LoadingUI::Mode = LoadingUI::GameMode::TUTORIAL;
+    for (int race = 0; race < 4; ++race)
+        EXPECT_EQ(IndexOfCurrent(Enter("Scenes/Tutorial", {false, false, true}, 2)), 2) << "race " << race;
+    EXPECT_GE(IndexOfCurrent(Enter("Scenes/Tutorial", {false, true})), 0)
+        << "without one named, the ordinary draw lights it";
+    LoadingUI::Mode = mode;
 }
 
 TEST_F(Lightings, NextLightingWrapsAndStartsFromTheSecondWhenNoneIsActive) {

@@ -14,6 +14,7 @@ in vec3 worldPosition;
 in vec3 worldNormal;
 in vec4 vertexColor;
 in vec2 uv;
+in vec4 groundBounce;
 
 out vec4 fragColor;
 
@@ -29,7 +30,7 @@ void main() {
     vec3 n = normalize(cross(dFdy(worldPosition), dFdx(worldPosition)));
 #endif
     float viewDistance = length(worldPosition - _CameraPosition.xyz);
-    vec3 colour = Lighting(albedo.rgb, worldPosition, n, viewDistance);
+    vec3 colour = LightingWithBounce(albedo.rgb, worldPosition, n, viewDistance, groundBounce);
     // A cool tint keeps the ghost readable as a ghost against warm roads.
     colour = mix(colour, vec3(0.55, 0.85, 1.0), 0.25);
     fragColor = vec4(ApplyFog(colour, viewDistance), albedo.a * GhostAlpha);

@@ -427,18 +427,30 @@ struct ForwardRenderer::Impl {
     struct ShadowSetup {
         Mat4 ViewProjection{1.0f};
         float TexelWorldSize = 0.0f;
+        int MapSize = 0;
     };
 
     /// A sphere around the shadowed slice of the view fixes the map's size whatever way the camera turns, and
     /// snapping its centre to whole texels keeps shadow edges from crawling as the camera moves.
     ShadowSetup FitShadow(const RenderCamera& camera, const RenderLight& sun, const RenderSettings& settings) {
         const Vec2i screen = context.ScreenSize();
-        const float sliceFar = std::min(camera.FarClip, settings.ShadowDistance);
+        const ShadowFit fit = camera.Shadow.value_or(ShadowFit{});
+        float sliceNear = fit.NearBottom > 0.0f ? fit.NearBottom : camera.NearClip;
+        float sliceFar = std::min(camera.FarClip, settings.ShadowDistance);
+        if (fit.FarTop > 0.0f) sliceFar = std::min(sliceFar, fit.FarTop);
+        sliceNear = std::min(sliceNear, sliceFar);
+        // The slice is taken through the modified lens, then pushed along the view.
+        RenderCamera lens = camera;
+        if (fit.FovModifier > 0.0f && fit.FovModifier != 1.0f) {
+            lens.FieldOfView = std::clamp(camera.FieldOfView * fit.FovModifier, 1.0f, 179.0f);
+            lens.ProjectionOverride.reset();
+        }
+        const Vec3 push = camera.Rotation * Vec3(0.0f, 0.0f, fit.DistanceOffset);
         Vec3 corners[8];
         int count = 0;
-        for (float depth : {camera.NearClip, sliceFar}) {
+        for (float depth : {sliceNear, sliceFar}) {
             for (Vec2 corner : {Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f)}) {
-                corners[count++] = camera.ViewportToWorldPoint(Vec3(corner, depth), screen);
+                corners[count++] = lens.ViewportToWorldPoint(Vec3(corner, depth), screen) + push;
             }
         }
         Vec3 center{0.0f};
@@ -448,22 +460,24 @@ struct ForwardRenderer::Impl {
         for (const Vec3& corner : corners)
             radius = std::max(radius, glm::length(corner - center));
         radius = std::ceil(radius * 4.0f) / 4.0f;
+        center += camera.Rotation * Vec3(fit.Oblique.x * radius, fit.Oblique.y * radius, 0.0f);
+        const int mapSize = fit.Resolution > 0 ? fit.Resolution : settings.ShadowMapSize;
 
         const Vec3 forward = glm::normalize(sun.Direction);
         const Vec3 up = std::abs(forward.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
         const Mat4 rotation = glm::lookAtLH(Vec3(0.0f), forward, up);
         Vec3 lightCenter = Vec3(rotation * Vec4(center, 1.0f));
-        const float texel = 2.0f * radius / float(settings.ShadowMapSize);
+        const float texel = 2.0f * radius / float(mapSize);
         lightCenter.x = std::floor(lightCenter.x / texel) * texel;
         lightCenter.y = std::floor(lightCenter.y / texel) * texel;
         const Mat4 projection =
             glm::orthoLH_NO(lightCenter.x - radius, lightCenter.x + radius, lightCenter.y - radius,
                             lightCenter.y + radius, lightCenter.z - radius - ShadowCasterReach, lightCenter.z + radius);
-        return {projection * rotation, texel};
+        return {projection * rotation, texel, mapSize};
     }
 
     void DrawShadowMap(const ShadowSetup& setup, const RenderLight& sun, const RenderScene& scene) {
-        const int size = scene.Settings.ShadowMapSize;
+        const int size = setup.MapSize > 0 ? setup.MapSize : scene.Settings.ShadowMapSize;
         EnsureShadowMap(size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, size, size);

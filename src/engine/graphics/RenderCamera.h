@@ -19,6 +19,20 @@ enum class CameraClear {
     Nothing,
 };
 
+/// How the sun's shadow map is fitted to a camera's view. The shadowed slice of the view runs from `NearBottom` to
+/// `FarTop` metres in front of the camera (0: from the near clip plane, and to the shadow distance), seen through
+/// `FovModifier` times the camera's field of view and pushed `DistanceOffset` metres further along the view; the
+/// sphere around it moves by `Oblique` of its radius along the camera's right and up. `Resolution` gives the
+/// map's texels a side (0: the render settings').
+struct ShadowFit {
+    float DistanceOffset = 0.0f;
+    float FovModifier = 1.0f;
+    float NearBottom = 0.0f;
+    float FarTop = 0.0f;
+    int Resolution = 0;
+    Vec2 Oblique{0.0f};
+};
+
 /// A camera as the renderer sees it: pose, lens, where it draws and what it sees. Space is left-handed with
 /// y up and the camera looking along its +z; viewport coordinates run from (0, 0) at the bottom left to (1, 1)
 /// at the top right of the camera's own rectangle.
@@ -44,6 +58,8 @@ struct RenderCamera {
     float Depth = 0.0f; ///< Cameras draw in increasing depth; equal depths keep their list order.
     /// Replaces the lens's own projection (same convention as StandardProjection) until reset.
     std::optional<Mat4> ProjectionOverride;
+    /// The camera's own shadow fit; none fits the map to the whole slice up to the shadow distance.
+    std::optional<ShadowFit> Shadow;
 
     /// World to camera space.
     Mat4 ViewMatrix() const;

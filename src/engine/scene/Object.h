@@ -25,6 +25,8 @@ public:
     std::string Tag;
     /// One of 32 layers; cameras and physics filter by it.
     int Layer = 0;
+    /// Promised never to move again (marked by static batching and by scene set-up): merged meshes rely on it.
+    bool Static = false;
 
     ~Object() override;
 

@@ -238,6 +238,7 @@ Object* World::Clone(const Object& original, Object* parent) {
         std::shared_ptr<Object> copy(new Object());
         copy->Name = source.Name;
         copy->Tag = source.Tag;
+        copy->Static = source.Static;
         copy->Layer = source.Layer;
         copy->activeSelf = source.activeSelf;
         copy->localPosition = source.localPosition;

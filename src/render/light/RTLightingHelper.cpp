@@ -15,6 +15,7 @@ COMPONENT(RTLightingHelper);
 
 std::vector<RTLightingHelper*> RTLightingHelper::helpers;
 RTLightingHelper* RTLightingHelper::prevRT = nullptr;
+bool RTLightingHelper::Initialized = false;
 
 namespace {
 
@@ -35,6 +36,7 @@ void RTLightingHelper::OnCreate() {
         registeredWith = &renderer->GetGraphics();
         renderer->GetGraphics().Renderer().AddBeforeCamera(&RTLightingHelper::BeginRender);
     }
+    Initialized = renderer && registeredWith == &renderer->GetGraphics();
 }
 
 void RTLightingHelper::BeginRender(const engine::RenderCamera& camera) {
@@ -80,6 +82,8 @@ void RTLightingHelper::OnPostRender() {
         globals->SetVector(HeightFog, HeightFogBackup);
     }
     Inited = false;
+    // The scene's ground bounce comes back at once, before the next camera draws.
+    GroundBounceLight::ReApplyLast();
 }
 
 void RTLightingHelper::OnDeactivate() {

@@ -30,6 +30,8 @@ public:
 
     /// Every live instance, in creation order.
     static std::vector<RTLightingHelper*> helpers;
+    /// The begin-camera notice is registered with the renderer in use.
+    static bool Initialized;
 
     /// Runs before every camera of every frame.
     static void BeginRender(const engine::RenderCamera& camera);

@@ -5,11 +5,12 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
+#include "render/mesh/ShadowMerger.h"
 
 #include <chrono>
 #include <vector>
 
-COMPONENT(RuntimeStaticBatching);
+COMPONENT(RuntimeStaticBatching, FIELDS(OPTIONAL(ShadowMerger)));
 
 namespace {
 
@@ -38,6 +39,7 @@ int RuntimeStaticBatching::Batch() {
     for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
         if (!renderer->Enabled() || renderer->GetObject().Tag == SkipTag) continue;
         if (renderer->SharedMaterials().size() > size_t(MaxMaterials)) continue;
+        renderer->GetObject().Static = true;
         items.push_back(&renderer->Item());
     }
     engine::CombineStatic(items);

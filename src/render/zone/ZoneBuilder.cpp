@@ -21,7 +21,8 @@
 #include <chrono>
 #include <cmath>
 
-COMPONENT(ZoneBuilder, FIELDS(Description, Material, GlowMaterial));
+COMPONENT(ZoneBuilder,
+          FIELDS(Description, Material, GlowMaterial, Bounce, BounceAngle, BounceOverflow, Clouds, CloudDrift));
 
 namespace {
 
@@ -63,6 +64,7 @@ void ZoneBuilder::Build() {
     PlaceTiles(geometry);
     PlaceColliders(geometry);
     PlaceMarkers(geometry);
+    PlaceBounceGround(geometry);
     // The race's side of the ground: verge areas, ground kinds, boost-patch triggers and pin bodies.
     RaceGround::Dress(GetObject(), geometry, *Description);
     figures.Triangles = geometry.TriangleCount();

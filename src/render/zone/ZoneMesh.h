@@ -32,6 +32,8 @@ public:
     bool Empty() const { return positions.empty(); }
     int TriangleCount() const { return int(indices.size() / 3); }
     const std::vector<glm::vec3>& Positions() const { return positions; }
+    const std::vector<engine::Color32>& Colours() const { return colours; }
+    const std::vector<uint32_t>& Indices() const { return indices; }
 
     std::shared_ptr<engine::Mesh> ToMesh(const char* name) const;
     std::shared_ptr<engine::CollisionMesh> ToCollisionMesh() const;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/graphics/components/ShadowVolume.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 
@@ -44,6 +45,8 @@ const RenderCamera& Camera::Description() const {
     description.Target = TargetTexture;
     description.Depth = Depth;
     description.ProjectionOverride = projectionOverride;
+    const ShadowVolume* volume = GetComponent<ShadowVolume>();
+    description.Shadow = volume ? std::optional<ShadowFit>(volume->Fit()) : std::nullopt;
     return description;
 }
 

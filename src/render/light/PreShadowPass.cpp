@@ -1,0 +1,5 @@
+#include "render/light/PreShadowPass.h"
+
+#include "engine/reflect/Reflect.h"
+
+COMPONENT(PreShadowPass);

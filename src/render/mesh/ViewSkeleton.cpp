@@ -1,0 +1,5 @@
+#include "render/mesh/ViewSkeleton.h"
+
+#include "engine/reflect/Reflect.h"
+
+COMPONENT(ViewSkeleton);

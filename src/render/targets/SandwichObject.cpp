@@ -1,0 +1,73 @@
+#include "render/targets/SandwichObject.h"
+
+#include "core/Game.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/RenderWorld.h"
+#include "engine/reflect/Reflect.h"
+
+#include <cmath>
+
+COMPONENT(SandwichObject, FIELDS(OPTIONAL(UIPosition)));
+
+std::shared_ptr<engine::RenderTarget> SandwichObject::rt;
+
+namespace {
+
+/// How much sharper than the element the picture is drawn.
+constexpr float Sharpness = 1.5f;
+
+} // namespace
+
+std::shared_ptr<engine::RenderTarget> SandwichObject::PrepareTexture(engine::Vec2 size) {
+    const int width = int(std::nearbyint(size.x));
+    const int height = int(std::nearbyint(size.y));
+    if (rt && rt->Width() == width && rt->Height() == height) return rt;
+    rt.reset();
+    if (width <= 0 || height <= 0) return nullptr;
+    rt = std::make_shared<engine::RenderTarget>(width, height, engine::RenderTargetOptions{});
+    if (engine::RenderWorld* renderer = engine::RenderWorld::Current())
+        renderer->ProvideInterfaceTexture(InterfaceName, rt->ColorTexture());
+    return rt;
+}
+
+std::shared_ptr<engine::RenderTarget> SandwichObject::GetTexture() const {
+    return SelfCamera ? SelfCamera->TargetTexture : nullptr;
+}
+
+void SandwichObject::OnCreate() {
+    SelfCamera = engine::Ref<engine::Camera>(GetComponent<engine::Camera>());
+}
+
+void SandwichObject::OnLateFrame() {
+    engine::RectTransform* element = UIPosition.Get();
+    if (!element || !SelfCamera) return;
+    engine::Canvas* canvas = element->GetObject().GetComponentInParent<engine::Canvas>();
+    const std::optional<engine::CameraView>* view = canvas ? &canvas->Camera() : nullptr;
+    if (!view || !view->has_value()) return;
+    const engine::CameraView& camera = **view;
+    // Corners run bottom left, top left, top right, bottom right.
+    const std::array<glm::vec3, 4> corners = element->WorldCorners();
+    const std::optional<glm::vec3> topLeft = camera.WorldToScreen(corners[1]);
+    const std::optional<glm::vec3> bottomRight = camera.WorldToScreen(corners[3]);
+    if (!topLeft || !bottomRight) return;
+    const glm::vec2 screen = camera.ScreenSize;
+    const glm::vec2 a(topLeft->x / screen.x, topLeft->y / screen.y);
+    const glm::vec2 b(bottomRight->x / screen.x, bottomRight->y / screen.y);
+    const glm::vec2 size(b.x - a.x, a.y - b.y);
+    const float factor = Game::IsLowEnd() || Game::IsIpad() ? 1.0f : Sharpness;
+    const std::shared_ptr<engine::RenderTarget> target =
+        PrepareTexture(engine::Vec2(factor * size.x * screen.x, factor * size.y * screen.y));
+    SelfCamera->TargetTexture = target;
+    SelfCamera->SetEnabled(target != nullptr);
+    if (!target) return;
+    if (auto* image = element->GetObject().GetComponent<engine::RawImage>()) {
+        if (image->Texture != InterfaceName) {
+            image->Texture = InterfaceName;
+            image->SetDirty();
+        }
+    }
+}
