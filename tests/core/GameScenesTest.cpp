@@ -1,6 +1,7 @@
 #include "LoaderFixture.h"
 
 #include "core/RenderScaleOptimizer.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/graphics/components/Camera.h"
 #include "garage/CarView3D.h"
@@ -61,6 +62,11 @@ TEST_F(GameScenes, EveryLoadedSceneHoldsOneMarkerThatBecomesReadyAndOneFrameRate
         } else {
             EXPECT_TRUE(markers.front()->Ready);
         }
+        // A screen canvas of its own that does not scale lays a phone's layout out in pixels: squeezed on a small
+        // screen, spread out on a large one.
+        for (const Canvas* canvas : world.FindAll<Canvas>(true))
+            if (canvas->IsRoot() && canvas->Mode != CanvasMode::World)
+                EXPECT_TRUE(canvas->GetComponent<CanvasScaler>()) << canvas->GetObject().Path() << " does not scale";
         // A menu idling at 30 frames a second would pull a render-scale optimizer down to half scale.
         EXPECT_EQ(world.FindAll<RenderScaleOptimizer>().size(), race ? 1u : 0u);
         EXPECT_EQ(world.FindAll<DynamicTargetFPS>().size(), race ? 0u : 1u);

@@ -87,7 +87,12 @@ void Application::InstallRenderer(const Assets& assets) {
     for (const auto& root : assets.Roots())
         shaderFolders.push_back(root / "shaders");
     RenderWorld& renderer = RenderWorld::Install(*world, std::make_shared<Graphics>(std::move(context), shaderFolders));
-    ports.Screenshot = [&renderer](const std::filesystem::path& file) { renderer.SaveScreenshot(file); };
+    // On a software rasteriser drawing is most of a frame's cost: a driven run draws what its shots look at.
+    if (options.Drive) renderer.DrawsEveryFrame = options.DrawEveryFrame;
+    ports.Screenshot = [&renderer](const std::filesystem::path& file) {
+        if (!renderer.DrawsEveryFrame) renderer.DrawFrame();
+        renderer.SaveScreenshot(file);
+    };
 }
 
 void Application::ConnectInput() {

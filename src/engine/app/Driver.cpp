@@ -107,7 +107,7 @@ std::string Driver::Execute(std::string_view line) {
         Frames(1);
         return {};
     }
-    if (command == "until" || command == "until-scene") {
+    if (command == "until" || command == "until-scene" || command == "until-tappable") {
         if (words.size() < 2) return fmt::format("usage: {} NAME [SECONDS]", command);
         float seconds = 60;
         if (words.size() > 2 && !number(2, seconds)) return fmt::format("usage: {} NAME [SECONDS]", command);
@@ -115,6 +115,13 @@ std::string Driver::Execute(std::string_view line) {
         if (command == "until") {
             if (auto missing = needs(ports.IsVisible, "screen to look at"); !missing.empty()) return missing;
             return Until([&] { return ports.IsVisible(name); }, seconds, fmt::format("\"{}\" visible", name));
+        }
+        // Visible is not yet tappable: a loading screen or a popup may still lie over it.
+        if (command == "until-tappable") {
+            if (auto missing = needs(ports.Locate, "screen to look at"); !missing.empty()) return missing;
+            std::string why;
+            return Until([&] { return ports.Locate(name, why).has_value(); }, seconds,
+                         fmt::format("\"{}\" tappable", name));
         }
         if (auto missing = needs(ports.SceneReady, "scene loader"); !missing.empty()) return missing;
         return Until([&] { return ports.SceneReady(name); }, seconds, fmt::format("scene {} ready", name));

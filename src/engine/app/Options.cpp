@@ -28,6 +28,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_flag("--drive", options.Drive, "Read driver commands from standard input and run headless");
     std::string script;
     app.add_option("--script", script, "With --drive: read the commands from this file")->check(CLI::ExistingFile);
+    app.add_flag("--draw-every-frame", options.DrawEveryFrame,
+                 "With --drive: draw every frame, not only those a shot takes (slower; for timing the drawing)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -28,6 +28,8 @@ struct Options {
     bool Drive = false;
     /// With Drive: read the commands from this file instead (journeys under tests/journeys/).
     std::filesystem::path Script;
+    /// With Drive: draw every frame, as a window does, instead of only those a shot takes.
+    bool DrawEveryFrame = false;
     /// Scene to start in; empty: the game's first scene.
     std::string Scene;
     /// Asset folders, later ones searched first.

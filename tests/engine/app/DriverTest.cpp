@@ -34,4 +34,26 @@ TEST(Driver, AGameThatQuitsEndsTheScriptAfterThatFrame) {
     EXPECT_EQ(Time::FrameCount(), 3);
 }
 
+TEST(Driver, WaitingForATapWaitsUntilNothingLiesOverTheControl) {
+    World world;
+    DriverPorts ports;
+    int framesCovered = 30;
+    ports.Locate = [&](std::string_view, std::string& why) -> std::optional<glm::vec2> {
+        if (Time::FrameCount() < framesCovered) {
+            why = "covered by the loading screen";
+            return std::nullopt;
+        }
+        return glm::vec2(10.0f, 20.0f);
+    };
+    ports.IsVisible = [](std::string_view) { return true; };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    std::istringstream script("until Go 1\nuntil-tappable Go 1\n");
+    EXPECT_EQ(driver.Run(script), 0);
+    EXPECT_EQ(Time::FrameCount(), framesCovered);
+    framesCovered = 1000;
+    std::istringstream late("until-tappable Go 1\n");
+    EXPECT_EQ(driver.Run(late), 1) << "a control still covered after the limit fails the script";
+}
+
 } // namespace

@@ -154,12 +154,27 @@ void RenderWorld::Gather() {
 void RenderWorld::RenderFrame() {
     graphics->Context().MakeCurrent();
     Gather();
-    std::vector<RenderCamera*> descriptions;
-    for (Camera* camera : cameras)
-        descriptions.push_back(const_cast<RenderCamera*>(&camera->Description()));
+    std::vector<RenderCamera*> descriptions = Describe();
     const Vec2i screen = ScreenSize();
     for (VisibilityGroup* group : visibilityGroups)
         group->Update(screen);
+    if (DrawsEveryFrame) Draw(descriptions);
+}
+
+void RenderWorld::DrawFrame() {
+    graphics->Context().MakeCurrent();
+    Gather();
+    Draw(Describe());
+}
+
+std::vector<RenderCamera*> RenderWorld::Describe() const {
+    std::vector<RenderCamera*> descriptions;
+    for (Camera* camera : cameras)
+        descriptions.push_back(const_cast<RenderCamera*>(&camera->Description()));
+    return descriptions;
+}
+
+void RenderWorld::Draw(const std::vector<RenderCamera*>& descriptions) {
     graphics->Renderer().SetTime(Time::GameTime(), Time::DeltaTime());
     graphics->Renderer().RenderFrame(descriptions, scene, overlay);
     graphics->Context().Present();

@@ -62,8 +62,14 @@ public:
     void AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
     std::shared_ptr<Mesh> FindMesh(std::string_view name) const;
 
-    /// What the render phase does: brings cameras, renderers and lights up to date, draws all and presents.
+    /// What the render phase does: brings cameras, renderers and lights up to date, draws all and presents (the
+    /// drawing only when `DrawsEveryFrame`).
     void RenderFrame();
+    /// Draws the current frame and presents it, with what the last render phase brought up to date.
+    void DrawFrame();
+    /// Off in a driven run, which draws only the frames it takes pictures of: the visibility tests still run every
+    /// frame, so the game plays the same, many times faster on a software rasteriser.
+    bool DrawsEveryFrame = true;
     /// Draws one camera now (a picture rendered on demand), whether or not it is enabled.
     void DrawCamera(Camera& camera);
     /// Writes the screen as it was last drawn to a PNG file.
@@ -88,6 +94,8 @@ public:
 
 private:
     void Gather();
+    std::vector<RenderCamera*> Describe() const;
+    void Draw(const std::vector<RenderCamera*>& descriptions);
     const RenderLight* ChooseSun() const;
 
     World& world;

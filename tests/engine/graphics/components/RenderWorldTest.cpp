@@ -165,6 +165,31 @@ TEST_F(RenderWorldTest, VisibilityGroupsFollowTheirCameraEveryFrame) {
     renderer->RemoveVisibilityGroup(&group);
 }
 
+TEST_F(RenderWorldTest, ARunThatDrawsOnlyItsPicturesKeepsTheVisibilityTestsAndDrawsThePictureOnRequest) {
+    Camera* camera = SpawnCamera()->GetComponent<Camera>();
+    auto unlit = std::make_shared<Material>(graphics->Shaders().Find("Unlit"));
+    Object* box = Spawn("Box", {0.0f, 1.0f, 10.0f}, Primitives::Box(Vec3(2.0f), Color32(220, 40, 40, 255)), unlit);
+    const Vec2 boxCentre = Vec2(camera->WorldToScreenPoint({0.0f, 1.0f, 10.0f}));
+    const Bitmap everyFrame = Frame();
+    VisibilityGroup group;
+    int becameVisible = 0;
+    group.OnStateChanged = [&](const VisibilityEvent& event) { becameVisible += event.IsVisible ? 1 : 0; };
+    group.SetSpheres({{{0.0f, 0.0f, 20.0f}, 1.0f}});
+    group.SetCamera(&camera->Description());
+    renderer->AddVisibilityGroup(&group);
+
+    renderer->DrawsEveryFrame = false;
+    box->SetActive(false);
+    const Vec4 stale = ColorAt(Frame(), boxCentre);
+    EXPECT_GT(stale.r, 1.5f * stale.g) << "the screen keeps the last picture drawn";
+    EXPECT_EQ(becameVisible, 1) << "the visibility test ran without a picture";
+    box->SetActive(true);
+    Frame();
+    renderer->DrawFrame();
+    EXPECT_EQ(ColorAt(graphics->Context().ReadScreen(), boxCentre), ColorAt(everyFrame, boxCentre));
+    renderer->RemoveVisibilityGroup(&group);
+}
+
 TEST_F(RenderWorldTest, MaterialFilesHoldShaderStateAndParameters) {
     const auto glass = assets->Load<Material>("materials/test/Glass");
     ASSERT_TRUE(glass);
