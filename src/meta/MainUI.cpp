@@ -156,6 +156,8 @@ void SetShownOf(const engine::Ref<T>& component, bool shown) {
 
 void MainUI::OnCreate() {
     ui::MPBehaviour<GamePlayer>::OnCreate();
+    // The pagers and popups of the toolkit ask for a new look at the hand through this link.
+    ui::widgetlinks::TutorialApply = [] { TutorialHelper::Apply(); };
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();

@@ -16,6 +16,7 @@
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
 #include "ui/UiSounds.h"
+#include "ui/WidgetLinks.h"
 
 #include <algorithm>
 
@@ -138,6 +139,7 @@ void PopupSystem::HideAllPopups() {
     } else if (!animationOut.IsRunning()) {
         animationOut = StartRoutine(AnimateOut(engine::Ref<PopupSystem>(this)));
     }
+    ui::widgetlinks::ApplyTutorial();
 }
 
 void PopupSystem::UncoverCanvases() {

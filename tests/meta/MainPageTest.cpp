@@ -3,6 +3,7 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Scenes.h"
@@ -11,14 +12,19 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
+#include "garage/DeckUI.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupChestDetail.h"
 #include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "meta/TopBarUI.h"
 #include "meta/TutorialHelper.h"
+#include "model/Card.h"
 #include "model/Chest.h"
 #include "profile/GamePlayer.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
+#include "ui/PopupSystem.h"
 #include "ui/StringLists.h"
 #include "ui/ToastSystem.h"
 #include "ui/WidgetLinks.h"
@@ -186,6 +192,60 @@ TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
     BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
     ASSERT_NE(mainTab, nullptr);
     EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+}
+
+TEST_F(MainPage, ANewPlayersHandLeadsFromTheChestToItsButtonThenToTheCarToUpgradeThenToTheRace) {
+    Chest(0);
+    auto rookie = std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame);
+    rookie->level = 1;
+    rookie->count = 100;
+    player->OwnedCards.push_back(rookie);
+    player->SoftCurrency = 100000;
+    Open();
+    engine::Object* hand = ToastSystem::tutHandInstance.Get();
+    ASSERT_NE(hand, nullptr);
+    auto handOn = [&] { return hand->ActiveSelf() ? hand->Parent() : nullptr; };
+    // Long enough for a closing popup's overlay to fade out.
+    auto settle = [&] {
+        TutorialHelper::Apply();
+        game.Frames(40);
+    };
+    EXPECT_EQ(handOn(), &screen->normalChests[0]->GetObject()) << "first the chest waiting in its slot";
+
+    screen->normalChests[0]->OnClick();
+    settle();
+    PopupChestDetail* chestPopup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    ASSERT_NE(chestPopup, nullptr);
+    EXPECT_TRUE(TutorialHelper::ChestToOpenPopup());
+    EXPECT_EQ(handOn(), chestPopup->StartOpeningButton.Get()) << "then the button that starts unlocking it";
+
+    chestPopup->OnStartOpening();
+    PopupSystem::HideAllPopupsEverywhere();
+    settle();
+    EXPECT_TRUE(player->NormalChests[0]->opened);
+    DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(TutorialHelper::SelectCarToUpgrade(), rookie) << "while the chest unlocks, the car to upgrade";
+    EXPECT_EQ(handOn(), &ui::Singleton<BottomBarUI>::Instance()->TabOf("DeckPage")->GetObject())
+        << "from the main page the hand shows the way to the garage";
+
+    HSnapSwiping::MainInstance()->ScrollTo("DeckPage", 0, false);
+    game.Frames(10);
+    settle();
+    EXPECT_EQ(handOn(), deck->TileOf(*rookie)) << "on the garage, the car's tile";
+
+    deck->ownedCards[0]->OnSelect();
+    settle();
+    PopupCardDetails* cardPopup = ui::Singleton<PopupCardDetails>::Instance().Get();
+    ASSERT_NE(cardPopup, nullptr);
+    EXPECT_EQ(handOn(), cardPopup->UpgradeButton.Get()) << "and in its details the upgrade button";
+
+    while (TutorialHelper::SelectCarToUpgrade())
+        cardPopup->OnUpgrade();
+    HSnapSwiping::MainInstance()->ScrollTo("MainPage", 0, false);
+    game.Frames(int(Game::settings().TapRaceButtonDelay * 60.0f) + 60);
+    settle();
+    EXPECT_EQ(handOn(), screen->RaceButtonTarget()) << "with nothing else to do, the race";
 }
 
 TEST_F(MainPage, StartUpScrollsToThePageAskedForOrToChallengesAfterAChallenge) {
