@@ -5,12 +5,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/graphics/components/Camera.h"
-#include "engine/input/Input.h"
 #include "engine/particles/UIParticleEffect.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -20,6 +18,7 @@
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
 #include "ui/UiSounds.h"
+#include "ui/widgets/AssignUICamera.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +31,6 @@ COMPONENT(ToastSystem,
 
 engine::Ref<ToastSystem> ToastSystem::Instance;
 engine::Ref<engine::Object> ToastSystem::tutHandInstance;
-engine::Ref<engine::Camera> ToastSystem::uiCamera;
 
 namespace {
 
@@ -198,26 +196,9 @@ void ToastSystem::ReturnAllFlyingItem() {
 }
 
 void ToastSystem::UpdateUICamera(engine::Camera* camera) {
-    uiCamera = engine::Ref<engine::Camera>(camera);
-    if (ToastSystem* system = Instance.Get()) system->OnLateFrame();
-}
-
-void ToastSystem::OnLateFrame() {
-    // The canvas takes the camera's pose afresh each frame, as the camera may move.
-    engine::Camera* view = uiCamera.Get();
-    engine::Object* holder = canvas.Get();
-    engine::Canvas* own = holder ? holder->GetComponent<engine::Canvas>() : nullptr;
-    if (!view || !own) return;
-    engine::CameraView seen;
-    seen.Position = view->GetObject().WorldPosition();
-    seen.Rotation = view->GetObject().WorldRotation();
-    seen.Orthographic = view->Orthographic;
-    seen.FieldOfView = view->FieldOfView;
-    seen.OrthographicSize = view->OrthographicSize;
-    seen.Near = view->NearClip;
-    seen.Far = view->FarClip;
-    seen.ScreenSize = engine::Input::Of(engine::World::Current()).ScreenSize();
-    own->SetCamera(seen);
+    ToastSystem* system = Instance.Get();
+    engine::Object* shown = system ? system->canvas.Get() : nullptr;
+    if (shown) AssignUICamera::Bind(*shown, camera);
 }
 
 void ToastSystem::TutorialHand(engine::RectTransform* target) {

@@ -54,8 +54,6 @@ public:
     static engine::Ref<ToastSystem> Instance;
     /// The hand in use, made from `tutorialHand` on first use.
     static engine::Ref<engine::Object> tutHandInstance;
-    /// The camera the toast canvas is seen through; none for the plain screen overlay.
-    static engine::Ref<engine::Camera> uiCamera;
 
     void OnCreate() override;
     void OnRemoved() override;
@@ -70,11 +68,10 @@ public:
     static void ReturnFlyingItem(engine::Image* item);
     static void ReturnAllFlyingItem();
     void ResetFlyingItems();
+    /// The toast canvas is seen through `camera` from now on (the main screen's camera calls it as it activates).
+    static void UpdateUICamera(engine::Camera* camera);
     /// Points the hand at `target` one frame later, or hides it when `target` is none.
     static void TutorialHand(engine::RectTransform* target);
-    /// The toast canvas is seen through `camera` (the screen's interface camera) from now on; none lets it go.
-    static void UpdateUICamera(engine::Camera* camera);
-    void OnLateFrame() override;
     /// Restarts the named interface effect (exact name) at a world position; its duration, 0 when none.
     static float PlayEffect(std::string_view name, glm::vec3 position);
     /// The particle system whose object is called `name`, ignoring case.

@@ -8,7 +8,9 @@
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Scenes.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
@@ -18,6 +20,7 @@
 #include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "meta/TopBarUI.h"
+#include "shop/ShopUI.h"
 #include "meta/TutorialHelper.h"
 #include "model/Card.h"
 #include "model/Chest.h"
@@ -120,6 +123,41 @@ TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
     EXPECT_TRUE(screen->FreeChestNextInGroup->ActiveSelf());
     EXPECT_EQ(screen->FreeChestTimeText->Content, LHelp::FormatTimeLeft(player->FreeChests[1]->openingSince, refresh))
         << "the sooner of the two";
+}
+
+TEST_F(MainPage, ATapOnTheFreeChestsOpensTheReadyOneAndAnEarlyTapOnlyTellsToWait) {
+    player->FillInEmptyChests();
+    const int64_t refresh = Game::metaGame->GetChest(player->FreeChests[0]->type).RefreshTime;
+    player->FreeChests[0]->openingSince = SecondsAgo(double(refresh - 300));
+    player->FreeChests[1]->openingSince = SecondsAgo(double(refresh - 60));
+    Open();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    screen->OnFreeChest();
+    game.Frames(2);
+    EXPECT_FALSE(popup->popup.canvas->Enabled()) << "none is ready: a toast, no popup";
+
+    player->FreeChests[1]->openingSince = SecondsAgo(double(refresh + 1));
+    screen->OnFreeChest();
+    game.Frames(2);
+    EXPECT_TRUE(popup->popup.canvas->Enabled());
+    EXPECT_EQ(popup->AssignedTo(), player->FreeChests[1]) << "the one whose time ran out";
+    EXPECT_TRUE(popup->OpenNowGroup->ActiveSelf());
+}
+
+TEST_F(MainPage, TappingTheCoinsScrollsTheShopToItsCoinPacks) {
+    Open();
+    ShopUI* shop = ui::Singleton<ShopUI>::Instance().Get();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->scItems.empty()) << "the shop lists the coin packs of the table";
+    ui::Singleton<TopBarUI>::Instance()->OnSC();
+    game.Frames(90);
+    EXPECT_EQ(HSnapSwiping::MainInstance()->SnappedPageName(), "ShopPage");
+    EXPECT_LT(shop->scroll->VerticalNormalizedPosition(), 0.99f) << "the list moved down from its top";
+    const auto* view = shop->scroll->GetObject().GetComponent<engine::RectTransform>();
+    const float sectionTop = shop->SCSection->WorldCorners()[1].y;
+    EXPECT_LE(sectionTop, view->WorldCorners()[1].y + 1.0f) << "the coin packs' heading is in view";
+    EXPECT_GE(sectionTop, view->WorldCorners()[0].y) << "the coin packs' heading is in view";
 }
 
 TEST_F(MainPage, TheTrophyBarNeverHasAnEmptyRange) {
