@@ -41,8 +41,10 @@ protected:
     /// The action groups on show, in a fixed order.
     std::string Shown() const {
         std::string names;
-        for (auto [name, group] : {std::pair{"start", &popup->StartOpeningGroup}, {"queue", &popup->QueueGroup},
-                                   {"skip", &popup->SpeedUpGroup}, {"open", &popup->OpenNowGroup}})
+        for (auto [name, group] : {std::pair{"start", &popup->StartOpeningGroup},
+                                   {"queue", &popup->QueueGroup},
+                                   {"skip", &popup->SpeedUpGroup},
+                                   {"open", &popup->OpenNowGroup}})
             if ((*group)->ActiveSelf()) names += std::string(name) + " ";
         return names;
     }

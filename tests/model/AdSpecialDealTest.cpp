@@ -21,15 +21,16 @@ TEST(AdSpecialDeals, SomethingIsToWatchOnlyForASlotWaitingForAnAdvertWhoseRestIs
         int64_t restEnd;
         bool watch;
     };
-    for (const Case& slot : {Case{AdSpecialDealData::TOWATCHAD, 0, true}, Case{AdSpecialDealData::TOWATCHAD, past, true},
-                             Case{AdSpecialDealData::TOWATCHAD, ahead, false},
-                             Case{AdSpecialDealData::TOCOLLECTSMALL, past, false},
-                             Case{AdSpecialDealData::FINISHED, 0, false}}) {
+    for (const Case& slot :
+         {Case{AdSpecialDealData::TOWATCHAD, 0, true}, Case{AdSpecialDealData::TOWATCHAD, past, true},
+          Case{AdSpecialDealData::TOWATCHAD, ahead, false}, Case{AdSpecialDealData::TOCOLLECTSMALL, past, false},
+          Case{AdSpecialDealData::FINISHED, 0, false}}) {
         auto deal = std::make_shared<AdSpecialDealData>();
         deal->State = slot.state;
         deal->AdWatchCooldownEnd = slot.restEnd;
         player->AdSpecialDeals = {deal};
-        EXPECT_EQ(AdSpecialDealData::HasSomethingToWatch(*player), slot.watch) << int(slot.state) << " " << slot.restEnd;
+        EXPECT_EQ(AdSpecialDealData::HasSomethingToWatch(*player), slot.watch)
+            << int(slot.state) << " " << slot.restEnd;
     }
     player->AdSpecialDeals.clear();
     EXPECT_FALSE(AdSpecialDealData::HasSomethingToWatch(*player));
