@@ -21,13 +21,20 @@
 #include "engine/storage/KeyValueStore.h"
 #include "garage/ChestItem.h"
 #include "garage/PopupChestDetail.h"
+#include "garage/PopupRevealSummary.h"
 #include "host/Host.h"
+#include "host/Platform.h"
 #include "meta/BottomBarUI.h"
+#include "meta/PopupIDVerification.h"
+#include "meta/PopupRevealCard.h"
 #include "meta/TopBarUI.h"
 #include "meta/TutorialHelper.h"
+#include "model/AuctionManager.h"
+#include "model/Card.h"
 #include "model/Chest.h"
 #include "model/LeagueProgress.h"
 #include "model/MilestoneConfig.h"
+#include "model/PartInstance.h"
 #include "model/SeasonData.h"
 #include "model/SpecialEffect.h"
 #include "model/SpecialOffers.h"
@@ -35,14 +42,20 @@
 #include "model/TrophyHuntReward.h"
 #include "model/TrophyHuntSettings.h"
 #include "net/CloudKit.h"
+#include "net/UAEvents.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "raceui/league/PopupZoneList.h"
 #include "shop/PopupPlateSelection.h"
 #include "shop/PopupSpecialOffer.h"
+#include "shop/PopupSpecialReward.h"
+#include "shop/PopupToday.h"
+#include "shop/PopupWelcomeBack.h"
 #include "shop/TrophyHuntButton.h"
+#include "social/PopupFriendList.h"
 #include "social/PopupLeaderboard.h"
 #include "social/SocialPageUI.h"
+#include "support/PopupSettings.h"
 #include "ui/CodeExtensions.h"
 #include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
@@ -101,6 +114,8 @@ constexpr float RewardDelayMargin = 0.1f;
 constexpr float LeastTrophyRange = 0.1f;
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
+/// Sign-in attempts the cloud dialog's retry makes before it gives up.
+constexpr int CloudRetries = 10;
 
 /// A kept profile looks the season up again only when it has none, or its server season has no ladder here.
 bool SeasonNeedsRefresh(const GamePlayer& player) {
@@ -222,6 +237,9 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
     Guarded([&] { Assign(player); });
     Guarded([&] { ui::Singleton<BottomBarUI>::DoIfNotNull([&](BottomBarUI& bar) { bar.Assign(player); }); });
     Guarded([] { SocialPageUI::Refresh(); });
+    Guarded([&] {
+        ui::Singleton<AuctionManager>::DoIfNotNull([&](AuctionManager& auctions) { auctions.Assign(player); });
+    });
 
     if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) {
         if (audio->Music().Has(MetaPlaylist)) audio->Music().Start(MetaPlaylist);
@@ -242,7 +260,11 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
     while (HSnapSwiping::MainInstance() && HSnapSwiping::MainInstance()->IsScrolling())
         co_await engine::NextFrame{};
 
+    if (player && player->NeedToSeeLeagueAnimation < player->League()) ShowPromotion();
+
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
+    PopupFriendList::CNGeoLocation();
+    UAEvents::Update();
     engine::Log::Info("MainUI", "Time since startup: {}", engine::Time::RealTimeSinceStartup());
     co_await engine::Seconds(AfterReadyWait);
 
@@ -262,9 +284,25 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
         StartRoutine(GDPR());
     }
 
+    ResumeOpening();
     ProfileRequests();
 
+    if (PopupToday::ShouldBeShown()) {
+        while (PopupShowing())
+            co_await engine::NextFrame{};
+        ui::Singleton<PopupToday>::DoIfNotNull([](PopupToday& today) { today.popup.Show(); });
+        PopupToday::SetShown();
+    }
+
+    if (PopupIDVerification::ShouldHaveVerification() && Game::settings().CNVersionReview && !DidSignupPage) {
+        while (PopupShowing() || !Game::gamePlayer)
+            co_await engine::NextFrame{};
+        DidSignupPage = true;
+        ShowVerification();
+    }
+
     co_await CreditAuctions();
+    co_await PopupWelcomeBack::Show();
 
     if (host)
         host->Words.SetSimpleCheck(Game::localization &&
@@ -272,6 +310,9 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
 }
 
 engine::Routine MainUI::CreditAuctions() {
+    // The lock lives in the routine's frame as well, so that it outlives a screen removed while it waits.
+    const std::shared_ptr<std::mutex> lock = _sync;
+    const std::lock_guard<std::mutex> held(*lock);
     std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player) co_return;
     if (!player->auctionGems.empty()) {
@@ -296,13 +337,13 @@ engine::Routine MainUI::CreditAuctions() {
 }
 
 engine::Routine MainUI::GDPR() {
-    while (CloudKit::HasSystemPopup)
+    while (CloudKit::CheckHasPopup())
         co_await engine::NextFrame{};
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
     bool accepted = false;
     engine::Routine dialog =
-        bridge->SystemPopup(CloudKit::InformationalStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
+        bridge->SystemPopup(CloudKit::InformationalAlertStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
                             Text("PRIVACYPOLICIES"), "", "", "", nullptr, false);
     while (dialog.Step()) {
         if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
@@ -332,8 +373,7 @@ void MainUI::ProfileRequests() {
     for (const ui::StringIntList::StringInt& entry : Game::ProfileRequests->list) {
         if (entry.str != player->CloudKitID || entry.num <= player->ProfileRequests) continue;
         player->ProfileRequests = entry.num;
-        if (ui::widgetlinks::ReportToSupport)
-            ui::widgetlinks::ReportToSupport("👤 Player profile: " + player->Name + " (" + player->CloudKitID + ")");
+        PopupSettings::Report("👤 Player profile: " + player->Name + " (" + player->CloudKitID + ")", false);
         return;
     }
 }
@@ -343,6 +383,7 @@ void MainUI::OnFrame() {
         RewardTimer += engine::Time::DeltaTime();
     } else {
         RewardTimer = 0;
+        ShowPendingReward();
     }
     if (engine::Input::Of(engine::World::Current()).PointerUp()) TutorialHelper::Apply();
 }
@@ -357,24 +398,131 @@ void MainUI::SetCloudState(CloudState state) {
         SetShown(CloudSaveStates[index], int(index) == int(state));
 }
 
-engine::Routine MainUI::CloudDialog(std::string textKey) {
+bool MainUI::IsChineseStoreBuild() {
+    const GameSettings& settings = Game::settings();
+    return settings.CNVersion && settings.CNVersionWithIAP && host::Platform::IsAndroid();
+}
+
+engine::Routine MainUI::CloudDialog(int style, std::string title, std::string text) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    co_await bridge->SystemPopup(CloudKit::InformationalStyle, Text("CLOUDSAVE_ANDROID"),
-                                 Text("ACCOUNTRESTORATION_ANDROID") + "\n" + Text(textKey), Text("CLOSE"), "", "", "",
-                                 "", nullptr, false);
+    co_await bridge->SystemPopup(style, Text(title), text, Text("CLOSE"), "", "", "", "", nullptr, false);
+}
+
+engine::Routine MainUI::CloudSaveOffWithRetry() {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) co_return;
+    engine::Routine dialog =
+        bridge->SystemPopup(CloudKit::WarningAlertStyle, Text("CLOUDSAVE_ANDROID"),
+                            Text("ACCOUNTRESTORATION_ANDROID") + "\n" + Text("CLOUDSAVE_OFF_ANDROID"),
+                            Text("CLOUDSAVERETRY"), Text("CLOSE"), "", "", "", nullptr, false);
+    while (dialog.Step()) {
+        if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
+            if (**result > 0)
+                if (CloudKit* alive = CloudKit::Instance().Get()) alive->StartCloudKit(CloudRetries);
+        co_await engine::NextFrame{};
+    }
+}
+
+void MainUI::OnCloudTap(CloudState tapped) {
+    if (IsChineseStoreBuild()) {
+        if (Game::settings().CNVersionReview) ShowVerification();
+        return;
+    }
+    const bool iPhone = host::Platform::IsIPhone();
+    const std::string suffix = iPhone ? "" : "_ANDROID";
+    const std::string title = "CLOUDSAVE" + suffix;
+    const std::string intro = Text("ACCOUNTRESTORATION" + suffix) + "\n";
+    switch (tapped) {
+    case CloudState::Off:
+        if (iPhone)
+            StartRoutine(CloudDialog(CloudKit::WarningAlertStyle, title, intro + Text("CLOUDSAVE_OFF")));
+        else
+            StartRoutine(CloudSaveOffWithRetry());
+        return;
+    case CloudState::Processing:
+        StartRoutine(
+            CloudDialog(CloudKit::InformationalAlertStyle, title, intro + Text("CLOUDSAVE_PROCESSING" + suffix)));
+        return;
+    case CloudState::Saved:
+        StartRoutine(
+            CloudDialog(CloudKit::InformationalAlertStyle, title, intro + Text("TOAST_CLOUDSAVE_SAVED" + suffix)));
+        return;
+    }
 }
 
 void MainUI::OnCloudSaveOff() {
-    StartRoutine(CloudDialog("CLOUDSAVE_OFF_ANDROID"));
+    OnCloudTap(CloudState::Off);
 }
 
 void MainUI::OnCloudSaveProcessing() {
-    StartRoutine(CloudDialog("CLOUDSAVE_PROCESSING_ANDROID"));
+    OnCloudTap(CloudState::Processing);
 }
 
 void MainUI::OnCloudSaveSaved() {
-    StartRoutine(CloudDialog("TOAST_CLOUDSAVE_SAVED_ANDROID"));
+    OnCloudTap(CloudState::Saved);
+}
+
+void MainUI::ShowVerification() {
+    ui::Singleton<PopupIDVerification>::DoIfNotNull([](PopupIDVerification& page) {
+        page.Assign(std::string(PopupIDVerification::LoginPage));
+        page.popup.Show();
+    });
+}
+
+void MainUI::ShowPromotion() {
+    PopupSystem::HideAllPopupsEverywhere();
+    ui::Singleton<PopupZoneList>::DoIfNotNull([](PopupZoneList& list) {
+        if (!Game::metaGame || !Game::metaGame->_Progress) return;
+        list.SetAnimFromPrev();
+        list.Assign(Game::metaGame->_Progress);
+        list.popup.Show();
+    });
+}
+
+void MainUI::ResumeOpening() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return;
+    // An opening of coins or gems alone is resumed too: every item not yet credited comes back.
+    const bool pending = !player->OpeningCards.empty() || !player->OpeningParts.empty() || player->OpeningSC > 0 ||
+                         player->OpeningHC > 0;
+    if (!pending) {
+        PopupRevealSummary::ShowSummary(false);
+        return;
+    }
+    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+    for (const std::shared_ptr<Card>& card : player->OpeningCards)
+        if (card) cards->push_back(std::make_shared<Card>(*card));
+    if (player->OpeningHC > 0) {
+        auto gems = std::make_shared<Card>();
+        gems->HC = player->OpeningHC;
+        cards->insert(cards->begin(), gems);
+    }
+    if (player->OpeningSC > 0) {
+        auto coins = std::make_shared<Card>();
+        coins->SC = player->OpeningSC;
+        cards->insert(cards->begin(), coins);
+    }
+    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(player->OpeningParts);
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(player->OpeningChest);
+        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+        reveal.popup.Show();
+    });
+}
+
+void MainUI::ShowPendingReward() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || player->UnprocessedRewards.empty() || PopupShowing()) return;
+    PopupSpecialReward* popup = ui::Singleton<PopupSpecialReward>::Instance().Get();
+    if (!popup) return;
+    const std::shared_ptr<TrophyHuntReward> reward = player->UnprocessedRewards.front();
+    player->UnprocessedRewards.erase(player->UnprocessedRewards.begin());
+    if (reward) {
+        popup->Assign(reward);
+        popup->popup.Show();
+    }
+    NotifyChange(player);
 }
 
 // ---- The main page ----

@@ -8,6 +8,7 @@
 #include "ui/Singleton.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     static bool DidSignupPage;
     /// Real seconds since start when the run's first start-up chose its page; -1 until then.
     static float FirstReady;
+    /// Held while the start-up credits what was bought at auctions.
+    std::shared_ptr<std::mutex> _sync = std::make_shared<std::mutex>();
 
     // ---- League header ----
 
@@ -131,6 +134,8 @@ public:
     void SetCloudState(CloudState state);
     engine::Routine GDPR();
     void ProfileRequests();
+    /// The phone's cloud dialog when no account is signed in: its retry signs in again.
+    engine::Routine CloudSaveOffWithRetry();
 
     void RefreshNormalChests();
     engine::Routine BindPlayerPlate();
@@ -170,7 +175,18 @@ private:
     static void SessionAnalytics();
     /// Gems and rewards bought at auctions while the player was away, each reward after the open popup closed.
     engine::Routine CreditAuctions();
-    engine::Routine CloudDialog(std::string textKey);
+    engine::Routine CloudDialog(int style, std::string title, std::string text);
+    /// The Chinese edition that sells in the phone's store: its account lives on the verification page.
+    static bool IsChineseStoreBuild();
+    void OnCloudTap(CloudState tapped);
+    static void ShowVerification();
+    /// The league list, gliding up from the league before, for a promotion not seen yet.
+    static void ShowPromotion();
+    /// A chest whose reveal was cut short goes on with the items not yet credited: coins, then gems, then the
+    /// cards and parts. Without one, a summary left over is shown, without its advert.
+    static void ResumeOpening();
+    /// The first of the rewards kept for the player, in the special-reward popup.
+    void ShowPendingReward();
     /// Index into the free chests of the one with the least time left (first on ties), and that time.
     static std::pair<int, double> NextFreeChest(const GamePlayer& player);
 };
