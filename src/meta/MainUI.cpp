@@ -831,6 +831,7 @@ void MainUI::MinusRace() {
     if (race < 0 && Game::leagueProgress)
         race = std::max(0, Game::leagueProgress->GetRacesInLeague(player->League()) - 1);
     player->SetRace(race);
+    CloudKit::RequestNextRaces();
     NotifyChange(Game::gamePlayer);
 }
 
