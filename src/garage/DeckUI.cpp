@@ -121,9 +121,9 @@ int DeckUI::SortHandler(const Card& a, const Card& b) {
 void DeckUI::Assign(Data conf) {
     ui::MPBehaviour<GamePlayer>::Assign(conf);
     if (!conf || !Game::metaGame) return;
-    AssignSubArray<Card, OwnedCardItem>(Sorted(conf->OwnedCards), ownedCards, -1);
+    AssignSubArray<Card, OwnedCardItem>(Sorted(conf->OwnedCards), ownedCards, 1);
     const std::vector<std::shared_ptr<Card>> collecting = Sorted(conf->InCollectionCards);
-    AssignSubArray<Card, CollectingCardItem>(collecting, collectingCardItems, -1);
+    AssignSubArray<Card, CollectingCardItem>(collecting, collectingCardItems, 1);
     ui::Show(CollectingGroup, !collecting.empty());
     BindWeakCollectingFallbacks(*conf);
 }

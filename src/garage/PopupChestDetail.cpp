@@ -1,11 +1,11 @@
 #include "garage/PopupChestDetail.h"
 
 #include "core/Game.h"
-#include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "meta/PopupRevealCard.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "model/PartInstance.h"
@@ -125,7 +125,11 @@ engine::Routine PopupChestDetail::Tick(engine::Ref<PopupChestDetail> popup) {
         const bool stillUnlocking = TimeLeft(*chest) > 0;
         popup->ticking = stillUnlocking;
         popup->Assign(chest);
-        if (!stillUnlocking) co_return;
+        if (!stillUnlocking) {
+            // Ready now: the hand may move on to the open button.
+            ui::widgetlinks::ApplyTutorial();
+            co_return;
+        }
     }
     if (popup) popup->ticking = false;
 }
@@ -142,6 +146,7 @@ void PopupChestDetail::OnStartOpening() {
     }
     ui::MPBehaviour<>::NotifyChange(player);
     ui::MPBehaviour<>::NotifyChange(chest);
+    ui::widgetlinks::ApplyTutorial();
 }
 
 void PopupChestDetail::OnQueue() {
@@ -182,9 +187,14 @@ void PopupChestDetail::OnOpenNow() {
 }
 
 void PopupChestDetail::Open(const std::shared_ptr<Chest>& chest) {
-    // The opening is recorded as pending in the profile; the reveal credits it item by item, and a start-up
-    // resumes whatever a closed game left uncredited.
-    const std::vector<std::shared_ptr<Card>> cards = chest->Open();
-    const std::vector<std::shared_ptr<PartInstance>> parts = chest->OpenParts(1);
-    engine::Log::Info("PopupChestDetail", "Opened a chest: {} cards, {} parts", cards.size(), parts.size());
+    // The opening is recorded as pending in the profile; the reveal credits it item by item from its own copies of
+    // the lists, and a start-up resumes whatever a closed game left uncredited.
+    const schema::MetaGame::EChest type = chest->type;
+    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
+    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(type);
+        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+        reveal.popup.Show();
+    });
 }

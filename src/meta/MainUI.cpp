@@ -221,6 +221,8 @@ void MainUI::OnCreate() {
         displays.TrophyHuntCount = hunt->Count;
         displays.TrophyHuntCountText = hunt->CountText;
     }
+    // The pagers and popups of the toolkit ask for a new look at the hand through this link.
+    ui::widgetlinks::TutorialApply = [] { TutorialHelper::Apply(); };
     // A meta scene opened on its own, without the first scene's loader, makes the hub itself.
     if (ui::Singleton<Game>::Instance().Get()) return;
     engine::World& world = engine::World::Current();
@@ -890,6 +892,7 @@ void MainUI::MinusRace() {
     if (race < 0 && Game::leagueProgress)
         race = std::max(0, Game::leagueProgress->GetRacesInLeague(player->League()) - 1);
     player->SetRace(race);
+    CloudKit::RequestNextRaces();
     NotifyChange(Game::gamePlayer);
 }
 

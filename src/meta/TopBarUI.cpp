@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
 #include "raceui/league/LeagueWidgetAnimationHelper.h"
+#include "shop/ShopUI.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/SinkEffect.h"
@@ -67,17 +68,18 @@ void TopBarUI::Assign(Data conf) {
     if (UIHighlightable* highlight = SpintokenHL.Get()) highlight->SetEnabled(conf->Spintokens > 0);
 }
 
-// The shop's own sections (coin packs, gem packs, the wheel) come with its page; the taps lead to it meanwhile.
 void TopBarUI::OnSC() {
     ScrollToShop();
+    ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.ScrollToSC(); });
 }
 
 void TopBarUI::OnHC() {
     const GameSettings& settings = Game::settings();
     if (settings.CNVersion && !settings.CNVersionWithIAP) return;
     ScrollToShop();
+    ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.ScrollToHC(); });
 }
 
 void TopBarUI::OnSpintoken() {
-    ScrollToShop();
+    ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.OnLuckyWheel(); });
 }

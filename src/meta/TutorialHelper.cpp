@@ -58,6 +58,18 @@ bool AnyPopupOpen() {
     return ui::widgetlinks::IsAnyPopupOpen();
 }
 
+/// The popups were closed and only their overlay still fades out: the hand waits for the screen behind.
+bool PopupsFadingOut() {
+    if (!PopupSystem::ShowingPopup()) return false;
+    bool popupShown = false;
+    ui::Multiton<PopupSystem>::DoIfNotNull([&](PopupSystem& root) {
+        for (const engine::Ref<engine::Canvas>& popup : root.popups)
+            if (const engine::Canvas* alive = popup.Get(); alive && alive != root.canvas.Get() && alive->Enabled())
+                popupShown = true;
+    });
+    return !popupShown;
+}
+
 /// Places the hand and remembers that it was placed.
 struct Hand {
     bool placed = false;
@@ -206,7 +218,7 @@ engine::Routine TutorialHelper::DelayedApply(float delay) {
 }
 
 engine::Routine TutorialHelper::ApplyCo() {
-    while (!SceneReady())
+    while (!SceneReady() || PopupsFadingOut())
         co_await engine::NextFrame{};
     Hand hand;
     if (InGuidance()) {

@@ -327,6 +327,22 @@ void CloudKit::OnRemoved() {
     ui::MPBehaviour<>::OnRemoved();
 }
 
+void CloudKit::RequestNextRaces() {
+    GamePlayer* player = Game::gamePlayer.get();
+    if (!player || Game::CloudRacePreload <= 0) return;
+    const schema::MetaGame::League league = player->League();
+    const int first = player->Race();
+    ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) {
+        for (int race = first; race < first + Game::CloudRacePreload; ++race) {
+            auto message =
+                std::make_shared<GameMessage>(GameMessage::Type::LeagueRace, nullptr, Game::ReliableLeagueRaceRequest,
+                                              GameMessage::TransportMode::Any);
+            GameMessage::GetLeagueRaces(*message, league, race);
+            network.SendMessage(std::move(message), false);
+        }
+    });
+}
+
 void CloudKit::RegisterCarReplay(const CarRecordSave& record) {
     // A profile that failed its integrity check uploads nothing while the protection is on.
     if (Game::gamePlayer && Game::ReplayUploadProtection && !Game::gamePlayer->InControl) return;

@@ -82,6 +82,9 @@ public:
     /// Sends a finished league run to our servers as a league replay, reliably, unless upload protection is on and
     /// the profile failed its integrity check. Nothing is reported back.
     void RegisterCarReplay(const CarRecordSave& record);
+    /// Asks the servers for other drivers' replays of the player's next races (as many as the remote knob
+    /// `CloudRacePreload` says, from the current race on); they arrive as league replays and are stored as such.
+    static void RequestNextRaces();
 
     /// The main screen's cloud indicator, as the bridge last set it.
     enum class Indicator { Off = 0, Processing = 1, Saved = 2 };

@@ -268,6 +268,16 @@ void GameMessage::LeagueRace(GameMessage& message, const CarRecordSave& record) 
     message.Body = writer.Bytes();
 }
 
+void GameMessage::GetLeagueRaces(GameMessage& message, schema::MetaGame::League league, int race) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::GetLeagueRaces, message.MessageWeakId);
+    writer.WriteByte(uint8_t(league));
+    writer.WriteUInt16(uint16_t(race));
+    writer.WriteByte(uint8_t(GamePlayer::ReplayVersionSlot));
+    BinaryStreamExtensions::WriteShortString(writer, std::string(GamePlayer::Version));
+    message.Body = writer.Bytes();
+}
+
 void GameMessage::RacePair(GameMessage& message, const CarRecordSave& own, const CarRecordSave& other,
                            const std::vector<uint8_t>& steering) {
     BinaryWriter writer;

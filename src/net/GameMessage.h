@@ -146,6 +146,8 @@ public:
     /// The upload of one league replay: its race, slot and driver, the car, both times, the appearance as JSON and
     /// the replay bytes.
     static void LeagueRace(GameMessage& message, const CarRecordSave& record);
+    /// The request for other drivers' replays of one race of a league, in this game's replay format and data version.
+    static void GetLeagueRaces(GameMessage& message, schema::MetaGame::League league, int race);
     /// A race pair for the replay viewer's collection: the race and the player's side, then for the player's run
     /// and the opponent's run as played each its car, level, plate, name, both times, appearance and replay bytes,
     /// then the player's steering bytes.

@@ -3,6 +3,7 @@
 #include "core/LoadingUI.h"
 #include "model/LeagueProgress.h"
 #include "model/SeasonData.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "race/replay/CarRecordSave.h"
 
@@ -86,6 +87,7 @@ MetaGame::Zone GamePlayer::NextRace(bool increase) {
     const LeagueProgressSet* ladder = LadderOf(League());
     const int32_t races = ladder ? int32_t(ladder->Races.size()) : 0;
     if (Race() >= races) SetRace(0);
+    CloudKit::RequestNextRaces();
     if (!ladder || ladder->Races.empty()) return MetaGame::Zone1;
     return ladder->Races[size_t(std::clamp(Race(), 0, races - 1))];
 }

@@ -54,7 +54,7 @@ std::vector<std::string> PopupPlateSelection::OwnedPlates(const GamePlayer& play
 void PopupPlateSelection::Assign(Data conf) {
     ui::MPBehaviour<GamePlayer>::Assign(conf);
     if (!conf) return;
-    AssignSubArray<std::string, PlateSelectionItem>(OwnedPlates(*conf, Game::settings().DefaultPlates), items, -1);
+    AssignSubArray<std::string, PlateSelectionItem>(OwnedPlates(*conf, Game::settings().DefaultPlates), items, 1);
     engine::Ref<PopupPlateSelection> self(this);
     popup.ShowDelegate = [self] {
         if (PopupPlateSelection* alive = self.Get()) alive->BorrowOwnPlate();

@@ -95,13 +95,13 @@ void ShopUI::Assign(Data conf) {
     ui::MPBehaviour<GamePlayer>::Assign(conf);
     if (!conf || !Game::metaGame || !Game::metaGame->_Shop) return;
     const schema::MetaGame::Shop& shop = *Game::metaGame->_Shop;
-    AssignSubArray<schema::MetaGame::Shop::HC, ShopHCItem>(shop._HC, hcItems, -1);
+    AssignSubArray<schema::MetaGame::Shop::HC, ShopHCItem>(shop._HC, hcItems, 1);
     for (size_t index = 0; index < hcItems.size(); ++index)
         if (ShopHCItem* item = hcItems[index].Get()) {
             item->Tier = int(index);
             item->ReAssign();
         }
-    AssignSubArray<schema::MetaGame::Shop::SC, ShopSCItem>(shop._SC, scItems, -1);
+    AssignSubArray<schema::MetaGame::Shop::SC, ShopSCItem>(shop._SC, scItems, 1);
     for (size_t index = 0; index < scItems.size(); ++index)
         if (ShopSCItem* item = scItems[index].Get()) {
             item->Tier = int(index);

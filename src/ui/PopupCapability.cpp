@@ -11,6 +11,7 @@
 #include "ui/FlickerEffect.h"
 #include "ui/PopupSystem.h"
 #include "ui/UiSounds.h"
+#include "ui/WidgetLinks.h"
 #include "ui/widgets/AssignUICamera.h"
 
 RECORD(PopupFields, FIELDS(OPTIONAL(canvas), OPTIONAL(popupSystem), coversFullScreen, isFullScreen, noEscape,
@@ -79,4 +80,5 @@ void PopupCapabilityBase::Show() {
     for (const engine::Ref<CanvasSafeAreas>& area : safeAreas)
         if (CanvasSafeAreas* alive = area.Get()) alive->Apply();
     if (noEscape) root->NoEscape = true;
+    ui::widgetlinks::ApplyTutorial();
 }

@@ -17,6 +17,7 @@
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
 #include "ui/UiSounds.h"
+#include "ui/WidgetLinks.h"
 #include "ui/widgets/AssignUICamera.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ void PopupSystem::HideAllPopups() {
     } else if (!animationOut.IsRunning()) {
         animationOut = StartRoutine(AnimateOut(engine::Ref<PopupSystem>(this)));
     }
+    ui::widgetlinks::ApplyTutorial();
 }
 
 void PopupSystem::UncoverCanvases() {

@@ -3,22 +3,32 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/assets/Scenes.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
+#include "garage/DeckUI.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupChestDetail.h"
 #include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "meta/TopBarUI.h"
 #include "meta/TutorialHelper.h"
+#include "model/Card.h"
 #include "model/Chest.h"
 #include "profile/GamePlayer.h"
+#include "shop/ShopUI.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
+#include "ui/PopupSystem.h"
 #include "ui/StringLists.h"
 #include "ui/ToastSystem.h"
 #include "ui/WidgetLinks.h"
@@ -116,6 +126,41 @@ TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
         << "the sooner of the two";
 }
 
+TEST_F(MainPage, ATapOnTheFreeChestsOpensTheReadyOneAndAnEarlyTapOnlyTellsToWait) {
+    player->FillInEmptyChests();
+    const int64_t refresh = Game::metaGame->GetChest(player->FreeChests[0]->type).RefreshTime;
+    player->FreeChests[0]->openingSince = SecondsAgo(double(refresh - 300));
+    player->FreeChests[1]->openingSince = SecondsAgo(double(refresh - 60));
+    Open();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    screen->OnFreeChest();
+    game.Frames(2);
+    EXPECT_FALSE(popup->popup.canvas->Enabled()) << "none is ready: a toast, no popup";
+
+    player->FreeChests[1]->openingSince = SecondsAgo(double(refresh + 1));
+    screen->OnFreeChest();
+    game.Frames(2);
+    EXPECT_TRUE(popup->popup.canvas->Enabled());
+    EXPECT_EQ(popup->AssignedTo(), player->FreeChests[1]) << "the one whose time ran out";
+    EXPECT_TRUE(popup->OpenNowGroup->ActiveSelf());
+}
+
+TEST_F(MainPage, TappingTheCoinsScrollsTheShopToItsCoinPacks) {
+    Open();
+    ShopUI* shop = ui::Singleton<ShopUI>::Instance().Get();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->scItems.empty()) << "the shop lists the coin packs of the table";
+    ui::Singleton<TopBarUI>::Instance()->OnSC();
+    game.Frames(90);
+    EXPECT_EQ(HSnapSwiping::MainInstance()->SnappedPageName(), "ShopPage");
+    EXPECT_LT(shop->scroll->VerticalNormalizedPosition(), 0.99f) << "the list moved down from its top";
+    const auto* view = shop->scroll->GetObject().GetComponent<engine::RectTransform>();
+    const float sectionTop = shop->SCSection->WorldCorners()[1].y;
+    EXPECT_LE(sectionTop, view->WorldCorners()[1].y + 1.0f) << "the coin packs' heading is in view";
+    EXPECT_GE(sectionTop, view->WorldCorners()[0].y) << "the coin packs' heading is in view";
+}
+
 TEST_F(MainPage, TheTrophyBarNeverHasAnEmptyRange) {
     auto table = std::make_shared<schema::MetaGame>(*Game::metaGame);
     table->_Progress = std::make_shared<schema::MetaGame::Progress>(*Game::metaGame->_Progress);
@@ -186,6 +231,60 @@ TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
     BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
     ASSERT_NE(mainTab, nullptr);
     EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+}
+
+TEST_F(MainPage, ANewPlayersHandLeadsFromTheChestToItsButtonThenToTheCarToUpgradeThenToTheRace) {
+    Chest(0);
+    auto rookie = std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame);
+    rookie->level = 1;
+    rookie->count = 100;
+    player->OwnedCards.push_back(rookie);
+    player->SoftCurrency = 100000;
+    Open();
+    engine::Object* hand = ToastSystem::tutHandInstance.Get();
+    ASSERT_NE(hand, nullptr);
+    auto handOn = [&] { return hand->ActiveSelf() ? hand->Parent() : nullptr; };
+    // Long enough for a closing popup's overlay to fade out.
+    auto settle = [&] {
+        TutorialHelper::Apply();
+        game.Frames(40);
+    };
+    EXPECT_EQ(handOn(), &screen->normalChests[0]->GetObject()) << "first the chest waiting in its slot";
+
+    screen->normalChests[0]->OnClick();
+    settle();
+    PopupChestDetail* chestPopup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    ASSERT_NE(chestPopup, nullptr);
+    EXPECT_TRUE(TutorialHelper::ChestToOpenPopup());
+    EXPECT_EQ(handOn(), chestPopup->StartOpeningButton.Get()) << "then the button that starts unlocking it";
+
+    chestPopup->OnStartOpening();
+    PopupSystem::HideAllPopupsEverywhere();
+    settle();
+    EXPECT_TRUE(player->NormalChests[0]->opened);
+    DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(TutorialHelper::SelectCarToUpgrade(), rookie) << "while the chest unlocks, the car to upgrade";
+    EXPECT_EQ(handOn(), &ui::Singleton<BottomBarUI>::Instance()->TabOf("DeckPage")->GetObject())
+        << "from the main page the hand shows the way to the garage";
+
+    HSnapSwiping::MainInstance()->ScrollTo("DeckPage", 0, false);
+    game.Frames(10);
+    settle();
+    EXPECT_EQ(handOn(), deck->TileOf(*rookie)) << "on the garage, the car's tile";
+
+    deck->ownedCards[0]->OnSelect();
+    settle();
+    PopupCardDetails* cardPopup = ui::Singleton<PopupCardDetails>::Instance().Get();
+    ASSERT_NE(cardPopup, nullptr);
+    EXPECT_EQ(handOn(), cardPopup->UpgradeButton.Get()) << "and in its details the upgrade button";
+
+    while (TutorialHelper::SelectCarToUpgrade())
+        cardPopup->OnUpgrade();
+    HSnapSwiping::MainInstance()->ScrollTo("MainPage", 0, false);
+    game.Frames(int(Game::settings().TapRaceButtonDelay * 60.0f) + 60);
+    settle();
+    EXPECT_EQ(handOn(), screen->RaceButtonTarget()) << "with nothing else to do, the race";
 }
 
 TEST_F(MainPage, StartUpScrollsToThePageAskedForOrToChallengesAfterAChallenge) {

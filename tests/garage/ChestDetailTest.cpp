@@ -1,0 +1,110 @@
+#include "core/HubWorld.h"
+
+#include "engine/base/Date.h"
+#include "engine/scene/Object.h"
+#include "garage/PopupChestDetail.h"
+#include "model/Chest.h"
+#include "profile/GamePlayer.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::HubWorld;
+
+namespace {
+
+/// The shipped chest popup over a hub whose profile holds the chests of the test.
+class ChestDetail : public testing::Test {
+protected:
+    HubWorld game;
+    std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
+    PopupChestDetail* popup = nullptr;
+
+    void SetUp() override {
+        game.SpawnHub();
+        Game::gamePlayer = player;
+        engine::Object* made = game.Templates.Spawn("popups/ChestDetail");
+        ASSERT_NE(made, nullptr);
+        popup = made->GetComponent<PopupChestDetail>();
+        ASSERT_NE(popup, nullptr);
+    }
+    std::shared_ptr<Chest> Slot(schema::MetaGame::EChest type, bool opened, double secondsAgo) {
+        auto chest = std::make_shared<Chest>();
+        chest->type = type;
+        chest->owned = true;
+        chest->slot = int32_t(player->NormalChests.size());
+        chest->opened = opened;
+        chest->openingSince = (engine::Date::Now() - engine::TimeSpan::FromSeconds(secondsAgo)).ToBinary();
+        player->NormalChests.push_back(chest);
+        return chest;
+    }
+    int64_t OpenTime(schema::MetaGame::EChest type) const { return Game::metaGame->GetChest(type).OpenTime; }
+    /// The action groups on show, in a fixed order.
+    std::string Shown() const {
+        std::string names;
+        for (auto [name, group] : {std::pair{"start", &popup->StartOpeningGroup},
+                                   {"queue", &popup->QueueGroup},
+                                   {"skip", &popup->SpeedUpGroup},
+                                   {"open", &popup->OpenNowGroup}})
+            if ((*group)->ActiveSelf()) names += std::string(name) + " ";
+        return names;
+    }
+};
+
+TEST_F(ChestDetail, EachStateOfAChestOffersItsOneAction) {
+    const auto silver = schema::MetaGame::Silver;
+    const double unlock = double(OpenTime(silver));
+    const std::shared_ptr<Chest> waiting = Slot(silver, false, 0);
+    popup->Assign(waiting);
+    EXPECT_EQ(Shown(), "start ");
+    EXPECT_EQ(popup->cost, 0);
+
+    const std::shared_ptr<Chest> unlocking = Slot(silver, true, unlock / 2);
+    popup->Assign(waiting);
+    EXPECT_EQ(Shown(), "queue ") << "another chest unlocks: this one can only queue";
+    popup->Assign(unlocking);
+    EXPECT_EQ(Shown(), "skip ");
+    EXPECT_EQ(popup->cost, PopupChestDetail::SpeedUpCost(unlock / 2)) << "half the wait left";
+    EXPECT_GE(popup->cost, 1);
+
+    unlocking->openingSince = (engine::Date::Now() - engine::TimeSpan::FromSeconds(unlock + 1)).ToBinary();
+    popup->Assign(unlocking);
+    EXPECT_EQ(Shown(), "open ");
+    popup->Assign(waiting);
+    EXPECT_EQ(Shown(), "start ") << "the other chest is ready, no longer unlocking";
+}
+
+TEST_F(ChestDetail, StartingToUnlockTimesTheChestAndOnlyARealChestStartsTheNotifications) {
+    const std::shared_ptr<Chest> tutorial = Slot(schema::MetaGame::Tutorial, false, 0);
+    popup->Assign(tutorial);
+    popup->OnStartOpening();
+    EXPECT_TRUE(tutorial->opened);
+    EXPECT_EQ(tutorial->openingSince, GamePlayer::Now(false).ToBinary());
+    EXPECT_FALSE(player->EverOpenedChest) << "the starter chest does not count";
+
+    const std::shared_ptr<Chest> silver = Slot(schema::MetaGame::Silver, false, 0);
+    popup->Assign(silver);
+    popup->OnStartOpening();
+    EXPECT_TRUE(player->EverOpenedChest);
+}
+
+TEST_F(ChestDetail, SkippingTheWaitTakesTheGemsOnceAndOpensTheChest) {
+    const auto silver = schema::MetaGame::Silver;
+    const std::shared_ptr<Chest> unlocking = Slot(silver, true, 10);
+    popup->Assign(unlocking);
+    const int64_t cost = popup->cost;
+    player->HardCurrency = cost - 1;
+    popup->OnSpeedUp();
+    EXPECT_EQ(player->NormalChests.size(), 1u) << "too few gems: the chest stays";
+    EXPECT_EQ(player->HardCurrency, cost - 1);
+
+    player->HardCurrency = cost + 5;
+    popup->Assign(unlocking);
+    popup->OnSpeedUp();
+    EXPECT_TRUE(player->NormalChests.empty());
+    EXPECT_EQ(player->HardCurrency, 5);
+    EXPECT_TRUE(unlocking->rewarded);
+    popup->OnSpeedUp();
+    EXPECT_EQ(player->HardCurrency, 5) << "an opened chest is not paid for again";
+}
+
+} // namespace

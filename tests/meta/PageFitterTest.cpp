@@ -1,0 +1,24 @@
+#include "meta/PageFitter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PageFitter, ShortScreensShrinkTheColumnWholeAndTallOnesStretchIt) {
+    struct Case {
+        const char* screen;
+        float width, height;
+        float scale, columnWidth, columnHeight;
+    };
+    // A 750-unit wide page between the bars: 1074 units at 9:16, 740 at 3:4, 1490 at 9:21.
+    for (const Case& shown :
+         {Case{"9:16", 750, 1074, 1.0f, 750, 1074}, Case{"3:4", 750, 740, 740.0f / 1074, 1088.5f, 1074},
+          Case{"9:21", 750, 1490, 1.0f, 750, 1490}}) {
+        const PageFitter::Fit fit = PageFitter::FitIn(shown.width, shown.height, 1074);
+        EXPECT_NEAR(fit.scale, shown.scale, 1e-4f) << shown.screen;
+        EXPECT_NEAR(fit.width, shown.columnWidth, 0.5f) << shown.screen << ": the column still fills the width";
+        EXPECT_NEAR(fit.height, shown.columnHeight, 1e-3f) << shown.screen;
+    }
+}
+
+} // namespace
