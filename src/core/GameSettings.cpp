@@ -21,6 +21,7 @@
 #include "model/SkinData.h"
 #include "model/SpecialDealData.h"
 #include "model/SpecialOffers.h"
+#include "net/InterstitialConfig.h"
 #include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
 #include "ui/LHelp.h"
@@ -72,7 +73,8 @@ RECORD(GameSettings,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
               ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
               StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks,
+              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal,
+              InterstitialConfigCN, ZoneUnlocks,
               RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
               RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
               SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount,

@@ -15,6 +15,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "meta/PopupDebugs.h"
+#include "model/ChallengeData.h"
 #include "model/Card.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -169,6 +170,16 @@ void CoreDrivingUI::UpdateMode() {
         Show(StyleGroup, false);
         Show(TimeBG, true);
         Show(timeBonus, true);
+    } else if (ChallengeData::IsCurrentStyleType()) {
+        Show(CollectibleGroup, false);
+        Show(ChallengeGroup, true);
+        SetText(ChallengeCurrent, "0");
+        Show(ChallengeRequirement, false);
+        Show(StyleGroup, true);
+        Show(StyleBadge, true);
+        Show(BowlingBadge, false);
+        Show(TimeBG, false);
+        Show(timeBonus, false);
     } else if (scored) {
         const bool style = submode == Submode::STYLECHALLENGE;
         Show(CollectibleGroup, false);

@@ -56,7 +56,11 @@ float Car::Progress(const engine::Slider& slider, ZoneRace& race) const {
     if (track->Loop) {
         // Completed laps come from the finish line's count of laps left; a line that counts none leaves the car
         // on its first lap.
-        const float done = 0;
+        const int32_t laps = race.LapCount;
+        int32_t left = laps;
+        if (const RaceEndTrigger* line = race.Props ? race.Props->TrackEndTrigger.Get() : nullptr)
+            if (idx >= 0 && size_t(idx) < line->LapsLeft.size()) left = line->LapsLeft[size_t(idx)];
+        const float done = float(std::max(0, laps - left));
         const float current = slider.GetValue();
         const float estimate = CurvePos + done;
         return std::max(current, std::max(done, estimate - current <= LoopProgressStep ? estimate : current));
