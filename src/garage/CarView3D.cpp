@@ -58,8 +58,10 @@ void CarView3D::OnLateFrame() {
 
 void CarView3D::PrepareCar(Car& shown) {
     // The preview car stands still on its own: no physics moves it, and only the preview's camera draws it.
-    for (engine::Rigidbody* body : shown.GetObject().GetComponentsInChildren<engine::Rigidbody>(true))
+    for (engine::Rigidbody* body : shown.GetObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
         body->SetKinematic(true);
+        body->SetEnabled(false);
+    }
     const int layer = effects::LayerNamed(PreviewLayer);
     if (layer >= 0) effects::SetLayerRecursively(shown.GetObject(), layer);
     shown.GetObject().SetLocalPosition({0.0f, shown.CarView3DHeightModifier, 0.0f});
