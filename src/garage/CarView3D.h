@@ -51,8 +51,8 @@ public:
 private:
     engine::Routine ShowCo(std::string resourceName);
     void PrepareCar(Car& shown);
-    int loads = 0;         ///< Counts the loads started: a load that another has replaced drops its car.
-    float yaw = 0;         ///< Degrees the car is turned.
-    float spinSpeed = 0;   ///< Degrees a second, from the last drag; eases back to `IdleSpeed`.
-    bool held = false;     ///< Held this frame.
+    int loads = 0;       ///< Counts the loads started: a load that another has replaced drops its car.
+    float yaw = 0;       ///< Degrees the car is turned.
+    float spinSpeed = 0; ///< Degrees a second, from the last drag; eases back to `IdleSpeed`.
+    bool held = false;   ///< Held this frame.
 };

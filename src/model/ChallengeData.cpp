@@ -1,8 +1,8 @@
 #include "model/ChallengeData.h"
 
-#include "engine/reflect/Reflect.h"
 #include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/reflect/Reflect.h"
 #include "model/ChallengeConfig.h"
 #include "profile/GamePlayer.h"
 #include "social/ChallengePageUI.h"

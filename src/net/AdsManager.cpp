@@ -16,7 +16,6 @@
 
 COMPONENT(AdsManager, BASE(ui::MPBehaviour<>));
 
-
 bool AdsManager::ShowingVideo = false;
 
 namespace {
@@ -120,7 +119,8 @@ void AdsManager::OnCreate() {
         manager->LoadInterstitial();
     };
     listener.DisplayFailed = [self](host::AdKind kind, const std::string&) {
-        if (AdsManager* manager = self.Get(); manager && kind == host::AdKind::Interstitial) manager->LoadInterstitial();
+        if (AdsManager* manager = self.Get(); manager && kind == host::AdKind::Interstitial)
+            manager->LoadInterstitial();
     };
     phone->Adverts.SetListener(std::move(listener));
     phone->Adverts.Initialize([self] {

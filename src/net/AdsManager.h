@@ -42,9 +42,9 @@ public:
 
     ui::Singleton<AdsManager> Singleton{*this, true, false};
 
-    RewardType type = RewardType::Gem;  ///< The reward of the rewarded advert showing now.
+    RewardType type = RewardType::Gem;     ///< The reward of the rewarded advert showing now.
     engine::Ref<engine::Object> flySource; ///< The view that asked for it.
-    bool startedWatching = false;       ///< Set when a rewarded advert starts; cleared when it pays.
+    bool startedWatching = false;          ///< Set when a rewarded advert starts; cleared when it pays.
 
     /// Set when a video advert starts playing; the hub clears it on the next resume and skips that resume's steps.
     static bool ShowingVideo;

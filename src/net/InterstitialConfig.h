@@ -13,8 +13,8 @@ class GamePlayer;
 class InterAdRule {
 public:
     schema::MetaGame::League league = schema::MetaGame::League1;
-    int32_t DontShowFirstRaces = 0;     ///< League races of a run that never end in an interstitial.
-    float AfterLossCleanChance = 0.0f;  ///< 0..1: chance that a lost race is spared one.
+    int32_t DontShowFirstRaces = 0;                  ///< League races of a run that never end in an interstitial.
+    float AfterLossCleanChance = 0.0f;               ///< 0..1: chance that a lost race is spared one.
     std::vector<int32_t> WatchRVAddCleanRaces{0, 0}; ///< Ad-free races after a rewarded advert: [from, to).
     std::vector<int32_t> WatchInterstitialAddCleanRaces{0, 0};
     std::vector<int32_t> IAPInterstitialAddCleanRaces{0, 0}; ///< Per dollar of a gem pack.

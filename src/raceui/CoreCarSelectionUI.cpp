@@ -9,20 +9,17 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Image.h"
-#include "engine/graphics/components/Camera.h"
-#include "engine/graphics/components/RenderWorld.h"
-#include "garage/CarView3D.h"
-#include "race/car/Car.h"
-#include "raceui/CoreDrivingUI.h"
-#include "raceui/CoreDurabilitySet.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/CarView3D.h"
 #include "garage/PartSummaryItem.h"
 #include "host/Host.h"
 #include "meta/MainUI.h"
@@ -40,7 +37,10 @@
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
+#include "race/car/Car.h"
 #include "raceui/CarSelectionItem.h"
+#include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreDurabilitySet.h"
 #include "social/ChallengePageUI.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
@@ -322,8 +322,7 @@ void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
 
     SetText(SelectedCarNameText, Tr("Car_" + carName));
     card->CheckDurability(table, Now());
-    if (CoreDurabilitySet* bar = DurabilitySet.Get())
-        bar->SetDurability(int(row.Durability), card->durability, false);
+    if (CoreDurabilitySet* bar = DurabilitySet.Get()) bar->SetDurability(int(row.Durability), card->durability, false);
     SetText(ConditionText, Tr("TYPE_DURABILITY") + ": ");
 
     const float units = !Game::gamePlayer || Game::gamePlayer->IsMetric() ? MetricFactor : 1.0f;

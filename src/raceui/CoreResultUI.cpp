@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -10,15 +11,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/animation/Animator.h"
-#include "net/AdsManager.h"
-#include "net/CloudKit.h"
-#include "net/InterstitialConfig.h"
-#include "race/finish/RaceEndTrigger.h"
-#include "race/track/ZoneTrackProps.h"
-#include "raceui/CoreVSUI.h"
-#include "raceui/RaceRecordingUI.h"
-#include "ui/ColorSet.h"
 #include "model/Chest.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -26,16 +18,24 @@
 #include "model/RecentResultData.h"
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
+#include "net/AdsManager.h"
+#include "net/CloudKit.h"
+#include "net/InterstitialConfig.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreVSUI.h"
+#include "raceui/RaceRecordingUI.h"
 #include "raceui/RecentResultItem.h"
 #include "social/ChallengePageUI.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/SpriteSet.h"
@@ -48,10 +48,9 @@
 
 COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RecentResultGroup), OPTIONAL(WinnerCaptionText),
-                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), PlayerTimeText,
+                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), OPTIONAL(PlayerTimeText),
                  OPTIONAL(OpponentTimeText), TapToContinueText, OPTIONAL(StopRecordingButton), ResultsObject,
-                 OPTIONAL(ResultBG), StillRunningTimeColor, NormalTimeColor, RetryGroup, RetryByGems,
-                 RetryByGemsPrice),
+                 OPTIONAL(ResultBG), StillRunningTimeColor, NormalTimeColor, RetryGroup, RetryByGems, RetryByGemsPrice),
           HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, OnRetryByAds, RetryByAds));
 
 namespace {
@@ -310,9 +309,8 @@ engine::Routine CoreResultUI::ContinueCo() {
     if (Recorded()) {
         // The first tap only ends the recording; the next one goes on.
         if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->StopReplayRecording();
-        ui::Singleton<CoreCarSelectionUI>::DoIfNotNull([](CoreCarSelectionUI& selection) {
-            selection.ReplaySelected = false;
-        });
+        ui::Singleton<CoreCarSelectionUI>::DoIfNotNull(
+            [](CoreCarSelectionUI& selection) { selection.ReplaySelected = false; });
         SetShown(TapToContinueText, true);
         SetShown(StopRecordingButton, false);
         co_return;

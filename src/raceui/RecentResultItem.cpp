@@ -18,8 +18,8 @@
 #include <boost/describe/enum_to_string.hpp>
 
 COMPONENT(RecentResultItem, BASE(ui::MPBehaviour<>),
-          FIELDS(IdTextOdd, IdTextEven, IdBGOdd, IdBGEven, NameText, CarFrame, CarIcon, CarTypeIcon, LevelText, TimeText,
-                 BG, BGOthers, BGMe, ColorOthers, ColorMe));
+          FIELDS(IdTextOdd, IdTextEven, IdBGOdd, IdBGEven, NameText, CarFrame, CarIcon, CarTypeIcon, LevelText,
+                 TimeText, BG, BGOthers, BGMe, ColorOthers, ColorMe));
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 #include "raceui/CoreVSUI.h"
+#include "raceui/debug/DDCarSelection.h"
 #include "ui/LHelp.h"
 
 #include <fmt/format.h>
@@ -231,6 +232,10 @@ void Car::OnLateFrame() {
             if (idx == 0 && Game::isDebugBuild() &&
                 engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
                 ResetPosition();
+            if (idx == 0 && Game::isDebugBuild() && !Game::gamePlayer &&
+                engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Backspace))
+                ui::Singleton<DDCarSelection>::DoIfNotNull(
+                    [](DDCarSelection& picker) { picker.GetObject().SetActive(true); });
             ProcessStyle();
             ProcessBowling();
         } else {
