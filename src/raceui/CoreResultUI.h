@@ -35,8 +35,8 @@ public:
     engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
     engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
     engine::Ref<engine::Image> CarPicture;           ///< Optional: the player's car.
-    engine::Ref<engine::Text> PlayerTimeText;   ///< Optional: the versus screen shows the times too.
-    engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
+    engine::Ref<engine::Text> PlayerTimeText;        ///< Optional: the versus screen shows the times too.
+    engine::Ref<engine::Text> OpponentTimeText;      ///< Optional: runs on while the opponent still drives.
     engine::Ref<engine::Object> TapToContinueText;
     /// Shown in place of the tap hint while a screen recording of the race runs (only inside the editor).
     engine::Ref<engine::Object> StopRecordingButton;
