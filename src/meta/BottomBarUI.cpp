@@ -15,6 +15,7 @@
 #include "profile/GamePlayer.h"
 #include "social/SocialPageUI.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 #include "ui/pages/HSnapSwiping.h"
@@ -37,10 +38,6 @@ namespace {
 
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
-
-void Show(engine::Image* image, bool shown) {
-    if (image) image->GetObject().SetActive(shown);
-}
 
 engine::RectTransform* RectOf(engine::Component& component) {
     return component.GetObject().GetComponent<engine::RectTransform>();
@@ -108,15 +105,9 @@ void BottomBarItem::Assign(Data conf) {
 
     const bool first = page->idx == 1;
     const bool last = !first && page->idx == ChildCount() - 1;
-    const bool middle = !first && !last;
-    Show(BGLeft.Get(), first);
-    Show(BGMiddle.Get(), middle);
-    Show(BGRight.Get(), last);
-    Show(BGLeftSelected.Get(), first);
-    Show(BGMiddleSelected.Get(), middle);
-    Show(BGRightSelected.Get(), last);
-    Show(ArrowLeft.Get(), !first);
-    Show(ArrowRight.Get(), !last);
+    ui::PlaceTabPieces(
+        {BGLeft, BGMiddle, BGRight, BGLeftSelected, BGMiddleSelected, BGRightSelected, ArrowLeft, ArrowRight}, first,
+        last);
 
     if (Icon) Icon->SetSprite(page->Image);
     CodeExtensions::SetText(TitleText.Get(), ui::widgetlinks::LocalizedText(page->NameLocStr));
