@@ -11,6 +11,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -333,6 +334,17 @@ engine::RectTransform* WheelRect(const engine::Ref<engine::CanvasGroup>& wheel) 
 }
 
 } // namespace
+
+void CoreDrivingUI::SetUIPosBasedOnWorldPos(glm::vec3 world, engine::RectTransform& target) {
+    engine::Camera* camera = Game::MainCamera();
+    engine::RectTransform* canvas = CanvasTrans.Get();
+    if (!camera || !canvas) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0) return;
+    const std::optional<glm::vec2> local = canvas->ScreenToLocal(glm::vec2(screen));
+    if (!local) return;
+    target.GetObject().SetWorldPosition(canvas->GetObject().TransformPoint(glm::vec3(*local, 0.0f)));
+}
 
 void CoreDrivingUI::ResetWheelPosition() {
     // The car moves the wheel by its anchored position, which layout keeps; so does its resting place.

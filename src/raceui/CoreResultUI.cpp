@@ -48,7 +48,7 @@
 
 COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RecentResultGroup), OPTIONAL(WinnerCaptionText),
-                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), OPTIONAL(PlayerTimeText),
+                 OPTIONAL(RaceFinishedGroup), OPTIONAL(OutcomeText), OPTIONAL(CarPicture), OPTIONAL(PlayerTimeText),
                  OPTIONAL(OpponentTimeText), TapToContinueText, OPTIONAL(StopRecordingButton), ResultsObject,
                  OPTIONAL(ResultBG), StillRunningTimeColor, NormalTimeColor, RetryGroup, RetryByGems, RetryByGemsPrice),
           HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, OnRetryByAds, RetryByAds));

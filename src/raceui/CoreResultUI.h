@@ -33,7 +33,7 @@ public:
 
     engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
     engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
-    engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
+    engine::Ref<engine::Text> OutcomeText;           ///< Optional: "You win" or "You lose".
     engine::Ref<engine::Image> CarPicture;           ///< Optional: the player's car.
     engine::Ref<engine::Text> PlayerTimeText;        ///< Optional: the versus screen shows the times too.
     engine::Ref<engine::Text> OpponentTimeText;      ///< Optional: runs on while the opponent still drives.
