@@ -23,6 +23,7 @@
 #include "model/SpecialOffers.h"
 #include "model/TrophyHuntSettings.h"
 #include "model/ZoneUnlock.h"
+#include "net/InterstitialConfig.h"
 #include "ui/LHelp.h"
 #include "ui/LanguageMapping.h"
 #include "ui/PerLanguageSettings.h"
@@ -72,13 +73,13 @@ RECORD(GameSettings,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
               ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
               StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, ZoneUnlocks,
-              RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
-              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
-              SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount,
-              CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague,
-              TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount,
-              AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
+              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal,
+              InterstitialConfigCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
+              RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount,
+              ShopRefreshGemPrice, SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar,
+              CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest,
+              MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds,
+              AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
               TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,

@@ -1,8 +1,11 @@
 #include "model/ChallengeData.h"
 
+#include "core/Game.h"
+#include "core/LoadingUI.h"
 #include "engine/reflect/Reflect.h"
 #include "model/ChallengeConfig.h"
 #include "profile/GamePlayer.h"
+#include "social/ChallengePageUI.h"
 
 #include <algorithm>
 
@@ -26,6 +29,17 @@ int SideIndex(int32_t side) {
 }
 
 } // namespace
+
+bool ChallengeData::IsCurrentStyleType() {
+    if (LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE || LoadingUI::SubMode != LoadingUI::GameSubmode::VSCHALLENGE)
+        return false;
+    if (ChallengePageUI::CurrentView != ChallengePageUI::View::CHALLENGE || !Game::gamePlayer) return false;
+    const auto& duels = Game::gamePlayer->CurrentChallenge;
+    const int32_t index = ChallengePageUI::CurrentViewID;
+    if (index < 0 || size_t(index) >= duels.size() || !duels[size_t(index)]) return false;
+    const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get(duels[size_t(index)]->Name);
+    return kind && kind->StyleScore;
+}
 
 std::shared_ptr<ChallengeDuelData> ChallengeDuelData::NewData() const {
     std::shared_ptr<ChallengeData> owner = parent.lock();

@@ -70,6 +70,9 @@ public:
     static constexpr int32_t LeftSide = -1;
     static constexpr int32_t RightSide = 1;
 
+    /// The race being driven is a duel started from the challenge page whose kind is judged by style score.
+    static bool IsCurrentStyleType();
+
     /// The player's own server entry has gone (also when nothing was received).
     bool IsMyDataExpired() const;
     /// Expired, failed, past its end, or made by another profile format version.

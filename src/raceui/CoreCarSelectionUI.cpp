@@ -5,15 +5,21 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "core/TipSystem.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/CarView3D.h"
 #include "garage/PartSummaryItem.h"
 #include "host/Host.h"
 #include "meta/MainUI.h"
@@ -31,7 +37,10 @@
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
+#include "race/car/Car.h"
 #include "raceui/CarSelectionItem.h"
+#include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreDurabilitySet.h"
 #include "social/ChallengePageUI.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
@@ -50,10 +59,13 @@
 
 COMPONENT(CoreCarSelectionUI, BASE(ui::MPBehaviour<>),
           FIELDS(SelectedCarNameText, ConditionText, HorsePowerText, MaxSpeedText, HorsePowerCount, MaxSpeedCount,
-                 DurabilityCount, CarPicture, RarityBG, RarityText, TypeIcon, TypeText, OPTIONAL(TipText), GoButton,
-                 BrokenCar, BrokenCarOverlay, BrokenCarContent, BrokenCarText, BrokenCarTime, BrokenCarPrice,
-                 BrokenCarFixButton, BrokenCarGoToMetagame, OPTIONAL(TimeIcon), OPTIONAL(PartModifiers), Ready),
-          HANDLERS(OnReady, OnRepairBrokenCar, OnCloseBrokenCar, OnGoToMetagame, OnBack, ScrollChanged));
+                 DurabilitySet, Image3D, OPTIONAL(LoadingObject), RarityBG, RarityText, TypeIcon, TypeText,
+                 OPTIONAL(TipText), GoButton, OPTIONAL(ReplayOption), OPTIONAL(ReplayToggle), OPTIONAL(RecordingButton),
+                 OPTIONAL(RecordButtonFade), BrokenCar, BrokenCarOverlay, BrokenCarContent, BrokenCarText,
+                 BrokenCarTime, BrokenCarPrice, BrokenCarFixButton, BrokenCarGoToMetagame, OPTIONAL(TimeIcon),
+                 OPTIONAL(PartModifiers), Ready),
+          HANDLERS(OnReady, OnRepairBrokenCar, OnCloseBrokenCar, OnGoToMetagame, OnBack, ScrollChanged,
+                   OnReplayToggle));
 
 int32_t CoreCarSelectionUI::LeagueRacesInSession = 0;
 
@@ -126,6 +138,92 @@ engine::Date Now() {
 void CoreCarSelectionUI::OnCreate() {
     MPBehaviour<>::OnCreate();
     if (engine::Image* overlay = BrokenCarOverlay.Get()) OrigBrokenCarOverlayColor = overlay->Color;
+    ListenToPreview();
+}
+
+void CoreCarSelectionUI::ListenToPreview() {
+    engine::RawImage* picture = Image3D.Get();
+    if (!picture) return;
+    picture->Texture = CarView3D::TextureName;
+    engine::EventTrigger* events = picture->GetObject().GetComponent<engine::EventTrigger>();
+    if (!events) events = picture->GetObject().AddComponent<engine::EventTrigger>();
+    engine::Ref<CoreCarSelectionUI> self(this);
+    events->Add(engine::TriggerKind::Drag, [self](engine::PointerEvent& pointer) {
+        if (CoreCarSelectionUI* screen = self.Get()) screen->OnDrag(pointer);
+    });
+    for (engine::TriggerKind kind : {engine::TriggerKind::Press, engine::TriggerKind::Hold})
+        events->Add(kind, [self](engine::PointerEvent& pointer) {
+            if (CoreCarSelectionUI* screen = self.Get()) screen->HoldChanged(pointer);
+        });
+}
+
+void CoreCarSelectionUI::OnDeactivate() {
+    ui::Singleton<CarView3D>::DoIfNotNull([](CarView3D& preview) {
+        if (engine::Camera* camera = preview.cam.Get()) camera->SetEnabled(false);
+    });
+}
+
+void CoreCarSelectionUI::OnDrag(engine::PointerEvent& pointer) {
+    const engine::RenderWorld* renderer = engine::RenderWorld::Current();
+    const float width = renderer ? float(renderer->ScreenSize().x) : 0.0f;
+    if (width <= 0) return;
+    const float amount = pointer.Delta.x * 360.0f / width;
+    ui::Singleton<CarView3D>::DoIfNotNull([amount](CarView3D& preview) { preview.Rotate(amount, 0.0f); });
+}
+
+void CoreCarSelectionUI::HoldChanged(engine::PointerEvent&) {
+    ui::Singleton<CarView3D>::DoIfNotNull([](CarView3D& preview) { preview.Hold(); });
+}
+
+void CoreCarSelectionUI::Bind3DView() {
+    if (Ready) return;
+    ZoneRace* race = zoneRace.Get();
+    const std::shared_ptr<Card> card = race ? race->PlayerCard : Selected;
+    ui::Singleton<CarView3D>::DoIfNotNull([&](CarView3D& preview) {
+        preview.LoadingUI = LoadingObject;
+        engine::Camera* camera = preview.cam.Get();
+        if (camera) camera->SetEnabled(true);
+        if (card && preview.AssignedTo() == card && (preview.car || preview.LoadFailed)) return;
+        preview.Assign(card);
+        if (engine::RawImage* picture = Image3D.Get()) picture->Texture = CarView3D::TextureName;
+    });
+}
+
+void CoreCarSelectionUI::BindGoText(bool punch) {
+    const bool record = ReplaySelected && !RecordingNow;
+    SetShown(GoButton, !record);
+    SetShown(RecordingButton, record);
+    if (!punch) return;
+    engine::Object* shown = record ? RecordingButton.Get() : GoButton.Get();
+    if (shown) UIAnim::New()->Target(this).PunchScale(shown, nullptr, nullptr, 1.0f);
+}
+
+void CoreCarSelectionUI::OnReplayToggle(bool on) {
+    ReplaySelected = on;
+    if (!on && RecordingNow) {
+        if (engine::CanvasGroup* fade = RecordButtonFade.Get()) {
+            fade->SetAlpha(1.0f);
+            fade->Interactable = true;
+        }
+        RecordingNow = false;
+    }
+    BindGoText(true);
+}
+
+engine::Routine CoreCarSelectionUI::StartReplayRecording() {
+    // Recording belongs to the editor; the record button is shown nowhere else.
+    RecordingNow = true;
+    if (engine::CanvasGroup* fade = RecordButtonFade.Get()) {
+        fade->SetAlpha(0.5f);
+        fade->Interactable = false;
+    }
+    co_await engine::NextFrame{};
+    if (engine::Toggle* toggle = ReplayToggle.Get()) toggle->SetIsOn(false, false);
+    BindGoText(true);
+    if (engine::CanvasGroup* fade = RecordButtonFade.Get()) {
+        fade->SetAlpha(1.0f);
+        fade->Interactable = true;
+    }
 }
 
 void CoreCarSelectionUI::OnFirstFrame() {
@@ -183,6 +281,9 @@ void CoreCarSelectionUI::SortCars(std::vector<std::shared_ptr<Card>>& cards) {
 void CoreCarSelectionUI::Assign(std::shared_ptr<GamePlayer> profile) {
     MPBehaviour<GamePlayer>::Assign(profile);
     if (Ready || !profile) return;
+    // Screen recording is a tool of the editor, which this build never runs in.
+    ReplayAvailable = false;
+    SetShown(ReplayOption, ReplayAvailable);
     zoneRace = ui::Singleton<ZoneRace>::Instance();
     Ready = false;
 
@@ -206,7 +307,10 @@ void CoreCarSelectionUI::Assign(std::shared_ptr<GamePlayer> profile) {
         if (CarSelectionItem* alive = tile.Get()) alive->SetSelected(alive->AssignedTo() == listed[chosen]);
     if (ZoneRace* race = zoneRace.Get()) race->PlayerCard = listed[chosen];
     BindCar(listed[chosen]);
+    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->Assign(listed[chosen]);
     SetShown(BrokenCar, false);
+    BindGoText(false);
+    Bind3DView();
 }
 
 void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
@@ -218,12 +322,8 @@ void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
 
     SetText(SelectedCarNameText, Tr("Car_" + carName));
     card->CheckDurability(table, Now());
-    if (engine::Slider* bar = DurabilityCount.Get()) {
-        bar->MaxValue = float(row.Durability);
-        bar->SetValue(float(card->durability), false);
-    }
-    SetText(ConditionText,
-            Tr("TYPE_DURABILITY") + ": " + std::to_string(card->durability) + "/" + std::to_string(row.Durability));
+    if (CoreDurabilitySet* bar = DurabilitySet.Get()) bar->SetDurability(int(row.Durability), card->durability, false);
+    SetText(ConditionText, Tr("TYPE_DURABILITY") + ": ");
 
     const float units = !Game::gamePlayer || Game::gamePlayer->IsMetric() ? MetricFactor : 1.0f;
     if (engine::Slider* bar = HorsePowerCount.Get()) bar->MaxValue = units * float(table.MaxHorsePowerScale);
@@ -240,12 +340,6 @@ void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
     SetText(RarityText, Tr("TYPE_RARITY") + " " + Tr("Rarity_" + rarityName));
     SetText(TypeText, Tr("TYPE_TYPE") + " " + Tr("Type_" + typeName));
     SetSpriteFrom(RarityBG, Game::rarityPopupBGs, rarityName);
-    std::vector<std::string> skins;
-    for (const auto& skin : Game::settings().Skins())
-        if (skin) skins.push_back(skin->SkinName);
-    const std::string skin =
-        Game::gamePlayer ? card->GetAdditionalData(ProfileCardOwner(Game::gamePlayer)).skin : std::string();
-    SetSpriteFrom(CarPicture, Game::cardArt, Card::GetResourceName(card->type, skin, skins));
     ShowPartBonuses(*card, row.Type);
 }
 
@@ -301,7 +395,9 @@ void CoreCarSelectionUI::ChooseCar(const std::shared_ptr<Card>& card) {
     if (race) race->PlayerCard = card;
     for (const engine::Ref<CarSelectionItem>& tile : cars)
         if (CarSelectionItem* alive = tile.Get()) alive->SetSelected(alive->AssignedTo() == card);
+    Bind3DView();
     BindCar(card);
+    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->Assign(card);
     if (card->durability <= 0) OfferRepair();
 }
 
@@ -337,6 +433,10 @@ void CoreCarSelectionUI::OnReady() {
     // Challenges race stored runs and start offline; other races may be required to reach the servers.
     if (Game::MustBeOnlineToRace && !InternetReachable() && LoadingUI::Mode != Mode::CHALLENGE) {
         StartRoutine(ShowMustBeOnlinePopup());
+        return;
+    }
+    if (ReplayAvailable && ReplaySelected && CloudKit::Instance() && !RecordingNow) {
+        StartRoutine(StartReplayRecording());
         return;
     }
     Ready = true;
@@ -444,6 +544,8 @@ void CoreCarSelectionUI::OnBack() {
     if (RecordingNow) {
         RecordingNow = false;
         ReplaySelected = false;
+        if (engine::Toggle* toggle = ReplayToggle.Get()) toggle->SetIsOn(false, false);
+        BindGoText(true);
         return;
     }
     UIAnim::StopAll();

@@ -13,12 +13,17 @@
 #include <vector>
 
 namespace engine {
+class CanvasGroup;
 class Image;
 class Object;
+class RawImage;
 class Slider;
 class Text;
+class Toggle;
+struct PointerEvent;
 } // namespace engine
 class CarSelectionItem;
+class CoreDurabilitySet;
 class PartSummaryItem;
 class TimeIconController;
 class ZoneRace;
@@ -39,14 +44,21 @@ public:
     engine::Ref<engine::Text> MaxSpeedText;
     engine::Ref<engine::Slider> HorsePowerCount;
     engine::Ref<engine::Slider> MaxSpeedCount;
-    engine::Ref<engine::Slider> DurabilityCount; ///< Durability points left of the full car.
-    engine::Ref<engine::Image> CarPicture;       ///< The chosen car's card picture.
+    engine::Ref<CoreDurabilitySet> DurabilitySet; ///< One piece per durability point of the chosen car.
+    engine::Ref<engine::RawImage> Image3D;        ///< Shows the 3D preview's picture; dragging it turns the car.
+    engine::Ref<engine::Object> LoadingObject;    ///< Optional: shown by the preview while its car loads.
     engine::Ref<engine::Image> RarityBG;
     engine::Ref<engine::Text> RarityText;
     engine::Ref<engine::Image> TypeIcon;
     engine::Ref<engine::Text> TypeText;
     engine::Ref<engine::Text> TipText;
     engine::Ref<engine::Object> GoButton;
+    /// Screen recording of the race, offered only inside the editor: the option's toggle, the record button that
+    /// takes Go's place while it is on, and the record button's fade.
+    engine::Ref<engine::Object> ReplayOption;
+    engine::Ref<engine::Toggle> ReplayToggle;
+    engine::Ref<engine::Object> RecordingButton;
+    engine::Ref<engine::CanvasGroup> RecordButtonFade;
     engine::Ref<engine::Object> BrokenCar;        ///< The broken-car panel.
     engine::Ref<engine::Image> BrokenCarOverlay;  ///< Dims the screen behind the panel.
     engine::Ref<engine::Object> BrokenCarContent; ///< The panel's box, which slides in.
@@ -80,6 +92,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    /// The preview's camera draws only while the screen shows.
+    void OnDeactivate() override;
     void OnFrame() override;
 
     /// Lists the cars of the requested race, newest driven first, and chooses one.
@@ -96,6 +110,16 @@ public:
     void OnBack();
     /// The car list scrolls: the frame rate goes up while it moves.
     void ScrollChanged();
+    /// A drag on the preview turns the car by the drag's share of the screen's width, a full turn for a full width.
+    void OnDrag(engine::PointerEvent& pointer);
+    /// A finger on the preview holds the car still.
+    void HoldChanged(engine::PointerEvent& pointer);
+    /// The recording option is switched.
+    void OnReplayToggle(bool on);
+    /// Shows Go, or the record button while a recording is asked for and not yet running.
+    void BindGoText(bool punch);
+    /// Puts the race controller's player card into the 3D preview.
+    void Bind3DView();
     /// Chooses a tile's car, as a tap on it does.
     void ChooseCar(const std::shared_ptr<Card>& card);
     /// Opens the broken-car panel for the chosen car.
@@ -111,6 +135,8 @@ private:
     engine::Routine ShowBrokenCar();
     engine::Routine HideBrokenCar();
     engine::Routine ShowMustBeOnlinePopup();
+    engine::Routine StartReplayRecording();
+    void ListenToPreview();
     void ShowStats(float horsePower, float maxSpeed);
     void ShowPartBonuses(const Card& card, schema::MetaGame::Type carClass);
     void RecordLeagueRaceAsLost(GamePlayer& profile);

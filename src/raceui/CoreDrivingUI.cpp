@@ -11,11 +11,13 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
+#include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/MetaGame.h"
@@ -169,6 +171,16 @@ void CoreDrivingUI::UpdateMode() {
         Show(StyleGroup, false);
         Show(TimeBG, true);
         Show(timeBonus, true);
+    } else if (ChallengeData::IsCurrentStyleType()) {
+        Show(CollectibleGroup, false);
+        Show(ChallengeGroup, true);
+        SetText(ChallengeCurrent, "0");
+        Show(ChallengeRequirement, false);
+        Show(StyleGroup, true);
+        Show(StyleBadge, true);
+        Show(BowlingBadge, false);
+        Show(TimeBG, false);
+        Show(timeBonus, false);
     } else if (scored) {
         const bool style = submode == Submode::STYLECHALLENGE;
         Show(CollectibleGroup, false);
@@ -322,6 +334,17 @@ engine::RectTransform* WheelRect(const engine::Ref<engine::CanvasGroup>& wheel) 
 }
 
 } // namespace
+
+void CoreDrivingUI::SetUIPosBasedOnWorldPos(glm::vec3 world, engine::RectTransform& target) {
+    engine::Camera* camera = Game::MainCamera();
+    engine::RectTransform* canvas = CanvasTrans.Get();
+    if (!camera || !canvas) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0) return;
+    const std::optional<glm::vec2> local = canvas->ScreenToLocal(glm::vec2(screen));
+    if (!local) return;
+    target.GetObject().SetWorldPosition(canvas->GetObject().TransformPoint(glm::vec3(*local, 0.0f)));
+}
 
 void CoreDrivingUI::ResetWheelPosition() {
     // The car moves the wheel by its anchored position, which layout keeps; so does its resting place.

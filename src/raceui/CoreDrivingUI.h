@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,9 @@ public:
     void SetYouMarker(float amount);
     /// Puts the wheel back where it was at creation.
     void ResetWheelPosition();
+    /// Moves `target` over the screen point where the main camera sees `world`, on the HUD canvas's plane. Nothing
+    /// happens without a main camera or while the point is behind it.
+    void SetUIPosBasedOnWorldPos(glm::vec3 world, engine::RectTransform& target);
     /// Makes a driver's name plate under the versus screen's plate parent; `PlateBindingDone` gains its bit.
     engine::Routine BindPlate(bool opponent, std::string name, std::string plateType);
 

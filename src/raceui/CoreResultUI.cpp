@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "host/Host.h"
 #include "model/Chest.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -18,16 +18,24 @@
 #include "model/RecentResultData.h"
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
+#include "net/AdsManager.h"
+#include "net/CloudKit.h"
+#include "net/InterstitialConfig.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreVSUI.h"
+#include "raceui/RaceRecordingUI.h"
 #include "raceui/RecentResultItem.h"
 #include "social/ChallengePageUI.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/SpriteSet.h"
@@ -40,10 +48,10 @@
 
 COMPONENT(CoreResultUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(WinningCaptionGroup), OPTIONAL(RecentResultGroup), OPTIONAL(WinnerCaptionText),
-                 OPTIONAL(RaceFinishedGroup), OutcomeText, OPTIONAL(CarPicture), PlayerTimeText,
-                 OPTIONAL(OpponentTimeText), TapToContinueText, ResultsObject, RetryGroup, RetryByGems,
-                 RetryByGemsPrice),
-          HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, RetryByAds));
+                 OPTIONAL(RaceFinishedGroup), OPTIONAL(OutcomeText), OPTIONAL(CarPicture), OPTIONAL(PlayerTimeText),
+                 OPTIONAL(OpponentTimeText), TapToContinueText, OPTIONAL(StopRecordingButton), ResultsObject,
+                 OPTIONAL(ResultBG), StillRunningTimeColor, NormalTimeColor, RetryGroup, RetryByGems, RetryByGemsPrice),
+          HANDLERS(OnContinue, Continue, OnBack, OnRetryByGems, OnRetryByAds, RetryByAds));
 
 namespace {
 
@@ -73,12 +81,23 @@ std::shared_ptr<IndividualChallengeData> ViewedSoloChallenge() {
     return challenges[size_t(index)];
 }
 
-/// The retry is offered only while an advert could pay for it, as the advert's rules ask.
-bool RewardedAdvertReady() {
-    const engine::World* world = engine::World::TryCurrent();
-    const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
-    return phone && phone->Adverts.IsReady(host::AdKind::Rewarded);
+/// The interstitial rules of the edition, when the settings hold them.
+const InterstitialConfig* InterstitialRules() {
+    return Game::settings().InterstitialConfig().Get();
 }
+
+bool InterstitialDue(bool win) {
+    const InterstitialConfig* rules = InterstitialRules();
+    return Game::gamePlayer && rules && rules->ShouldShowInterstatial(win, Game::gamePlayer->League());
+}
+
+engine::Color ColourOf(const engine::Asset<SimpleColor>& colour, engine::Color fallback) {
+    const SimpleColor* shared = colour.Get();
+    return shared ? shared->color : fallback;
+}
+
+/// Seconds after a pair of the replay viewer's "play all" before the next one plays.
+constexpr float PlayAllPause = 3.0f;
 
 float RaceTime(const Car& car) {
     return car.RaceEndTime - car.RaceStartTime;
@@ -113,7 +132,27 @@ void CoreResultUI::ShowCarPicture(Car& car) {
         picture->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
 }
 
+bool CoreResultUI::Recorded() {
+    const CoreCarSelectionUI* selection = ui::Singleton<CoreCarSelectionUI>::Instance().Get();
+    return CloudKit::Instance() && selection && selection->ReplayAvailable && selection->ReplaySelected;
+}
+
+::RaceEndTrigger* CoreResultUI::RaceEndTrigger() {
+    if (!_ret)
+        if (ZoneRace* race = Race())
+            if (ZoneTrackProps* props = race->Props.Get()) _ret = props->TrackEndTrigger;
+    return _ret.Get();
+}
+
+void CoreResultUI::BindCollectibles() {
+    ui::Singleton<CoreVSUI>::DoIfNotNull([this](CoreVSUI& versus) {
+        versus.BindCollected(CollectedCash, CollectedGems, CollectedCollectibles, CollectedSpintokens);
+        versus.BindChallenge();
+    });
+}
+
 void CoreResultUI::Show(Car& car) {
+    SetShown(ResultBG, false);
     SetShown(ResultsObject, true);
     SetShown(RecentResultGroup, false);
     ShownRecentResults = false;
@@ -128,6 +167,8 @@ void CoreResultUI::Show(Car& car) {
         GetObject().SetActive(true);
         if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->GetObject().SetActive(false);
         FlickerEffect::FlickerHierarchy(GetObject());
+        if (InterstitialDue(true))
+            ui::Singleton<AdsManager>::DoIfNotNull([](AdsManager& ads) { ads.PrepareInterstitial(); });
     }
     SetShown(RaceFinishedGroup, false);
 
@@ -137,6 +178,7 @@ void CoreResultUI::Show(Car& car) {
             recentResultData = CarRecordSave::GetRecentResults(int32_t(race->leagueNumber), int32_t(race->raceNumber));
     if (isPlayer && winnerIdx == 0) {
         if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceWin);
+        BindCollectibles();
         if (LoadingUI::Mode == Mode::NORMAL) {
             if (Game::lowImportantData) {
                 Game::lowImportantData->TotalRaceWins += 1;
@@ -164,6 +206,7 @@ void CoreResultUI::Show(Car& car) {
             if (!Game::gamePlayer) Game::TAn(Game::TAN::RaceLose);
             ApplyLeagueResult(car, false);
         }
+        BindCollectibles();
     }
     if (car.idx == 1 && car.finished != 0) SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(car)));
     if (isPlayer) {
@@ -172,7 +215,19 @@ void CoreResultUI::Show(Car& car) {
         if (engine::Text* outcome = OutcomeText.Get()) outcome->SetColor(winnerIdx == 0 ? WinColour : LossColour);
         ShowCarPicture(car);
     }
-    SetShown(TapToContinueText, tapHint);
+    const bool recording = Game::gamePlayer && Recorded();
+    SetShown(TapToContinueText, !recording && tapHint);
+    SetShown(StopRecordingButton, recording);
+    // Races without a rival of their own keep the versus screen's right-hand panel empty.
+    if (LoadingUI::Mode == Mode::CHALLENGE || LoadingUI::Mode == Mode::SPEEDCHEST)
+        ui::Singleton<CoreVSUI>::DoIfNotNull([](CoreVSUI& versus) { versus.Bind2Car(nullptr, std::nullopt, ""); });
+    if (LoadingUI::Mode == Mode::RACEREPLAY && RaceRecordingUI::PlayingAll >= 0)
+        StartRoutine(ContinueAfter(PlayAllPause));
+}
+
+engine::Routine CoreResultUI::ContinueAfter(float seconds) {
+    co_await engine::Seconds(seconds);
+    Continue();
 }
 
 void CoreResultUI::ApplyLeagueResult(Car& car, bool won) {
@@ -196,7 +251,9 @@ void CoreResultUI::ApplyLeagueResult(Car& car, bool won) {
 
 bool CoreResultUI::OfferRetry(Car& car) {
     const std::shared_ptr<IndividualChallengeData> challenge = ViewedSoloChallenge();
-    if (!Game::AdRetrySoloChallenge || !RewardedAdvertReady() || !challenge || !challenge->CanRetry()) return false;
+    if (!Game::AdRetrySoloChallenge || !AdsManager::IsAvailable(AdsManager::RewardType::RetrySoloChallenge) ||
+        !challenge || !challenge->CanRetry())
+        return false;
     const std::shared_ptr<ICStep> step = challenge->currentStep();
     if (!step || int64_t(std::nearbyint(car.IndividualChallengeScore())) >= step->requirement) return false;
     const int32_t price = Game::settings().RetrySoloChallengeGemPrice;
@@ -213,11 +270,19 @@ engine::Routine CoreResultUI::WatchOpponent() {
     if (!race || !race->opponentCar) co_return;
     engine::Ref<Car> opponent = race->opponentCar;
     while (Car* alive = opponent.Get()) {
-        if (alive->finished != 0) {
-            SetText(OpponentTimeText, LHelp::FormatRaceTime(RaceTime(*alive)));
-            co_return;
-        }
-        SetText(OpponentTimeText, LHelp::FormatRaceTime(engine::Time::GameTime() - alive->RaceStartTime));
+        const bool done = alive->finished != 0;
+        const float time = done ? RaceTime(*alive) : engine::Time::GameTime() - alive->RaceStartTime;
+        const engine::Color colour = done ? ColourOf(NormalTimeColor, engine::Color(0.957f, 0.965f, 1.0f))
+                                          : ColourOf(StillRunningTimeColor, engine::Color(0.604f, 0.631f, 0.831f));
+        const std::string text = LHelp::FormatRaceTime(time);
+        SetText(OpponentTimeText, text);
+        if (engine::Text* label = OpponentTimeText.Get()) label->SetColor({colour.R, colour.G, colour.B, colour.A});
+        ui::Singleton<CoreVSUI>::DoIfNotNull([&](CoreVSUI& versus) {
+            SetText(versus.Car2TimeText, text);
+            if (engine::Text* label = versus.Car2TimeText.Get())
+                label->SetColor({colour.R, colour.G, colour.B, colour.A});
+        });
+        if (done) co_return;
         co_await engine::NextFrame{};
     }
 }
@@ -241,6 +306,15 @@ void CoreResultUI::OnBack() {
 }
 
 engine::Routine CoreResultUI::ContinueCo() {
+    if (Recorded()) {
+        // The first tap only ends the recording; the next one goes on.
+        if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->StopReplayRecording();
+        ui::Singleton<CoreCarSelectionUI>::DoIfNotNull(
+            [](CoreCarSelectionUI& selection) { selection.ReplaySelected = false; });
+        SetShown(TapToContinueText, true);
+        SetShown(StopRecordingButton, false);
+        co_return;
+    }
     continueRunning = true;
     FinishedResultScreen = true;
     engine::Ref<Car> player = Race() ? Race()->playerCar : engine::Ref<Car>{};
@@ -260,7 +334,13 @@ bool CoreResultUI::ShowRecentResults() {
         return false;
     Car* winner = WinningCar.Get();
     if (!winner) return false;
+    ui::Singleton<CoreVSUI>::DoIfNotNull([](CoreVSUI& versus) { versus.Hide(); });
+    if (::RaceEndTrigger* line = RaceEndTrigger()) {
+        if (line->FinishLineAnim) line->FinishLineAnim->GetObject().SetActive(false);
+        SetShown(line->EndLine, false);
+    }
     ShownRecentResults = true;
+    SetShown(ResultBG, true);
     SetShown(ResultsObject, false);
     SetShown(RecentResultGroup, true);
     SetText(WinnerCaptionText, Tr("RECENTRESULT"));
@@ -304,6 +384,9 @@ void CoreResultUI::Leave() {
         ReloadRace();
         return;
     }
+    if (LoadingUI::Mode == Mode::NORMAL && InterstitialDue(winnerIdx == 0))
+        ui::Singleton<AdsManager>::DoIfNotNull(
+            [](AdsManager& ads) { ads.ShowInterstitial(AdsManager::InterstitialType::LeagueRaceEnd); });
     if (LoadingUI::Mode == Mode::NORMAL && Game::gamePlayer && Game::gamePlayer->IAdsCleanR >= 1) {
         Game::gamePlayer->IAdsCleanR -= 1;
         MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
@@ -314,6 +397,13 @@ void CoreResultUI::Leave() {
 void CoreResultUI::OnRetryByGems() {
     if (retryRunning) return;
     StartRoutine(RetryCo(true));
+}
+
+void CoreResultUI::OnRetryByAds() {
+    if (retryRunning || leaving) return;
+    engine::Object* source = &GetObject();
+    ui::Singleton<AdsManager>::DoIfNotNull(
+        [source](AdsManager& ads) { ads.ShowAd(source, AdsManager::RewardType::RetrySoloChallenge); });
 }
 
 void CoreResultUI::RetryByAds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "ui/MPBehaviour.h"
@@ -15,8 +16,10 @@ class Object;
 class Text;
 } // namespace engine
 class Car;
+class RaceEndTrigger;
 class RecentResultData;
 class RecentResultItem;
+class SimpleColor;
 
 /// The panel of a race scene that comes up when the player's car crosses the line, and the one place where a
 /// finished race reaches the profile: a league race is settled as won or lost exactly once, turning the loss that
@@ -30,15 +33,21 @@ public:
 
     engine::Ref<engine::Object> WinningCaptionGroup; ///< Optional: above the recent results.
     engine::Ref<engine::Object> RaceFinishedGroup;   ///< Optional: hidden once a result is shown.
-    engine::Ref<engine::Text> OutcomeText;           ///< "You win" or "You lose".
+    engine::Ref<engine::Text> OutcomeText;           ///< Optional: "You win" or "You lose".
     engine::Ref<engine::Image> CarPicture;           ///< Optional: the player's car.
-    engine::Ref<engine::Text> PlayerTimeText;
-    engine::Ref<engine::Text> OpponentTimeText; ///< Optional: runs on while the opponent still drives.
+    engine::Ref<engine::Text> PlayerTimeText;        ///< Optional: the versus screen shows the times too.
+    engine::Ref<engine::Text> OpponentTimeText;      ///< Optional: runs on while the opponent still drives.
     engine::Ref<engine::Object> TapToContinueText;
+    /// Shown in place of the tap hint while a screen recording of the race runs (only inside the editor).
+    engine::Ref<engine::Object> StopRecordingButton;
     engine::Ref<engine::Object> ResultsObject;
+    engine::Ref<engine::Object> ResultBG; ///< Optional: behind the recent results.
+    /// The opponent's time while the opponent still drives, and once it has finished.
+    engine::Asset<SimpleColor> StillRunningTimeColor;
+    engine::Asset<SimpleColor> NormalTimeColor;
     engine::Ref<engine::Object> RecentResultGroup; ///< Optional: the recent results, with the row template.
     engine::Ref<engine::Text> WinnerCaptionText;   ///< Optional: the caption over the recent results.
-    engine::Ref<engine::Object> RetryGroup;        ///< The retry offer of a failed solo challenge.
+    engine::Ref<engine::Object> RetryGroup;        ///< The retry offer of a failed solo challenge: advert and gems.
     engine::Ref<engine::Object> RetryByGems;
     engine::Ref<engine::Text> RetryByGemsPrice;
 
@@ -58,12 +67,18 @@ public:
 
     /// A car has finished.
     void Show(Car& car);
+    /// Hands the race's pickups and the challenge score to the versus screen's end panel.
+    void BindCollectibles();
+    /// The race's finish line; none without a race controller.
+    RaceEndTrigger* RaceEndTrigger();
     /// The tap on the screen.
     void OnContinue();
     void Continue();
     /// The back button: leaves as a tap does, once the finish routine is done.
     void OnBack();
     void OnRetryByGems();
+    /// Asks for the retry advert; its reward is `RetryByAds`.
+    void OnRetryByAds();
     /// The reward of the retry advert.
     void RetryByAds();
 
@@ -77,13 +92,17 @@ private:
     engine::Routine ContinueCo();
     engine::Routine RetryCo(bool byGems);
     engine::Routine WatchOpponent();
+    engine::Routine ContinueAfter(float seconds);
     bool OfferRetry(Car& car);
     void ApplyLeagueResult(Car& car, bool won);
     void Leave();
     void ShowCarPicture(Car& car);
     /// Shows the recent results after a league win, once; false when there are too few to show.
     bool ShowRecentResults();
+    /// The race is being screen-recorded: car selection's option, and only with the native bridge.
+    static bool Recorded();
 
+    engine::Ref<::RaceEndTrigger> _ret; ///< The finish line, once found.
     bool continueRunning = false;
     bool leaving = false;
     bool retryRunning = false;

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "model/Card.h"
+#include "model/ChallengeData.h"
 #include "model/MetaGame.h"
 #include "model/PartDefinition.h"
 #include "model/PartsConfig.h"
@@ -20,6 +21,7 @@
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/CoreResultUI.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
@@ -212,7 +214,7 @@ void CoreVSUI::BindCar(const Side& side, const std::shared_ptr<Card>& card,
 }
 
 void CoreVSUI::StartEndAnimation(bool win) {
-    // The result screen hands its totals over first (its BindCollectibles calls BindCollected and BindChallenge).
+    ui::Singleton<CoreResultUI>::DoIfNotNull([](CoreResultUI& result) { result.BindCollectibles(); });
     SetTitle(win);
     GetObject().SetActive(true);
     if (engine::Animator* overlay = animator.Get()) {
@@ -257,18 +259,25 @@ void CoreVSUI::BindChallenge() {
     const bool challenge = LoadingUI::Mode == Mode::CHALLENGE;
     const bool unscored = !challenge || LoadingUI::SubMode == Submode::VSCHALLENGE ||
                           LoadingUI::SubMode == Submode::DAILYCHALLENGE || LoadingUI::SubMode == Submode::MAPCHALLENGE;
-    if (unscored) {
+    if (ChallengeData::IsCurrentStyleType()) {
+        // A duel judged by style has no target of its own: only the score shows.
+        Show(ChallengeGroup, true);
+        Show(StyleBadge, true);
+        Show(BowlingBadge, false);
+        Show(ChallengeRequirement, false);
+    } else if (unscored) {
         Show(ChallengeGroup, false);
         return;
-    }
-    const bool style = LoadingUI::SubMode == Submode::STYLECHALLENGE;
-    Show(ChallengeGroup, true);
-    Show(StyleBadge, style);
-    Show(BowlingBadge, !style);
-    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) {
-        Show(ChallengeRequirement, true);
-        if (const engine::Text* requirement = hud->ChallengeRequirement.Get())
-            SetText(ChallengeRequirement, requirement->Content);
+    } else {
+        const bool style = LoadingUI::SubMode == Submode::STYLECHALLENGE;
+        Show(ChallengeGroup, true);
+        Show(StyleBadge, style);
+        Show(BowlingBadge, !style);
+        if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) {
+            Show(ChallengeRequirement, true);
+            if (const engine::Text* requirement = hud->ChallengeRequirement.Get())
+                SetText(ChallengeRequirement, requirement->Content);
+        }
     }
     if (const ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get())
         if (const Car* car = race->playerCar.Get())

@@ -18,8 +18,8 @@
 #include <boost/describe/enum_to_string.hpp>
 
 COMPONENT(RecentResultItem, BASE(ui::MPBehaviour<>),
-          FIELDS(IdText, IdBGOdd, IdBGEven, NameText, CarFrame, CarIcon, CarTypeIcon, LevelText, TimeText, BG,
-                 ColorOthers, ColorMe));
+          FIELDS(IdTextOdd, IdTextEven, IdBGOdd, IdBGEven, NameText, CarFrame, CarIcon, CarTypeIcon, LevelText,
+                 TimeText, BG, BGOthers, BGMe, ColorOthers, ColorMe));
 
 namespace {
 
@@ -30,7 +30,8 @@ using ui::SetSpriteFrom;
 void RecentResultItem::Assign(std::shared_ptr<RecentResultData> row) {
     MPBehaviour<RecentResultData>::Assign(row);
     if (!row) return;
-    if (engine::Text* id = IdText.Get()) id->SetText(std::to_string(row->Id));
+    for (const engine::Ref<engine::Text>& rank : {IdTextOdd, IdTextEven})
+        if (engine::Text* id = rank.Get()) id->SetText(std::to_string(row->Id));
     if (engine::Object* odd = IdBGOdd.Get()) odd->SetActive(row->Id % 2 == 1);
     if (engine::Object* even = IdBGEven.Get()) even->SetActive(row->Id % 2 == 0);
     // Other players chose these names: they are drawn as typed, never looked up as keys.
@@ -51,5 +52,8 @@ void RecentResultItem::Assign(std::shared_ptr<RecentResultData> row) {
         level->SetText(text);
     }
     if (engine::Text* time = TimeText.Get()) time->SetText(LHelp::FormatRaceTime(row->Time));
-    if (engine::Image* background = BG.Get()) background->SetColor(row->isMe ? ColorMe : ColorOthers);
+    if (engine::Image* background = BG.Get()) {
+        background->SetSprite(row->isMe ? BGMe : BGOthers);
+        background->SetColor(row->isMe ? ColorMe : ColorOthers);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/scene/Ref.h"
 #include "model/RecentResultData.h"
 #include "ui/MPBehaviour.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class Image;
 class Object;
+struct Sprite;
 class Text;
 } // namespace engine
 
@@ -16,7 +18,9 @@ class Text;
 /// own row stands out.
 class RecentResultItem : public ui::MPBehaviour<RecentResultData> {
 public:
-    engine::Ref<engine::Text> IdText;
+    /// The rank, drawn over the odd or the even rank disc.
+    engine::Ref<engine::Text> IdTextOdd;
+    engine::Ref<engine::Text> IdTextEven;
     engine::Ref<engine::Object> IdBGOdd;
     engine::Ref<engine::Object> IdBGEven;
     engine::Ref<engine::Text> NameText;
@@ -26,6 +30,8 @@ public:
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> TimeText;
     engine::Ref<engine::Image> BG;
+    engine::Asset<engine::Sprite> BGOthers; ///< The row of another player.
+    engine::Asset<engine::Sprite> BGMe;     ///< The player's own row.
     glm::vec4 ColorOthers{1.0f};
     glm::vec4 ColorMe{1.0f};
 

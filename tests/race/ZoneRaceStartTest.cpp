@@ -130,9 +130,10 @@ TEST_F(ZoneRaceStart, ALeagueRaceLoadsBothCarsDuringTheSearchAndCountsDownOnlyOn
     Game::gamePlayer->RaceCollection->Trophies = -12;
     const std::shared_ptr<Card> roamer = OwnCar(schema::MetaGame::ROAMER, 2);
     LoadRace();
-    Step(5);
+    Step(1);
     EXPECT_FALSE(SceneReady()) << "the loading screen stays until the preview shows a car";
-    ui::Singleton<CarView3D>::Instance()->Assign(roamer);
+    EXPECT_EQ(ui::Singleton<CarView3D>::Instance()->AssignedTo(), roamer)
+        << "car selection puts its car in the preview";
     ASSERT_TRUE(StepUntil([&] { return SceneReady(); }));
     Step(5);
     EXPECT_FALSE(Race().playerCar) << "no car loads before the player has confirmed";

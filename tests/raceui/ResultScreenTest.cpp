@@ -7,6 +7,7 @@
 #include "model/IndividualChallengeData.h"
 #include "model/RaceCollection.h"
 #include "model/RecentResultData.h"
+#include "net/AdsManager.h"
 #include "profile/LowImportantData.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
@@ -188,4 +189,29 @@ TEST_F(ResultScreen, ARetryWaitsForTheFinishRoutineToRecordTheAttempt) {
     RunFrames(2);
     EXPECT_EQ(challenge->scores, (std::vector<float>{120.0f}));
     EXPECT_EQ(RulesWorld::player->HardCurrency, 100) << "the advert paid";
+}
+
+TEST_F(ResultScreen, AWatchedRetryVideoRepeatsTheStepOnceAndSecondRewardsChangeNothing) {
+    auto challenge = std::make_shared<IndividualChallengeData>();
+    challenge->carsUsed = {MetaGame::ECard(2), MetaGame::ECard(3)};
+    challenge->scores = {120.0f, 40.0f};
+    RulesWorld::player->CurrentIndividualChallenge = {challenge};
+    ChallengePageUI::CurrentViewID = 0;
+    LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
+    LoadingUI::SubMode = LoadingUI::GameSubmode::BOWLINGCHALLENGE;
+    RulesWorld::player->HardCurrency = 50;
+    screen->GetObject().SetActive(true);
+    AdsManager* ads = world.CreateObject("Ads")->AddComponent<AdsManager>();
+    RunFrames(1);
+
+    ads->HandleShowResult();
+    RunFrames(2);
+    EXPECT_EQ(challenge->scores.size(), 2u) << "no advert was asked for: nothing is paid";
+    ads->ShowAd(&screen->GetObject(), AdsManager::RewardType::RetrySoloChallenge);
+    ads->HandleShowResult();
+    ads->HandleShowResult();
+    RunFrames(2);
+    EXPECT_EQ(challenge->scores, (std::vector<float>{120.0f}));
+    EXPECT_EQ(challenge->totalRetryCount, 1);
+    EXPECT_EQ(RulesWorld::player->HardCurrency, 50) << "the video paid, not the gems";
 }

@@ -252,7 +252,8 @@ engine::Routine FinishRoutine(engine::Ref<Car> car) {
 void Car::SetFinished(int32_t place) {
     if (finished != 0) return;
     FinishCompleted = false;
-    const bool styleRun = LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::STYLECHALLENGE;
+    const bool styleRun = (LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::STYLECHALLENGE) ||
+                          ChallengeData::IsCurrentStyleType();
     // The style combo still running counts.
     if (styleRun) SetIndividualChallengeScore(IndividualChallengeScore() + currentStyleScore);
     finished = place;

@@ -24,6 +24,7 @@
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 #include "raceui/CoreVSUI.h"
+#include "raceui/debug/DDCarSelection.h"
 #include "ui/LHelp.h"
 
 #include <fmt/format.h>
@@ -56,7 +57,11 @@ float Car::Progress(const engine::Slider& slider, ZoneRace& race) const {
     if (track->Loop) {
         // Completed laps come from the finish line's count of laps left; a line that counts none leaves the car
         // on its first lap.
-        const float done = 0;
+        const int32_t laps = race.LapCount;
+        int32_t left = laps;
+        if (const RaceEndTrigger* line = race.Props ? race.Props->TrackEndTrigger.Get() : nullptr)
+            if (idx >= 0 && size_t(idx) < line->LapsLeft.size()) left = line->LapsLeft[size_t(idx)];
+        const float done = float(std::max(0, laps - left));
         const float current = slider.GetValue();
         const float estimate = CurvePos + done;
         return std::max(current, std::max(done, estimate - current <= LoopProgressStep ? estimate : current));
@@ -227,6 +232,10 @@ void Car::OnLateFrame() {
             if (idx == 0 && Game::isDebugBuild() &&
                 engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Space))
                 ResetPosition();
+            if (idx == 0 && Game::isDebugBuild() && !Game::gamePlayer &&
+                engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::Backspace))
+                ui::Singleton<DDCarSelection>::DoIfNotNull(
+                    [](DDCarSelection& picker) { picker.GetObject().SetActive(true); });
             ProcessStyle();
             ProcessBowling();
         } else {

@@ -4,6 +4,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
+#include "model/ChallengeData.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "race/finish/RaceEndTrigger.h"
@@ -20,9 +21,11 @@ constexpr float FullDurationSpeed = 5;
 /// Below this speed (m/s) the combo's duration stops building.
 constexpr float MovingSpeed = 1;
 
+/// A style challenge, or a duel judged by style.
 bool IsStyleRace() {
-    return LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
-           LoadingUI::SubMode == LoadingUI::GameSubmode::STYLECHALLENGE;
+    return (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
+            LoadingUI::SubMode == LoadingUI::GameSubmode::STYLECHALLENGE) ||
+           ChallengeData::IsCurrentStyleType();
 }
 
 void ShowStyleCounters(float pose, float time, float speed) {

@@ -93,5 +93,10 @@ void ZoneTrackProps::PlaceOnStart(Car& car) const {
     const engine::Quat rotation = spot.WorldRotation();
     object.SetWorldRotation(rotation);
     object.SetWorldPosition(spot.WorldPosition() - rotation * nose);
+    // The body goes with it at once: a car set up while parked would otherwise be put back by its first step.
+    if (engine::Rigidbody* body = car.body.Get()) {
+        body->SetPosition(object.WorldPosition());
+        body->SetRotation(rotation);
+    }
     car.finished = 0;
 }
