@@ -160,6 +160,7 @@ void RenderWorld::RenderFrame() {
     const Vec2i screen = ScreenSize();
     for (VisibilityGroup* group : visibilityGroups)
         group->Update(screen);
+    if (!Drawing) return;
     graphics->Renderer().SetTime(Time::GameTime(), Time::DeltaTime());
     graphics->Renderer().RenderFrame(descriptions, scene, overlay);
     graphics->Context().Present();

@@ -44,6 +44,9 @@ public:
     RenderSettings Settings;
     /// The light that is the sun; when unset or gone, the brightest enabled directional light.
     Ref<Light> Sun;
+    /// When off, the render phase keeps the scene's lists and visibility groups up to date but draws and presents
+    /// nothing: runs that measure or check the game's logic alone.
+    bool Drawing = true;
 
     /// Interface drawing: the world's UI system's batches go on the screen after every camera; then sources add
     /// their draws (in pixels from the bottom left) every frame, in the order the sources were added.
