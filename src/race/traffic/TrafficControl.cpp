@@ -44,6 +44,7 @@ void TrafficControl::Init(engine::Ref<Track> currentTrack) {
         return;
     }
     Inited = true;
+    OutOfPoolFrames = 0;
     for (const std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
         for (const engine::Ref<TrafficCar>& car : type)
             if (TrafficCar* alive = car.Get()) engine::World::Current().Destroy(alive->GetObject());
@@ -169,6 +170,7 @@ void TrafficControl::OnLateFrame() {
 
     int32_t cars = 0;
     int32_t outOfPool = 0;
+    int32_t outOfPoolPastEnd = 0;
     for (int32_t lane = 0; lane < int32_t(Traffic.size()); ++lane) {
         for (TrafficInfo& info : Traffic[size_t(lane)]) {
             ++cars;
@@ -184,6 +186,7 @@ void TrafficControl::OnLateFrame() {
                 const auto found = std::ranges::find(free, true);
                 if (found == free.end()) {
                     ++outOfPool;
+                    if (t >= 1) ++outOfPoolPastEnd;
                     continue;
                 }
                 *found = false;
@@ -196,5 +199,8 @@ void TrafficControl::OnLateFrame() {
         for (engine::Ref<TrafficCar>& car : type)
             if (TrafficCar* alive = car.Get(); alive && !alive->Visible && alive->GetObject().ActiveSelf())
                 alive->GetObject().SetActive(false);
-    if (outOfPool > 0) engine::Log::Warning(LogCategory, "Out of pool: {}/{}", outOfPool, cars);
+    // Once a race: a pool too small for the view stays too small, and a line per frame buries every other message.
+    if (outOfPool > 0 && OutOfPoolFrames++ == 0)
+        engine::Log::Warning(LogCategory, "Out of pool: {}/{} ({} past the end of the main path)", outOfPool, cars,
+                             outOfPoolPastEnd);
 }
