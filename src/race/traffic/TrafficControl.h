@@ -71,7 +71,7 @@ public:
     void Init(engine::Ref<Track> currentTrack);
     void OnLateFrame() override;
 
-    /// The main-path parameter of a laid-out car at traffic time `seconds`.
+    /// The main-path parameter of a laid-out car at traffic time `seconds`; on a circuit it comes round again.
     float PositionAt(int32_t lane, const TrafficInfo& car, float seconds) const;
 
 private:
