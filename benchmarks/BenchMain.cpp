@@ -3,7 +3,7 @@
 // and statics never colour the next.
 //
 //   skarvole_bench                     every figure
-//   skarvole_bench --figures NAME      one group of the game's figures: start, race or logic
+//   skarvole_bench --figures NAME [--zone N]...   one group of the game's figures: start, race or logic
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
@@ -64,10 +64,14 @@ int RunSelf(const char* self, std::vector<std::string> arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-int RunFigures(const std::string& group) {
+int RunFigures(int argc, char** argv) {
+    const std::string group = argv[2];
+    std::vector<std::string> zones;
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--zone") == 0) zones.push_back(argv[i + 1]);
     if (group == "start") return bench::PrintStartFigures();
-    if (group == "race") return bench::PrintRaceFigures();
-    if (group == "logic") return bench::PrintLogicFigures();
+    if (group == "race") return bench::PrintRaceFigures(zones);
+    if (group == "logic") return bench::PrintLogicFigures(zones);
     std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, race, logic)\n", group.c_str());
     return 2;
 }
@@ -91,7 +95,7 @@ int RunSweep(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--figures") == 0) return RunFigures(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--figures") == 0) return RunFigures(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--sweep") == 0) return RunSweep(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--micro") == 0) {
         argv[1] = argv[0];

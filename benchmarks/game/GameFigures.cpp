@@ -80,10 +80,15 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
 }
 
-std::vector<MetaGame::Zone> AllZones() {
+/// The zones named ("3" or "Scenes/Zone3"), or every zone when none is.
+std::vector<MetaGame::Zone> ChosenZones(const std::vector<std::string>& names) {
     std::vector<MetaGame::Zone> zones;
-    for (int zone = MetaGame::Zone1; zone <= MetaGame::Zone8; ++zone)
-        zones.push_back(MetaGame::Zone(zone));
+    for (int zone = MetaGame::Zone1; zone <= MetaGame::Zone8; ++zone) {
+        const MetaGame::Zone each = MetaGame::Zone(zone);
+        const bool named = std::ranges::find(names, LoadingUI::ZoneScene(each)) != names.end() ||
+                           std::ranges::find(names, std::to_string(zone + 1)) != names.end();
+        if (names.empty() || named) zones.push_back(each);
+    }
     return zones;
 }
 
@@ -126,7 +131,8 @@ struct ZoneFigures {
     RaceOutcome Outcome;
 };
 
-std::vector<ZoneFigures> RaceEveryZone(bool drawing, const std::function<void(const ZoneFigures&)>& each) {
+std::vector<ZoneFigures> RaceEveryZone(const std::vector<std::string>& names, bool drawing,
+                                       const std::function<void(const ZoneFigures&)>& each) {
     std::vector<ZoneFigures> figures;
     ScratchData data;
     GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = drawing});
@@ -135,7 +141,7 @@ std::vector<ZoneFigures> RaceEveryZone(bool drawing, const std::function<void(co
         return figures;
     }
     const CarChoice car = FastestCar(*Game::metaGame);
-    for (MetaGame::Zone zone : AllZones()) {
+    for (MetaGame::Zone zone : ChosenZones(names)) {
         LeagueRace race{.Zone = zone, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
         if (drawing) race.Limit = DrawnRaceSeconds;
         figures.push_back({zone, race.Run(session)});
@@ -179,17 +185,22 @@ int PrintStartFigures() {
     return 0;
 }
 
-int PrintRaceFigures() {
+int PrintRaceFigures(const std::vector<std::string>& zones) {
     const ZoneFigures* worst = nullptr;
     float slowestLoad = 0;
     int triangles = 0;
     int drawCalls = 0;
-    std::vector<ZoneFigures> figures = RaceEveryZone(true, [&](const ZoneFigures& zone) {
+    std::vector<ZoneFigures> figures = RaceEveryZone(zones, true, [&](const ZoneFigures& zone) {
         const RaceOutcome& race = zone.Outcome;
-        std::fprintf(stderr, "%s %s: load %.2f s, %zu frames, median %.2f ms, p99 %.2f ms, %d triangles, %d calls\n",
+        std::fprintf(stderr,
+                     "%s %s: load %.2f s, %zu frames, median %.2f ms, p99 %.2f ms, %d triangles (%d for shadows), %d "
+                     "calls (%d world, %d shadow, %d interface)\n",
                      LoadingUI::ZoneScene(zone.Zone).c_str(), race.Course.c_str(), race.LoadSeconds,
                      race.FrameMilliseconds.size(), Median(race.FrameMilliseconds),
-                     Percentile(race.FrameMilliseconds, 0.99), race.MaxTriangles, race.MaxDrawCalls);
+                     Percentile(race.FrameMilliseconds, 0.99), race.MaxTriangles, race.ShadowTriangles,
+                     race.MaxDrawCalls, race.WorldDrawCalls, race.ShadowDrawCalls, race.InterfaceDrawCalls);
+        for (const std::string& line : race.Breakdown)
+            std::fprintf(stderr, "    %s\n", line.c_str());
     });
     if (figures.empty()) return 1;
     for (const ZoneFigures& zone : figures) {
@@ -212,12 +223,12 @@ int PrintRaceFigures() {
     return 0;
 }
 
-int PrintLogicFigures() {
+int PrintLogicFigures(const std::vector<std::string>& zones) {
     // Counting starts once the first race runs: loading and the start allocate, as they may.
     PhysicsStepAllocations::SetCounting(false);
     size_t steadyAllocations = 0;
     size_t steadyFrames = 0;
-    std::vector<ZoneFigures> figures = RaceEveryZone(false, [&](const ZoneFigures&) {});
+    std::vector<ZoneFigures> figures = RaceEveryZone(zones, false, [&](const ZoneFigures&) {});
     double worst = 0;
     for (const ZoneFigures& zone : figures) {
         if (!zone.Outcome.Started) return 1;
@@ -251,12 +262,7 @@ int PrintLogicFigures() {
 }
 
 int RunSweep(const SweepOptions& options) {
-    std::vector<MetaGame::Zone> zones;
-    for (MetaGame::Zone zone : AllZones())
-        if (options.Zones.empty() ||
-            std::ranges::find(options.Zones, LoadingUI::ZoneScene(zone)) != options.Zones.end() ||
-            std::ranges::find(options.Zones, std::to_string(int(zone) + 1)) != options.Zones.end())
-            zones.push_back(zone);
+    const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
 
     ScratchData data;
     GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});

@@ -12,9 +12,10 @@ namespace bench {
 int PrintStartFigures();
 /// Races one league race in every zone, drawn at 540x960, and prints the worst zone's `race_triangles`,
 /// `race_draw_calls`, `race_frame_ms`, `race_frame_p99_ms`, `race_load_s`, then `peak_mb`.
-int PrintRaceFigures();
+/// `zones` ("3" or "Scenes/Zone3") narrows the run to those zones.
+int PrintRaceFigures(const std::vector<std::string>& zones = {});
 /// The same races with drawing off: `race_logic_ms` and the heap allocations counted in steady physics steps.
-int PrintLogicFigures();
+int PrintLogicFigures(const std::vector<std::string>& zones = {});
 
 struct SweepOptions {
     std::vector<std::string> Zones; ///< Empty: every zone.

@@ -4,6 +4,9 @@
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/graphics/ForwardRenderer.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -23,8 +26,12 @@
 #include "raceui/CoreCarSelectionUI.h"
 #include "render/CameraEffects.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 namespace bench {
 
@@ -35,6 +42,8 @@ using schema::MetaGame;
 
 /// Metres below the road at which a car counts as fallen through the ground.
 constexpr float FallDepth = 4;
+/// m/s: the reset leaves the car standing; below this speed a cleared stuck timer was a reset.
+constexpr float StandstillSpeed = 1;
 /// Seconds the finish routine may take after the line before the next race is asked for.
 constexpr float FinishRoutineLimit = 10;
 constexpr float LoadLimit = 30;
@@ -59,7 +68,9 @@ public:
         }
         // The stuck timer runs up while the car almost stands and drops to zero when the reset puts it back.
         const float limit = car->settings ? car->settings->StuckTime : 0.0f;
-        if (limit > 0 && lastStuck > limit * 0.75f && car->stuckTimer < lastStuck && glm::length(body->Velocity()) < 2)
+        // A car that merely drives off again also clears the timer, but faster than the standstill speed.
+        if (car->started && limit > 0 && lastStuck > limit * 0.75f && car->stuckTimer < lastStuck &&
+            glm::length(body->Velocity()) < StandstillSpeed)
             ++outcome.StuckResets;
         lastStuck = car->stuckTimer;
         if (car->finished > 0 && !outcome.Finished) {
@@ -94,6 +105,54 @@ void ShowChosenCarInPreview(ZoneRace* race) {
     if (!race || !preview || !selection || !selection->GetObject().ActiveInHierarchy() || selection->Ready) return;
     if (!race->PlayerCard || preview->AssignedTo() == race->PlayerCard) return;
     preview->Assign(race->PlayerCard);
+}
+
+/// Triangles and draws of the renderers that the main camera sees, and of those that cast shadows, added up by the
+/// first two names of their objects' paths, largest first.
+std::vector<std::string> DrawBreakdown(engine::RenderWorld& renderer) {
+    const engine::Camera* camera = Game::MainCamera();
+    if (!camera) return {};
+    struct Share {
+        int Triangles = 0;
+        int Draws = 0;
+        int ShadowTriangles = 0;
+    };
+    std::map<std::string, Share> shares;
+    const engine::Vec2i screen = renderer.ScreenSize();
+    const float shadowReach = renderer.Settings.ShadowDistance;
+    for (engine::MeshRenderer* drawn : renderer.Renderers()) {
+        engine::RenderObject& item = drawn->Item();
+        if (!item.Enabled || !item.Mesh) continue;
+        int triangles = item.Mesh->TriangleCount();
+        if (!item.Ranges.empty()) {
+            triangles = 0;
+            for (const engine::MeshRange& range : item.Ranges)
+                triangles += int(range.IndexCount / 3);
+        }
+        const engine::Bounds bounds = item.WorldBounds();
+        std::string path = drawn->GetObject().Path();
+        const size_t first = path.find('/');
+        const size_t second = first == std::string::npos ? first : path.find('/', first + 1);
+        if (second != std::string::npos) path.resize(second);
+        Share& share = shares[path];
+        if (item.Shadows != engine::ShadowMode::ShadowsOnly && camera->Description().SeesBox(bounds, screen)) {
+            share.Triangles += triangles;
+            share.Draws += item.SlotCount();
+        }
+        if (item.Shadows != engine::ShadowMode::Off &&
+            glm::distance(bounds.Center, camera->Description().Position) < shadowReach + glm::length(bounds.Extents))
+            share.ShadowTriangles += triangles;
+    }
+    std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
+    std::ranges::sort(sorted, [](const auto& a, const auto& b) {
+        return a.second.Triangles + a.second.ShadowTriangles > b.second.Triangles + b.second.ShadowTriangles;
+    });
+    std::vector<std::string> lines;
+    for (const auto& [path, share] : sorted)
+        if (share.Triangles + share.ShadowTriangles > 0)
+            lines.push_back(fmt::format("{:>7} seen in {:>3} draws, {:>7} near the sun's view: {}", share.Triangles,
+                                        share.Draws, share.ShadowTriangles, path));
+    return lines;
 }
 
 } // namespace
@@ -143,6 +202,15 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
             if (renderer && renderer->Drawing) {
                 const engine::RenderStats& stats =
                     const_cast<engine::RenderWorld*>(renderer)->GetGraphics().Renderer().Stats();
+                if (stats.Triangles + stats.ShadowTriangles > outcome.MaxTriangles) {
+                    outcome.Breakdown = DrawBreakdown(*const_cast<engine::RenderWorld*>(renderer));
+                    outcome.ShadowTriangles = stats.ShadowTriangles;
+                }
+                if (stats.DrawCalls + stats.ShadowDrawCalls > outcome.MaxDrawCalls) {
+                    outcome.WorldDrawCalls = stats.DrawCalls - stats.OverlayDrawCalls;
+                    outcome.ShadowDrawCalls = stats.ShadowDrawCalls;
+                    outcome.InterfaceDrawCalls = stats.OverlayDrawCalls;
+                }
                 outcome.MaxTriangles = std::max(outcome.MaxTriangles, stats.Triangles + stats.ShadowTriangles);
                 outcome.MaxDrawCalls = std::max(outcome.MaxDrawCalls, stats.DrawCalls + stats.ShadowDrawCalls);
             }

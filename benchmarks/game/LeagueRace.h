@@ -31,7 +31,14 @@ struct RaceOutcome {
     std::vector<double> FrameMilliseconds; ///< Wall time of each frame between the start and the player's finish.
     int MaxTriangles = 0;                  ///< Drawn in one frame, shadows included.
     int MaxDrawCalls = 0;                  ///< In one frame, shadow passes included.
-    int OutOfPoolFrames = 0;               ///< Frames in which a traffic car had no pool instance to show it.
+    /// The frame with the most draw calls: the world's, the shadow map's and the interface's.
+    int WorldDrawCalls = 0;
+    int ShadowDrawCalls = 0;
+    int InterfaceDrawCalls = 0;
+    int ShadowTriangles = 0; ///< Of the frame with the most triangles.
+    int OutOfPoolFrames = 0; ///< Frames in which a traffic car had no pool instance to show it.
+    /// What the frame with the most triangles drew, by the scene branch that drew it: one line per branch.
+    std::vector<std::string> Breakdown;
 };
 
 /// What an observer of a running race is told after each frame.
