@@ -42,7 +42,7 @@ skarvole_link(skarvole_host PUBLIC skarvole_engine)
 skarvole_link(skarvole_host PRIVATE PkgConfig::SDL2 PkgConfig::CURL nlohmann_json::nlohmann_json OpenSSL::Crypto)
 
 # The game's own folders call each other freely, so they form one library.
-set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop render)
+set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop support render)
 set(game_dirs)
 foreach(dir IN LISTS SKARVOLE_GAME_DIRS)
     if(EXISTS ${SKARVOLE_SRC}/${dir})

@@ -45,6 +45,9 @@ struct StringList;
 struct StringIntList;
 } // namespace ui
 class MainCameraChangable;
+namespace host {
+struct FetchAttributes;
+}
 
 /// The hub of the game: one persistent object named "Game", created by the first scene's loader and kept across
 /// scene changes. Its class-wide fields hold the game-wide state that every screen and rule reads: the settings,
@@ -268,6 +271,9 @@ public:
     /// Copies the remote settings into the knobs; the only writer of the knobs. Without any configuration the knobs
     /// keep their values; a key that is missing takes its reader default.
     static void RemoteSettingsUpdated(ConfigOrigin origin);
+    /// What the start-up fetch tells the remote settings service of the player and of the app: nothing so far.
+    static const host::FetchAttributes userAttributes;
+    static const host::FetchAttributes appAttributes;
 
     // ---- Corrected time ----
 

@@ -109,8 +109,8 @@ void Game::FAQ(const std::string&) {
 void Game::ReportName(const std::string&) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) return;
-    StartRoutine(bridge->SystemPopup(CloudKit::InformationalStyle, Text(Key::REPORTNAME), Text(Key::REPORTNAMEHOWTO),
-                                     Text(Key::CLOSE), "", "", "", "", nullptr, false));
+    StartRoutine(bridge->SystemPopup(CloudKit::InformationalAlertStyle, Text(Key::REPORTNAME),
+                                     Text(Key::REPORTNAMEHOWTO), Text(Key::CLOSE), "", "", "", "", nullptr, false));
 }
 
 void Game::OnReceivedMemoryWarning(const std::string&) {

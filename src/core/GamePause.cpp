@@ -107,7 +107,7 @@ engine::Routine Game::ShowRaceInterruptedPopup() {
     if (CloudKit* bridge = CloudKit::Instance().Get()) {
         const std::string title = neighbours::Text("RACEINTERUPTED");
         const std::string ok = neighbours::Text("POPUP_OK");
-        co_await bridge->SystemPopup(CloudKit::CriticalStyle, title, "", ok, "", "", "", "", nullptr, false);
+        co_await bridge->SystemPopup(CloudKit::CriticalAlertStyle, title, "", ok, "", "", "", "", nullptr, false);
     }
     engine::Time::SetTimeScale(1);
     neighbours::StopAllAnimationChains();

@@ -233,6 +233,10 @@ void ReadTweets(const host::RemoteSettings& remote) {
     }
 }
 
+/// The remote settings service keeps the values of debug builds apart from those that players get.
+constexpr const char* RemoteEnvironmentDebug = "development";
+constexpr const char* RemoteEnvironmentRelease = "production";
+
 const char* OriginLine(Game::ConfigOrigin origin) {
     switch (origin) {
     case Game::ConfigOrigin::Remote:
@@ -247,11 +251,16 @@ const char* OriginLine(Game::ConfigOrigin origin) {
 
 } // namespace
 
+const host::FetchAttributes Game::userAttributes;
+const host::FetchAttributes Game::appAttributes;
+
 void Game::FetchRemoteSettings() {
     host::Host* phone = engine::World::Current().Get<host::Host>();
     if (!phone) return;
+    phone->RemoteSettings.SetCustomUserId(phone->Device.DeviceId());
+    phone->RemoteSettings.SetEnvironmentId(isDebugBuild() ? RemoteEnvironmentDebug : RemoteEnvironmentRelease);
     // A hub that is gone by the time the answer comes (a refused second hub) no longer listens.
-    phone->RemoteSettings.Fetch([hub = engine::Ref<Game>(this)](bool success) {
+    phone->RemoteSettings.Fetch(userAttributes, appAttributes, [hub = engine::Ref<Game>(this)](bool success) {
         if (hub) RemoteSettingsUpdated(success ? ConfigOrigin::Remote : ConfigOrigin::Cached);
     });
 }

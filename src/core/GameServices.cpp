@@ -58,7 +58,7 @@ engine::Routine Game::IAPNotice() {
     // The bridge may have gone while a popup showed.
     bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    co_await bridge->SystemPopup(CloudKit::InformationalStyle, "", neighbours::Text("IAPNOTICE"),
+    co_await bridge->SystemPopup(CloudKit::InformationalAlertStyle, "", neighbours::Text("IAPNOTICE"),
                                  neighbours::Text("POPUP_OK"), "", "", "", "", nullptr, false);
     if (gamePlayer) neighbours::MarkIAPNoticeShown(*gamePlayer);
 }

@@ -82,8 +82,9 @@ engine::Routine Game::HandleAppUpdate(std::string profileVersion) {
     const std::string forced = profileVersion.empty() ? GetForcedUpdateVersion() : profileVersion;
     if (!profileVersion.empty() || IsOlder(appVersion, forced)) {
         if (CloudKit* bridge = CloudKit::Instance().Get())
-            co_await bridge->SystemPopup(CloudKit::InformationalStyle, Title(Key::FORCEDUPDATE_0NAME_1VERSION, forced),
-                                         "", Text(Key::UPDATECONFIRM), "", "", "", "", nullptr, false);
+            co_await bridge->SystemPopup(CloudKit::InformationalAlertStyle,
+                                         Title(Key::FORCEDUPDATE_0NAME_1VERSION, forced), "", Text(Key::UPDATECONFIRM),
+                                         "", "", "", "", nullptr, false);
         co_await CloudKit::ShowStorePage();
         if (!profileVersion.empty() && host::Platform::IsEditor()) co_await engine::Seconds(EditorRetrySeconds);
         // Asked again for as long as the app is too old; this prompt ends here.
@@ -97,8 +98,8 @@ engine::Routine Game::HandleAppUpdate(std::string profileVersion) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
     engine::Routine dialog =
-        bridge->SystemPopup(CloudKit::InformationalStyle, Title(Key::SUGGESTEDUPDATE_0NAME_1VERSION, suggested), "",
-                            Text(Key::UPDATECONFIRM), Text(Key::UPDATESKIP), "", "", "", nullptr, false);
+        bridge->SystemPopup(CloudKit::InformationalAlertStyle, Title(Key::SUGGESTEDUPDATE_0NAME_1VERSION, suggested),
+                            "", Text(Key::UPDATECONFIRM), Text(Key::UPDATESKIP), "", "", "", nullptr, false);
     bool update = false;
     while (dialog.Step()) {
         if (const std::optional<std::optional<int>> answer = dialog.Value<std::optional<int>>(); answer && *answer)

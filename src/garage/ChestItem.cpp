@@ -7,10 +7,12 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "garage/PopupChestDetail.h"
 #include "model/Chest.h"
 #include "model/MetaGame.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/WidgetLinks.h"
 
@@ -18,7 +20,8 @@
 
 #include <cctype>
 
-COMPONENT(ChestItem, BASE(ui::MPBehaviour<>), FIELDS(Picture, Title, Status, OPTIONAL(Timer), OPTIONAL(Ready)));
+COMPONENT(ChestItem, BASE(ui::MPBehaviour<>), FIELDS(Picture, Title, Status, OPTIONAL(Timer), OPTIONAL(Ready)),
+          HANDLERS(OnClick));
 
 namespace {
 
@@ -64,4 +67,13 @@ void ChestItem::OnFrame() {
     if (sinceRefresh < RefreshSeconds) return;
     sinceRefresh = 0;
     ShowStatus();
+}
+
+void ChestItem::OnClick() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    if (!chest || !popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(chest);
+    popup->popup.Show();
 }

@@ -26,6 +26,8 @@ public:
     using ui::MPBehaviour<Chest>::Assign;
     /// Counts the unlocking time down.
     void OnFrame() override;
+    /// The slot's tap: the chest's popup.
+    void OnClick();
 
 private:
     void ShowStatus();

@@ -24,4 +24,10 @@ void LocalAttribution::Start(AttributionConfig given) {
                       config.Sandbox ? "sandbox" : "production");
 }
 
+void LocalAttribution::TrackEvent(const std::string& token) {
+    if (!started) return;
+    events.push_back(token);
+    engine::Log::Info("host", "attribution event {}", token);
+}
+
 } // namespace host

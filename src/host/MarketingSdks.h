@@ -35,6 +35,8 @@ public:
     virtual ~Attribution() = default;
     virtual void Start(AttributionConfig config) = 0;
     virtual bool IsStarted() const = 0;
+    /// Reports one event by its token; nothing before `Start`.
+    virtual void TrackEvent(const std::string& token) = 0;
 };
 
 /// The desktop's social SDK: it starts at once and counts and logs what it would report; nothing leaves the machine.
@@ -65,11 +67,15 @@ class LocalAttribution final : public Attribution {
 public:
     void Start(AttributionConfig config) override;
     bool IsStarted() const override { return started; }
+    void TrackEvent(const std::string& token) override;
     const AttributionConfig& Config() const { return config; }
+    /// The tokens reported so far, in order.
+    const std::vector<std::string>& Events() const { return events; }
 
 private:
     AttributionConfig config;
     bool started = false;
+    std::vector<std::string> events;
 };
 
 } // namespace host

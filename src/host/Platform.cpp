@@ -13,6 +13,7 @@ constexpr bool BuiltForDebug = false;
 #endif
 
 bool android = true;
+bool iPhone = false;
 bool editor = false;
 bool debugBuild = BuiltForDebug;
 int apiLevel = StandInApiLevel;
@@ -21,6 +22,9 @@ int apiLevel = StandInApiLevel;
 
 bool Platform::IsAndroid() {
     return android;
+}
+bool Platform::IsIPhone() {
+    return iPhone;
 }
 bool Platform::IsEditor() {
     return editor;
@@ -35,6 +39,9 @@ int Platform::ApiLevel() {
 void Platform::SetAndroid(bool value) {
     android = value;
 }
+void Platform::SetIPhone(bool value) {
+    iPhone = value;
+}
 void Platform::SetEditor(bool value) {
     editor = value;
 }
@@ -47,6 +54,7 @@ void Platform::SetApiLevel(int level) {
 
 void Platform::Reset() {
     android = true;
+    iPhone = false;
     editor = false;
     debugBuild = BuiltForDebug;
     apiLevel = StandInApiLevel;

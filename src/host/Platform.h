@@ -9,6 +9,8 @@ class Platform {
 public:
     /// True in the product.
     static bool IsAndroid();
+    /// False in the product: the phone is an iPhone, whose cloud save and dialogs differ.
+    static bool IsIPhone();
     /// False in the product.
     static bool IsEditor();
     /// The game's debug build (shortened timers, debug popups): the SKARVOLE_DEBUG_BUILD build option.
@@ -17,6 +19,7 @@ public:
     static int ApiLevel();
 
     static void SetAndroid(bool android);
+    static void SetIPhone(bool iPhone);
     static void SetEditor(bool editor);
     static void SetDebugBuild(bool debugBuild);
     /// 0 stands for a phone that reports none.

@@ -84,7 +84,7 @@ std::optional<LocalRemoteSettings::Values> LocalRemoteSettings::ReadServerDocume
     return read;
 }
 
-void LocalRemoteSettings::Fetch(FetchDone done) {
+void LocalRemoteSettings::Fetch(const FetchAttributes&, const FetchAttributes&, FetchDone done) {
     const bool fromServer = !serverDocument.empty();
     std::optional<Values> fetched = fromServer ? ReadServerDocument() : ReadFile();
     const bool found = fromServer || folder.Exists(fileName);

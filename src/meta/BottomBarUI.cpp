@@ -9,12 +9,15 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "meta/MainUI.h"
+#include "model/AdSpecialDealData.h"
 #include "model/Card.h"
 #include "model/ChallengeData.h"
 #include "model/DailyChallengeData.h"
 #include "profile/GamePlayer.h"
+#include "shop/ShopUI.h"
 #include "social/SocialPageUI.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 #include "ui/pages/HSnapSwiping.h"
@@ -37,10 +40,6 @@ namespace {
 
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
-
-void Show(engine::Image* image, bool shown) {
-    if (image) image->GetObject().SetActive(shown);
-}
 
 engine::RectTransform* RectOf(engine::Component& component) {
     return component.GetObject().GetComponent<engine::RectTransform>();
@@ -93,7 +92,10 @@ bool BottomBarItem::BadgeOn(const std::string& key, const std::shared_ptr<GamePl
     if (key == "DECK") return DeckWaits(*player);
     if (key == "MAIN") return MainWaits(*player);
     if (key == "CHALLENGES") return ChallengesWait(*player);
-    // The shop's deals join with the shop page; until then nothing waits there.
+    if (key == "SHOP") {
+        const ShopUI* shop = ui::Singleton<ShopUI>::Instance().Get();
+        return shop && shop->AnySpecialDealActive();
+    }
     return false;
 }
 
@@ -105,18 +107,18 @@ void BottomBarItem::Assign(Data conf) {
     const bool badge = BadgeOn(page->NameLocStr, conf->Assignment2());
     if (DeckBadge) DeckBadge->SetActive(badge);
     if (UIHighlightable* highlight = Hightlight.Get()) highlight->SetEnabled(badge);
+    // A deal that waits for a video outshines the other badge.
+    if (page->NameLocStr == "SHOP" && conf->Assignment2() &&
+        AdSpecialDealData::HasSomethingToWatch(*conf->Assignment2())) {
+        if (FreeBadge) FreeBadge->SetActive(true);
+        if (DeckBadge) DeckBadge->SetActive(false);
+    }
 
     const bool first = page->idx == 1;
     const bool last = !first && page->idx == ChildCount() - 1;
-    const bool middle = !first && !last;
-    Show(BGLeft.Get(), first);
-    Show(BGMiddle.Get(), middle);
-    Show(BGRight.Get(), last);
-    Show(BGLeftSelected.Get(), first);
-    Show(BGMiddleSelected.Get(), middle);
-    Show(BGRightSelected.Get(), last);
-    Show(ArrowLeft.Get(), !first);
-    Show(ArrowRight.Get(), !last);
+    ui::PlaceTabPieces(
+        {BGLeft, BGMiddle, BGRight, BGLeftSelected, BGMiddleSelected, BGRightSelected, ArrowLeft, ArrowRight}, first,
+        last);
 
     if (Icon) Icon->SetSprite(page->Image);
     CodeExtensions::SetText(TitleText.Get(), ui::widgetlinks::LocalizedText(page->NameLocStr));

@@ -20,23 +20,44 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "garage/ChestItem.h"
+#include "garage/PopupChestDetail.h"
+#include "garage/PopupRevealSummary.h"
 #include "host/Host.h"
+#include "host/Platform.h"
 #include "meta/BottomBarUI.h"
+#include "meta/PopupIDVerification.h"
+#include "meta/PopupRevealCard.h"
 #include "meta/TopBarUI.h"
 #include "meta/TutorialHelper.h"
+#include "model/AuctionManager.h"
+#include "model/Card.h"
 #include "model/Chest.h"
 #include "model/LeagueProgress.h"
 #include "model/MilestoneConfig.h"
+#include "model/PartInstance.h"
 #include "model/SeasonData.h"
 #include "model/SpecialEffect.h"
+#include "model/SpecialOffers.h"
 #include "model/SpecialReward.h"
 #include "model/TrophyHuntReward.h"
 #include "model/TrophyHuntSettings.h"
 #include "net/CloudKit.h"
+#include "net/UAEvents.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "raceui/league/PopupZoneList.h"
+#include "shop/PopupPlateSelection.h"
+#include "shop/PopupSpecialOffer.h"
+#include "shop/PopupSpecialReward.h"
+#include "shop/PopupToday.h"
+#include "shop/PopupWelcomeBack.h"
+#include "shop/TrophyHuntButton.h"
+#include "social/PopupFriendList.h"
+#include "social/PopupLeaderboard.h"
 #include "social/SocialPageUI.h"
+#include "support/PopupSettings.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ColorSet.h"
 #include "ui/FlickerEffect.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
@@ -65,9 +86,10 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(FreeChestTimeText), OPTIONAL(FreeChestOpenNowText), OPTIONAL(FreeChestIcons),
                  OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
                  OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
-                 OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText)),
-          HANDLERS(OnFreeChest, OnCloudSaveOff, OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress,
-                   PlusRace, MinusRace));
+                 OPTIONAL(SpecialOfferTimeText), OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText),
+                 OPTIONAL(LeagueColors), OPTIONAL(TrophyHuntButton)),
+          HANDLERS(OnFreeChest, OnSpecialOffer, OnTrophies, OnZone, ChangeName, OnCloudSaveOff, OnCloudSaveProcessing,
+                   OnCloudSaveSaved, PlusProgress, MinusProgress, PlusRace, MinusRace, RecorderRace));
 
 MainUI::CloudState MainUI::cloudState = MainUI::CloudState::Off;
 bool MainUI::DidSignupPage = false;
@@ -92,6 +114,8 @@ constexpr float RewardDelayMargin = 0.1f;
 constexpr float LeastTrophyRange = 0.1f;
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
+/// Sign-in attempts the cloud dialog's retry makes before it gives up.
+constexpr int CloudRetries = 10;
 
 /// A kept profile looks the season up again only when it has none, or its server season has no ladder here.
 bool SeasonNeedsRefresh(const GamePlayer& player) {
@@ -211,6 +235,9 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
     Guarded([&] { Assign(player); });
     Guarded([&] { ui::Singleton<BottomBarUI>::DoIfNotNull([&](BottomBarUI& bar) { bar.Assign(player); }); });
     Guarded([] { SocialPageUI::Refresh(); });
+    Guarded([&] {
+        ui::Singleton<AuctionManager>::DoIfNotNull([&](AuctionManager& auctions) { auctions.Assign(player); });
+    });
 
     if (engine::AudioSystem* audio = engine::World::Current().Get<engine::AudioSystem>()) {
         if (audio->Music().Has(MetaPlaylist)) audio->Music().Start(MetaPlaylist);
@@ -231,7 +258,11 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
     while (HSnapSwiping::MainInstance() && HSnapSwiping::MainInstance()->IsScrolling())
         co_await engine::NextFrame{};
 
+    if (player && player->NeedToSeeLeagueAnimation < player->League()) ShowPromotion();
+
     ui::Singleton<SceneReadyMarker>::DoIfNotNull([](SceneReadyMarker& marker) { marker.Ready = true; });
+    PopupFriendList::CNGeoLocation();
+    UAEvents::Update();
     engine::Log::Info("MainUI", "Time since startup: {}", engine::Time::RealTimeSinceStartup());
     co_await engine::Seconds(AfterReadyWait);
 
@@ -251,9 +282,25 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
         StartRoutine(GDPR());
     }
 
+    ResumeOpening();
     ProfileRequests();
 
+    if (PopupToday::ShouldBeShown()) {
+        while (PopupShowing())
+            co_await engine::NextFrame{};
+        ui::Singleton<PopupToday>::DoIfNotNull([](PopupToday& today) { today.popup.Show(); });
+        PopupToday::SetShown();
+    }
+
+    if (PopupIDVerification::ShouldHaveVerification() && Game::settings().CNVersionReview && !DidSignupPage) {
+        while (PopupShowing() || !Game::gamePlayer)
+            co_await engine::NextFrame{};
+        DidSignupPage = true;
+        ShowVerification();
+    }
+
     co_await CreditAuctions();
+    co_await PopupWelcomeBack::Show();
 
     if (host)
         host->Words.SetSimpleCheck(Game::localization &&
@@ -261,6 +308,9 @@ engine::Routine MainUI::StartUpCo(std::string pageName) {
 }
 
 engine::Routine MainUI::CreditAuctions() {
+    // The lock lives in the routine's frame as well, so that it outlives a screen removed while it waits.
+    const std::shared_ptr<std::mutex> lock = _sync;
+    const std::lock_guard<std::mutex> held(*lock);
     std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player) co_return;
     if (!player->auctionGems.empty()) {
@@ -285,13 +335,13 @@ engine::Routine MainUI::CreditAuctions() {
 }
 
 engine::Routine MainUI::GDPR() {
-    while (CloudKit::HasSystemPopup)
+    while (CloudKit::CheckHasPopup())
         co_await engine::NextFrame{};
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
     bool accepted = false;
     engine::Routine dialog =
-        bridge->SystemPopup(CloudKit::InformationalStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
+        bridge->SystemPopup(CloudKit::InformationalAlertStyle, Text("GDPRTITLE"), Text("GDPRDESC"), Text("GDPRACCEPT"),
                             Text("PRIVACYPOLICIES"), "", "", "", nullptr, false);
     while (dialog.Step()) {
         if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
@@ -321,8 +371,7 @@ void MainUI::ProfileRequests() {
     for (const ui::StringIntList::StringInt& entry : Game::ProfileRequests->list) {
         if (entry.str != player->CloudKitID || entry.num <= player->ProfileRequests) continue;
         player->ProfileRequests = entry.num;
-        if (ui::widgetlinks::ReportToSupport)
-            ui::widgetlinks::ReportToSupport("👤 Player profile: " + player->Name + " (" + player->CloudKitID + ")");
+        PopupSettings::Report("👤 Player profile: " + player->Name + " (" + player->CloudKitID + ")", false);
         return;
     }
 }
@@ -332,6 +381,7 @@ void MainUI::OnFrame() {
         RewardTimer += engine::Time::DeltaTime();
     } else {
         RewardTimer = 0;
+        ShowPendingReward();
     }
     if (engine::Input::Of(engine::World::Current()).PointerUp()) TutorialHelper::Apply();
 }
@@ -346,24 +396,131 @@ void MainUI::SetCloudState(CloudState state) {
         SetShown(CloudSaveStates[index], int(index) == int(state));
 }
 
-engine::Routine MainUI::CloudDialog(std::string textKey) {
+bool MainUI::IsChineseStoreBuild() {
+    const GameSettings& settings = Game::settings();
+    return settings.CNVersion && settings.CNVersionWithIAP && host::Platform::IsAndroid();
+}
+
+engine::Routine MainUI::CloudDialog(int style, std::string title, std::string text) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    co_await bridge->SystemPopup(CloudKit::InformationalStyle, Text("CLOUDSAVE_ANDROID"),
-                                 Text("ACCOUNTRESTORATION_ANDROID") + "\n" + Text(textKey), Text("CLOSE"), "", "", "",
-                                 "", nullptr, false);
+    co_await bridge->SystemPopup(style, Text(title), text, Text("CLOSE"), "", "", "", "", nullptr, false);
+}
+
+engine::Routine MainUI::CloudSaveOffWithRetry() {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) co_return;
+    engine::Routine dialog =
+        bridge->SystemPopup(CloudKit::WarningAlertStyle, Text("CLOUDSAVE_ANDROID"),
+                            Text("ACCOUNTRESTORATION_ANDROID") + "\n" + Text("CLOUDSAVE_OFF_ANDROID"),
+                            Text("CLOUDSAVERETRY"), Text("CLOSE"), "", "", "", nullptr, false);
+    while (dialog.Step()) {
+        if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)
+            if (**result > 0)
+                if (CloudKit* alive = CloudKit::Instance().Get()) alive->StartCloudKit(CloudRetries);
+        co_await engine::NextFrame{};
+    }
+}
+
+void MainUI::OnCloudTap(CloudState tapped) {
+    if (IsChineseStoreBuild()) {
+        if (Game::settings().CNVersionReview) ShowVerification();
+        return;
+    }
+    const bool iPhone = host::Platform::IsIPhone();
+    const std::string suffix = iPhone ? "" : "_ANDROID";
+    const std::string title = "CLOUDSAVE" + suffix;
+    const std::string intro = Text("ACCOUNTRESTORATION" + suffix) + "\n";
+    switch (tapped) {
+    case CloudState::Off:
+        if (iPhone)
+            StartRoutine(CloudDialog(CloudKit::WarningAlertStyle, title, intro + Text("CLOUDSAVE_OFF")));
+        else
+            StartRoutine(CloudSaveOffWithRetry());
+        return;
+    case CloudState::Processing:
+        StartRoutine(
+            CloudDialog(CloudKit::InformationalAlertStyle, title, intro + Text("CLOUDSAVE_PROCESSING" + suffix)));
+        return;
+    case CloudState::Saved:
+        StartRoutine(
+            CloudDialog(CloudKit::InformationalAlertStyle, title, intro + Text("TOAST_CLOUDSAVE_SAVED" + suffix)));
+        return;
+    }
 }
 
 void MainUI::OnCloudSaveOff() {
-    StartRoutine(CloudDialog("CLOUDSAVE_OFF_ANDROID"));
+    OnCloudTap(CloudState::Off);
 }
 
 void MainUI::OnCloudSaveProcessing() {
-    StartRoutine(CloudDialog("CLOUDSAVE_PROCESSING_ANDROID"));
+    OnCloudTap(CloudState::Processing);
 }
 
 void MainUI::OnCloudSaveSaved() {
-    StartRoutine(CloudDialog("TOAST_CLOUDSAVE_SAVED_ANDROID"));
+    OnCloudTap(CloudState::Saved);
+}
+
+void MainUI::ShowVerification() {
+    ui::Singleton<PopupIDVerification>::DoIfNotNull([](PopupIDVerification& page) {
+        page.Assign(std::string(PopupIDVerification::LoginPage));
+        page.popup.Show();
+    });
+}
+
+void MainUI::ShowPromotion() {
+    PopupSystem::HideAllPopupsEverywhere();
+    ui::Singleton<PopupZoneList>::DoIfNotNull([](PopupZoneList& list) {
+        if (!Game::metaGame || !Game::metaGame->_Progress) return;
+        list.SetAnimFromPrev();
+        list.Assign(Game::metaGame->_Progress);
+        list.popup.Show();
+    });
+}
+
+void MainUI::ResumeOpening() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return;
+    // An opening of coins or gems alone is resumed too: every item not yet credited comes back.
+    const bool pending = !player->OpeningCards.empty() || !player->OpeningParts.empty() || player->OpeningSC > 0 ||
+                         player->OpeningHC > 0;
+    if (!pending) {
+        PopupRevealSummary::ShowSummary(false);
+        return;
+    }
+    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+    for (const std::shared_ptr<Card>& card : player->OpeningCards)
+        if (card) cards->push_back(std::make_shared<Card>(*card));
+    if (player->OpeningHC > 0) {
+        auto gems = std::make_shared<Card>();
+        gems->HC = player->OpeningHC;
+        cards->insert(cards->begin(), gems);
+    }
+    if (player->OpeningSC > 0) {
+        auto coins = std::make_shared<Card>();
+        coins->SC = player->OpeningSC;
+        cards->insert(cards->begin(), coins);
+    }
+    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(player->OpeningParts);
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(player->OpeningChest);
+        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+        reveal.popup.Show();
+    });
+}
+
+void MainUI::ShowPendingReward() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || player->UnprocessedRewards.empty() || PopupShowing()) return;
+    PopupSpecialReward* popup = ui::Singleton<PopupSpecialReward>::Instance().Get();
+    if (!popup) return;
+    const std::shared_ptr<TrophyHuntReward> reward = player->UnprocessedRewards.front();
+    player->UnprocessedRewards.erase(player->UnprocessedRewards.begin());
+    if (reward) {
+        popup->Assign(reward);
+        popup->popup.Show();
+    }
+    NotifyChange(player);
 }
 
 // ---- The main page ----
@@ -430,6 +587,7 @@ void MainUI::Assign(Data conf) {
     const size_t plates = player.ToUnlockPlates.size();
     SetTextOf(PlateBadgeText, std::to_string(plates));
     SetShown(PlateBadge, plates > 0);
+    if (::TrophyHuntButton* hunt = TrophyHuntButton.Get()) hunt->Assign(conf);
 
     int milestones = 0;
     if (const MilestoneConfig* config = Game::settings().Milestones.Get())
@@ -489,6 +647,10 @@ engine::Routine MainUI::BindPlayerPlate() {
         if (NamePlate* plate = PlayerNamePlate.Get()) {
             plate->Reportable = false;
             if (PlayerNameParent) plate->GetObject().SetParent(&PlayerNameParent->GetObject(), false);
+            // The plate picker shows the player's plate while it is open.
+            ui::Singleton<PopupPlateSelection>::DoIfNotNull([](PopupPlateSelection& picker) {
+                if (picker.IsOpen()) picker.BorrowOwnPlate();
+            });
         }
     }
     if (NamePlate* plate = PlayerNamePlate.Get()) plate->Assign(player->Name);
@@ -553,12 +715,18 @@ void MainUI::SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player) {
         return !effect || LHelp::GetTimeLeft(effect->end) <= 0;
     });
     if (player->CurrentEffects.size() != before) NotifyChange(player);
+    AssignSubArray<SpecialEffect, EffectItem>(player->CurrentEffects, effectItems, -1);
+    if (const ::SpecialOffers* offers = Game::settings().SpecialOffers().Get()) offers->UpdateSpecialOffers(*player);
     const bool offer = !player->CurrentSpecialOffers.empty();
     SetShown(SpecialOfferObject, offer);
-    if (offer && SpecialOfferSlider) {
-        SpecialOfferSlider->SetMaxValue(float(player->CurrentSpecialOfferLength));
-        SpecialOfferSlider->SetValue(float(LHelp::GetTimeLeft(player->CurrentSpeciealOfferTime)), false);
+    if (!offer) return;
+    const double left = LHelp::GetTimeLeft(player->CurrentSpeciealOfferTime);
+    if (SpecialOfferSlider) {
+        SpecialOfferSlider->SetMinValue(0);
+        SpecialOfferSlider->SetMaxValue(float(std::max(1, int(player->CurrentSpecialOfferLength))));
+        SpecialOfferSlider->SetValue(float(left), false);
     }
+    SetTextOf(SpecialOfferTimeText, LHelp::FormatTimeLeftStatic(left));
 }
 
 engine::Object* MainUI::RaceButtonTarget() const {
@@ -585,8 +753,47 @@ void MainUI::OnFreeChest() {
         ToastSystem::Show(Text("TOAST_WAITFORFREECHEST"));
         return;
     }
-    // The chest's own popup comes with the garage; until then the ready chest is told of.
-    ToastSystem::Show(Text("OPENNOW"));
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    if (!popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(player->FreeChests[size_t(next)]);
+    popup->popup.Show();
+}
+
+void MainUI::OnSpecialOffer() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupSpecialOffer* popup = ui::Singleton<PopupSpecialOffer>::Instance().Get();
+    if (!player || !popup || player->CurrentSpecialOffers.empty()) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Assign(player->CurrentSpecialOffers.front());
+    popup->popup.Show();
+}
+
+void MainUI::OnTrophies() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupLeaderboard* popup = ui::Singleton<PopupLeaderboard>::Instance().Get();
+    if (!player || !popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Mode = LeaderboardMode::NORMAL;
+    popup->Assign(player);
+    popup->popup.Show();
+}
+
+void MainUI::OnZone() {
+    PopupZoneList* list = ui::Singleton<PopupZoneList>::Instance().Get();
+    if (!list || !Game::metaGame || !Game::metaGame->_Progress) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    list->Assign(Game::metaGame->_Progress);
+    list->popup.Show();
+}
+
+void MainUI::ChangeName() {
+    const std::shared_ptr<GamePlayer> player = AssignedTo();
+    PopupPlateSelection* picker = ui::Singleton<PopupPlateSelection>::Instance().Get();
+    if (!player || !picker || !PlayerNamePlate) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    picker->Assign(player);
+    picker->popup.Show();
 }
 
 // ---- Debug buttons ----
@@ -623,4 +830,17 @@ void MainUI::MinusRace() {
         race = std::max(0, Game::leagueProgress->GetRacesInLeague(player->League()) - 1);
     player->SetRace(race);
     NotifyChange(Game::gamePlayer);
+}
+
+void MainUI::RecorderRace() {
+    GamePlayer* player = Game::gamePlayer.get();
+    const LeagueProgress* ladder = Game::leagueProgress.get();
+    if (!Game::isDebugBuild() || !player || !ladder) return;
+    const size_t position = size_t(player->League());
+    if (position >= ladder->Leagues.size() || !ladder->Leagues[position]) return;
+    const std::vector<schema::MetaGame::Zone>& races = ladder->Leagues[position]->Races;
+    if (races.empty()) return;
+    const schema::MetaGame::Zone zone = races[size_t(std::clamp(player->Race(), 0, int(races.size()) - 1))];
+    LoadingUI::Mode = LoadingUI::GameMode::RACEREPLAY;
+    LoadingUI::LoadLevel(LoadingUI::ZoneScene(zone), zone);
 }

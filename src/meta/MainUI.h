@@ -8,6 +8,7 @@
 #include "ui/Singleton.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@ class Text;
 } // namespace engine
 
 class ChestItem;
+class ColorSet;
+class EffectItem;
 class FlickerEffect;
 class LeagueWidgetUI;
 class NamePlate;
 class SinkEffect;
+class TrophyHuntButton;
 
 /// The meta screen: the main screen with its pages, reached as the one live instance while "MetaGame" is loaded.
 /// On its first frame it loads or creates the player's profile and binds the hub to it; its start-up then assigns
@@ -50,6 +54,8 @@ public:
     static bool DidSignupPage;
     /// Real seconds since start when the run's first start-up chose its page; -1 until then.
     static float FirstReady;
+    /// Held while the start-up credits what was bought at auctions.
+    std::shared_ptr<std::mutex> _sync = std::make_shared<std::mutex>();
 
     // ---- League header ----
 
@@ -68,6 +74,9 @@ public:
     /// Where the league widget's template goes.
     engine::Ref<engine::Object> LeagueWidgetPlace;
     engine::Ref<LeagueWidgetUI> leagueWidget; ///< Optional: the league widget under `LeagueWidgetPlace`.
+    /// The leagues' colours by league name, read by the screens that tint with a league.
+    engine::Asset<ColorSet> LeagueColors;
+    engine::Ref<::TrophyHuntButton> TrophyHuntButton; ///< Optional.
 
     // ---- Name plate ----
 
@@ -95,6 +104,10 @@ public:
 
     engine::Ref<engine::Object> SpecialOfferObject;
     engine::Ref<engine::Slider> SpecialOfferSlider;
+    /// The offer's time left. Optional.
+    engine::Ref<engine::Text> SpecialOfferTimeText;
+    /// One badge per running timed effect, copies of the row's template.
+    std::vector<engine::Ref<EffectItem>> effectItems;
 
     /// The one-second loop runs.
     bool ticking = false;
@@ -121,6 +134,8 @@ public:
     void SetCloudState(CloudState state);
     engine::Routine GDPR();
     void ProfileRequests();
+    /// The phone's cloud dialog when no account is signed in: its retry signs in again.
+    engine::Routine CloudSaveOffWithRetry();
 
     void RefreshNormalChests();
     engine::Routine BindPlayerPlate();
@@ -134,6 +149,10 @@ public:
 
     // Buttons.
     void OnFreeChest();
+    void OnSpecialOffer();
+    void OnTrophies();
+    void OnZone();
+    void ChangeName();
     void OnCloudSaveOff();
     void OnCloudSaveProcessing();
     void OnCloudSaveSaved();
@@ -141,6 +160,8 @@ public:
     void MinusProgress();
     void PlusRace();
     void MinusRace();
+    /// Debug builds: the replay viewer in the zone of the current race.
+    void RecorderRace();
 
     /// The slider's range for `trophies` in `league`: never empty, even when two leagues need the same count.
     struct TrophyRange {
@@ -154,7 +175,18 @@ private:
     static void SessionAnalytics();
     /// Gems and rewards bought at auctions while the player was away, each reward after the open popup closed.
     engine::Routine CreditAuctions();
-    engine::Routine CloudDialog(std::string textKey);
+    engine::Routine CloudDialog(int style, std::string title, std::string text);
+    /// The Chinese edition that sells in the phone's store: its account lives on the verification page.
+    static bool IsChineseStoreBuild();
+    void OnCloudTap(CloudState tapped);
+    static void ShowVerification();
+    /// The league list, gliding up from the league before, for a promotion not seen yet.
+    static void ShowPromotion();
+    /// A chest whose reveal was cut short goes on with the items not yet credited: coins, then gems, then the
+    /// cards and parts. Without one, a summary left over is shown, without its advert.
+    static void ResumeOpening();
+    /// The first of the rewards kept for the player, in the special-reward popup.
+    void ShowPendingReward();
     /// Index into the free chests of the one with the least time left (first on ties), and that time.
     static std::pair<int, double> NextFreeChest(const GamePlayer& player);
 };

@@ -3,10 +3,14 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/SceneReadyMarker.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "garage/ChestItem.h"
+#include "garage/DeckUI.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupChestDetail.h"
 #include "meta/BottomBarUI.h"
 #include "meta/MainUI.h"
 #include "model/Card.h"
@@ -77,6 +81,35 @@ void PointAtRace(Hand& hand) {
     MainUI* screen = ui::Singleton<MainUI>::Instance().Get();
     if (!screen) return;
     if (engine::Object* button = screen->RaceButtonTarget(); button && button->ActiveInHierarchy()) hand.On(button);
+}
+
+template <class Popup>
+bool PopupOpen(const Popup& popup) {
+    const engine::Canvas* canvas = popup.popup.canvas.Get();
+    return canvas && canvas->Enabled();
+}
+
+/// The chest popup is open on entry `index` of the player's slots.
+bool ChestPopupShows(int index) {
+    const PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    GamePlayer* player = Player();
+    if (!popup || !player || index < 0 || index >= int(player->NormalChests.size()) || !PopupOpen(*popup)) return false;
+    return popup->AssignedTo() == player->NormalChests[size_t(index)];
+}
+
+/// The card popup is open on `card`; then the hand goes on its `button`.
+void PointIntoCardPopup(Hand& hand, const std::shared_ptr<Card>& card,
+                        engine::Ref<engine::Object> PopupCardDetails::* button) {
+    const PopupCardDetails* popup = ui::Singleton<PopupCardDetails>::Instance().Get();
+    if (!card || !popup || !PopupOpen(*popup) || popup->AssignedTo() != card) return;
+    engine::Object* target = (popup->*button).Get();
+    if (target && target->ActiveInHierarchy()) hand.On(target);
+}
+
+void PointAtCardTile(Hand& hand, const std::shared_ptr<Card>& card) {
+    const DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
+    if (!card || !deck) return;
+    if (engine::Object* tile = deck->TileOf(*card); tile && tile->ActiveInHierarchy()) hand.On(tile);
 }
 
 void PointAtTab(Hand& hand, const char* page) {
@@ -155,6 +188,14 @@ bool TutorialHelper::ChangePageToGarage() {
     return CarDue();
 }
 
+bool TutorialHelper::ChestToOpenPopup() {
+    return ChestPopupShows(ChestToOpenInSlots());
+}
+
+bool TutorialHelper::ChestToCollectInPopup() {
+    return ChestPopupShows(ChestToCollectInSlots());
+}
+
 void TutorialHelper::Apply() {
     ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(ApplyCo()); });
 }
@@ -168,11 +209,25 @@ engine::Routine TutorialHelper::ApplyCo() {
     while (!SceneReady())
         co_await engine::NextFrame{};
     Hand hand;
-    // The chest and card popups that the hand also points into come with the garage; on the meta screen itself
-    // the hand points at the slots, the race and the tabs.
+    if (InGuidance()) {
+        if (ChestToOpenPopup())
+            if (const PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get())
+                hand.On(popup->StartOpeningButton.Get());
+        if (ChestToCollectInPopup())
+            if (const PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get())
+                hand.On(popup->OpenButton.Get());
+        const std::shared_ptr<Card> toPrepare = SelectCarToPerpare();
+        PointIntoCardPopup(hand, toPrepare, &PopupCardDetails::PrepareButton);
+        const std::shared_ptr<Card> toUpgrade = SelectCarToUpgrade();
+        PointIntoCardPopup(hand, toUpgrade, &PopupCardDetails::UpgradeButton);
+    }
     if (InGuidance() && !AnyPopupOpen()) {
         PointAtChestSlot(hand, ChestToOpenInSlots());
         PointAtChestSlot(hand, ChestToCollectInSlots());
+        if (const std::shared_ptr<Card> toPrepare = SelectCarToPerpare())
+            PointAtCardTile(hand, toPrepare);
+        else if (const std::shared_ptr<Card> toUpgrade = SelectCarToUpgrade())
+            PointAtCardTile(hand, toUpgrade);
         if (TapRaceButton()) PointAtRace(hand);
         const HSnapSwiping* pager = HSnapSwiping::MainInstance();
         if (pager && !pager->IsScrolling() && pager->IsSnapped()) {

@@ -31,6 +31,9 @@ public:
     static bool TapRaceButton();
     static bool ChangePageToMain();
     static bool ChangePageToGarage();
+    /// The chest to start unlocking (to collect) is the one the open chest popup shows.
+    static bool ChestToOpenPopup();
+    static bool ChestToCollectInPopup();
 
     /// The profile is in the guided leagues.
     static bool InGuidance();

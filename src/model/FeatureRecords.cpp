@@ -4,10 +4,12 @@
 #include "model/IDVer.h"
 #include "model/MapChallenge.h"
 #include "model/SpecialDealLog.h"
+#include "model/TrophyHuntReward.h"
 
 #include "engine/reflect/Reflect.h"
 
-RECORD(AdSpecialDealData);
+RECORD(AdSpecialDealData,
+       FIELDS(Type, State, SelectedReward, Rewards, CooldownEnd, AdWatchCooldownEnd, MainReward, WatchedAds));
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(MapChallenge);
 RECORD(IDVer);

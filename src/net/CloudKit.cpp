@@ -223,7 +223,7 @@ void CloudKit::OnCreate() {
 
 void CloudKit::OnFirstFrame() {
     if (Instance().Get() != this) return;
-    StartRoutine(StartUp());
+    StartCloudKit(0);
     StartRoutine(DeliverPushToken());
 }
 
@@ -241,16 +241,31 @@ engine::Routine CloudKit::DeliverPushToken() {
     Game::APNDeviceToken(phone->Notifications.Token());
 }
 
-engine::Routine CloudKit::StartUp() {
+void CloudKit::StartCloudKit(int retryCount) {
+    StartRoutine(StartUp(retryCount));
+}
+
+bool CloudKit::CheckHasPopup() {
+    const host::Host* phone = TheHost();
+    return HasSystemPopup || (phone && phone->Dialog.IsWaiting());
+}
+
+engine::Routine CloudKit::StartUp(int retryCount) {
     Game::An(Game::CloudKitEnabled, std::nullopt, true);
     host::Host* phone = TheHost();
     if (!phone || KeepsNoCloudCopy()) co_return;
-    auto signedIn = std::make_shared<std::optional<bool>>();
-    phone->Account.SignIn([signedIn](bool success, const std::string&) { *signedIn = success; });
-    while (!signedIn->has_value())
-        co_await engine::NextFrame();
-    status = **signedIn ? Status::LOGGEDIN : Status::NOACCOUNT;
-    if (!**signedIn) co_return;
+    bool signedIn = false;
+    for (int attempt = 0; attempt <= retryCount && !signedIn; ++attempt) {
+        phone = TheHost();
+        if (!phone) co_return;
+        auto answer = std::make_shared<std::optional<bool>>();
+        phone->Account.SignIn([answer](bool success, const std::string&) { *answer = success; });
+        while (!answer->has_value())
+            co_await engine::NextFrame();
+        signedIn = **answer;
+    }
+    status = signedIn ? Status::LOGGEDIN : Status::NOACCOUNT;
+    if (!signedIn) co_return;
     // The flows work on the live profile, which the meta screen loads.
     while (!Game::gamePlayer)
         co_await engine::NextFrame();

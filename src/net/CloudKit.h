@@ -20,9 +20,9 @@ public:
     enum class Status : int32_t { UNKNOWN = 0, LOGGEDIN = 1, RESTRICTED = 2, NOACCOUNT = 3, ERROR = 4, CHECKING = 5 };
 
     /// Dialog styles of `SystemPopup`.
-    static constexpr int WarningStyle = 0;
-    static constexpr int InformationalStyle = 1;
-    static constexpr int CriticalStyle = 2;
+    static constexpr int WarningAlertStyle = 0;
+    static constexpr int InformationalAlertStyle = 1;
+    static constexpr int CriticalAlertStyle = 2;
 
     ui::Singleton<CloudKit> Singleton{*this, true, false};
 
@@ -37,6 +37,8 @@ public:
     static std::string schemaUrl, clipboard;
     /// A system dialog is showing.
     static bool HasSystemPopup;
+    /// A system dialog of the game or of the phone is still open or has an answer on its way.
+    static bool CheckHasPopup();
 
     /// The bridge object; none until it exists.
     static engine::Ref<CloudKit> Instance() { return ui::Singleton<CloudKit>::Instance(); }
@@ -103,13 +105,17 @@ public:
                                 std::string thirdChoice, std::string inputPlaceHolder, std::string inputText,
                                 InputCallback input, bool multilineInput);
 
+    /// Signs in again, now, trying up to `retryCount` more times at once when the sign-in fails; the bridge signs
+    /// in with no retries on its first frame, the main screen's cloud dialog retries 10 times.
+    void StartCloudKit(int retryCount);
+
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnRemoved() override;
 
 private:
     /// Signs in with the platform's game service, then hands the account to the profile and looks up its save.
-    engine::Routine StartUp();
+    engine::Routine StartUp(int retryCount);
     /// Asks the phone for its push token and hands it to the hub once it has come.
     engine::Routine DeliverPushToken();
     engine::Routine LoadCloudSave();

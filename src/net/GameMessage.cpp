@@ -215,6 +215,19 @@ GameMessage::SeasonInfoReply GameMessage::SeasonInfo(const std::vector<uint8_t>&
     return season;
 }
 
+void GameMessage::GeoLocation(GameMessage& message) {
+    BinaryWriter writer;
+    WriteHeader(writer, Type::GeoLocation, message.MessageWeakId);
+    message.Body = writer.Bytes();
+}
+
+std::string GameMessage::GeoLocation(const std::vector<uint8_t>& reply) {
+    BinaryReader reader(reply);
+    reader.ReadByte();
+    reader.ReadByte();
+    return BinaryStreamExtensions::ReadShortString(reader);
+}
+
 GameMessage::FriendDataReply GameMessage::FriendDataUpdate(const std::vector<uint8_t>& reply) {
     BinaryReader reader(reply);
     reader.ReadByte();

@@ -125,6 +125,11 @@ public:
     /// Throws `EndOfDataError` when the reply is short.
     static FriendDataReply FriendDataUpdate(const std::vector<uint8_t>& reply);
 
+    /// The Chinese edition's question for the region the player plays from.
+    static void GeoLocation(GameMessage& message);
+    /// The region the servers place the player in. Throws `EndOfDataError` when the reply is short.
+    static std::string GeoLocation(const std::vector<uint8_t>& reply);
+
     /// The season request: the season the player plays (its number and its end as a date value) and the trophies.
     /// The body ends with the checksum.
     static void SeasonInfo(GameMessage& message, const GamePlayer& player, uint32_t seasonId, int64_t endTime,

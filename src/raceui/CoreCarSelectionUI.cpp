@@ -457,7 +457,7 @@ void CoreCarSelectionUI::ScrollChanged() {
 engine::Routine CoreCarSelectionUI::ShowMustBeOnlinePopup() {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    co_await bridge->SystemPopup(CloudKit::CriticalStyle, Tr("RACEOFFLINE"), "", Tr("POPUP_OK"), "", "", "", "",
+    co_await bridge->SystemPopup(CloudKit::CriticalAlertStyle, Tr("RACEOFFLINE"), "", Tr("POPUP_OK"), "", "", "", "",
                                  nullptr, false);
 }
 

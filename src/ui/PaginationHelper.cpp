@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "ui/CodeExtensions.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 #include "ui/pages/HSnapSwiping.h"
@@ -32,10 +33,6 @@ constexpr float SelectedGrowth = 1.5f;
 constexpr float SpareShare = 0.5f;
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
-
-void Show(engine::Image* image, bool shown) {
-    if (image) image->GetObject().SetActive(shown);
-}
 
 void SetAlpha(engine::Image* image, float alpha) {
     if (image) image->SetColor({1.0f, 1.0f, 1.0f, alpha});
@@ -72,15 +69,9 @@ void PaginationPageUI::Assign(Data conf) {
     if (!conf) return;
     const bool first = conf->Idx == 0;
     const bool last = !first && conf->Idx + 1 == TabCount();
-    const bool middle = !first && !last;
-    Show(BGLeft.Get(), first);
-    Show(BGMiddle.Get(), middle);
-    Show(BGRight.Get(), last);
-    Show(BGLeftSelected.Get(), first);
-    Show(BGMiddleSelected.Get(), middle);
-    Show(BGRightSelected.Get(), last);
-    Show(ArrowLeft.Get(), !first);
-    Show(ArrowRight.Get(), !last);
+    ui::PlaceTabPieces(
+        {BGLeft, BGMiddle, BGRight, BGLeftSelected, BGMiddleSelected, BGRightSelected, ArrowLeft, ArrowRight}, first,
+        last);
     if (engine::Object* badge = DeckBadge.Get()) badge->SetActive(conf->Badged);
     if (UIHighlightable* highlight = Hightlight.Get()) highlight->SetEnabled(conf->Badged);
     if (Icon) Icon->SetSprite(conf->Image);

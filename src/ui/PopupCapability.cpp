@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
+#include "engine/graphics/components/Camera.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "ui/CanvasSafeAreas.h"
@@ -10,8 +11,10 @@
 #include "ui/FlickerEffect.h"
 #include "ui/PopupSystem.h"
 #include "ui/UiSounds.h"
+#include "ui/widgets/AssignUICamera.h"
 
-RECORD(PopupFields, FIELDS(OPTIONAL(canvas), OPTIONAL(popupSystem), coversFullScreen, isFullScreen, noEscape));
+RECORD(PopupFields, FIELDS(OPTIONAL(canvas), OPTIONAL(popupSystem), coversFullScreen, isFullScreen, noEscape,
+                           OPTIONAL(ReplacementCamera)));
 
 namespace engine {
 
@@ -39,6 +42,10 @@ void PopupCapabilityBase::Show() {
     PopupSystem* root = popupSystem.Get();
     if (!root) return;
     engine::Canvas* rootCanvas = root->canvas.Get();
+    if (engine::Camera* replacement = ReplacementCamera.Get(); replacement && rootCanvas)
+        AssignUICamera::Bind(rootCanvas->GetObject(), replacement);
+    else
+        root->ResetCamera();
 
     engine::EventSystem* events = engine::EventSystem::Current();
     engine::Object* selected = events ? events->Selected() : nullptr;

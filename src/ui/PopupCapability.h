@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Canvas;
-}
+} // namespace engine
 class PopupSystem;
 class CanvasSafeAreas;
 
@@ -26,6 +27,8 @@ struct PopupFields {
     bool isFullScreen = false;
     /// While it is open, the back key does not close it.
     bool noEscape = false;
+    /// Optional: the root's canvas is seen through this camera while the popup is open.
+    engine::Ref<engine::Camera> ReplacementCamera;
 };
 
 /// What makes a view a popup. `Show` opens it over its root; the code of the popup sets `HideDelegate` (run once

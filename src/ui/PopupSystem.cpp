@@ -9,6 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutPass.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/graphics/components/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -16,6 +17,7 @@
 #include "ui/CoverableCanvas.h"
 #include "ui/FlickerEffect.h"
 #include "ui/UiSounds.h"
+#include "ui/widgets/AssignUICamera.h"
 
 #include <algorithm>
 
@@ -70,6 +72,14 @@ void PopupSystem::OnCreate() {
         popups.emplace_back(found);
     // Every popup starts closed.
     HideAllPopups();
+    if (engine::Canvas* own = canvas.Get())
+        if (const AssignUICamera* binder = own->GetObject().GetComponent<AssignUICamera>())
+            DefaultCamera = engine::Ref<engine::Camera>(binder->Current());
+}
+
+void PopupSystem::ResetCamera() {
+    engine::Canvas* own = canvas.Get();
+    if (engine::Camera* camera = DefaultCamera.Get(); camera && own) AssignUICamera::Bind(own->GetObject(), camera);
 }
 
 void PopupSystem::OnFrame() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Canvas;
 class Image;
 class Object;
@@ -49,6 +50,9 @@ public:
     engine::Ref<engine::Canvas> canvas;
     /// The dimming behind popups; its tint's alpha fades it.
     engine::Ref<engine::Image> Overlay;
+    /// The camera the root's canvas was seen through at creation; popups with a camera of their own borrow the
+    /// canvas while they are open.
+    engine::Ref<engine::Camera> DefaultCamera;
     /// Every canvas under the root, inactive ones included, collected at creation.
     std::vector<engine::Ref<engine::Canvas>> popups;
     /// While set, nothing closes the popups (the lucky wheel spins).
@@ -74,6 +78,8 @@ public:
     /// by a language change, since they may grant what they show.
     static bool InClosedPopup(const engine::Object& object);
     static MaskingOverlay* Mask();
+    /// Gives the root's canvas its `DefaultCamera` back, when that camera is alive.
+    void ResetCamera();
     void ShowOverlay(bool coversFullScreen, bool isFullScreen);
     /// Stops a running fade-out; the overlay keeps its current tint.
     void CancelAnimatingOut();

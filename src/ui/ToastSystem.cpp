@@ -8,6 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
 #include "engine/particles/UIParticleEffect.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -17,6 +18,7 @@
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
 #include "ui/UiSounds.h"
+#include "ui/widgets/AssignUICamera.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,6 +193,12 @@ void ToastSystem::ReturnAllFlyingItem() {
         HideIcon(used.Get());
     }
     system->UsedFlyingItems.clear();
+}
+
+void ToastSystem::UpdateUICamera(engine::Camera* camera) {
+    ToastSystem* system = Instance.Get();
+    engine::Object* shown = system ? system->canvas.Get() : nullptr;
+    if (shown) AssignUICamera::Bind(*shown, camera);
 }
 
 void ToastSystem::TutorialHand(engine::RectTransform* target) {

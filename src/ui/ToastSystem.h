@@ -10,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Image;
 class Object;
 class ParticleSystem;
@@ -67,6 +68,8 @@ public:
     static void ReturnFlyingItem(engine::Image* item);
     static void ReturnAllFlyingItem();
     void ResetFlyingItems();
+    /// The toast canvas is seen through `camera` from now on (the main screen's camera calls it as it activates).
+    static void UpdateUICamera(engine::Camera* camera);
     /// Points the hand at `target` one frame later, or hides it when `target` is none.
     static void TutorialHand(engine::RectTransform* target);
     /// Restarts the named interface effect (exact name) at a world position; its duration, 0 when none.

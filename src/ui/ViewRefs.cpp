@@ -21,4 +21,16 @@ void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_pt
                             : engine::Asset<engine::Sprite>{});
 }
 
+void PlaceTabPieces(const TabPieces& pieces, bool first, bool last) {
+    const bool middle = !first && !last;
+    Show(pieces.left, first);
+    Show(pieces.middle, middle);
+    Show(pieces.right, last);
+    Show(pieces.leftSelected, first);
+    Show(pieces.middleSelected, middle);
+    Show(pieces.rightSelected, last);
+    Show(pieces.arrowLeft, !first);
+    Show(pieces.arrowRight, !last);
+}
+
 } // namespace ui

@@ -44,4 +44,20 @@ void SetText(const engine::Ref<engine::Text>& text, std::string_view content, Te
 void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                    std::string_view name);
 
+/// The background pieces of one tab in a row of tabs, plain and selected, and its arrows towards its neighbours.
+struct TabPieces {
+    const engine::Ref<engine::Image>& left;
+    const engine::Ref<engine::Image>& middle;
+    const engine::Ref<engine::Image>& right;
+    const engine::Ref<engine::Image>& leftSelected;
+    const engine::Ref<engine::Image>& middleSelected;
+    const engine::Ref<engine::Image>& rightSelected;
+    const engine::Ref<engine::Image>& arrowLeft;
+    const engine::Ref<engine::Image>& arrowRight;
+};
+
+/// A tab at an end of the row shows that end's rounded piece and no arrow out of the row; the others show the middle
+/// piece and both arrows.
+void PlaceTabPieces(const TabPieces& pieces, bool first, bool last);
+
 } // namespace ui

@@ -83,7 +83,7 @@ engine::Routine AskBridge(DialogRequest request, std::function<void(bool confirm
     CloudKit* bridge = CloudKit::Instance().Get();
     bool confirmed = false;
     if (bridge) {
-        engine::Routine dialog = bridge->SystemPopup(CloudKit::InformationalStyle, request.Title, request.Message,
+        engine::Routine dialog = bridge->SystemPopup(CloudKit::InformationalAlertStyle, request.Title, request.Message,
                                                      request.Confirm, request.Cancel, "", "", "", nullptr, false);
         while (dialog.Step()) {
             if (const std::optional<std::optional<int>> result = dialog.Value<std::optional<int>>(); result && *result)

@@ -101,6 +101,14 @@ TEST(GameHub, AHubMadeAfterTheMetaScreenStartedSkipsTheLoadingButAppliesTheCache
     EXPECT_EQ(Game::CloudSavingWait, 25.0f);
 }
 
+TEST(GameHub, TheStartUpFetchNamesTheDeviceAndTheEnvironmentOfThisKindOfBuild) {
+    HubWorld game;
+    game.SpawnHub();
+    EXPECT_EQ(game.Phone.RemoteSettings.CustomUserId(), game.Phone.Device.DeviceId());
+    EXPECT_FALSE(game.Phone.Device.DeviceId().empty());
+    EXPECT_EQ(game.Phone.RemoteSettings.EnvironmentId(), Game::isDebugBuild() ? "development" : "production");
+}
+
 TEST(GameHub, ARefusedSecondHubDoesNotApplyItsFetchOnceItIsGone) {
     HubWorld game;
     game.SpawnHub();

@@ -2,6 +2,7 @@
 
 #include "core/RenderScaleOptimizer.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/Camera.h"
 #include "garage/CarView3D.h"
 #include "meta/MainUI.h"
 #include "race/ZoneRace.h"
@@ -84,7 +85,22 @@ TEST_F(GameScenes, TheFirstSceneLeadsANewPlayerIntoTheTutorial) {
     for (int frame = 0; frame < 600 && ActiveScene() != "Scenes/Tutorial"; ++frame)
         Step();
     EXPECT_EQ(ActiveScene(), "Scenes/Tutorial");
-    EXPECT_TRUE(world.PersistentScene().Find("Loader")) << "the loader outlives the first scene";
+    Object* loader = world.PersistentScene().Find("Loader");
+    ASSERT_TRUE(loader) << "the loader outlives the first scene";
+    Camera* loaderCamera = loader->GetComponentInChildren<Camera>(true);
+    ASSERT_TRUE(loaderCamera);
+    for (int frame = 0; frame < 600 && loader->ActiveSelf(); ++frame)
+        Step();
+    Step(3);
+    EXPECT_FALSE(loader->ActiveSelf()) << "the loader switches itself off once the race is set up";
+    // The loader's camera goes out in the middle of the frame that ends the loading screen: were it a main camera,
+    // the race car would take it into its rig and leave the scene's camera behind at the start.
+    EXPECT_NE(loaderCamera->GetObject().Tag, Camera::MainTag);
+    EXPECT_EQ(loaderCamera->GetObject().Parent(), loader);
+    Camera* main = Game::MainCamera();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->GetObject().Parent());
+    EXPECT_EQ(main->GetObject().Parent()->Name, "CameraParent") << "the player's car carries the scene's camera";
 }
 
 TEST_F(GameScenes, TheFirstSceneLeadsAPlayerWithASaveOntoTheMainScreen) {

@@ -1,7 +1,9 @@
 #include "ui/PopupFixture.h"
 
+#include "engine/graphics/components/Camera.h"
 #include "engine/reflect/Reflect.h"
 #include "ui/CoverableCanvas.h"
+#include "ui/widgets/AssignUICamera.h"
 
 using namespace engine;
 using testsupport::PopupFixture;
@@ -157,3 +159,29 @@ TEST_F(Popups, ClosingForgetsTheViewsOfClosedPopupsWhichALanguageChangePassesOve
 }
 
 } // namespace
+
+TEST_F(Popups, APopupWithItsOwnCameraBorrowsTheRootCanvasUntilAPopupWithoutOneGivesTheFirstCameraBack) {
+    engine::Object* menuView = world.CreateObject("MenuCamera");
+    auto* menu = menuView->AddComponent<engine::Camera>();
+    engine::Object* closeUpView = world.CreateObject("CloseUpCamera");
+    auto* closeUp = closeUpView->AddComponent<engine::Camera>();
+    AssignUICamera::Bind(*rootObject, menu);
+    root->DefaultCamera = Ref<engine::Camera>(menu);
+
+    dialog->popup.ReplacementCamera = Ref<engine::Camera>(closeUp);
+    dialog->popup.Show();
+    const auto* binder = rootObject->GetComponent<AssignUICamera>();
+    EXPECT_EQ(binder->Current(), closeUp);
+
+    root->HideAllPopups();
+    other->popup.Show();
+    EXPECT_EQ(binder->Current(), menu);
+
+    world.Destroy(*menuView);
+    Step();
+    root->HideAllPopups();
+    dialog->popup.Show();
+    root->HideAllPopups();
+    other->popup.Show();
+    EXPECT_EQ(binder->Current(), closeUp) << "a camera that is gone is not given back";
+}

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -112,16 +111,9 @@ void Assets::UnloadAll() {
 }
 
 int Assets::Layer(const Value& data) const {
-    if (data.IsNumber()) return int(data.AsInt64());
+    // A layer may be written by number, also as text; anything else is a name.
+    if (std::optional<int64_t> number = data.TryInt64()) return int(*number);
     const std::string& name = data.AsString();
-    // A layer may be written by number as text; anything else is a name. Checked here rather than by a failed
-    // parse, as every object of a template that names its layer comes through.
-    int64_t number = 0;
-    if (data.IsScalarText()) {
-        const char* end = name.data() + name.size();
-        if (auto [at, error] = std::from_chars(name.data(), end, number); error == std::errc() && at == end)
-            return int(number);
-    }
     const Value& layers = Yaml("layers");
     if (const Value* named = layers.Find(name)) return int(named->AsInt64());
     throw DataError(fmt::format("{}: no layer \"{}\" in layers.yaml", data.Where(), name));

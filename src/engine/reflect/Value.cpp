@@ -57,7 +57,7 @@ bool Value::AsBool() const {
     Fail("true or false");
 }
 
-int64_t Value::AsInt64() const {
+std::optional<int64_t> Value::TryInt64() const {
     switch (kind) {
     case Kind::Int:
         return integer;
@@ -75,6 +75,11 @@ int64_t Value::AsInt64() const {
     default:
         break;
     }
+    return std::nullopt;
+}
+
+int64_t Value::AsInt64() const {
+    if (std::optional<int64_t> whole = TryInt64()) return *whole;
     Fail("a whole number");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     /// Typed reads; each throws a `DataError` naming the source location when the value cannot be that type.
     bool AsBool() const;
     int64_t AsInt64() const;
+    /// The whole number this value holds, also when written as text; none, without throwing, for anything else.
+    std::optional<int64_t> TryInt64() const;
     uint64_t AsUInt64() const;
     double AsDouble() const;
     const std::string& AsString() const;

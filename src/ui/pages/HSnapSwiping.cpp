@@ -319,7 +319,7 @@ void HSnapSwiping::SetListsEnabled(bool enabled) {
 }
 
 void HSnapSwiping::RefreshVisibility() {
-    if (PageVisibilityOptimizer* optimizer = visibilityOptimizer.Get()) optimizer->Update();
+    if (PageVisibilityOptimizer* optimizer = visibilityOptimizer.Get()) optimizer->OnFrame();
 }
 
 void HSnapSwiping::DragValueChanged(engine::PointerEvent& pointer) {

@@ -46,6 +46,12 @@ void AssignUICamera::SetAll(engine::Camera* view) {
     ui::Multiton<AssignUICamera>::DoIfNotNull([view](AssignUICamera& binder) { binder.Set(view); });
 }
 
+void AssignUICamera::Bind(engine::Object& object, engine::Camera* view) {
+    AssignUICamera* binder = object.GetComponent<AssignUICamera>();
+    if (!binder) binder = object.AddComponent<AssignUICamera>();
+    binder->Set(view);
+}
+
 void AssignUICamera::OnLateFrame() {
     // The canvas takes the camera's pose afresh each frame, as the camera moves.
     auto* canvas = GetComponent<engine::Canvas>();

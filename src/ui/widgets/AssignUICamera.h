@@ -7,6 +7,7 @@
 namespace engine {
 class Camera;
 class Material;
+class Object;
 } // namespace engine
 
 /// Binds the canvas on its object to the game's current camera (the menu camera, or the race camera once a race
@@ -23,6 +24,10 @@ public:
     void Set(engine::Camera* camera);
     /// Every registered canvas follows `camera` (the race calls it when its camera is ready).
     static void SetAll(engine::Camera* camera);
+    /// The canvas on `object` is seen through `camera` from now on, whether or not its template bound it to one.
+    static void Bind(engine::Object& object, engine::Camera* camera);
+    /// The camera the canvas is seen through, or none.
+    engine::Camera* Current() const { return camera.Get(); }
 
     void OnCreate() override;
     void OnActivate() override;

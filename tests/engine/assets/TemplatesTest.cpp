@@ -177,3 +177,16 @@ children:
 }
 
 } // namespace
+
+TEST_F(TemplatesTest, ALayerIsReadByNumberOrByNameAndAQuotedNumberIsAName) {
+    struct Case {
+        const char* yaml;
+        int layer;
+    };
+    for (const Case& c : {Case{"layer: 7", 7}, Case{"layer: Ground", 16}}) {
+        Object* object = templates.Build(Yaml::Parse(c.yaml, "inline.yaml"), nullptr);
+        EXPECT_EQ(object->Layer, c.layer) << c.yaml;
+    }
+    EXPECT_NE(BuildError("layer: Nowhere\n").find("no layer \"Nowhere\""), std::string::npos);
+    EXPECT_NE(BuildError("layer: \"12\"\n").find("no layer \"12\""), std::string::npos);
+}

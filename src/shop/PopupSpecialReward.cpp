@@ -1,0 +1,122 @@
+#include "shop/PopupSpecialReward.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/assets/Assets.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
+#include "model/MetaGame.h"
+#include "model/SkinData.h"
+#include "profile/GamePlayer.h"
+#include "ui/CodeExtensions.h"
+#include "ui/LHelp.h"
+#include "ui/SpriteSet.h"
+#include "ui/WidgetLinks.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+COMPONENT(PopupSpecialReward, BASE(ui::MPBehaviour<>), FIELDS(popup, Title, Description, Picture));
+
+namespace {
+
+using Kind = TrophyHuntReward::Kind;
+
+std::string Text(std::string_view key) {
+    return ui::widgetlinks::LocalizedText(key);
+}
+
+std::string Formatted(std::string_view key, const std::string& value) {
+    std::string text = Text(key);
+    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+std::string CarName(schema::MetaGame::ECard car) {
+    return boost::describe::enum_to_string(car, "ROOKIE");
+}
+
+std::shared_ptr<engine::Sprite> FromSet(const std::shared_ptr<const SpriteSet>& set, std::string_view name) {
+    return set ? set->Get(name) : nullptr;
+}
+
+/// The emoji set's own face: the first picture of the set of that settings row.
+std::shared_ptr<engine::Sprite> EmojiFace(const std::string& name) {
+    const std::vector<std::shared_ptr<EmojiData>>& rows = Game::settings().emojis;
+    for (size_t index = 0; index < rows.size() && index < Game::emojis.size(); ++index) {
+        const SpriteSet* set = Game::emojis[index].get();
+        if (rows[index] && rows[index]->EmojiName == name && set && !set->Set.empty()) return set->Set.front().Shared();
+    }
+    return nullptr;
+}
+
+/// A picture by its path under the art folder; none when it is not there.
+std::shared_ptr<engine::Sprite> Art(const std::string& path) {
+    engine::Assets* assets = engine::World::Current().Get<engine::Assets>();
+    return assets && assets->Exists("art/" + path, ".svg") ? assets->Load<engine::Sprite>(path) : nullptr;
+}
+
+struct Shown {
+    std::string title;
+    std::string description;
+    std::string spriteName;
+    std::shared_ptr<engine::Sprite> sprite;
+};
+
+Shown Describe(const TrophyHuntReward& reward) {
+    Shown shown;
+    switch (reward.GrantedKind()) {
+    case Kind::Plate:
+        shown = {Text("REWARDPLATE"), Text("PLATE_" + reward.Plate), reward.Plate, Art("plates/" + reward.Plate)};
+        break;
+    case Kind::Emoji:
+        shown = {Text("REWARDEMOJI"), reward.Emoji, reward.Emoji, EmojiFace(reward.Emoji)};
+        break;
+    case Kind::Smoke:
+        shown = {Text("REWARDSMOKE"), reward.Smoke, reward.Smoke, FromSet(Game::tireSmokes, reward.Smoke)};
+        break;
+    case Kind::Skin:
+        shown = {Text("REWARDSKIN"), reward.Skin, reward.Skin, FromSet(Game::cardArt, reward.Skin)};
+        break;
+    case Kind::Cards: {
+        const std::string car = CarName(reward.Card);
+        std::string title = Text("REWARDCAR");
+        for (const auto& [placeholder, value] :
+             {std::pair{"{0}", std::to_string(reward.CardCount)}, std::pair{"{1}", Text("Car_" + car)}})
+            if (const size_t at = title.find(placeholder); at != std::string::npos)
+                title.replace(at, std::string_view(placeholder).size(), value);
+        shown = {Text("SPECIALREWARDPOPUPTITLE"), title, car, FromSet(Game::cardArt, car)};
+        break;
+    }
+    case Kind::Magnet:
+        shown = {Text("SPECIALREWARDPOPUPTITLE"),
+                 Formatted("REWARDMAGNET", LHelp::FormatTimeLeftStatic(reward.MagnetSeconds)), "ring", Art("ui/ring")};
+        break;
+    case Kind::Doubling:
+        shown = {Text("SPECIALREWARDPOPUPTITLE"),
+                 Formatted("REWARDDOUBLING", LHelp::FormatTimeLeftStatic(reward.DoubleSeconds)), "coin",
+                 Art("ui/coin")};
+        break;
+    default:
+        shown = {Text("SPECIALREWARDPOPUPTITLE"), reward.GetDescription(), "", nullptr};
+        break;
+    }
+    return shown;
+}
+
+} // namespace
+
+void PopupSpecialReward::Assign(Data conf) {
+    ui::MPBehaviour<TrophyHuntReward>::Assign(conf);
+    if (!conf) return;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (player && Game::metaGame) conf->CreditItem(*player, Game::settings(), *Game::metaGame);
+    const Shown shown = Describe(*conf);
+    if (Title) CodeExtensions::SetText(Title.Get(), shown.title);
+    if (Description) CodeExtensions::SetText(Description.Get(), shown.description);
+    if (engine::Image* picture = Picture.Get()) {
+        picture->GetObject().SetActive(shown.sprite != nullptr);
+        if (shown.sprite) picture->SetSprite(engine::Asset<engine::Sprite>(shown.spriteName, shown.sprite));
+    }
+}
