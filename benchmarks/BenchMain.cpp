@@ -1,8 +1,23 @@
-// The benchmarks' entry point: prints one "name value" line per figure, which is what ./bench shows.
+// The benchmarks' entry point: prints one "name value" line per figure, which is what ./bench shows. The
+// micro-benchmarks run first; then the game's own figures, each in a process of its own so that one run's memory
+// and statics never colour the next.
+//
+//   skarvole_bench                     every figure
+//   skarvole_bench --figures NAME [--zone N]...   one group of the game's figures: start, race or logic
+//   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
+//   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
+#include "game/GameFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -27,13 +42,67 @@ public:
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunMicroBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     NameValueReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+/// Runs this program again with `arguments` and waits for it; answers its exit status.
+int RunSelf(const char* self, std::vector<std::string> arguments) {
+    std::vector<char*> argv{const_cast<char*>(self)};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return 1;
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+int RunFigures(int argc, char** argv) {
+    const std::string group = argv[2];
+    std::vector<std::string> zones;
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--zone") == 0) zones.push_back(argv[i + 1]);
+    if (group == "start") return bench::PrintStartFigures();
+    if (group == "race") return bench::PrintRaceFigures(zones);
+    if (group == "logic") return bench::PrintLogicFigures(zones);
+    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, race, logic)\n", group.c_str());
+    return 2;
+}
+
+int RunSweep(int argc, char** argv) {
+    bench::SweepOptions options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--zone" && i + 1 < argc) {
+            options.Zones.push_back(argv[++i]);
+        } else if (argument == "--seeds" && i + 1 < argc) {
+            options.Seeds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: skarvole_bench --sweep [--zone N|Scenes/ZoneN]... [--seeds N]\n");
+            return 2;
+        }
+    }
+    return bench::RunSweep(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--figures") == 0) return RunFigures(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--sweep") == 0) return RunSweep(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--micro") == 0) {
+        argv[1] = argv[0];
+        return RunMicroBenchmarks(argc - 1, argv + 1);
+    }
+    int status = RunMicroBenchmarks(argc, argv);
+    for (const char* group : {"start", "race", "logic"})
+        if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
+    return status;
 }

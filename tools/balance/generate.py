@@ -16,6 +16,13 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ASSETS = os.path.join(ROOT, "assets")
 
 LEAGUES = 19
+# League race sections, metres. The fastest car at its top level averages about 40 m/s and the slowest at level 1
+# about 19 m/s on a bad run (traffic, walls): these keep every league race between 25 s and 70 s for both, so the
+# leagues grow harder by their opponents rather than by longer roads.
+RACE_LENGTH_MIN = 1050
+RACE_LENGTH_MIN_STEP = 5
+RACE_LENGTH_MAX = 1250
+RACE_LENGTH_MAX_STEP = 8
 LEAGUE_MAX = 19
 COMMON, RARE, EPIC, LEGENDARY = range(4)
 SUPER, MUSCLE, STREET, OFFROAD, SPECIAL = range(5)
@@ -250,8 +257,8 @@ def build_table():
             "StartingHC": STARTING_HC,
             "StartingSC": STARTING_SC,
             "_CollectiblesPerKM": [20 + league for league in range(LEAGUES)],
-            "_MinRaceLength": [600 + 40 * league for league in range(LEAGUES)],
-            "_MaxRaceLength": [800 + 70 * league for league in range(LEAGUES)],
+            "_MinRaceLength": [RACE_LENGTH_MIN + RACE_LENGTH_MIN_STEP * league for league in range(LEAGUES)],
+            "_MaxRaceLength": [RACE_LENGTH_MAX + RACE_LENGTH_MAX_STEP * league for league in range(LEAGUES)],
             "_Races": RACES_PER_LEAGUE,
             "_TrophyReq": trophies,
             "_TrophyGain": TROPHY_GAIN,

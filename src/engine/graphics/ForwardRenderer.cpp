@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace engine {
@@ -428,7 +429,33 @@ struct ForwardRenderer::Impl {
         Mat4 ViewProjection{1.0f};
         float TexelWorldSize = 0.0f;
         int MapSize = 0;
+        /// The sun's view (rotation only) and, in it, the box around the shadowed slice of the camera's view: a
+        /// caster whose box misses it sideways, or lies wholly beyond it from the sun, shades nothing that is seen.
+        Mat4 LightView{1.0f};
+        Vec3 SliceMin{0.0f};
+        Vec3 SliceMax{0.0f};
     };
+
+    /// The box around `bounds` in the sun's view.
+    static void LightSpaceBox(const Mat4& lightView, const Bounds& bounds, Vec3& low, Vec3& high) {
+        low = Vec3(std::numeric_limits<float>::max());
+        high = Vec3(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const Vec3 point = Vec3(lightView * Vec4(bounds.Center + bounds.Extents * sign, 1.0f));
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    }
+
+    static bool ShadesTheSlice(const ShadowSetup& setup, const Bounds& bounds) {
+        Vec3 low;
+        Vec3 high;
+        LightSpaceBox(setup.LightView, bounds, low, high);
+        // Sideways the caster must overlap the slice; along the sun's direction it must not lie wholly past it.
+        return low.x <= setup.SliceMax.x && high.x >= setup.SliceMin.x && low.y <= setup.SliceMax.y &&
+               high.y >= setup.SliceMin.y && low.z <= setup.SliceMax.z;
+    }
 
     /// A sphere around the shadowed slice of the view fixes the map's size whatever way the camera turns, and
     /// snapping its centre to whole texels keeps shadow edges from crawling as the camera moves.
@@ -473,7 +500,15 @@ struct ForwardRenderer::Impl {
         const Mat4 projection =
             glm::orthoLH_NO(lightCenter.x - radius, lightCenter.x + radius, lightCenter.y - radius,
                             lightCenter.y + radius, lightCenter.z - radius - ShadowCasterReach, lightCenter.z + radius);
-        return {projection * rotation, texel, mapSize};
+        ShadowSetup setup{projection * rotation, texel, mapSize, rotation};
+        setup.SliceMin = Vec3(std::numeric_limits<float>::max());
+        setup.SliceMax = Vec3(std::numeric_limits<float>::lowest());
+        for (const Vec3& corner : corners) {
+            const Vec3 point = Vec3(rotation * Vec4(corner, 1.0f));
+            setup.SliceMin = glm::min(setup.SliceMin, point);
+            setup.SliceMax = glm::max(setup.SliceMax, point);
+        }
+        return setup;
     }
 
     void DrawShadowMap(const ShadowSetup& setup, const RenderLight& sun, const RenderScene& scene) {
@@ -512,7 +547,8 @@ struct ForwardRenderer::Impl {
         for (const RenderObject* object : scene.Objects) {
             if (!object->Enabled || !object->Mesh || object->Shadows == ShadowMode::Off) continue;
             if (!OnLayer(sun.CullingMask, object->Layer)) continue;
-            if (!lightFrustum.Intersects(object->WorldBounds())) continue;
+            const Bounds bounds = object->WorldBounds();
+            if (!lightFrustum.Intersects(bounds) || !ShadesTheSlice(setup, bounds)) continue;
             const bool merged = !object->Ranges.empty();
             if (!merged) {
                 flush();
@@ -609,6 +645,8 @@ struct ForwardRenderer::Impl {
                 Material* material = object->Materials[size_t(std::min(slot, int(object->Materials.size()) - 1))].get();
                 if (!material) continue;
                 const auto [subMesh, first, count] = SlotRange(*object, slot);
+                // A dynamic mesh may have nothing to draw yet (a tyre-mark ring before its first mark).
+                if (count == 0) continue;
                 items.push_back({object, material, subMesh, first, count, !object->Ranges.empty(), distance, lightMask,
                                  items.size()});
             }
@@ -870,6 +908,7 @@ struct ForwardRenderer::Impl {
             DrawElements(*draw.Mesh, draw.SubMesh, 0, count);
             if (draw.ClipRect) glDisable(GL_SCISSOR_TEST);
             ++stats.DrawCalls;
+            ++stats.OverlayDrawCalls;
             stats.Triangles += int(count / 3);
         }
         glDisable(GL_STENCIL_TEST);

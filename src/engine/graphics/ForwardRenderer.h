@@ -21,6 +21,7 @@ struct RenderStats {
     int Triangles = 0;
     int ShadowDrawCalls = 0;
     int ShadowTriangles = 0;
+    int OverlayDrawCalls = 0; ///< Of `DrawCalls`: the interface's.
 };
 
 /// Draws scenes the cheap way a software rasteriser can afford: one pass a camera, opaque objects front to back,

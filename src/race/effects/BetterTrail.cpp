@@ -89,16 +89,12 @@ void BetterTrail::BuildMesh() {
         currentPosition[size_t(source)] = slice * source;
     }
 
-    std::vector<uint32_t> tris(size_t(IndicesPerSegment) * size_t(points - 1), 0u);
-    size_t next = 0;
-    for (const auto& [first, end] : startEnd) {
-        for (int point = first; point + 1 < end; ++point) {
-            const auto l = uint32_t(VerticesPerPoint * point);
-            for (uint32_t index : {l, l + 4, l + 1, l + 1, l + 4, l + 5, l + 1, l + 5, l + 2, l + 2, l + 5, l + 6,
-                                   l + 2, l + 6, l + 3, l + 3, l + 6, l + 7})
-                tris[next++] = index;
-        }
-    }
+    highestWritten.assign(size_t(sourceCount), -1);
+    for (int source = 0; source < sourceCount; ++source)
+        highestWritten[size_t(source)] = slice * source - 1;
+    // Room for every segment up front: segments join the list as the rings fill, without allocating.
+    std::vector<uint32_t> tris;
+    tris.reserve(size_t(IndicesPerSegment) * size_t(points - 1));
 
     const size_t vertexCount = size_t(VerticesPerPoint) * size_t(points);
     mesh = std::make_shared<engine::Mesh>();
@@ -142,6 +138,14 @@ void BetterTrail::OnLateFrame() {
     }
     // The mesh re-uploads only when a point was written: the writes went straight into its arrays.
     wasEnabled = _enabled ? wasEnabled + 1 : 0;
+}
+
+void BetterTrail::DrawSegment(int point) {
+    auto& tris = mesh->EditIndices();
+    const auto l = uint32_t(VerticesPerPoint * point);
+    for (uint32_t index : {l, l + 4, l + 1, l + 1, l + 4, l + 5, l + 1, l + 5, l + 2, l + 2, l + 5, l + 6, l + 2, l + 6,
+                           l + 3, l + 3, l + 6, l + 7})
+        tris.push_back(index);
 }
 
 void BetterTrail::WriteColors(int point, engine::Color inner, engine::Color outer) {
@@ -189,6 +193,11 @@ bool BetterTrail::UpdateSingle(engine::Vec3 position, int source) {
             engine::Bounds bounds = mesh->LocalBounds();
             bounds.Encapsulate(position);
             mesh->SetBounds(bounds);
+            // A ring's last point closes no segment: its first point does not follow it in the mesh.
+            if (int& highest = highestWritten[size_t(source)]; current > highest) {
+                if (current > first) DrawSegment(current - 1);
+                highest = current;
+            }
             ++current;
             written = true;
         }

@@ -73,6 +73,9 @@ private:
     std::shared_ptr<engine::Mesh> mesh;
     std::vector<int> currentPosition;
     std::vector<std::pair<int, int>> startEnd;
+    /// Per wheel: the highest point written so far. Only segments between written points are in the index list,
+    /// so that a ring not yet filled costs the renderer nothing for its unused tail.
+    std::vector<int> highestWritten;
     std::vector<std::optional<engine::Vec3>> prevPosition;
     engine::Ref<engine::Object> generated;
     engine::Ref<engine::MeshRenderer> mr;
@@ -86,5 +89,7 @@ private:
 
     void BuildMesh();
     void WriteColors(int point, engine::Color inner, engine::Color outer);
+    /// Adds the segment from `point` to the next one to the drawn triangles.
+    void DrawSegment(int point);
     float AnchorHeight() const;
 };

@@ -73,11 +73,28 @@ void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 f
     }
 }
 
+/// The two flat faces of a disc, `half` in front of and behind its centre, without a rim.
+void Faces(FlatMesh& mesh, float radius, float half, float height, Color32 face, int sides) {
+    const Vec3 centre{0, height, 0};
+    for (int side = 0; side < sides; ++side) {
+        const float from = 2 * std::numbers::pi_v<float> * float(side) / float(sides);
+        const float to = 2 * std::numbers::pi_v<float> * float(side + 1) / float(sides);
+        const Vec3 a = centre + Vec3(std::cos(from), std::sin(from), 0) * radius;
+        const Vec3 b = centre + Vec3(std::cos(to), std::sin(to), 0) * radius;
+        const Vec3 front{0, 0, half};
+        mesh.Triangle(centre + front, a + front, b + front, face, centre);
+        mesh.Triangle(centre - front, a - front, b - front, face, centre);
+    }
+}
+
+// A row of coins is always in view, seen from 40 m and more: twelve sides read as round there, and the raised
+// centre needs only its faces (its rim stands out by 3 cm).
 std::shared_ptr<engine::Mesh> Coin(std::string_view name) {
+    constexpr int Sides = 12;
     FlatMesh mesh;
-    Disc(mesh, 0.8f, 0.2f, 1.2f, Gold, DarkGold, 14);
+    Disc(mesh, 0.8f, 0.2f, 1.2f, Gold, DarkGold, Sides);
     // A raised centre in a paler gold, so the face reads as a coin and not a washer even in shade.
-    Disc(mesh, 0.55f, 0.26f, 1.2f, PaleGold, DarkGold, 14);
+    Faces(mesh, 0.55f, 0.13f, 1.2f, PaleGold, Sides);
     return mesh.Finish(name);
 }
 

@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::Collider> LeftBorderCollider;  ///< Optional: active only in the leftmost lane.
     engine::Ref<engine::Collider> RightBorderCollider; ///< Optional: active only in the rightmost lane.
     bool Visible = false;                              ///< Shown this frame.
+    bool Merged = false;                               ///< Its painted parts have been joined into one mesh.
 
     /// Activates the object of each present border collider according to its flag.
     void SetColliders(bool left, bool right);

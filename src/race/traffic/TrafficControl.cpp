@@ -4,7 +4,9 @@
 #include "core/LoadingUI.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/MeshRenderer.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
@@ -35,6 +37,34 @@ float LaneMiddle(int32_t lanes) {
     return float(lanes - 1) / 2;
 }
 
+/// Joins a traffic car's parts that wear only its body's material (the body and its wheels, which never turn) into
+/// one mesh on a child of their own, so that a car in view costs one draw and one shadow draw for them instead of
+/// one per part.
+void MergePaintedParts(engine::Object& car) {
+    std::vector<engine::MeshRenderer*> parts;
+    std::shared_ptr<engine::Material> paint;
+    for (engine::MeshRenderer* renderer : car.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const auto& materials = renderer->SharedMaterials();
+        if (!renderer->Enabled() || !renderer->Mesh.Get() || materials.size() != 1 ||
+            renderer->Mesh->SubMeshCount() != 1 || renderer->ShadowCasting != engine::ShadowMode::On)
+            continue;
+        if (!paint) paint = materials.front();
+        if (materials.front() == paint) parts.push_back(renderer);
+    }
+    if (parts.size() < 2) return;
+    const glm::mat4 toCar = car.WorldToLocal();
+    std::vector<engine::MeshPiece> pieces;
+    for (engine::MeshRenderer* part : parts) {
+        pieces.push_back({part->Mesh.Shared(), 0, toCar * part->GetObject().LocalToWorld(), 0});
+        part->SetEnabled(false);
+    }
+    engine::Object& merged = *engine::World::Current().CreateObject("Painted", &car);
+    merged.Layer = car.Layer;
+    auto* renderer = merged.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(paint);
+    renderer->SetMesh(engine::MergeMeshes(pieces).Mesh);
+}
+
 } // namespace
 
 void TrafficControl::Init(engine::Ref<Track> currentTrack) {
@@ -44,6 +74,7 @@ void TrafficControl::Init(engine::Ref<Track> currentTrack) {
         return;
     }
     Inited = true;
+    OutOfPoolFrames = 0;
     for (const std::vector<engine::Ref<TrafficCar>>& type : TrafficPool)
         for (const engine::Ref<TrafficCar>& car : type)
             if (TrafficCar* alive = car.Get()) engine::World::Current().Destroy(alive->GetObject());
@@ -83,6 +114,7 @@ void TrafficControl::BuildPool() {
                 pool.emplace_back();
                 continue;
             }
+
             engine::Object* copy = engine::World::Current().Clone(variant->GetObject(), &GetObject());
             pool.emplace_back(copy->GetComponent<TrafficCar>());
         }
@@ -126,7 +158,11 @@ void TrafficControl::LayOut(float speedup, float gapFactor) {
 
 float TrafficControl::PositionAt(int32_t lane, const TrafficInfo& car, float seconds) const {
     const float speed = laneSpeed[size_t(lane)];
-    return std::max(0.0f, speed * seconds + car.position - CollisionTime * speed);
+    const float t = std::max(0.0f, speed * seconds + car.position - CollisionTime * speed);
+    // A circuit's main path ends where it starts: a car that has done a lap goes round again. Held at the end it
+    // would stand on the start line with every other car that has, more than the pool can show, and be drawn
+    // driving straight off the circuit.
+    return track && track->Loop ? engine::Repeat(t, 1.0f) : t;
 }
 
 bool TrafficControl::InView(engine::Vec3 point) const {
@@ -143,6 +179,11 @@ void TrafficControl::Show(TrafficCar& car, int32_t lane, float t) {
     const float beyondEnd = t > 1 ? (t - 1) * course.PathLength : 0.0f;
     engine::Object& object = car.GetObject();
     if (!object.ActiveSelf()) object.SetActive(true);
+    // Renderers take their materials on activation: a pool car is merged the first time it shows.
+    if (!car.Merged) {
+        MergePaintedParts(object);
+        car.Merged = true;
+    }
     car.Visible = true;
     car.SetColliders(lane == 0, lane == lanes - 1);
     const engine::Vec3 point = course.GetPathPoint(ZPathPoint(t, 0));
@@ -169,6 +210,7 @@ void TrafficControl::OnLateFrame() {
 
     int32_t cars = 0;
     int32_t outOfPool = 0;
+    int32_t outOfPoolPastEnd = 0;
     for (int32_t lane = 0; lane < int32_t(Traffic.size()); ++lane) {
         for (TrafficInfo& info : Traffic[size_t(lane)]) {
             ++cars;
@@ -184,6 +226,7 @@ void TrafficControl::OnLateFrame() {
                 const auto found = std::ranges::find(free, true);
                 if (found == free.end()) {
                     ++outOfPool;
+                    if (t >= 1) ++outOfPoolPastEnd;
                     continue;
                 }
                 *found = false;
@@ -196,5 +239,8 @@ void TrafficControl::OnLateFrame() {
         for (engine::Ref<TrafficCar>& car : type)
             if (TrafficCar* alive = car.Get(); alive && !alive->Visible && alive->GetObject().ActiveSelf())
                 alive->GetObject().SetActive(false);
-    if (outOfPool > 0) engine::Log::Warning(LogCategory, "Out of pool: {}/{}", outOfPool, cars);
+    // Once a race: a pool too small for the view stays too small, and a line per frame buries every other message.
+    if (outOfPool > 0 && OutOfPoolFrames++ == 0)
+        engine::Log::Warning(LogCategory, "Out of pool: {}/{} ({} past the end of the main path)", outOfPool, cars,
+                             outOfPoolPastEnd);
 }

@@ -64,12 +64,14 @@ public:
     engine::Ref<engine::Camera> cam;
     float startTime = 0;     ///< Engine time at which the traffic started moving.
     float CollisionTime = 0; ///< Seconds the traffic clock is held back; the replay playback writes it.
+    /// Frames of this race in which a car in view had no free pool instance; the warning is written on the first.
+    int32_t OutOfPoolFrames = 0;
 
     /// Lays the traffic out on `currentTrack`. The race controller seeds the engine's generator first.
     void Init(engine::Ref<Track> currentTrack);
     void OnLateFrame() override;
 
-    /// The main-path parameter of a laid-out car at traffic time `seconds`.
+    /// The main-path parameter of a laid-out car at traffic time `seconds`; on a circuit it comes round again.
     float PositionAt(int32_t lane, const TrafficInfo& car, float seconds) const;
 
 private:

@@ -172,6 +172,17 @@ TEST_F(Traffic, ACarMovesAtItsLaneSpeedHeldBackByTheCollisionTime) {
     EXPECT_FLOAT_EQ(traffic->PositionAt(1, car, 10), car.position + 6 * speed);
 }
 
+TEST_F(Traffic, PastTheEndACarDrivesOnOnAPlainCourseAndGoesRoundAgainOnACircuit) {
+    LayOut(RaceSeed);
+    const TrafficControl::TrafficInfo& car = traffic->Traffic[1].front();
+    const float speed = traffic->laneSpeed[1];
+    // Time for the car to reach the path's end and a quarter of the path beyond it.
+    const float seconds = (1.25f - car.position) / speed;
+    EXPECT_NEAR(traffic->PositionAt(1, car, seconds), 1.25f, 1e-4f);
+    fixture.track->Loop = true;
+    EXPECT_NEAR(traffic->PositionAt(1, car, seconds), 0.25f, 1e-4f);
+}
+
 TEST_F(Traffic, CarsStandStillUntilTheStartThenShowWhereTheCameraLooks) {
     engine::Input::Of(fixture.world).SetScreen({540.0f, 960.0f});
     engine::Object& eye = *fixture.world.CreateObject("Camera");

@@ -67,8 +67,9 @@ public:
     void RenderFrame();
     /// Draws the current frame and presents it, with what the last render phase brought up to date.
     void DrawFrame();
-    /// Off in a driven run, which draws only the frames it takes pictures of: the visibility tests still run every
-    /// frame, so the game plays the same, many times faster on a software rasteriser.
+    /// When off, the render phase keeps the scene's lists and visibility groups up to date but draws and presents
+    /// nothing: a driven run, which draws only the frames it takes pictures of, and runs that measure the game's
+    /// logic alone. The game plays the same, many times faster on a software rasteriser.
     bool DrawsEveryFrame = true;
     /// Draws one camera now (a picture rendered on demand), whether or not it is enabled.
     void DrawCamera(Camera& camera);

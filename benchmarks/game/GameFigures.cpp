@@ -1,0 +1,355 @@
+#include "game/GameFigures.h"
+
+#include "core/Game.h"
+#include "core/LoadingUI.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "game/AllocationCount.h"
+#include "game/GameSession.h"
+#include "game/LeagueRace.h"
+#include "model/Card.h"
+#include "model/MetaGame.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <thread>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using schema::MetaGame;
+
+constexpr float DisplayFrame = 1.0f / 60.0f;
+/// One physics step a frame: the sweep's races need no more frames than steps.
+constexpr float SweepFrame = 0.02f;
+constexpr const char* MetaScene = "MetaGame";
+/// The race that the drawn figures and the logic figures run in each zone: a mid-ladder league race.
+constexpr MetaGame::League FiguresLeague = MetaGame::League6;
+constexpr int32_t FiguresRace = 3;
+constexpr float ShowLimit = 30;
+/// Seconds of each zone's race that are drawn and timed: long enough for the slowest stretch of road, short
+/// enough that every zone fits into one run of the benchmarks.
+constexpr float DrawnRaceSeconds = 30;
+/// Seconds on the main screen before the swipes, so that its start-up popups and animations have settled.
+constexpr float MenuSettle = 3;
+constexpr int Swipes = 6;
+constexpr float SwipeSeconds = 0.35f;
+/// League races must last this long, in seconds.
+constexpr float ShortestLeagueRace = 25;
+constexpr float LongestLeagueRace = 70;
+/// At most this many stuck resets in twenty races.
+constexpr int StuckResetsPerTwenty = 1;
+
+/// A data folder of its own for each run, removed afterwards.
+class ScratchData {
+public:
+    ScratchData() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skarvole-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchData() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+/// The zones named ("3" or "Scenes/Zone3"), or every zone when none is.
+std::vector<MetaGame::Zone> ChosenZones(const std::vector<std::string>& names) {
+    std::vector<MetaGame::Zone> zones;
+    for (int zone = MetaGame::Zone1; zone <= MetaGame::Zone8; ++zone) {
+        const MetaGame::Zone each = MetaGame::Zone(zone);
+        const bool named = std::ranges::find(names, LoadingUI::ZoneScene(each)) != names.end() ||
+                           std::ranges::find(names, std::to_string(zone + 1)) != names.end();
+        if (names.empty() || named) zones.push_back(each);
+    }
+    return zones;
+}
+
+/// Opens the game on its main screen, which makes and saves the profile the races start from.
+bool OpenMainScreen(GameSession& session) {
+    return session.RunUntil([&] { return session.SceneShown(MetaScene); }, ShowLimit, DisplayFrame);
+}
+
+/// A frame paced like the window's loop: the game clock moves by the wall time the frame took, and a frame
+/// quicker than the display's refresh waits for it.
+void PacedFrame(GameSession& session, Clock::time_point& last) {
+    const float elapsed = std::chrono::duration<float>(Clock::now() - last).count();
+    last = Clock::now();
+    session.Frame(std::clamp(elapsed, DisplayFrame, 0.1f));
+    const auto budget = std::chrono::duration<double>(DisplayFrame);
+    const auto spent = Clock::now() - last;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+/// Drags the finger across the main screen from one side to the other, timing each frame.
+void Swipe(GameSession& session, bool leftward, std::vector<double>& milliseconds) {
+    engine::Input& input = engine::Input::Of(session.World());
+    const glm::vec2 screen = input.ScreenSize();
+    const float y = screen.y * 0.55f;
+    const float from = leftward ? screen.x * 0.85f : screen.x * 0.15f;
+    const float to = leftward ? screen.x * 0.15f : screen.x * 0.85f;
+    const int steps = int(std::lround(SwipeSeconds / DisplayFrame));
+    for (int step = 0; step <= steps; ++step) {
+        input.FeedMouseFromTop({from + (to - from) * float(step) / float(steps), y}, true);
+        milliseconds.push_back(session.Frame(DisplayFrame));
+    }
+    input.FeedMouseFromTop({to, y}, false);
+    // The page settles after the finger lifts: those frames are part of the swipe.
+    for (int frame = 0; frame < 20; ++frame)
+        milliseconds.push_back(session.Frame(DisplayFrame));
+}
+
+struct ZoneFigures {
+    MetaGame::Zone Zone;
+    RaceOutcome Outcome;
+};
+
+std::vector<ZoneFigures> RaceEveryZone(const std::vector<std::string>& names, bool drawing,
+                                       const std::function<void(const ZoneFigures&)>& each) {
+    std::vector<ZoneFigures> figures;
+    ScratchData data;
+    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = drawing});
+    if (!OpenMainScreen(session)) {
+        std::fprintf(stderr, "bench: the main screen did not open\n");
+        return figures;
+    }
+    const CarChoice car = FastestCar(*Game::metaGame);
+    for (MetaGame::Zone zone : ChosenZones(names)) {
+        LeagueRace race{.Zone = zone, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
+        if (drawing) race.Limit = DrawnRaceSeconds;
+        figures.push_back({zone, race.Run(session)});
+        each(figures.back());
+    }
+    return figures;
+}
+
+} // namespace
+
+int PrintStartFigures() {
+    ScratchData data;
+    {
+        // A first run makes the profile that the measured start finds.
+        GameSession first({.Data = data.Path(), .Scene = MetaScene});
+        if (!OpenMainScreen(first)) {
+            std::fprintf(stderr, "bench: the main screen did not open to make the profile\n");
+            return 1;
+        }
+        first.RunUntil([] { return false; }, 1, DisplayFrame);
+    }
+    const auto launched = Clock::now();
+    GameSession session({.Data = data.Path()});
+    Clock::time_point last = Clock::now();
+    while (!session.SceneShown(MetaScene)) {
+        if (std::chrono::duration<float>(Clock::now() - launched).count() > ShowLimit) {
+            std::fprintf(stderr, "bench: the main screen did not show\n");
+            return 1;
+        }
+        PacedFrame(session, last);
+    }
+    std::printf("start_s %.3f\n", std::chrono::duration<double>(Clock::now() - launched).count());
+    std::fflush(stdout);
+
+    session.RunUntil([] { return false; }, MenuSettle, DisplayFrame);
+    std::vector<double> milliseconds;
+    for (int swipe = 0; swipe < Swipes; ++swipe)
+        Swipe(session, swipe % 2 == 0, milliseconds);
+    std::printf("menu_frame_ms %.2f\n", Median(milliseconds));
+    std::printf("menu_frame_p99_ms %.2f\n", Percentile(milliseconds, 0.99));
+    return 0;
+}
+
+int PrintRaceFigures(const std::vector<std::string>& zones) {
+    const ZoneFigures* worst = nullptr;
+    float slowestLoad = 0;
+    int triangles = 0;
+    int drawCalls = 0;
+    std::vector<ZoneFigures> figures = RaceEveryZone(zones, true, [&](const ZoneFigures& zone) {
+        const RaceOutcome& race = zone.Outcome;
+        std::fprintf(stderr,
+                     "%s %s: load %.2f s, %zu frames, median %.2f ms, p99 %.2f ms, %d triangles (%d for shadows), %d "
+                     "calls (%d world, %d shadow, %d interface)\n",
+                     LoadingUI::ZoneScene(zone.Zone).c_str(), race.Course.c_str(), race.LoadSeconds,
+                     race.FrameMilliseconds.size(), Median(race.FrameMilliseconds),
+                     Percentile(race.FrameMilliseconds, 0.99), race.MaxTriangles, race.ShadowTriangles,
+                     race.MaxDrawCalls, race.WorldDrawCalls, race.ShadowDrawCalls, race.InterfaceDrawCalls);
+        for (const std::string& line : race.Breakdown)
+            std::fprintf(stderr, "    %s\n", line.c_str());
+    });
+    if (figures.empty()) return 1;
+    for (const ZoneFigures& zone : figures) {
+        if (!zone.Outcome.Started) {
+            std::fprintf(stderr, "bench: the race in %s did not start\n", LoadingUI::ZoneScene(zone.Zone).c_str());
+            return 1;
+        }
+        if (!worst || Median(zone.Outcome.FrameMilliseconds) > Median(worst->Outcome.FrameMilliseconds)) worst = &zone;
+        slowestLoad = std::max(slowestLoad, zone.Outcome.LoadSeconds);
+        triangles = std::max(triangles, zone.Outcome.MaxTriangles);
+        drawCalls = std::max(drawCalls, zone.Outcome.MaxDrawCalls);
+    }
+    std::printf("race_worst_zone %d\n", int(worst->Zone) + 1);
+    std::printf("race_triangles %d\n", triangles);
+    std::printf("race_draw_calls %d\n", drawCalls);
+    std::printf("race_frame_ms %.2f\n", Median(worst->Outcome.FrameMilliseconds));
+    std::printf("race_frame_p99_ms %.2f\n", Percentile(worst->Outcome.FrameMilliseconds, 0.99));
+    std::printf("race_load_s %.3f\n", slowestLoad);
+    std::printf("peak_mb %.1f\n", GameSession::PeakMegabytes());
+    return 0;
+}
+
+int PrintLogicFigures(const std::vector<std::string>& zones) {
+    // Counting starts once the first race runs: loading and the start allocate, as they may.
+    PhysicsStepAllocations::SetCounting(false);
+    size_t steadyAllocations = 0;
+    size_t steadyFrames = 0;
+    std::vector<ZoneFigures> figures = RaceEveryZone(zones, false, [&](const ZoneFigures&) {});
+    double worst = 0;
+    for (const ZoneFigures& zone : figures) {
+        if (!zone.Outcome.Started) return 1;
+        worst = std::max(worst, Median(zone.Outcome.FrameMilliseconds));
+    }
+    {
+        // A steady stretch of one race: counted from the tenth second to its end.
+        ScratchData data;
+        GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
+        if (!OpenMainScreen(session)) return 1;
+        const CarChoice car = FastestCar(*Game::metaGame);
+        LeagueRace race{
+            .Zone = MetaGame::Zone1, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
+        race.Observe = [&](const RaceMoment& moment) {
+            const bool steady = moment.RacingSeconds > 10 && !moment.Finished;
+            if (steady && !PhysicsStepAllocations::Counting()) {
+                PhysicsStepAllocations::Reset();
+                PhysicsStepAllocations::SetCounting(true);
+            }
+            if (!steady && PhysicsStepAllocations::Counting()) PhysicsStepAllocations::SetCounting(false);
+            if (steady) ++steadyFrames;
+        };
+        race.Run(session);
+        PhysicsStepAllocations::SetCounting(false);
+        steadyAllocations = PhysicsStepAllocations::Count();
+    }
+    std::printf("race_logic_ms %.3f\n", worst);
+    std::printf("race_physics_step_allocations %zu\n", steadyAllocations);
+    std::printf("race_physics_steady_frames %zu\n", steadyFrames);
+    return 0;
+}
+
+int RunSweep(const SweepOptions& options) {
+    const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
+
+    ScratchData data;
+    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
+    if (!OpenMainScreen(session)) {
+        std::fprintf(stderr, "bench: the main screen did not open\n");
+        return 1;
+    }
+    // The game's warnings go to standard error beside the table: a sweep is where they are worth reading.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const MetaGame& table = *Game::metaGame;
+    const CarChoice cars[] = {SlowestCar(table), FastestCar(table)};
+
+    struct Row {
+        int Races = 0;
+        int PlayerFinished = 0;
+        int OpponentFinished = 0;
+        int OpponentsMissing = 0;
+        int StuckResets = 0;
+        int Falls = 0;
+        int NotANumber = 0;
+        int OutOfLength = 0; ///< League races shorter or longer than allowed.
+        int OutOfPoolFrames = 0;
+        std::vector<double> Seconds;
+        std::vector<double> OpponentSeconds;
+    };
+    bool failed = false;
+    std::printf("%-14s %-22s %-12s %5s %7s %7s %5s %5s %4s %4s %7s %19s %19s\n", "zone", "course", "car", "races",
+                "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s min/med/max", "ai s min/med/max");
+    for (MetaGame::Zone zone : zones) {
+        for (const CarChoice& car : cars) {
+            std::map<std::string, Row> rows;
+            int courses = 1;
+            // Ladder places in turn, each with its own seed, until every course of the zone has its races.
+            const int attempts = options.Seeds * 8;
+            for (int place = 0; place < attempts; ++place) {
+                const bool enough = int(rows.size()) >= courses && std::ranges::all_of(rows, [&](const auto& row) {
+                                        return row.second.Races >= options.Seeds;
+                                    });
+                if (enough) break;
+                LeagueRace race{.Zone = zone,
+                                .League = MetaGame::League(place % MetaGame::LeagueCount),
+                                .Race = place / MetaGame::LeagueCount,
+                                .Car = car.Car,
+                                .Level = car.Level,
+                                .FrameSeconds = SweepFrame};
+                race.Observe = [&](const RaceMoment& moment) { courses = std::max(courses, moment.Courses); };
+                const RaceOutcome outcome = race.Run(session);
+                Row& row = rows[outcome.Course.empty() ? std::string("(none)") : outcome.Course];
+                if (row.Races >= options.Seeds) continue;
+                ++row.Races;
+                row.PlayerFinished += outcome.Player.Finished;
+                row.OpponentFinished += outcome.Opponent.Finished;
+                row.OpponentsMissing += !outcome.Opponent.Present;
+                row.StuckResets += outcome.Player.StuckResets + outcome.Opponent.StuckResets;
+                row.Falls += outcome.Player.FellThrough + outcome.Opponent.FellThrough;
+                row.NotANumber += outcome.Player.NotANumber + outcome.Opponent.NotANumber;
+                row.OutOfPoolFrames += outcome.OutOfPoolFrames;
+                if (outcome.Player.Finished) {
+                    row.Seconds.push_back(outcome.Player.Seconds);
+                    if (outcome.Player.Seconds < ShortestLeagueRace || outcome.Player.Seconds > LongestLeagueRace)
+                        ++row.OutOfLength;
+                }
+                if (outcome.Opponent.Finished) row.OpponentSeconds.push_back(outcome.Opponent.Seconds);
+            }
+            for (const auto& [course, row] : rows) {
+                auto range = [](const std::vector<double>& values) {
+                    if (values.empty()) return std::string("-");
+                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", *std::ranges::min_element(values), Median(values),
+                                       *std::ranges::max_element(values));
+                };
+                const std::string carName = fmt::format("{}@{}", Card::GetResourceName(car.Car, "", {}), car.Level);
+                std::printf("%-14s %-22s %-12s %5d %3d/%-3d %3d/%-3d %5d %5d %4d %4d %7d %19s %19s\n",
+                            LoadingUI::ZoneScene(zone).c_str(), course.c_str(), carName.c_str(), row.Races,
+                            row.PlayerFinished, row.Races, row.OpponentFinished, row.Races - row.OpponentsMissing,
+                            row.StuckResets, row.Falls, row.NotANumber, row.OutOfLength, row.OutOfPoolFrames,
+                            range(row.Seconds).c_str(), range(row.OpponentSeconds).c_str());
+                std::fflush(stdout);
+                const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
+                if (row.PlayerFinished < row.Races || row.OpponentFinished < row.Races - row.OpponentsMissing ||
+                    row.StuckResets > allowedResets || row.Falls > 0 || row.NotANumber > 0 || row.OutOfLength > 0 ||
+                    row.Races < options.Seeds)
+                    failed = true;
+            }
+        }
+    }
+    std::printf("sweep %s\n", failed ? "FAILED" : "passed");
+    return failed ? 1 : 0;
+}
+
+} // namespace bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+/// The game's own figures, each measured on the running game and printed as "name value" lines.
+
+/// `start_s` (launch to a usable main screen with an existing profile) and `menu_frame_ms` (median frame while
+/// the pages are swiped), drawn.
+int PrintStartFigures();
+/// Races one league race in every zone, drawn at 540x960, and prints the worst zone's `race_triangles`,
+/// `race_draw_calls`, `race_frame_ms`, `race_frame_p99_ms`, `race_load_s`, then `peak_mb`.
+/// `zones` ("3" or "Scenes/Zone3") narrows the run to those zones.
+int PrintRaceFigures(const std::vector<std::string>& zones = {});
+/// The same races with drawing off: `race_logic_ms` and the heap allocations counted in steady physics steps.
+int PrintLogicFigures(const std::vector<std::string>& zones = {});
+
+struct SweepOptions {
+    std::vector<std::string> Zones; ///< Empty: every zone.
+    int Seeds = 20;                 ///< League races per course and car.
+};
+/// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
+/// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.
+int RunSweep(const SweepOptions& options);
+
+} // namespace bench

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+class DataFolder;
+class World;
+} // namespace engine
+
+namespace bench {
+
+/// The whole game in this process as the game's entry point builds it (the same services, scenes and assets,
+/// the renderer on the headless software rasteriser), with its frames run by the caller instead of a window or a
+/// script, so that each can be timed.
+class GameSession {
+public:
+    struct Settings {
+        std::filesystem::path Data;    ///< The data folder: saves, settings, replays.
+        std::string Scene = "Loading"; ///< The scene the game starts in.
+        int Width = 540;
+        int Height = 960;
+        bool Drawing = true; ///< Off: the frames draw nothing (the game's logic alone).
+        uint32_t Seed = 1;
+    };
+
+    explicit GameSession(const Settings& settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::World& World();
+    /// Runs one frame of `seconds` of game time; answers the wall-clock milliseconds it took, drawing finished.
+    double Frame(float seconds);
+    /// Runs frames of `seconds` until `done` holds or `limit` seconds of game time have passed; answers whether it
+    /// came.
+    bool RunUntil(const std::function<bool()>& done, float limit, float seconds = 1.0f / 60.0f);
+    /// The named scene is loaded, its start-up has marked it ready and the loading screen is gone.
+    bool SceneShown(const std::string& scene);
+
+    /// Peak resident memory of this process so far, in megabytes.
+    static double PeakMegabytes();
+
+private:
+    std::unique_ptr<engine::DataFolder> folder;
+    std::unique_ptr<engine::Application> application;
+};
+
+} // namespace bench

@@ -1,0 +1,277 @@
+#include "game/LeagueRace.h"
+
+#include "core/Game.h"
+#include "core/LoadingUI.h"
+#include "core/SceneReadyMarker.h"
+#include "engine/graphics/ForwardRenderer.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/RenderWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/GameSession.h"
+#include "garage/CarView3D.h"
+#include "model/CarLevelSettings.h"
+#include "model/Card.h"
+#include "model/RaceCollection.h"
+#include "profile/GamePlayer.h"
+#include "race/ZoneRace.h"
+#include "race/car/Autodrive.h"
+#include "race/car/Car.h"
+#include "race/track/Track.h"
+#include "race/traffic/TrafficControl.h"
+#include "raceui/CoreCarSelectionUI.h"
+#include "render/CameraEffects.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using schema::MetaGame;
+
+/// Metres below the road at which a car counts as fallen through the ground.
+constexpr float FallDepth = 4;
+/// m/s: the reset leaves the car standing; below this speed a cleared stuck timer was a reset.
+constexpr float StandstillSpeed = 1;
+/// Seconds the finish routine may take after the line before the next race is asked for.
+constexpr float FinishRoutineLimit = 10;
+constexpr float LoadLimit = 30;
+
+bool Finite(engine::Vec3 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+/// Watches one car frame by frame for what the sweep counts.
+class CarWatch {
+public:
+    void Look(Car* car, CarOutcome& outcome) {
+        if (!car || !car->Inited) return;
+        outcome.Present = true;
+        const engine::Rigidbody* body = car->body.Get();
+        if (!body) return;
+        const engine::Vec3 position = body->Position();
+        if (!Finite(position) || !Finite(body->Velocity())) outcome.NotANumber = true;
+        if (const Track* track = car->track.Get(); track && Finite(position)) {
+            const engine::Vec3 road = track->GetPathPoint(car->est, 0);
+            if (position.y < road.y - FallDepth) outcome.FellThrough = true;
+        }
+        // The stuck timer runs up while the car almost stands and drops to zero when the reset puts it back.
+        const float limit = car->settings ? car->settings->StuckTime : 0.0f;
+        // A car that merely drives off again also clears the timer, but faster than the standstill speed.
+        if (car->started && limit > 0 && lastStuck > limit * 0.75f && car->stuckTimer < lastStuck &&
+            glm::length(body->Velocity()) < StandstillSpeed)
+            ++outcome.StuckResets;
+        lastStuck = car->stuckTimer;
+        if (car->finished > 0 && !outcome.Finished) {
+            outcome.Finished = true;
+            outcome.Seconds = car->RaceEndTime - car->RaceStartTime;
+        }
+    }
+
+private:
+    float lastStuck = 0;
+};
+
+/// Puts the profile at the requested place of the ladder with only the requested car in its garage.
+void PrepareProfile(const LeagueRace& request) {
+    GamePlayer& player = *Game::gamePlayer;
+    const MetaGame& table = *Game::metaGame;
+    player.Trophies = int32_t(table._Progress->GetTrophyReq(request.League));
+    player.League();
+    player.SetRace(request.Race);
+    player.RaceCollection.reset();
+    std::shared_ptr<Card> card = ZoneRace::NewCard(request.Car, request.Level);
+    card->durability = int32_t(table._Cards->GetCardSafe(request.Car).Durability);
+    player.OwnedCards = {card};
+    player.SortOwnedCards();
+}
+
+/// The car selection's preview shows the card the race controller holds. The screen binds it itself once it has
+/// its preview binding; until then the race would wait on the loading screen for a car that never comes.
+void ShowChosenCarInPreview(ZoneRace* race) {
+    CarView3D* preview = ui::Singleton<CarView3D>::Instance().Get();
+    const CoreCarSelectionUI* selection = ui::Singleton<CoreCarSelectionUI>::Instance().Get();
+    if (!race || !preview || !selection || !selection->GetObject().ActiveInHierarchy() || selection->Ready) return;
+    if (!race->PlayerCard || preview->AssignedTo() == race->PlayerCard) return;
+    preview->Assign(race->PlayerCard);
+}
+
+/// Triangles and draws of the renderers that the main camera sees, and of those that cast shadows, added up by the
+/// first two names of their objects' paths, largest first.
+std::vector<std::string> DrawBreakdown(engine::RenderWorld& renderer) {
+    const engine::Camera* camera = Game::MainCamera();
+    if (!camera) return {};
+    struct Share {
+        int Triangles = 0;
+        int Draws = 0;
+        int ShadowTriangles = 0;
+    };
+    std::map<std::string, Share> shares;
+    const engine::Vec2i screen = renderer.ScreenSize();
+    const float shadowReach = renderer.Settings.ShadowDistance;
+    for (engine::MeshRenderer* drawn : renderer.Renderers()) {
+        engine::RenderObject& item = drawn->Item();
+        if (!item.Enabled || !item.Mesh) continue;
+        int triangles = item.Mesh->TriangleCount();
+        if (!item.Ranges.empty()) {
+            triangles = 0;
+            for (const engine::MeshRange& range : item.Ranges)
+                triangles += int(range.IndexCount / 3);
+        }
+        const engine::Bounds bounds = item.WorldBounds();
+        std::string path = drawn->GetObject().Path();
+        const size_t first = path.find('/');
+        const size_t second = first == std::string::npos ? first : path.find('/', first + 1);
+        if (second != std::string::npos) path.resize(second);
+        Share& share = shares[path];
+        if (item.Shadows != engine::ShadowMode::ShadowsOnly && camera->Description().SeesBox(bounds, screen)) {
+            share.Triangles += triangles;
+            share.Draws += item.SlotCount();
+        }
+        if (item.Shadows != engine::ShadowMode::Off &&
+            glm::distance(bounds.Center, camera->Description().Position) < shadowReach + glm::length(bounds.Extents))
+            share.ShadowTriangles += triangles;
+    }
+    std::vector<std::pair<std::string, Share>> sorted(shares.begin(), shares.end());
+    std::ranges::sort(sorted, [](const auto& a, const auto& b) {
+        return a.second.Triangles + a.second.ShadowTriangles > b.second.Triangles + b.second.ShadowTriangles;
+    });
+    std::vector<std::string> lines;
+    for (const auto& [path, share] : sorted)
+        if (share.Triangles + share.ShadowTriangles > 0)
+            lines.push_back(fmt::format("{:>7} seen in {:>3} draws, {:>7} near the sun's view: {}", share.Triangles,
+                                        share.Draws, share.ShadowTriangles, path));
+    return lines;
+}
+
+} // namespace
+
+RaceOutcome LeagueRace::Run(GameSession& session) const {
+    RaceOutcome outcome;
+    if (!Game::gamePlayer || !Game::metaGame) return outcome;
+    PrepareProfile(*this);
+
+    LoadingUI::Mode = LoadingUI::GameMode::NORMAL;
+    // A race in the zone just raced leaves its controller alive until the new scene replaces it.
+    const engine::Ref<ZoneRace> previousRace = ui::Singleton<ZoneRace>::Instance();
+    const auto requested = Clock::now();
+    LoadingUI::LoadLevel(LoadingUI::ZoneScene(Zone), Zone);
+    const bool loaded = session.RunUntil(
+        [&] {
+            const engine::Ref<ZoneRace> now = ui::Singleton<ZoneRace>::Instance();
+            const SceneReadyMarker* marker = ui::Singleton<SceneReadyMarker>::Instance().Get();
+            ShowChosenCarInPreview(now.Get());
+            return now.Get() && now != previousRace && marker && marker->Ready;
+        },
+        LoadLimit, FrameSeconds);
+    outcome.LoadSeconds = std::chrono::duration<float>(Clock::now() - requested).count();
+
+    ZoneRace* race = loaded ? ui::Singleton<ZoneRace>::Instance().Get() : nullptr;
+    const engine::RenderWorld* renderer = session.World().Get<engine::RenderWorld>();
+    CarWatch playerWatch;
+    CarWatch opponentWatch;
+    Autodrive::Set(true);
+    // The screens before the start (selection, versus, countdown) get the load's allowance on top of the race's.
+    const int framesLimit = int(std::lround((Limit + LoadLimit) / FrameSeconds));
+    const int racingLimit = int(std::lround(Limit / FrameSeconds));
+    int racingFrames = 0;
+    for (int frame = 0; race && frame < framesLimit && racingFrames < racingLimit; ++frame) {
+        // The player picks the car the list shows first, as a tap on the race button does.
+        if (CoreCarSelectionUI* selection = ui::Singleton<CoreCarSelectionUI>::Instance().Get();
+            selection && selection->GetObject().ActiveInHierarchy() && !selection->Ready)
+            selection->OnReady();
+        ::Car* player = race->playerCar.Get();
+        ::Car* opponent = race->opponentCar.Get();
+        const bool racing = player && player->started && player->finished == 0;
+        const double milliseconds = session.Frame(FrameSeconds);
+        if (racing) {
+            outcome.Started = true;
+            ++racingFrames;
+            outcome.FrameMilliseconds.push_back(milliseconds);
+            if (renderer && renderer->DrawsEveryFrame) {
+                const engine::RenderStats& stats =
+                    const_cast<engine::RenderWorld*>(renderer)->GetGraphics().Renderer().Stats();
+                if (stats.Triangles + stats.ShadowTriangles > outcome.MaxTriangles) {
+                    outcome.Breakdown = DrawBreakdown(*const_cast<engine::RenderWorld*>(renderer));
+                    outcome.ShadowTriangles = stats.ShadowTriangles;
+                }
+                if (stats.DrawCalls + stats.ShadowDrawCalls > outcome.MaxDrawCalls) {
+                    outcome.WorldDrawCalls = stats.DrawCalls - stats.OverlayDrawCalls;
+                    outcome.ShadowDrawCalls = stats.ShadowDrawCalls;
+                    outcome.InterfaceDrawCalls = stats.OverlayDrawCalls;
+                }
+                outcome.MaxTriangles = std::max(outcome.MaxTriangles, stats.Triangles + stats.ShadowTriangles);
+                outcome.MaxDrawCalls = std::max(outcome.MaxDrawCalls, stats.DrawCalls + stats.ShadowDrawCalls);
+            }
+        }
+        race = ui::Singleton<ZoneRace>::Instance().Get();
+        if (!race) break;
+        player = race->playerCar.Get();
+        opponent = race->opponentCar.Get();
+        playerWatch.Look(player, outcome.Player);
+        opponentWatch.Look(opponent, outcome.Opponent);
+        if (race->CurrentTrack && outcome.Course.empty()) outcome.Course = race->CurrentTrack->GetObject().Name;
+        if (Observe) {
+            const RaceMoment moment{.RacingSeconds = float(racingFrames) * FrameSeconds,
+                                    .Finished = player && player->finished > 0,
+                                    .Courses = std::max<int>(1, int(race->Tracks.size()))};
+            Observe(moment);
+        }
+        const bool opponentDone = !opponent || opponent->finished > 0;
+        if (player && player->finished > 0 && opponentDone) break;
+    }
+    Autodrive::Set(false);
+    // The finish routine runs on the hub and settles the result; the next race waits for it.
+    session.RunUntil(
+        [&] {
+            ZoneRace* now = ui::Singleton<ZoneRace>::Instance().Get();
+            ::Car* player = now ? now->playerCar.Get() : nullptr;
+            return !player || player->finished == 0 || player->FinishCompleted;
+        },
+        FinishRoutineLimit, FrameSeconds);
+    if (const TrafficControl* traffic = ui::Singleton<TrafficControl>::Instance().Get())
+        outcome.OutOfPoolFrames = traffic->OutOfPoolFrames;
+    return outcome;
+}
+
+CarChoice SlowestCar(const MetaGame& table) {
+    CarChoice slowest{MetaGame::ROOKIE, 1};
+    int64_t speed = std::numeric_limits<int64_t>::max();
+    for (int car = 0; car < MetaGame::COMINGSOON; ++car) {
+        const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(MetaGame::ECard(car));
+        if (row._Level.size() < 2 || !row._Level[1]) continue;
+        if (row.GetLevel(1).MaxSpeed < speed) {
+            speed = row.GetLevel(1).MaxSpeed;
+            slowest = {MetaGame::ECard(car), 1};
+        }
+    }
+    return slowest;
+}
+
+CarChoice FastestCar(const MetaGame& table) {
+    CarChoice fastest{MetaGame::ROOKIE, 1};
+    int64_t speed = std::numeric_limits<int64_t>::min();
+    for (int car = 0; car < MetaGame::COMINGSOON; ++car) {
+        const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(MetaGame::ECard(car));
+        const int64_t top = std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1);
+        if (top < 1 || !row._Level[size_t(top)]) continue;
+        if (row.GetLevel(top).MaxSpeed > speed) {
+            speed = row.GetLevel(top).MaxSpeed;
+            fastest = {MetaGame::ECard(car), int32_t(top)};
+        }
+    }
+    return fastest;
+}
+
+} // namespace bench

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/MetaGame.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class GameSession;
+
+/// One car of a finished (or abandoned) race, as the sweep judges it.
+struct CarOutcome {
+    bool Present = false;
+    bool Finished = false;
+    float Seconds = 0; ///< Race time, start to line.
+    int StuckResets = 0;
+    bool FellThrough = false; ///< Ended up well below the road.
+    bool NotANumber = false;  ///< Position or velocity stopped being a number.
+};
+
+/// What one league race showed: where it ran, how both cars did and, when drawn, what each racing frame cost.
+struct RaceOutcome {
+    bool Started = false;
+    std::string Course;
+    float LoadSeconds = 0;                 ///< Wall time from the request to the race's scene marking itself ready.
+    CarOutcome Player;                     ///< Driven through the wheel by the autodrive.
+    CarOutcome Opponent;                   ///< The computer driver.
+    std::vector<double> FrameMilliseconds; ///< Wall time of each frame between the start and the player's finish.
+    int MaxTriangles = 0;                  ///< Drawn in one frame, shadows included.
+    int MaxDrawCalls = 0;                  ///< In one frame, shadow passes included.
+    /// The frame with the most draw calls: the world's, the shadow map's and the interface's.
+    int WorldDrawCalls = 0;
+    int ShadowDrawCalls = 0;
+    int InterfaceDrawCalls = 0;
+    int ShadowTriangles = 0; ///< Of the frame with the most triangles.
+    int OutOfPoolFrames = 0; ///< Frames in which a traffic car had no pool instance to show it.
+    /// What the frame with the most triangles drew, by the scene branch that drew it: one line per branch.
+    std::vector<std::string> Breakdown;
+};
+
+/// What an observer of a running race is told after each frame.
+struct RaceMoment {
+    float RacingSeconds = 0; ///< Since the player's car started; 0 before.
+    bool Finished = false;   ///< The player's car is over the line.
+    int Courses = 1;         ///< Courses the zone can draw from.
+};
+
+/// A league race as the main screen's race button starts it: the profile is put at `league` and race `race` of
+/// the ladder (which seeds the track) with one card in the garage, the zone's scene is loaded through the loader,
+/// car selection is confirmed, and the player's car is driven by the autodrive against the computer until both
+/// are over the line or `limit` seconds of racing have passed.
+struct LeagueRace {
+    schema::MetaGame::Zone Zone = schema::MetaGame::Zone1;
+    schema::MetaGame::League League = schema::MetaGame::League1;
+    int32_t Race = 0;
+    schema::MetaGame::ECard Car = schema::MetaGame::ROOKIE;
+    int32_t Level = 1;
+    float Limit = 150;
+    float FrameSeconds = 1.0f / 60.0f;
+    std::function<void(const RaceMoment&)> Observe; ///< Optional.
+
+    RaceOutcome Run(GameSession& session) const;
+};
+
+/// The slowest car of the table at its first level and the fastest at its last, by their listed top speeds.
+struct CarChoice {
+    schema::MetaGame::ECard Car;
+    int32_t Level;
+};
+CarChoice SlowestCar(const schema::MetaGame& table);
+CarChoice FastestCar(const schema::MetaGame& table);
+
+} // namespace bench
