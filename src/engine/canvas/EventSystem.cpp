@@ -122,8 +122,12 @@ void EventSystem::SetSelected(Object* object) {
 
 void EventSystem::Process() {
     Input& input = Input::Of(World::Current());
-    for (const Touch& touch : input.Touches())
+    // A handler may load another scene at once, taking this event system with the old scene's objects.
+    const Ref<EventSystem> self(this);
+    for (const Touch& touch : input.Touches()) {
         ProcessPointer(touch.Id, touch.Position, touch.Phase == TouchPhase::Began, touch.Lifted);
+        if (!self) return;
+    }
     if (input.Wheel() != 0) {
         PointerEvent wheel;
         wheel.Position = input.PointerPosition();
@@ -135,7 +139,10 @@ void EventSystem::Process() {
 }
 
 void EventSystem::ProcessPointer(int id, glm::vec2 position, bool down, bool up) {
+    // Each step's handlers may load another scene at once: what follows then has nothing left to act on.
+    const Ref<EventSystem> self(this);
     Object* top = TopObjectAt(position);
+    const Ref<Object> under(top);
     if (down) {
         PointerEvent fresh;
         fresh.PointerId = id;
@@ -143,21 +150,23 @@ void EventSystem::ProcessPointer(int id, glm::vec2 position, bool down, bool up)
         fresh.PressPosition = position;
         pointers[id] = fresh;
         UpdateHover(id, pointers[id], top);
+        if (!self) return;
         Press(pointers[id], top);
     } else if (auto found = pointers.find(id); found != pointers.end()) {
         PointerEvent& pointer = found->second;
         pointer.Delta = position - pointer.Position;
         pointer.Position = position;
         UpdateHover(id, pointer, top);
+        if (!self) return;
         Follow(pointer, top);
     }
-    if (!up) return;
+    if (!up || !self) return;
     auto found = pointers.find(id);
     if (found == pointers.end()) return;
     PointerEvent pointer = found->second;
     pointer.Position = position;
-    Lift(pointer, top);
-    pointers.erase(id);
+    Lift(pointer, top && under ? top : nullptr);
+    if (self) pointers.erase(id);
 }
 
 void EventSystem::Press(PointerEvent& pointer, Object* top) {
@@ -191,8 +200,13 @@ void EventSystem::Follow(PointerEvent& pointer, Object* top) {
 void EventSystem::Lift(PointerEvent& pointer, Object* top) {
     Object* pressed = pointer.Pressed.Get();
     Send<PointerHandler>(pressed, "OnRelease", [&](PointerHandler& h) { h.OnRelease(pointer); });
-    if (pressed && pointer.TapAllowed && FindUp<PointerHandler>(top) == pressed)
+    if (pressed && pointer.TapAllowed && FindUp<PointerHandler>(top) == pressed) {
+        const Ref<EventSystem> self(this);
+        const Ref<Object> under(top);
         Send<PointerHandler>(pressed, "OnTap", [&](PointerHandler& h) { h.OnTap(pointer); });
+        // The tap may have loaded another scene: the objects under the pointer are gone with it.
+        if (!self || !under) return;
+    }
     if (pointer.Dragging) {
         Send<DropHandler>(FindUp<DropHandler>(top), "OnDropReceived",
                           [&](DropHandler& h) { h.OnDropReceived(pointer); });

@@ -204,3 +204,21 @@ TEST_F(PointerEvents, AClosedCanvasDrawsNothingAndTakesNoHitsWhileItsRoutinesRun
 }
 
 } // namespace
+
+TEST_F(PointerEvents, ATapThatTakesTheScreenAndTheEventSystemAwayAtOnceEndsTheLiftThere) {
+    // A button that loads another scene on the spot: the screen under the pointer and the event system go with it.
+    auto* button = Widget<Button>("Race", root, {0, 0}, {100, 100});
+    button->GetObject().AddComponent<Graphic>();
+    Object* eventsObject = &events->GetObject();
+    button->OnTap.AddListener([&] {
+        journal.push_back("tap");
+        world.DestroyImmediate(*eventsObject);
+        world.DestroyImmediate(*root);
+    });
+    Pointer({20, 20}, true);
+    journal.clear();
+    Pointer({20, 20}, false);
+    // Memory checks (./test --sanitize) see any later step that still reads the event system or the screen.
+    EXPECT_EQ(journal, (std::vector<std::string>{"tap"}));
+    Step();
+}
