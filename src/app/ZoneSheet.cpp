@@ -199,6 +199,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::Options options;
     options.Drive = true;
+    // Every frame is drawn: the pictures and the timings are of what the screen shows.
+    options.DrawEveryFrame = true;
     options.Width = width;
     options.Height = height;
     options.DataFolder = data;
