@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -56,34 +57,34 @@ private:
     std::vector<uint32_t> indices;
 };
 
-/// A disc standing upright, facing along z, centred `height` above the ground; rim and faces coloured apart.
-void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 face, Color32 rim, int sides) {
-    const Vec3 centre{0, height, 0};
-    const float half = thickness / 2;
-    for (int side = 0; side < sides; ++side) {
-        const float from = 2 * std::numbers::pi_v<float> * float(side) / float(sides);
-        const float to = 2 * std::numbers::pi_v<float> * float(side + 1) / float(sides);
-        const Vec3 a = centre + Vec3(std::cos(from), std::sin(from), 0) * radius;
-        const Vec3 b = centre + Vec3(std::cos(to), std::sin(to), 0) * radius;
-        const Vec3 front{0, 0, half};
-        mesh.Triangle(centre + front, a + front, b + front, face, centre);
-        mesh.Triangle(centre - front, a - front, b - front, face, centre);
-        mesh.Triangle(a + front, b + front, b - front, rim, centre);
-        mesh.Triangle(a + front, b - front, a - front, rim, centre);
-    }
+/// The corners of one of `sides` equal slices of a circle of `radius` around `centre`, upright and facing along z.
+std::pair<Vec3, Vec3> SliceEdge(const Vec3& centre, float radius, int side, int sides) {
+    const float from = 2 * std::numbers::pi_v<float> * float(side) / float(sides);
+    const float to = 2 * std::numbers::pi_v<float> * float(side + 1) / float(sides);
+    return {centre + Vec3(std::cos(from), std::sin(from), 0) * radius,
+            centre + Vec3(std::cos(to), std::sin(to), 0) * radius};
 }
 
 /// The two flat faces of a disc, `half` in front of and behind its centre, without a rim.
 void Faces(FlatMesh& mesh, float radius, float half, float height, Color32 face, int sides) {
     const Vec3 centre{0, height, 0};
+    const Vec3 front{0, 0, half};
     for (int side = 0; side < sides; ++side) {
-        const float from = 2 * std::numbers::pi_v<float> * float(side) / float(sides);
-        const float to = 2 * std::numbers::pi_v<float> * float(side + 1) / float(sides);
-        const Vec3 a = centre + Vec3(std::cos(from), std::sin(from), 0) * radius;
-        const Vec3 b = centre + Vec3(std::cos(to), std::sin(to), 0) * radius;
-        const Vec3 front{0, 0, half};
+        const auto [a, b] = SliceEdge(centre, radius, side, sides);
         mesh.Triangle(centre + front, a + front, b + front, face, centre);
         mesh.Triangle(centre - front, a - front, b - front, face, centre);
+    }
+}
+
+/// A disc standing upright, facing along z, centred `height` above the ground; rim and faces coloured apart.
+void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 face, Color32 rim, int sides) {
+    const Vec3 centre{0, height, 0};
+    const Vec3 front{0, 0, thickness / 2};
+    Faces(mesh, radius, thickness / 2, height, face, sides);
+    for (int side = 0; side < sides; ++side) {
+        const auto [a, b] = SliceEdge(centre, radius, side, sides);
+        mesh.Triangle(a + front, b + front, b - front, rim, centre);
+        mesh.Triangle(a + front, b - front, a - front, rim, centre);
     }
 }
 
