@@ -54,14 +54,6 @@ constexpr float OpenRideHeadingSmoothing = 7.0f;
 /// The first frame presets the yaw this far toward its target, so the rig does not swing in from zero.
 constexpr float FirstYawPreset = 0.8f;
 
-float WrapAngle(float degrees) {
-    while (degrees > 180.0f)
-        degrees -= 360.0f;
-    while (degrees < -180.0f)
-        degrees += 360.0f;
-    return degrees;
-}
-
 float SpeedOf(const Car& car) {
     const engine::Rigidbody* body = car.body.Get();
     return body ? glm::length(body->Velocity()) : 0.0f;
@@ -214,8 +206,9 @@ void Car::ComputeCamera() {
         cameraAngleOffset = engine::LerpAngle(cameraAngleOffset, special.y, FirstYawPreset);
         CamAngleInitialized = true;
     }
-    cameraAngleOffset = engine::SmoothDampAngle(cameraAngleOffset, WrapAngle(special.y), cameraAngleOffsetVelocity,
-                                                1.5f * tuning.smoothTime, delta, TurnSpeedLimit);
+    cameraAngleOffset =
+        engine::SmoothDampAngle(cameraAngleOffset, engine::DeltaAngle(0.0f, special.y), cameraAngleOffsetVelocity,
+                                1.5f * tuning.smoothTime, delta, TurnSpeedLimit);
 
     rig->SetEulerAngles(engine::Vec3(0.0f, cameraAngleOffset + fixingAngle, 0.0f));
     rig->SetWorldPosition(anchor + camera->GetObject().Forward() * cameraDistanceOffset);
@@ -253,8 +246,9 @@ void Car::OpenRideCamera() {
     cameraDistanceOffset = engine::SmoothDamp(cameraDistanceOffset, ZoomTarget(special.x), cameraDistanceOffsetVelocity,
                                               tuning.smoothTime, delta, ZoomSpeedLimit);
     if (!CamAngleInitialized) cameraAngleOffset = engine::LerpAngle(cameraAngleOffset, carHeading, FirstYawPreset);
-    cameraAngleOffset = engine::SmoothDampAngle(cameraAngleOffset, WrapAngle(carHeading), cameraAngleOffsetVelocity,
-                                                1.5f * tuning.smoothTime, delta, TurnSpeedLimit);
+    cameraAngleOffset =
+        engine::SmoothDampAngle(cameraAngleOffset, engine::DeltaAngle(0.0f, carHeading), cameraAngleOffsetVelocity,
+                                1.5f * tuning.smoothTime, delta, TurnSpeedLimit);
     rig->SetEulerAngles(engine::Vec3(0.0f, cameraAngleOffset + fixingAngle, 0.0f));
     rig->SetWorldPosition(anchor + cameraObject.Forward() * cameraDistanceOffset);
 }
