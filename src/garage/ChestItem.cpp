@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -18,8 +19,6 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
-#include <cctype>
-
 COMPONENT(ChestItem, BASE(ui::MPBehaviour<>), FIELDS(Picture, Title, Status, OPTIONAL(Timer), OPTIONAL(Ready)),
           HANDLERS(OnClick));
 
@@ -27,12 +26,6 @@ namespace {
 
 /// The countdown changes once a second.
 constexpr float RefreshSeconds = 1.0f;
-
-std::string Upper(std::string text) {
-    for (char& letter : text)
-        letter = char(std::toupper(static_cast<unsigned char>(letter)));
-    return text;
-}
 
 } // namespace
 
@@ -42,7 +35,7 @@ void ChestItem::Assign(Data conf) {
     const std::string type = boost::describe::enum_to_string(conf->type, "Silver");
     if (Picture && Game::packArt)
         if (auto sprite = Game::packArt->Get(type)) Picture->SetSprite(engine::Asset<engine::Sprite>(type, sprite));
-    CodeExtensions::SetText(Title.Get(), ui::widgetlinks::LocalizedText("CHEST_" + Upper(type)));
+    CodeExtensions::SetText(Title.Get(), ui::widgetlinks::LocalizedText("CHEST_" + engine::ToUpper(type)));
     ShowStatus();
 }
 

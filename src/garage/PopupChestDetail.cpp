@@ -1,6 +1,7 @@
 #include "garage/PopupChestDetail.h"
 
 #include "core/Game.h"
+#include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -22,7 +23,6 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -36,12 +36,6 @@ namespace {
 
 /// The countdown and the skip price change once a second.
 constexpr float TickSeconds = 1.0f;
-
-std::string Upper(std::string text) {
-    for (char& letter : text)
-        letter = char(std::toupper(static_cast<unsigned char>(letter)));
-    return text;
-}
 
 std::string Text(std::string_view key) {
     return ui::widgetlinks::LocalizedText(key);
@@ -89,7 +83,7 @@ void PopupChestDetail::Assign(Data conf) {
     const schema::MetaGame::League league = Game::gamePlayer ? Game::gamePlayer->League() : chest.league;
 
     const std::string type = boost::describe::enum_to_string(chest.type, "Silver");
-    SetTextOf(NameText, Text("CHEST_" + Upper(type)));
+    SetTextOf(NameText, Text("CHEST_" + engine::ToUpper(type)));
     if (Picture && Game::packArt)
         if (auto sprite = Game::packArt->Get(type)) Picture->SetSprite(engine::Asset<engine::Sprite>(type, sprite));
     const schema::MetaGame::Chest::SC& coins = row.GetSC(league);
