@@ -154,6 +154,45 @@ public:
     static void RacePair(GameMessage& message, const CarRecordSave& own, const CarRecordSave& other,
                          const std::vector<uint8_t>& steering);
 
+    // ---- Sending, as the network client does it ----
+    int32_t Priority = 0;  ///< Due requests go out highest first; each failed HTTP attempt lowers it by 1.
+    int64_t SentTime = 0;  ///< Milliseconds on the client's watch at the last send; 0 for never sent.
+    int32_t SentCount = 0; ///< Sends so far.
+    /// Sends after which a request that is due again makes the client look for a server anew.
+    static constexpr int32_t ResendTimeout = 3;
+    /// Seconds an HTTP request may take.
+    static constexpr float HTTPTimeout = 12;
+
+    GameMessage& WithPriority(int32_t priority) {
+        Priority = priority;
+        return *this;
+    }
+    void MarkSent();
+    /// Makes a sent reliable request due at once, as at a newly picked server. A request never sent stays unsent.
+    void ResetCounters();
+    /// Whether the request may go out now: its checksum's token is confirmed, no request it waits for is queued, the
+    /// HTTP path is free when it is the one in use, and it was never sent or (reliable) its resend time has come.
+    bool NeedToSend();
+    /// Due again after more than `ResendTimeout` sends: the server is taken as gone.
+    bool NeedToDiscover() { return NeedToSend() && SentCount > ResendTimeout; }
+    bool IsDiscovery() const { return ResponseType == Type::DiscoveryResponse; }
+    /// The datagram is a reply of the awaited type carrying this request's weak id.
+    bool IsMyResponse(const std::vector<uint8_t>& datagram) const;
+    /// Writes the checksum again over all but the last four bytes, with the token the player has now.
+    void ReCRC(const std::string& accessToken);
+
+    /// The network client's discovery request.
+    static void Discovery(GameMessage& message);
+    /// The discovery server's list of work servers, and its clock (a date value, 0 when the reply carries none).
+    struct DiscoveryReply {
+        std::vector<std::string> addresses;
+        std::vector<int32_t> ports;
+        std::vector<int32_t> slots;
+        int64_t serverTime = 0;
+    };
+    /// Throws `EndOfDataError` when the reply is short.
+    static DiscoveryReply DiscoveryResponse(const std::vector<uint8_t>& reply);
+
     /// The checksum of the first `length` bytes, keyed by the access token; 0 (and `NeedToReCRC` set) without one.
     uint32_t GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t length, const std::string& accessToken);
 

@@ -47,5 +47,22 @@ void MessageQueue::Deliver(const std::vector<uint8_t>& reply) {
 }
 
 void MessageQueue::RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler) {
-    defaultHandlers[type] = std::move(handler);
+    if (handler)
+        defaultHandlers[type] = std::move(handler);
+    else
+        defaultHandlers.erase(type);
+}
+
+GameMessage::MessageHandler MessageQueue::DefaultHandler(GameMessage::Type type) const {
+    const auto found = defaultHandlers.find(type);
+    return found == defaultHandlers.end() ? GameMessage::MessageHandler() : found->second;
+}
+
+void MessageQueue::Remove(const GameMessage& message) {
+    std::erase_if(queued, [&message](const auto& waiting) { return waiting.get() == &message; });
+}
+
+void MessageQueue::SortByPriority() {
+    std::stable_sort(queued.begin(), queued.end(),
+                     [](const auto& left, const auto& right) { return left->Priority > right->Priority; });
 }

@@ -20,7 +20,14 @@ public:
     /// handler. A request that is complete leaves the queue; one whose reply ends early stays, and the reply is
     /// logged.
     void Deliver(const std::vector<uint8_t>& reply);
+    /// Sets or replaces the type's handler; an empty handler removes the type.
     void RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler);
+    void UnRegisterHadler(GameMessage::Type type) { defaultHandlers.erase(type); }
+    /// The type's default handler; empty when none.
+    GameMessage::MessageHandler DefaultHandler(GameMessage::Type type) const;
+    void Remove(const GameMessage& message);
+    /// Highest `Priority` first; requests of equal priority keep no promised order.
+    void SortByPriority();
     const std::vector<std::shared_ptr<GameMessage>>& Queued() const { return queued; }
 
 private:

@@ -1,0 +1,73 @@
+#include "net/GameMessageNames.h"
+
+std::string_view GameMessageNames::Name(GameMessage::Type type) {
+    switch (type) {
+    case GameMessage::Type::Ok:
+        return "Ok";
+    case GameMessage::Type::Discovery:
+        return "Discovery";
+    case GameMessage::Type::DiscoveryResponse:
+        return "DiscoveryResponse";
+    case GameMessage::Type::SendChatMessage:
+        return "SendChatMessage";
+    case GameMessage::Type::RecentMessages:
+        return "RecentMessages";
+    case GameMessage::Type::NewChatMessage:
+        return "NewChatMessage";
+    case GameMessage::Type::GetLeaderboardNew:
+        return "GetLeaderboardNew";
+    case GameMessage::Type::LeaderboardResultNew:
+        return "LeaderboardResultNew";
+    case GameMessage::Type::LeagueRace:
+        return "LeagueRace";
+    case GameMessage::Type::GetLeagueRaces:
+        return "GetLeagueRaces";
+    case GameMessage::Type::SplitMessage:
+        return "SplitMessage";
+    case GameMessage::Type::ChallengeJoin:
+        return "ChallengeJoin";
+    case GameMessage::Type::ChallengeRace:
+        return "ChallengeRace";
+    case GameMessage::Type::FriendDataUpdate:
+        return "FriendDataUpdate";
+    case GameMessage::Type::GetFriends:
+        return "GetFriends";
+    case GameMessage::Type::SimpleStatus:
+        return "SimpleStatus";
+    case GameMessage::Type::GetFriendChallenges:
+        return "GetFriendChallenges";
+    case GameMessage::Type::FriendChallenge:
+        return "FriendChallenge";
+    case GameMessage::Type::GetDailyChallenge:
+        return "GetDailyChallenge";
+    case GameMessage::Type::MultiResponseWrapper:
+        return "MultiResponseWrapper";
+    case GameMessage::Type::SeasonInfo:
+        return "SeasonInfo";
+    case GameMessage::Type::GetLeaderboardSpecial:
+        return "GetLeaderboardSpecial";
+    case GameMessage::Type::MapAction:
+        return "MapAction";
+    case GameMessage::Type::MapState:
+        return "MapState";
+    case GameMessage::Type::MapInfo:
+        return "MapInfo";
+    case GameMessage::Type::MapReplay:
+        return "MapReplay";
+    case GameMessage::Type::GeoLocation:
+        return "GeoLocation";
+    case GameMessage::Type::AuctionState:
+        return "AuctionState";
+    case GameMessage::Type::AuctionPurchase:
+        return "AuctionPurchase";
+    case GameMessage::Type::CreateSupportTicket:
+        return "CreateSupportTicket";
+    case GameMessage::Type::SupportTicket:
+        return "SupportTicket";
+    case GameMessage::Type::RacePair:
+        return "RacePair";
+    case GameMessage::Type::GetRacePairs:
+        return "GetRacePairs";
+    }
+    return "Unknown";
+}
