@@ -9,8 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
-#include "net/BinaryStreamExtensions.h"
-#include "net/GameMessageNames.h"
+#include "net/wire/SplitMessage.h"
 #include "profile/GamePlayer.h"
 #include "ui/LHelp.h"
 
@@ -39,8 +38,6 @@ constexpr const char* LogCategory = "network";
 constexpr const char* NoServer = "none";
 /// Frames after which a stopped HTTP routine no longer counts as in flight.
 constexpr int64_t HttpAliveFrames = 5;
-/// Bytes of a part datagram before its payload: type, weak id, part id, part count, identifier, payload length.
-constexpr size_t PartHeaderBytes = 12;
 
 double Now() {
     return engine::Time::PreciseRealTime();
@@ -58,7 +55,7 @@ std::string DeviceId() {
 
 } // namespace
 
-GameNetwork::GameNetwork() = default;
+GameNetwork::GameNetwork() : splitMessagesRecv(std::make_unique<wire::Reassembly>()) {}
 GameNetwork::~GameNetwork() = default;
 
 // ---- Lifecycle ----
@@ -176,7 +173,7 @@ bool GameNetwork::HasActiveMessageOfType(GameMessage::Type type) const {
 std::string GameNetwork::MessageListReport() const {
     std::string report;
     for (const auto& message : Messages.Queued())
-        report += fmt::format("{},", GameMessageNames::Name(message->RequestType()));
+        report += fmt::format("{},", wire::TypeName(message->RequestType()));
     return report;
 }
 
@@ -339,11 +336,11 @@ bool GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
         if (LookupOverdue(lookup)) message->MarkSent();
         return true;
     }
-    engine::Log::Info(LogCategory, "Sending message: {} {}:{} {}", GameMessageNames::Name(message->RequestType()),
+    engine::Log::Info(LogCategory, "Sending message: {} {}:{} {}", wire::TypeName(message->RequestType()),
                       address->first, address->second, engine::Time::RealTimeSinceStartup());
     if (!socket->SendTo(message->Body, engine::Endpoint{address->first, address->second})) {
         state = State::NONETWORK;
-        engine::Log::Warning(LogCategory, "Sending {} to {}:{} failed", GameMessageNames::Name(message->RequestType()),
+        engine::Log::Warning(LogCategory, "Sending {} to {}:{} failed", wire::TypeName(message->RequestType()),
                              address->first, address->second);
     }
     if (!message->Reliable) sentOnce.push_back(message);
@@ -367,22 +364,17 @@ bool GameNetwork::SendCut(const std::shared_ptr<GameMessage>& message) {
     const std::string playerId = Game::gamePlayer ? Game::gamePlayer->CloudKitID : std::string();
     const int32_t identifier = LHelp::StringToHash(
         fmt::format("{}{}{}{}", playerId, DeviceId(), message->MessageWeakId, engine::Time::RealTimeSinceStartup()));
-    const size_t pieceBytes = MAXUDPSIZE - PartHeaderBytes;
-    const size_t count = (message->Body.size() + pieceBytes - 1) / pieceBytes;
+    std::vector<std::vector<uint8_t>> pieces = wire::SlicePayloads(message->Body);
     SplitSend& cut = splitMessages[message];
-    for (size_t piece = 0; piece < count; ++piece) {
+    for (size_t piece = 0; piece < pieces.size(); ++piece) {
         auto part =
             std::make_shared<GameMessage>(GameMessage::Type::Ok, nullptr, true, GameMessage::TransportMode::Any);
-        BinaryWriter writer;
-        writer.WriteByte(uint8_t(GameMessage::Type::SplitMessage));
-        writer.WriteByte(part->MessageWeakId);
-        writer.WriteUInt16(uint16_t(piece));
-        writer.WriteUInt16(uint16_t(count));
-        writer.WriteInt32(identifier);
-        const auto begin = message->Body.begin() + ptrdiff_t(piece * pieceBytes);
-        const auto end = message->Body.begin() + ptrdiff_t(std::min(message->Body.size(), (piece + 1) * pieceBytes));
-        BinaryStreamExtensions::WriteShortBytes(writer, std::vector<uint8_t>(begin, end));
-        part->Body = writer.Bytes();
+        wire::SplitMessage layout;
+        layout.partId = uint16_t(piece);
+        layout.partCount = uint16_t(pieces.size());
+        layout.identifier = identifier;
+        layout.payload = std::move(pieces[piece]);
+        part->Body = wire::Encode(layout, part->MessageWeakId, wire::Platform::Other);
         cut.parts.push_back(std::move(part));
     }
     cut.queuing = true;

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace wire {
+class Reassembly;
+}
 namespace engine {
 class UdpSocket;
 class NameLookup;
@@ -147,15 +150,6 @@ private:
         std::vector<std::shared_ptr<GameMessage>> parts;
         bool queuing = false;
     };
-    /// The parts of a long reply received so far.
-    struct SplitReceive {
-        int32_t weakId = 0;
-        int32_t cnt = 0; ///< Parts still missing.
-        int32_t identifier = 0;
-        std::vector<std::optional<std::vector<uint8_t>>> bytes;
-        double time = 0; ///< Seconds since start-up of the last part.
-    };
-
     bool TestReachability();
     void RestartWhenIdle();
     void TakeDatagrams();
@@ -198,7 +192,7 @@ private:
     HostLookup workLookup;
     std::vector<std::shared_ptr<ProcessingStep>> messagesToProcess;
     std::map<std::shared_ptr<GameMessage>, SplitSend> splitMessages;
-    std::vector<std::shared_ptr<SplitReceive>> splitMessagesRecv;
+    std::unique_ptr<wire::Reassembly> splitMessagesRecv;
     double lastRestartTime = -1e30;
     int64_t lastFrameCount = -RestartFrames;
     bool reachability = true;

@@ -4,9 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Time.h"
-#include "net/BinaryStreamExtensions.h"
-#include "net/GameMessageNames.h"
 #include "net/GameNetwork.h"
+#include "net/wire/SplitMessage.h"
 
 #include <fmt/format.h>
 
@@ -19,23 +18,6 @@ constexpr int32_t NonceLow = 10000;
 constexpr int32_t NonceHigh = 99999;
 /// Debug builds with `TestSlowdown`: the longest pause between two datagrams of one answer.
 constexpr float SlowdownPauseSeconds = 0.5f;
-
-/// An answer's datagrams: a u16 count, that many u16 lengths, then the datagrams one after the other. Throws
-/// `EndOfDataError` when the table promises more bytes than the answer holds.
-std::vector<std::vector<uint8_t>> SplitAnswer(const std::vector<uint8_t>& body) {
-    BinaryReader reader(body);
-    const uint16_t count = reader.ReadUInt16();
-    std::vector<uint16_t> lengths;
-    lengths.reserve(count);
-    for (uint16_t index = 0; index < count; ++index)
-        lengths.push_back(reader.ReadUInt16());
-    std::vector<std::vector<uint8_t>> datagrams;
-    for (const uint16_t length : lengths) {
-        if (reader.Left() < length) throw EndOfDataError("the answer ends inside a datagram");
-        datagrams.push_back(reader.ReadBytes(length));
-    }
-    return datagrams;
-}
 
 } // namespace
 
@@ -57,7 +39,7 @@ engine::Routine GameNetwork::HttpRequest(std::shared_ptr<GameMessage> message, s
     // The tick has marked the request sent either way: a reliable one is tried again when next due.
     if (IsHTTPSending()) co_return;
     engine::Ref<GameNetwork> self(this);
-    const std::string_view type = GameMessageNames::Name(message->RequestType());
+    const std::string_view type = wire::TypeName(message->RequestType());
     const double started = engine::Time::PreciseRealTime();
     lastHTTPFrameCount = engine::Time::FrameCount();
     LastHTTPSending = started;
@@ -105,7 +87,9 @@ engine::Routine GameNetwork::HttpRequest(std::shared_ptr<GameMessage> message, s
         engine::Log::Info(LogCategory, "HTTPREQ SUCCESS {}", type);
         std::vector<std::vector<uint8_t>> datagrams;
         try {
-            datagrams = SplitAnswer(std::vector<uint8_t>(transfer->Body().begin(), transfer->Body().end()));
+            const std::string& body = transfer->Body();
+            datagrams = wire::ReadHttpReplies(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
         } catch (const std::exception& error) {
             engine::Log::Error(LogCategory, "HTTPREQ answer to {} does not read: {}", type, error.what());
         }

@@ -4,9 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/network/UdpSocket.h"
 #include "engine/scene/Time.h"
-#include "net/BinaryStreamExtensions.h"
-#include "net/GameMessageNames.h"
 #include "net/GameNetwork.h"
+#include "net/wire/SplitMessage.h"
 
 #include <algorithm>
 
@@ -47,9 +46,8 @@ void GameNetwork::Receive(std::vector<uint8_t> datagram) {
 }
 
 void GameNetwork::ExpireSplitReceives() {
-    const double now = engine::Time::PreciseRealTime();
-    const double lifetime = double(Game::NetworkUPDTimeout) * double(Game::NetworkFallbackCount);
-    std::erase_if(splitMessagesRecv, [&](const auto& record) { return now - record->time > lifetime; });
+    splitMessagesRecv->Expire(engine::Time::PreciseRealTime(),
+                              double(Game::NetworkUPDTimeout) * double(Game::NetworkFallbackCount));
 }
 
 void GameNetwork::RunProcessingSteps() {
@@ -100,50 +98,13 @@ void GameNetwork::Process(const std::vector<uint8_t>& datagram) {
         for (const auto& message : remaining)
             if (message->IsMyResponse(datagram)) Messages.Remove(*message);
     } catch (const std::exception& error) {
-        engine::Log::Error(LogCategory, "A reply of type {} could not be processed: {}", GameMessageNames::Name(type),
+        engine::Log::Error(LogCategory, "A reply of type {} could not be processed: {}", wire::TypeName(type),
                            error.what());
     }
 }
 
 void GameNetwork::Reassemble(const std::vector<uint8_t>& part) {
-    BinaryReader reader(part);
-    reader.ReadByte();
-    const int32_t weakId = reader.ReadByte();
-    const int32_t partId = reader.ReadUInt16();
-    const int32_t count = reader.ReadUInt16();
-    const int32_t identifier = reader.ReadInt32();
-    std::vector<uint8_t> payload = BinaryStreamExtensions::ReadShortBytes(reader);
-    // A set of no parts has no slot, and a part beyond its set's count has none either.
-    if (count == 0 || partId >= count) return;
-
-    const double now = engine::Time::PreciseRealTime();
-    std::shared_ptr<SplitReceive> record;
-    for (const auto& candidate : splitMessagesRecv)
-        if (candidate->weakId == weakId && candidate->identifier == identifier) {
-            record = candidate;
-            break;
-        }
-    if (!record) {
-        record = std::make_shared<SplitReceive>();
-        record->weakId = weakId;
-        record->identifier = identifier;
-        record->cnt = count;
-        record->bytes.resize(size_t(count));
-        splitMessagesRecv.push_back(record);
-    } else if (record->bytes.size() != size_t(count)) {
-        return;
-    }
-    record->time = now;
-    std::optional<std::vector<uint8_t>>& slot = record->bytes[size_t(partId)];
-    if (!slot) {
-        slot = std::move(payload);
-        --record->cnt;
-    }
-    if (record->cnt > 0) return;
-
-    std::vector<uint8_t> whole;
-    for (const auto& piece : record->bytes)
-        whole.insert(whole.end(), piece->begin(), piece->end());
-    std::erase(splitMessagesRecv, record);
-    Receive(std::move(whole));
+    const auto framed = wire::Decode<wire::SplitMessage>(part);
+    std::optional<std::vector<uint8_t>> whole = splitMessagesRecv->Add(framed, engine::Time::PreciseRealTime());
+    if (whole) Receive(std::move(*whole));
 }

@@ -170,17 +170,23 @@ TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
         Queued request;
         request.message = Request(Type::GeoLocation, Type::GeoLocation, request.calls);
         network->SendMessage(request.message, false);
-        std::chrono::nanoseconds slowest{0};
+        std::vector<double> frameMs;
         for (int frame = 0; frame < 60 * 40; ++frame) {
             const auto before = std::chrono::steady_clock::now();
             world.Frame(1.0f / 60.0f);
-            slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+            frameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
         }
         EXPECT_EQ(GameNetwork::Mode, test.endsIn) << test.what;
         EXPECT_EQ(*request.calls, 0);
-        const double slowestMs = std::chrono::duration<double, std::milli>(slowest).count();
-        EXPECT_LT(slowestMs, 5.0) << test.what;
-        std::cout << "no server (" << test.what << "): slowest of 2400 frames " << slowestMs << " ms\n";
+        std::sort(frameMs.begin(), frameMs.end());
+        // A frame of this world costs a few microseconds; the machine may take a core away for a moment now and
+        // then, which the slowest frame shows and the 99th percentile does not.
+        const double typical = frameMs[frameMs.size() / 2];
+        const double percentile99 = frameMs[frameMs.size() * 99 / 100];
+        EXPECT_LT(percentile99, 1.0) << test.what;
+        std::cout << "no server (" << test.what << "): 2400 frames, median " << typical << " ms, 99th percentile "
+                  << percentile99 << " ms, slowest " << frameMs.back() << " ms\n";
         network->ClearMessages();
     }
     GameNetwork::ServerChoice.clear();

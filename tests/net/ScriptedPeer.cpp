@@ -1,8 +1,14 @@
 #include "ScriptedPeer.h"
 
-#include "net/BinaryStreamExtensions.h"
+#include "net/wire/BinaryStreamExtensions.h"
+#include "net/wire/SplitMessage.h"
 
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <span>
 
@@ -12,7 +18,6 @@ namespace {
 using Type = GameMessage::Type;
 
 constexpr size_t LongestDatagram = 512;
-constexpr size_t PartPayload = 500;
 
 void WriteShortString(ScriptedPeer::Datagram& bytes, const std::string& text) {
     bytes.push_back(uint8_t(text.size()));
@@ -47,17 +52,8 @@ ScriptedPeer::ScriptedPeer(Line line, uint16_t wantedDiscoveryPort, uint16_t wan
             ++httpRequests;
         }
         if (datagram.size() >= 2) answers = Answer(datagram);
-        // The answer's table: how many datagrams, their lengths, then the datagrams.
-        std::string body;
-        auto put16 = [&body](size_t value) {
-            body.push_back(char(value & 0xff));
-            body.push_back(char((value >> 8) & 0xff));
-        };
-        put16(answers.size());
-        for (const Datagram& answer : answers)
-            put16(answer.size());
-        for (const Datagram& answer : answers)
-            body.append(answer.begin(), answer.end());
+        const Datagram table = wire::WriteHttpReplies(answers);
+        const std::string body(table.begin(), table.end());
         response.set_content(body, "application/octet-stream");
     });
     server->set_keep_alive_max_count(1);
@@ -211,22 +207,7 @@ std::vector<ScriptedPeer::Datagram> ScriptedPeer::Answer(const Datagram& request
 
 std::vector<ScriptedPeer::Datagram> ScriptedPeer::CutAnswer(const Datagram& answer) {
     if (answer.size() <= LongestDatagram) return {answer};
-    const int32_t identifier = ++answerSets;
-    const size_t count = (answer.size() + PartPayload - 1) / PartPayload;
-    std::vector<Datagram> parts;
-    for (size_t part = 0; part < count; ++part) {
-        BinaryWriter writer;
-        writer.WriteByte(uint8_t(Type::SplitMessage));
-        writer.WriteByte(answer[1]);
-        writer.WriteUInt16(uint16_t(part));
-        writer.WriteUInt16(uint16_t(count));
-        writer.WriteInt32(identifier);
-        const size_t end = std::min(answer.size(), (part + 1) * PartPayload);
-        BinaryStreamExtensions::WriteShortBytes(
-            writer, Datagram(answer.begin() + ptrdiff_t(part * PartPayload), answer.begin() + ptrdiff_t(end)));
-        parts.push_back(writer.Bytes());
-    }
-    return parts;
+    return wire::CutReply(answer, answer[1], ++answerSets);
 }
 
 uint16_t ScriptedPeer::FreeUdpPort() {
@@ -236,8 +217,17 @@ uint16_t ScriptedPeer::FreeUdpPort() {
 }
 
 uint16_t ScriptedPeer::FreeTcpPort() {
-    httplib::Server probe;
-    return uint16_t(probe.bind_to_any_port("127.0.0.1"));
+    // A plain socket, closed at once: a server object that only binds keeps listening, and connections to the port
+    // would then hang instead of being refused.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), size);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(probe);
+    return ntohs(address.sin_port);
 }
 
 } // namespace testsupport
