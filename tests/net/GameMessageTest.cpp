@@ -8,7 +8,11 @@
 #include "net/MessageQueue.h"
 #include "net/MultiResponseMessage.h"
 #include "net/wire/Checksum.h"
+#include "net/wire/Fields.h"
+#include "net/wire/ServerMessages.h"
+#include "profile/Compression.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 #include "race/replay/CarRecordSave.h"
 #include "ui/LHelp.h"
 
@@ -203,6 +207,23 @@ TEST_F(Messages, ATicketReplyResetsTheAccountOnlyForItsOneAction) {
         EXPECT_FALSE(result.ResetSpecialDeals);
         EXPECT_TRUE(result.ResetTrophyHunt);
     }
+}
+
+TEST_F(Messages, ATicketCarriesTheTextsAndTheWholeProfileAndStatisticsDeflated) {
+    Player().Name = "Ann";
+    Player().AccessToken = "tok-123";
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    Game::lowImportantData->SessionRaces = 7;
+    GameMessage ticket = Request(GameMessage::Type::SupportTicket);
+    GameMessage::CreateSupportTicket(ticket, "Lost my car", "Garage");
+
+    const auto body = wire::Decode<wire::CreateSupportTicket>(ticket.Body);
+    EXPECT_EQ(body.platform, 2);
+    EXPECT_EQ(body.body.message, "Lost my car");
+    EXPECT_EQ(body.body.context, "Garage");
+    // The servers read the profile as saved, token included (which is why the body is never logged).
+    EXPECT_EQ(Compression::DeCompressString(body.body.profile), Player().ToJson());
+    EXPECT_NE(Compression::DeCompressString(body.body.statistics).find("\"SessionRaces\":7"), std::string::npos);
 }
 
 // ---- Challenges, the daily challenge, seasons and the map challenge ----
