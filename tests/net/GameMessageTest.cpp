@@ -435,4 +435,24 @@ TEST_F(Messages, TheQueueDropsAnEqualRequestOnlyWhenAskedAndADefaultHandlerTakes
     EXPECT_FALSE(queue.DefaultHandler(GameMessage::Type::SimpleStatus));
 }
 
+TEST_F(Messages, ARequestWaitingForMorePartsOrGivenAReplyThatDoesNotReadStaysQueued) {
+    MessageQueue queue;
+    auto status = std::make_shared<GameMessage>(
+        GameMessage::Type::SimpleStatus, [](const Bytes& reply) { return GameMessage::SimpleStatus(reply) == 1; }, true,
+        GameMessage::TransportMode::Any);
+    GameMessage::GeoLocation(*status);
+    queue.Send(status, false);
+
+    EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId, 0}), status) << "handed back to restart its resend timer";
+    EXPECT_TRUE(queue.IsQueued(*status));
+    {
+        testsupport::ExpectedErrors errors;
+        EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId}), nullptr);
+        EXPECT_TRUE(errors.Contains("SimpleStatus"));
+    }
+    EXPECT_TRUE(queue.IsQueued(*status));
+    EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId, 1}), nullptr);
+    EXPECT_FALSE(queue.IsQueued(*status));
+}
+
 } // namespace
