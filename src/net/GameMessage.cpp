@@ -17,6 +17,7 @@
 #include "net/GameNetwork.h"
 #include "net/wire/Fields.h"
 #include "net/wire/ServerMessages.h"
+#include "net/wire/SplitMessage.h"
 #include "net/wire/Utf.h"
 #include "net/wire/WireLog.h"
 #include "profile/Compression.h"
@@ -204,6 +205,11 @@ uint32_t GameMessage::GetSaltedCRC(const std::vector<uint8_t>& buffer, size_t le
 void GameMessage::ReCRC(const std::string& accessToken) {
     NeedToReCRC = false;
     wire::RewriteChecksum(Body, accessToken);
+}
+
+void GameMessage::SplitMessage(GameMessage& part, uint16_t partId, uint16_t partCount, int32_t identifier,
+                               std::span<const uint8_t> payload) {
+    part.Fill(wire::SplitMessage{partId, partCount, identifier, std::vector<uint8_t>(payload.begin(), payload.end())});
 }
 
 // ---- Discovery, league races, race pairs and support tickets ----
