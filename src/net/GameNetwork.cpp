@@ -135,10 +135,7 @@ void GameNetwork::OpenWorkSocket() {
 // ---- Queue ----
 
 bool GameNetwork::SendMessage(std::shared_ptr<GameMessage> message, bool uniqueType) {
-    if (!message) return false;
-    if (Messages.Send(std::move(message), uniqueType)) return true;
-    engine::Log::Warning(LogCategory, "Ignoring message because of uniques.");
-    return false;
+    return Messages.Send(std::move(message), uniqueType);
 }
 
 void GameNetwork::RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler) {

@@ -192,6 +192,24 @@ TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
     GameNetwork::ServerChoice.clear();
 }
 
+TEST_F(Network, WithoutInternetAccessNothingIsSentUntilAccessReturns) {
+    StartPeer(ScriptedPeer::Line{});
+    ScriptExchanges();
+    host::Host& phone = *world.Get<host::Host>();
+    phone.Device.SetReachable(false);
+    StartClient();
+    Queued request;
+    request.message = Request(Type::GeoLocation, Type::GeoLocation, request.calls);
+    network->SendMessage(request.message, false);
+    RunUntil([] { return false; }, 20);
+    EXPECT_FALSE(peer->LastClient().has_value()) << "not even a discovery";
+    EXPECT_EQ(network->ReconnectCount, 0);
+
+    phone.Device.SetReachable(true);
+    ASSERT_TRUE(RunUntil([&] { return *request.calls > 0; }, 5)) << "the access test runs again within a second";
+    phone.Device.SetReachable(std::nullopt);
+}
+
 TEST_F(Network, OnlyTheDiscoveryServerAndTheChosenWorkServerAreHeard) {
     StartPeer(ScriptedPeer::Line{});
     ScriptExchanges();
