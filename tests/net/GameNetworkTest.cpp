@@ -162,8 +162,8 @@ TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
     };
     StartClient();
     for (const Case& test : cases) {
-        PointAt(ScriptedPeer::FreeUdpPort(), "http://127.0.0.1:" + std::to_string(ScriptedPeer::FreeTcpPort()) + "/g",
-                test.host);
+        PointAt(ScriptedPeer::FreeUdpPort(),
+                "http://" + test.host + ":" + std::to_string(ScriptedPeer::FreeTcpPort()) + "/g", test.host);
         GameNetwork::ServerChoice = test.choice;
         RunUntil([] { return false; }, 1.1f);
         network->Restart(true);
