@@ -86,6 +86,36 @@ TEST_F(ServerExchanges, ALeagueRunUploadedByOneProfileBecomesTheOpponentOfAnothe
     EXPECT_EQ(stored[0]->time, 41.25f);
 }
 
+TEST_F(ServerExchanges, TheNextRacesAreAskedForAsFarAsThePreloadReachesAndAProfileOutOfControlUploadsNothing) {
+    Start();
+    std::set<int> asked;
+    peer->On(Type::GetLeagueRaces, [&](const Datagram& request) {
+        asked.insert(wire::Decode<wire::GetLeagueRaces>(request).body.race);
+        return std::vector<Datagram>{};
+    });
+    peer->On(Type::LeagueRace,
+             [](const Datagram& upload) { return std::vector<Datagram>{{uint8_t(Type::Ok), upload[1]}}; });
+    std::shared_ptr<GamePlayer> player = Player("me");
+    player->SetRace(5);
+    const int32_t preload = Game::CloudRacePreload;
+    Game::CloudRacePreload = 3;
+    CloudKit::RequestNextRaces();
+    Game::CloudRacePreload = 0;
+    CloudKit::RequestNextRaces();
+    Game::CloudRacePreload = preload;
+    ASSERT_TRUE(RunUntil([&] { return asked.size() >= 3; }, 10));
+    EXPECT_EQ(asked, (std::set<int>{5, 6, 7}));
+
+    CarRecordSave run(schema::MetaGame::League1, 5, 1, 2, 40, 40, schema::MetaGame::ROOKIE, "Me", "05_Ocean", 1, "me",
+                      std::shared_ptr<UserAdditionalData>(), std::vector<uint8_t>(10, 1));
+    player->InControl = false;
+    bridge->RegisterCarReplay(run);
+    EXPECT_FALSE(network->HasMessageOfType(Type::LeagueRace)) << "the profile failed its integrity check";
+    player->InControl = true;
+    bridge->RegisterCarReplay(run);
+    EXPECT_TRUE(RunUntil([&] { return peer->Requests(Type::LeagueRace) == 1; }, 10));
+}
+
 /// A team race of three cars a side, as the servers hold it: six entries, one of them the player's.
 class TeamRace : public ServerExchanges {
 protected:
