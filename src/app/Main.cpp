@@ -9,6 +9,7 @@
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         // Held until the game ends: a second game on the same folder would overwrite this one's saves.
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
+        // The game servers: the settings' host unless the command line names another, or none at all.
+        GameNetwork::ServerChoice = options->Server;
         engine::Application application(std::move(*options));
         application.Ports().Profile = [] {
             return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");

@@ -10,6 +10,7 @@
 #include "model/FriendData.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
+#include "social/PopupFriendList.h"
 #include "social/PopupSharePlate.h"
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
@@ -18,7 +19,7 @@
 #include <algorithm>
 
 std::function<void(std::shared_ptr<FriendData>)> Game::BecomeFriends;
-std::function<void()> Game::UpdateOwnFriendEntry;
+std::function<void()> Game::UpdateOwnFriendEntry = &PopupFriendList::UpdateOwnData;
 
 namespace {
 

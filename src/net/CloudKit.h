@@ -1,15 +1,20 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "net/GameMessage.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CarRecordSave;
+class ChallengeData;
+class UserAdditionalData;
 
 /// The bridge to the phone's native layer: version and device facts, system dialogs, the loading page and the
 /// cloud save's state. One lives across scenes, made from the hub's start-up services; the phone's side of every
@@ -113,6 +118,37 @@ public:
     /// Signs in again, now, trying up to `retryCount` more times at once when the sign-in fails; the bridge signs
     /// in with no retries on its first frame, the main screen's cloud dialog retries 10 times.
     void StartCloudKit(int retryCount);
+
+    // ---- Challenge sync and support tickets (CloudKitChallenges.cpp, CloudKitSupport.cpp) ----
+
+    /// Ids of the challenges whose reward the player started to claim in this run; never stored.
+    static std::vector<std::string> ClaimedChallenges;
+    /// The servers' verdicts on claims, by challenge id (true grants), each kept until the claim for that id takes it.
+    std::map<std::string, bool> ChallengeClaimRewardState;
+
+    /// The part number of one car's entry in a challenge update: slot x 2, plus 1 for the right side.
+    static int32_t ToID(int32_t slot, int32_t side);
+    /// (slot, side) of a part number; side +1 for an odd one, else -1.
+    static std::pair<int32_t, int32_t> FromID(int32_t id);
+    /// Fetches every entry of the challenge; ends once each has arrived, or when the challenge leaves the profile.
+    /// Waits first for an earlier update of the same challenge; nothing for a challenge being claimed unless
+    /// `ignoreLock`, or for one already updated after its end.
+    engine::Routine ChallengeUpdateData(std::shared_ptr<ChallengeData> data, bool ignoreLock);
+    /// Keeps the better of the new and the stored result in the player's entry of the viewed challenge and sends the
+    /// kept one with the replay. Ends in its first step.
+    engine::Routine ChallengePushResult(float newResult, float replayTime, std::shared_ptr<UserAdditionalData> uad,
+                                        std::vector<uint8_t> replayData);
+    /// Claims the finished challenge's reward: yields an empty `std::optional<bool>` while it works, then the
+    /// servers' verdict once (false also when the player has no entry).
+    engine::Routine ChallengeClaimReward(std::shared_ptr<ChallengeData> cd);
+
+    using SupportTicketResult = GameMessage::SupportTicketResult;
+    /// Files a support ticket over HTTP: yields an empty text each step until the servers answer, then the new
+    /// ticket's id once.
+    engine::Routine CreateSupportTicket(std::string message, std::string context);
+    /// Asks for a ticket's state over HTTP: yields nothing each step until the servers answer, then the
+    /// `SupportTicketResult` once.
+    engine::Routine CheckSupportTicket(std::string supportTicket);
 
     void OnCreate() override;
     void OnFirstFrame() override;

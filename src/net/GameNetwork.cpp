@@ -135,10 +135,7 @@ void GameNetwork::OpenWorkSocket() {
 // ---- Queue ----
 
 bool GameNetwork::SendMessage(std::shared_ptr<GameMessage> message, bool uniqueType) {
-    if (!message) return false;
-    if (Messages.Send(std::move(message), uniqueType)) return true;
-    engine::Log::Warning(LogCategory, "Ignoring message because of uniques.");
-    return false;
+    return Messages.Send(std::move(message), uniqueType);
 }
 
 void GameNetwork::RegisterDefaultHandler(GameMessage::Type type, GameMessage::MessageHandler handler) {
@@ -313,19 +310,22 @@ void GameNetwork::SendDue() {
         Messages.Remove(*message);
 }
 
-bool GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
+void GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
                           std::vector<std::shared_ptr<GameMessage>>& sentOnce) {
     if (Mode == NetworkMode::HTTP || message->Transport == GameMessage::TransportMode::HttpOnly) {
         SendOverHttp(message);
         message->MarkSent();
         if (!message->Reliable) sentOnce.push_back(message);
-        return true;
+        return;
     }
-    if (message->Body.size() > MAXUDPSIZE) return SendCut(message);
+    if (message->Body.size() > MAXUDPSIZE) {
+        SendCut(message);
+        return;
+    }
     engine::UdpSocket* socket = message->IsDiscovery() ? udpDiscovery.get() : udpWork.get();
     if (!socket) {
         state = State::NONETWORK;
-        return false;
+        return;
     }
     const auto [host, port] = GetHost(message->IsDiscovery());
     HostLookup& lookup = message->IsDiscovery() ? discoveryLookup : workLookup;
@@ -334,7 +334,7 @@ bool GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
         // Waits for its server's address, which is looked up off the main thread. A lookup that hangs counts as lost
         // sends, so that the client still restarts and falls back to HTTP.
         if (LookupOverdue(lookup)) message->MarkSent();
-        return true;
+        return;
     }
     engine::Log::Info(LogCategory, "Sending message: {} {}:{} {}", wire::TypeName(message->RequestType()),
                       address->first, address->second, engine::Time::RealTimeSinceStartup());
@@ -345,19 +345,18 @@ bool GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
     }
     if (!message->Reliable) sentOnce.push_back(message);
     message->MarkSent();
-    return true;
 }
 
 // ---- Long requests ----
 
-bool GameNetwork::SendCut(const std::shared_ptr<GameMessage>& message) {
+void GameNetwork::SendCut(const std::shared_ptr<GameMessage>& message) {
     if (const auto cut = splitMessages.find(message); cut != splitMessages.end()) {
         const auto& queued = Messages.Queued();
         const bool partWaiting = cut->second.queuing ||
                                  std::any_of(cut->second.parts.begin(), cut->second.parts.end(), [&](const auto& part) {
                                      return std::find(queued.begin(), queued.end(), part) != queued.end();
                                  });
-        if (partWaiting) return true;
+        if (partWaiting) return;
         // Every part was answered, or a restart stopped them being queued, and still no reply: cut it again.
         splitMessages.erase(cut);
     }
@@ -380,7 +379,6 @@ bool GameNetwork::SendCut(const std::shared_ptr<GameMessage>& message) {
     cut.queuing = true;
     StartRoutine(QueueParts(message));
     message->MarkSent();
-    return true;
 }
 
 engine::Routine GameNetwork::QueueParts(std::shared_ptr<GameMessage> whole) {

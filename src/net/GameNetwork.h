@@ -150,16 +150,18 @@ private:
         std::vector<std::shared_ptr<GameMessage>> parts;
         bool queuing = false;
     };
+
     bool TestReachability();
     void RestartWhenIdle();
     void TakeDatagrams();
     void ExpireSplitReceives();
     void RunProcessingSteps();
     void SendDue();
-    /// False when the message could not go out because the connection is gone.
-    bool SendOne(const std::shared_ptr<GameMessage>& message, std::vector<std::shared_ptr<GameMessage>>& sentOnce);
+    /// Sends one due request; an unreliable one that went out joins `sentOnce`, to leave the queue.
+    void SendOne(const std::shared_ptr<GameMessage>& message, std::vector<std::shared_ptr<GameMessage>>& sentOnce);
     void SendOverHttp(const std::shared_ptr<GameMessage>& message);
-    bool SendCut(const std::shared_ptr<GameMessage>& message);
+    /// Sends a long request as parts, unless its parts are still on their way.
+    void SendCut(const std::shared_ptr<GameMessage>& message);
     engine::Routine QueueParts(std::shared_ptr<GameMessage> whole);
 
     void OpenDiscoverySocket();

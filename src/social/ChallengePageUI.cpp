@@ -2,3 +2,4 @@
 
 ChallengePageUI::View ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
 int32_t ChallengePageUI::CurrentViewID = 0;
+bool ChallengePageUI::Error = false;

@@ -12,4 +12,6 @@ public:
     static View CurrentView;
     /// Index of the challenge being raced: into the profile's duels and its solo challenges alike.
     static int32_t CurrentViewID;
+    /// The servers reported an error for the player's challenges; the page shows it.
+    static bool Error;
 };

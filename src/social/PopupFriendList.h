@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class GamePlayer;
+
 /// The player's friends. The popup also answers for the player's own entry on the game's servers; in the Chinese
 /// edition it asks the servers once a run for the region the player plays from.
 class PopupFriendList : public ui::MPBehaviour<> {
@@ -29,4 +31,14 @@ public:
     static void CNGeoLocation();
     /// Stores a region answer in the profile when its region is still unknown; answers whether it was read.
     static bool GeoLocationReply(const std::vector<uint8_t>& reply);
+
+    /// Uploads the player's public record (name, plate, trophies, the car last raced, the push token) over HTTP,
+    /// ahead of every other request. It also registers the access token that signs checksummed requests, making
+    /// one first when the profile has none: the first accepted upload registers it, a second confirms it. Nothing
+    /// without a profile with an account id, or without an owned car.
+    static void UpdateOwnData();
+    /// An own-record upload is on its way; reading it clears the flag once no such request is waiting any more.
+    static bool UpdatingOwnData();
+    /// The registering upload was accepted; the next accepted one confirms the token.
+    static bool ConfirmingAccessToken;
 };

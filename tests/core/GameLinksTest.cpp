@@ -191,13 +191,14 @@ TEST(NativeMessages, ANewPushTokenIsKeptAndRefreshesTheOwnEntryOnce) {
     HubWorld game;
     Game::APNToken.clear();
     int refreshes = 0;
+    const std::function<void()> shipped = Game::UpdateOwnFriendEntry;
     Game::UpdateOwnFriendEntry = [&refreshes] { ++refreshes; };
     Game::APNDeviceToken("tok-1");
     Game::APNDeviceToken("tok-1");
     Game::APNDeviceToken("");
     EXPECT_EQ(Game::APNToken, "tok-1");
     EXPECT_EQ(refreshes, 1);
-    Game::UpdateOwnFriendEntry = nullptr;
+    Game::UpdateOwnFriendEntry = shipped;
     Game::APNToken.clear();
 }
 

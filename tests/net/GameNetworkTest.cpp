@@ -162,8 +162,8 @@ TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
     };
     StartClient();
     for (const Case& test : cases) {
-        PointAt(ScriptedPeer::FreeUdpPort(), "http://127.0.0.1:" + std::to_string(ScriptedPeer::FreeTcpPort()) + "/g",
-                test.host);
+        PointAt(ScriptedPeer::FreeUdpPort(),
+                "http://" + test.host + ":" + std::to_string(ScriptedPeer::FreeTcpPort()) + "/g", test.host);
         GameNetwork::ServerChoice = test.choice;
         RunUntil([] { return false; }, 1.1f);
         network->Restart(true);
@@ -190,6 +190,24 @@ TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
         network->ClearMessages();
     }
     GameNetwork::ServerChoice.clear();
+}
+
+TEST_F(Network, WithoutInternetAccessNothingIsSentUntilAccessReturns) {
+    StartPeer(ScriptedPeer::Line{});
+    ScriptExchanges();
+    host::Host& phone = *world.Get<host::Host>();
+    phone.Device.SetReachable(false);
+    StartClient();
+    Queued request;
+    request.message = Request(Type::GeoLocation, Type::GeoLocation, request.calls);
+    network->SendMessage(request.message, false);
+    RunUntil([] { return false; }, 20);
+    EXPECT_FALSE(peer->LastClient().has_value()) << "not even a discovery";
+    EXPECT_EQ(network->ReconnectCount, 0);
+
+    phone.Device.SetReachable(true);
+    ASSERT_TRUE(RunUntil([&] { return *request.calls > 0; }, 5)) << "the access test runs again within a second";
+    phone.Device.SetReachable(std::nullopt);
 }
 
 TEST_F(Network, OnlyTheDiscoveryServerAndTheChosenWorkServerAreHeard) {

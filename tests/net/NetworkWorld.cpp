@@ -10,6 +10,8 @@ namespace testsupport {
 
 void NetworkWorld::SetUp() {
     ProfileWorld::SetUp();
+    // Replays the servers send are stored in the data folder.
+    world.Set(std::make_shared<engine::DataFolder>(folder));
     GameNetwork::Mode = GameNetwork::NetworkMode::UDP;
     GameNetwork::WorkChoiceBase.clear();
 }

@@ -25,6 +25,8 @@ TEST(StoreListing, TheHubOpensTheStoreWithEveryShippedGemPackAndTheShopRefreshes
     testsupport::HubWorld game;
     auto* shop = game.World.CreateObject("Shop")->AddComponent<ShopViewCounter>();
     auto profile = std::make_shared<GamePlayer>();
+    // A profile that has its access token: making one would be a change of its own for the views.
+    profile->AccessToken = "0f8fad5b-d9cb-469f-a165-70867728950e";
     shop->Assign(profile);
     game.SpawnHub();
 
