@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         hostOptions.SignInFails = options->CloudFails == "signin" || options->CloudFails == "all";
         hostOptions.SavesFail = options->CloudFails == "saves" || options->CloudFails == "all";
         hostOptions.AdsNoFill = options->AdsNoFill;
+        hostOptions.LowPower = options->LowPower;
         engine::Application application(std::move(*options));
         application.Ports().Profile = [] {
             return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");

@@ -25,6 +25,7 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
     if (options.SignInFails) Account.RefuseSignIn("the game service cannot be reached");
     SavedGames.SetUnreachable(options.SavesFail);
     Adverts.SetLoadsFail(options.AdsNoFill);
+    Device.SetPowerSaving(options.LowPower);
 }
 
 Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {

@@ -39,6 +39,7 @@ struct HostOptions {
     bool SignInFails = false; ///< Every sign-in is refused.
     bool SavesFail = false;   ///< Every saved-game call fails.
     bool AdsNoFill = false;   ///< No advert is on offer.
+    bool LowPower = false;    ///< The phone saves power.
 };
 
 /// Everything the phone and its vendors supply, as desktop stand-ins on one data folder. The World calls Pump once a

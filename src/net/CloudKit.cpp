@@ -13,6 +13,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/TextSystem.h"
 #include "engine/text/TextToPixels.h"
 #include "host/Host.h"
@@ -64,6 +65,8 @@ constexpr float StorePageSettleSeconds = 1.0f;
 constexpr float LowPowerCheckSeconds = 10.0f;
 /// The platform's player ids become account ids under this prefix.
 constexpr const char* AccountPrefix = "gp_";
+/// The font of the phone's text pictures.
+constexpr const char* SystemFont = "Sans";
 /// Pixels per em of a line the phone renders.
 constexpr float NativeTextSize = 48.0f;
 
@@ -185,15 +188,16 @@ engine::TextPixels RenderNatively(const TextJob& job) {
     engine::TextSystem* typesetter = world ? world->Get<engine::TextSystem>() : nullptr;
     if (!typesetter) return {};
     engine::TextToPixels pixels(*typesetter);
+    // The phone's system font, with its emoji, is the game's body font here.
+    const std::string font = job.Font.empty() || !typesetter->Fonts().Find(job.Font) ? SystemFont : job.Font;
     switch (job.What) {
     case TextJob::Kind::Line:
-        return pixels.Line(job.Text, job.Font, job.Colour, job.FontSize);
+        return pixels.Line(job.Text, font, job.Colour, job.FontSize);
     case TextJob::Kind::TwoPart:
-        return pixels.TwoPart(job.Text, job.Font, job.Colour, job.SecondColour, job.SecondSizeMod, job.SecondIdx,
+        return pixels.TwoPart(job.Text, font, job.Colour, job.SecondColour, job.SecondSizeMod, job.SecondIdx,
                               job.FontSize);
     case TextJob::Kind::Box:
-        return pixels.Box(job.Text, job.Font, job.FontSize, std::max(1, job.Width), std::max(1, job.Height),
-                          job.Colour);
+        return pixels.Box(job.Text, font, job.FontSize, std::max(1, job.Width), std::max(1, job.Height), job.Colour);
     }
     return {};
 }

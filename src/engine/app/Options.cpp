@@ -29,6 +29,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
         ->check(CLI::IsMember({"none", "signin", "saves", "all"}))
         ->capture_default_str();
     app.add_flag("--ads-no-fill", options.AdsNoFill, "The advert service has no advert to offer");
+    app.add_flag("--low-power", options.LowPower, "The phone saves power");
     app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
     app.add_option("--assets", assetFolders, "Extra asset folder laid over the game's (for development)");

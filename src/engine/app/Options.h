@@ -29,6 +29,8 @@ struct Options {
     std::string CloudFails = "none";
     /// The advert service has no advert to offer: every load fails.
     bool AdsNoFill = false;
+    /// The phone saves power.
+    bool LowPower = false;
     /// Seed of the driver's virtual run (the shared generator and the wall clock's start).
     uint32_t Seed = 1;
     /// Run headless on a virtual clock, reading driver commands from standard input.
