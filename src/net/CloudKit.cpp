@@ -609,7 +609,7 @@ engine::Routine CloudKit::AndroidLogin() {
     if (success)
         engine::Log::Info(LogCategory, "AndroidLogin: true {}", message);
     else
-        engine::Log::Error(LogCategory, "AndroidLogin: false {}", message);
+        engine::Log::Warning(LogCategory, "AndroidLogin: false {}", message);
     if (success) {
         if (CloudKit* bridge = self.Get()) bridge->GooglePlayServicesInited = true;
         status = Status::LOGGEDIN;

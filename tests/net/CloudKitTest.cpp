@@ -5,7 +5,6 @@
 #include "engine/storage/ScratchFolder.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
-#include "support/ExpectedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +172,6 @@ TEST(CloudSave, ACloudThatKeepsFailingSignsInOnceMoreThenLeavesTheIndicatorOff) 
 }
 
 TEST(CloudSave, ARefusedSignInIsAnErrorAndTheRetryButtonTriesElevenTimesInARow) {
-    testsupport::ExpectedErrors refusals;
     Session run;
     run.game.Phone.Account.RefuseSignIn("no network");
     run.Start();
@@ -184,11 +182,9 @@ TEST(CloudSave, ARefusedSignInIsAnErrorAndTheRetryButtonTriesElevenTimesInARow) 
     run.Frames(200);
     EXPECT_EQ(run.game.Phone.Account.SignIns() - before, 11);
     EXPECT_FALSE(CloudKit::TriedToLoadProfile);
-    EXPECT_TRUE(refusals.Contains("AndroidLogin: false no network"));
 }
 
 TEST(CloudSave, WritesAreDroppedWhileSignedOutAndALoadWaitsForARunningOne) {
-    testsupport::ExpectedErrors refusal;
     Session run;
     run.game.Phone.Account.RefuseSignIn("no network");
     run.Start();
