@@ -25,7 +25,6 @@
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCloud.h"
 #include "race/replay/CarRecordSave.h"
-#include "ui/EmojiedText.h"
 #include "ui/Localization.h"
 
 #include <fmt/format.h>
@@ -103,26 +102,7 @@ private:
     engine::Ref<CloudKit> bridge;
 };
 
-/// The bridge as the emoji text view's renderer.
-class BridgeTextRenderer final : public NativeTextRenderer {
-public:
-    engine::Routine GetTextTexture(std::string text, std::string font, glm::vec4 colour) override {
-        return CloudKit::GetTextTexture(std::move(text), std::move(font), colour);
-    }
-    engine::Routine GetTextTexture2(std::string text, std::string font, int secondStart, glm::vec4 colour,
-                                    glm::vec4 secondColour, float secondScale) override {
-        return CloudKit::GetTextTexture2(std::move(text), std::move(font), colour, secondColour, secondScale,
-                                         secondStart);
-    }
-    engine::Routine GetTextTextureBox(std::string text, std::string font, float size, int width, int height,
-                                      glm::vec4 colour) override {
-        return CloudKit::GetTextTextureBox(std::move(text), std::move(font), size, width, height, colour);
-    }
-    void DestroyTexture(const engine::Sprite& sprite) override { CloudKit::DestroyTextTexture(sprite); }
-};
-
 std::unique_ptr<ProfileCloudLink> profileLink;
-BridgeTextRenderer textRenderer;
 
 /// System dialogs wait here for their turn: the phone shows one at a time.
 std::deque<uint64_t> popupTurns;
@@ -532,7 +512,8 @@ void CloudKit::OnCreate() {
     if (Instance().Get() != this) return;
     profileLink = std::make_unique<ProfileCloudLink>(*this);
     ProfileCloud::SetInstance(profileLink.get());
-    NativeTextRenderer::Current = &textRenderer;
+    // The name views draw every name with the game's own fonts, which carry the emoji (none of them has a picture
+    // to show); the text pictures serve whoever asks the bridge for them.
 }
 
 void CloudKit::OnFirstFrame() {
@@ -855,7 +836,6 @@ void CloudKit::OnRemoved() {
     if (profileLink && ProfileCloud::Instance() == profileLink.get()) {
         ProfileCloud::SetInstance(nullptr);
         profileLink.reset();
-        if (NativeTextRenderer::Current == &textRenderer) NativeTextRenderer::Current = nullptr;
     }
     ui::MPBehaviour<>::OnRemoved();
 }
