@@ -732,6 +732,9 @@ engine::Routine CloudKit::ProcessCloudKitSave(std::vector<uint8_t> data, std::st
         CloudMerge::ProcessCloudKitSave(data, cloudID, [] { neighbours::LoadMetaScene(); });
     });
     ProcessingSave = false;
+    // The servers learn the player's own record again until they have confirmed its access token.
+    if (Game::gamePlayer && !Game::gamePlayer->AccessTokenConfirmed && Game::UpdateOwnFriendEntry)
+        Game::UpdateOwnFriendEntry();
 }
 
 engine::Routine CloudKit::ProcessNewPlayer(std::string cloudID) {

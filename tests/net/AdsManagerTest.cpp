@@ -100,6 +100,24 @@ TEST_F(AdManager, WithNoAdvertOnOfferTheGameNeverFreezes) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(AdManager, AnInterstitialFreezesTheGameUntilClosedAndEarnsAdFreeRaces) {
+    Start();
+    ASSERT_TRUE(Service().IsReady(AdKind::Interstitial)) << "the league's rule keeps one loaded";
+    const size_t events = game.Phone.Attribution.Events().size();
+    ads->ShowInterstitial(AdsManager::InterstitialType::LeagueRaceEnd);
+    game.Frames(1);
+    EXPECT_TRUE(Frozen());
+    EXPECT_FALSE(AdsManager::ShowingVideo) << "only a video skips the resume's work";
+    Service().Close();
+    game.Frames(2);
+    EXPECT_FALSE(Frozen());
+    EXPECT_GE(player->IAdsCleanR, 1);
+    ASSERT_EQ(game.Phone.Attribution.Events().size(), events + 1);
+    EXPECT_EQ(game.Phone.Attribution.Events().back(), ads->interstitialEventGlobal);
+    game.Frames(1);
+    EXPECT_TRUE(Service().IsReady(AdKind::Interstitial)) << "the next one is loaded at once";
+}
+
 TEST_F(AdManager, FailedLoadsAreRetriedAfterDoublingDelaysOfTheirOwnKind) {
     Service().SetLoadsFail(true);
     Start();
