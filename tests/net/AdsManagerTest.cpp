@@ -175,6 +175,27 @@ TEST_F(AdManager, TheFillRateCountsEveryAskingUnlessAdvertsAreSwitchedOff) {
     EXPECT_EQ(Game::lowImportantData->AdRequestsSuccessful, 1);
 }
 
+TEST_F(AdManager, TheReviewBuildShowsANoticeInsteadOfAVideoAndPaysWhenItCloses) {
+    auto settings = std::make_shared<GameSettings>(Game::settings());
+    settings->CNVersion = true;
+    settings->CNVersionReview = true;
+    Game::SetSettings(settings);
+    Start();
+    const int32_t tokens = player->Spintokens;
+    ads->ShowAd(nullptr, AdsManager::RewardType::FreeSpin);
+    game.Frames(3);
+    const host::DialogRequest* notice = game.Phone.Dialog.Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Text, Game::localization->Get("ADMOCKUP", true));
+    EXPECT_TRUE(Frozen());
+    EXPECT_EQ(Service().Current(), nullptr) << "no advert service in this edition";
+    game.Phone.Dialog.Press(0);
+    game.Frames(3);
+    EXPECT_EQ(player->Spintokens, tokens + 1);
+    EXPECT_FALSE(Frozen());
+    Game::ResetSettings();
+}
+
 TEST_F(AdManager, InTheEuTheServiceStartsOnlyOnceThePlayerAgreed) {
     HubWorld::Options options;
     options.Locale = "de_DE";
