@@ -39,7 +39,12 @@ int main(int argc, char** argv) {
         const engine::DataFolder data = engine::DataFolder::Open(options->DataFolder);
         // Held until the game ends: a second game on the same folder would overwrite this one's saves.
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
-        const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
+        host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
+        hostOptions.CloudFolder = options->CloudFolder;
+        hostOptions.SignInFails = options->CloudFails == "signin" || options->CloudFails == "all";
+        hostOptions.SavesFail = options->CloudFails == "saves" || options->CloudFails == "all";
+        hostOptions.AdsNoFill = options->AdsNoFill;
+        hostOptions.LowPower = options->LowPower;
         // The game servers: the settings' host unless the command line names another, or none at all.
         GameNetwork::ServerChoice = options->Server;
         engine::Application application(std::move(*options));

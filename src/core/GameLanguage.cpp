@@ -64,6 +64,7 @@ void Game::RefreshLanguage() {
     localization->defaultLanguage = gameSettings.DefaultLanguange;
     localization->currentLanguage = gamePlayer->Language;
     CloudKit::SetProcessingLocalization(localization->Get("CHALLENGEPROCESSING"));
+    CloudKit::SetLocalizations();
     FollowLanguageFonts(gameSettings, localization->Language());
     RenderAgain();
     gamePlayer->ReScheduleNotifications();

@@ -39,7 +39,7 @@ constexpr float ReducedRenderScaleElsewhere = 0.75f;
 } // namespace
 
 int SceneReadyMarker::CurrentTargetFPS() {
-    return Game::IsLowEnd() || CloudKit::IsLowPowerMode(true) ? LowTargetFPS : HighTargetFPS;
+    return Game::IsLowEnd() || CloudKit::IsLowPowerMode(false) ? LowTargetFPS : HighTargetFPS;
 }
 
 float SceneReadyMarker::GetRenderScale() {

@@ -51,6 +51,7 @@ LocalAccount::LocalAccount(const engine::DataFolder& folder, MainThreadQueue& qu
 }
 
 void LocalAccount::SignIn(SignInDone done) {
+    ++signIns;
     queue.Post([this, done = std::move(done), refused = refusal] {
         signedIn = refused.empty();
         engine::Log::Info("host", "Sign-in {}", signedIn ? "of " + id : "refused: " + refused);

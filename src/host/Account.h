@@ -35,12 +35,15 @@ public:
 
     /// Makes the next sign-ins fail with this message (an empty one lets them succeed again).
     void RefuseSignIn(std::string message) { refusal = std::move(message); }
+    /// Sign-ins asked for so far.
+    int SignIns() const { return signIns; }
 
 private:
     std::string id;
     MainThreadQueue& queue;
     bool signedIn = false;
     std::string refusal;
+    int signIns = 0;
 };
 
 } // namespace host

@@ -17,6 +17,16 @@ const char* KindName(AdKind kind) {
 AdPlaceholder::AdPlaceholder(MainThreadQueue& queue, std::function<void(bool paused)> onAppPause)
     : queue(queue), onAppPause(std::move(onAppPause)) {}
 
+void AdPlaceholder::Configure(std::string_view sdkKey, bool verbose) {
+    // The key is an account identifier: it stays out of the log.
+    configured = !sdkKey.empty();
+    engine::Log::Info("host", "advert service configured{}", verbose ? " with verbose logging" : "");
+}
+
+void AdPlaceholder::ShowDebugger() {
+    engine::Log::Info("host", "advert service debugger: the placeholder has no advert networks");
+}
+
 void AdPlaceholder::Initialize(std::function<void()> done) {
     queue.Post([this, done = std::move(done)] {
         initialized = true;
@@ -24,7 +34,8 @@ void AdPlaceholder::Initialize(std::function<void()> done) {
     });
 }
 
-void AdPlaceholder::Load(AdKind kind, std::string_view unitId) {
+void AdPlaceholder::Load(AdKind kind, std::string_view) {
+    ++loads[int(kind)];
     const bool fails = loadsFail || !initialized;
     const std::string reason = initialized ? "no advert on offer" : "the advert service is not initialised";
     queue.Post([this, kind, fails, reason] {

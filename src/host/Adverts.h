@@ -18,6 +18,7 @@ struct AdListener {
     std::function<void(AdKind, const std::string& reason)> DisplayFailed;
     std::function<void(AdKind)> Displayed;
     std::function<void(AdKind)> Hidden;
+    std::function<void(AdKind)> Clicked;
     /// A rewarded advert was watched to its end.
     std::function<void()> RewardReceived;
 };
@@ -26,8 +27,12 @@ struct AdListener {
 class Adverts {
 public:
     virtual ~Adverts() = default;
+    /// The account key of the service, and whether it logs verbosely; given before Initialize.
+    virtual void Configure(std::string_view sdkKey, bool verbose) = 0;
     /// done runs once on the main thread when the service is ready to load.
     virtual void Initialize(std::function<void()> done) = 0;
+    /// The service's own screen of its advert networks, for testers.
+    virtual void ShowDebugger() = 0;
     virtual void SetListener(AdListener listener) = 0;
     /// Loads an advert of that kind for the advert unit; the listener hears Loaded or LoadFailed.
     virtual void Load(AdKind kind, std::string_view unitId) = 0;
@@ -50,7 +55,9 @@ public:
 
     AdPlaceholder(MainThreadQueue& queue, std::function<void(bool paused)> onAppPause);
 
+    void Configure(std::string_view sdkKey, bool verbose) override;
     void Initialize(std::function<void()> done) override;
+    void ShowDebugger() override;
     void SetListener(AdListener newListener) override { listener = std::move(newListener); }
     void Load(AdKind kind, std::string_view unitId) override;
     bool IsReady(AdKind kind) const override { return loaded[int(kind)]; }
@@ -62,8 +69,11 @@ public:
     bool Finish();
     /// Closed early: no reward. False when none shows.
     bool Close();
-    /// Makes loads fail, as when no advert is on offer.
+    /// Makes loads fail, as when no advert is on offer ("no fill").
     void SetLoadsFail(bool fail) { loadsFail = fail; }
+    bool LoadsFail() const { return loadsFail; }
+    bool IsConfigured() const { return configured; }
+    int Loads(AdKind kind) const { return loads[int(kind)]; }
 
 private:
     void End(bool watched);
@@ -72,7 +82,9 @@ private:
     std::function<void(bool paused)> onAppPause;
     AdListener listener;
     bool initialized = false;
+    bool configured = false;
     bool loadsFail = false;
+    int loads[2] = {0, 0};
     bool loaded[2] = {false, false};
     std::optional<Showing> showing;
 };

@@ -2,18 +2,31 @@
 
 #include "engine/scene/World.h"
 
+namespace {
+
+engine::DataFolder CloudFolder(const engine::DataFolder& data, const std::filesystem::path& chosen) {
+    return chosen.empty() ? data.Sub("cloud") : engine::DataFolder::Open(chosen);
+}
+
+} // namespace
+
 namespace host {
 
 Host::Host(const engine::DataFolder& folder, HostOptions options)
-    : Cache(folder.Sub("cache")), Dialog(Queue), Links(std::move(options.LaunchLink)),
-      Device(folder, options.Locale, options.Clock),
-      Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Account(folder, Queue, options.Account),
-      SavedGames(folder.Sub("cloud"), Account, Queue, options.Clock), RemoteSettings(folder, Queue),
-      Analytics(folder, options.Clock), AppEvents(Queue), Adverts(Queue,
-                                                                  [this](bool paused) {
-                                                                      if (appPause) appPause(paused);
-                                                                  }),
-      Words(Queue) {}
+    : Cloud(CloudFolder(folder, options.CloudFolder)), Cache(folder.Sub("cache")), Dialog(Queue),
+      Links(std::move(options.LaunchLink)), Device(folder, options.Locale, options.Clock),
+      Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Account(Cloud, Queue, options.Account),
+      SavedGames(Cloud, Account, Queue, options.Clock), RemoteSettings(folder, Queue), Analytics(folder, options.Clock),
+      AppEvents(Queue), Adverts(Queue,
+                                [this](bool paused) {
+                                    if (appPause) appPause(paused);
+                                }),
+      Words(Queue) {
+    if (options.SignInFails) Account.RefuseSignIn("the game service cannot be reached");
+    SavedGames.SetUnreachable(options.SavesFail);
+    Adverts.SetLoadsFail(options.AdsNoFill);
+    Device.SetPowerSaving(options.LowPower);
+}
 
 Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {
     Host& host = world.Set(std::make_shared<Host>(folder, std::move(options)));

@@ -17,6 +17,7 @@
 #include "host/WallClock.h"
 #include "host/WordFilter.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ struct HostOptions {
     std::string Account;    ///< Local account name; empty keeps the one made up on the first run.
     std::string LaunchLink; ///< The link the game is opened with; empty for none.
     WallClock Clock = SystemWallClock();
+    /// The accounts' cloud saved games; empty keeps them in the data folder's "cloud" folder.
+    std::filesystem::path CloudFolder;
+    bool SignInFails = false; ///< Every sign-in is refused.
+    bool SavesFail = false;   ///< Every saved-game call fails.
+    bool AdsNoFill = false;   ///< No advert is on offer.
+    bool LowPower = false;    ///< The phone saves power.
 };
 
 /// Everything the phone and its vendors supply, as desktop stand-ins on one data folder. The World calls Pump once a
@@ -53,6 +60,9 @@ public:
     void SetAppPauseHandler(std::function<void(bool paused)> handler) { appPause = std::move(handler); }
 
     MainThreadQueue Queue;
+    /// The phone's account and its cloud: the made-up account id and the saved games, kept apart from the data
+    /// folder as a phone keeps them apart from the app's storage.
+    engine::DataFolder Cloud;
     /// The phone's temporary cache: files the game can make again (rendered car pictures, downloads).
     engine::DataFolder Cache;
     LocalSystemDialog Dialog;

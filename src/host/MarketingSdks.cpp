@@ -24,10 +24,16 @@ void LocalAttribution::Start(AttributionConfig given) {
                       config.Sandbox ? "sandbox" : "production");
 }
 
-void LocalAttribution::TrackEvent(const std::string& token) {
+void LocalAppEvents::LogAppEvent(const std::string& name, double value) {
+    appEvents.push_back(name);
+    engine::Log::Info("host", "social SDK: app event {} = {}", name, value);
+}
+
+void LocalAttribution::TrackEvent(const std::string& token, const std::map<std::string, std::string>& given) {
     if (!started) return;
     events.push_back(token);
-    engine::Log::Info("host", "attribution event {}", token);
+    parameters.push_back(given);
+    engine::Log::Info("host", "attribution event {} reported", events.size());
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     virtual void SetAutoLogging(bool enabled) = 0;
     /// Reports that the app came to the front.
     virtual void ActivateApp() = 0;
+    /// Reports an app event with a number.
+    virtual void LogAppEvent(const std::string& name, double value) = 0;
 };
 
 /// How the install-attribution SDK is set up for the edition.
@@ -35,8 +38,8 @@ public:
     virtual ~Attribution() = default;
     virtual void Start(AttributionConfig config) = 0;
     virtual bool IsStarted() const = 0;
-    /// Reports one event by its token; nothing before `Start`.
-    virtual void TrackEvent(const std::string& token) = 0;
+    /// Reports one event by its token, with callback parameters; nothing before `Start`.
+    virtual void TrackEvent(const std::string& token, const std::map<std::string, std::string>& parameters = {}) = 0;
 };
 
 /// The desktop's social SDK: it starts at once and counts and logs what it would report; nothing leaves the machine.
@@ -48,8 +51,11 @@ public:
     bool IsInitialized() const override { return initialized; }
     void SetAutoLogging(bool enabled) override { autoLogging = enabled; }
     void ActivateApp() override;
+    void LogAppEvent(const std::string& name, double value) override;
 
     bool AutoLogging() const { return autoLogging; }
+    /// The app events reported so far, by name, in order.
+    const std::vector<std::string>& AppEventNames() const { return appEvents; }
     int Activations() const { return activations; }
     /// Makes initialisation fail, as on a phone without the network's app.
     void SetFailsToInitialize(bool fail) { failsToInitialize = fail; }
@@ -60,6 +66,7 @@ private:
     bool failsToInitialize = false;
     bool autoLogging = false;
     int activations = 0;
+    std::vector<std::string> appEvents;
 };
 
 /// The desktop's attribution SDK: it keeps and logs its configuration.
@@ -67,15 +74,18 @@ class LocalAttribution final : public Attribution {
 public:
     void Start(AttributionConfig config) override;
     bool IsStarted() const override { return started; }
-    void TrackEvent(const std::string& token) override;
+    /// Logged without the token: tokens are account identifiers and stay out of logs.
+    void TrackEvent(const std::string& token, const std::map<std::string, std::string>& parameters = {}) override;
     const AttributionConfig& Config() const { return config; }
-    /// The tokens reported so far, in order.
+    /// The tokens reported so far, in order, and the callback parameters of each.
     const std::vector<std::string>& Events() const { return events; }
+    const std::vector<std::map<std::string, std::string>>& EventParameters() const { return parameters; }
 
 private:
     AttributionConfig config;
     bool started = false;
     std::vector<std::string> events;
+    std::vector<std::map<std::string, std::string>> parameters;
 };
 
 } // namespace host

@@ -468,7 +468,8 @@ bool MainUI::IsChineseStoreBuild() {
 engine::Routine MainUI::CloudDialog(int style, std::string title, std::string text) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    co_await bridge->SystemPopup(style, Text(title), text, Text("CLOSE"), "", "", "", "", nullptr, false);
+    co_await bridge->SystemPopup(CloudKit::AlertStyle(style), Text(title), text, Text("CLOSE"), "", "", "", "", nullptr,
+                                 false);
 }
 
 engine::Routine MainUI::CloudSaveOffWithRetry() {

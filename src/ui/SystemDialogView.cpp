@@ -1,6 +1,8 @@
 #include "ui/SystemDialogView.h"
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -8,7 +10,10 @@
 #include "host/Host.h"
 #include "ui/CodeExtensions.h"
 
-COMPONENT(SystemDialogView, BASE(ui::MPBehaviour<>), FIELDS(canvas, Title, Message, Buttons, Labels),
+COMPONENT(SystemDialogView, BASE(ui::MPBehaviour<>),
+          FIELDS(canvas, Title, Message, Buttons, Labels, OPTIONAL(Styles), OPTIONAL(Card), CardHeight,
+                 CardHeightWithInput, CardHeightWithMultilineInput, OPTIONAL(Input), OPTIONAL(InputBox),
+                 OPTIONAL(Placeholder), InputHeight, MultilineInputHeight),
           HANDLERS(OnFirst, OnSecond, OnThird));
 
 namespace {
@@ -25,7 +30,29 @@ void SystemDialogView::OnLateFrame() {
     host::LocalSystemDialog* dialog = TheDialog();
     const host::DialogRequest* shown = dialog ? dialog->Current() : nullptr;
     if (canvas) canvas->SetEnabled(shown != nullptr);
-    if (!shown) return;
+    if (!shown) {
+        shownRequest = nullptr;
+        return;
+    }
+    if (shownRequest != shown) {
+        // A new dialog: its field starts from the text it brings.
+        shownRequest = shown;
+        if (Input) Input->SetText(shown->InputText);
+    }
+    for (size_t index = 0; index < Styles.size(); ++index)
+        if (engine::Object* marking = Styles[index].Get()) marking->SetActive(int(index) == int(shown->Style));
+    const bool multiline = shown->HasInput && shown->MultilineInput;
+    if (Card)
+        Card->SetSize(1,
+                      shown->HasInput ? (multiline ? CardHeightWithMultilineInput : CardHeightWithInput) : CardHeight);
+    if (InputBox) {
+        InputBox->GetObject().SetActive(shown->HasInput);
+        InputBox->SetSize(1, multiline ? MultilineInputHeight : InputHeight);
+    }
+    if (Placeholder) {
+        CodeExtensions::SetText(Placeholder.Get(), shown->InputPlaceholder, TextAuthor::Player);
+        Placeholder->GetObject().SetActive(shown->HasInput && Input && Input->Text.empty());
+    }
     // The phone writes its dialogs as they come: no markup, whoever wrote the text.
     CodeExtensions::SetText(Title.Get(), shown->Title, TextAuthor::Player);
     CodeExtensions::SetText(Message.Get(), shown->Text, TextAuthor::Player);
@@ -39,7 +66,13 @@ void SystemDialogView::OnLateFrame() {
 }
 
 void SystemDialogView::Press(int button) {
-    if (host::LocalSystemDialog* dialog = TheDialog()) dialog->Press(button);
+    host::LocalSystemDialog* dialog = TheDialog();
+    if (!dialog) return;
+    const host::DialogRequest* shown = dialog->Current();
+    if (shown && shown->HasInput && Input)
+        dialog->Press(button, Input->Text);
+    else
+        dialog->Press(button);
 }
 
 void SystemDialogView::OnFirst() {

@@ -205,6 +205,8 @@ TEST(NativeMessages, ANewPushTokenIsKeptAndRefreshesTheOwnEntryOnce) {
 TEST(NativeMessages, ThePhonesPushTokenReachesTheHubOnceItHasCome) {
     HubWorld game;
     Game::APNToken.clear();
+    // The bridge asks for the token once a profile exists.
+    Game::gamePlayer = GamePlayer::CreateNew();
     game.SpawnHub();
     game.Frames(3);
     EXPECT_FALSE(Game::APNToken.empty());

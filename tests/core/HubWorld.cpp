@@ -10,6 +10,7 @@
 #include "profile/ProfileGameData.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace testsupport {
@@ -46,20 +47,31 @@ void ResetHubState() {
     CloudKit::HasSystemPopup = false;
     CloudKit::ProcessingSave = false;
     CloudKit::indicator = CloudKit::Indicator::Off;
+    CloudKit::lowPowerLastTimeCheck = std::numeric_limits<float>::lowest();
+    CloudKit::versionDescription.clear();
+    CloudKit::schemaUrl.clear();
+    CloudKit::clipboard.clear();
+    AdsManager::pausedRendering = false;
     AdsManager::ShowingVideo = false;
     GameNetwork::SkipTimeCorrection = false;
     ForceSingleInstance::InstanceMap.clear();
 }
 
+host::HostOptions PhoneOptions(const HubWorld::Options& options) {
+    host::HostOptions phone{options.Locale, options.Account};
+    phone.CloudFolder = options.Cloud;
+    return phone;
+}
+
 } // namespace
 
-HubWorld::HubWorld(const std::string& locale)
-    : Folder(engine::DataFolder::Open(Scratch.Path())),
+HubWorld::HubWorld(const Options& options)
+    : Folder(engine::DataFolder::Open(options.Data.empty() ? Scratch.Path() : options.Data)),
       Clock(engine::Date(2026, 3, 1, 12, 0, 0).Ticks(), ZoneOffsetSeconds),
       Assets(World.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}))),
       Templates(World.Set(std::make_shared<engine::Templates>(World, Assets))),
       Stored(World.Set(std::make_shared<engine::KeyValueStore>(Folder))),
-      Phone((engine::WallClock::SetCurrent(&Clock), host::Host::Install(World, Folder, {locale, "tester"}))) {
+      Phone((engine::WallClock::SetCurrent(&Clock), host::Host::Install(World, Folder, PhoneOptions(options)))) {
     World.Set(std::make_shared<engine::DataFolder>(Folder));
     ResetHubState();
 }

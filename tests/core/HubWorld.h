@@ -11,6 +11,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,19 @@ namespace testsupport {
 /// stand-ins on a scratch data folder, on a held clock. It puts the hub's class-wide state back as it finds it.
 class HubWorld {
 public:
+    /// Who plays where: the phone's locale and account, and the data and cloud folders (empty: the scratch folder,
+    /// and its "cloud" folder). Two worlds after one another on one cloud folder are two installations of one
+    /// account; on one data folder, one installation run twice.
+    struct Options {
+        std::string Locale = "en_US";
+        std::string Account = "tester";
+        std::filesystem::path Data;
+        std::filesystem::path Cloud;
+    };
+
     /// Starts on 1 March 2026 at noon UTC, in a zone one hour ahead, with the phone in `locale`.
-    explicit HubWorld(const std::string& locale = "en_US");
+    explicit HubWorld(const std::string& locale = "en_US") : HubWorld(Options{locale}) {}
+    explicit HubWorld(const Options& options);
     ~HubWorld();
 
     /// Writes the data folder's remote settings, fetches them and applies them as a completed fetch does.

@@ -22,6 +22,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_option("--server", options.Server, "Game server host, or 'none' to play offline");
     app.add_option("--account", options.Account, "Local account to sign in as");
     app.add_option("--link", options.Link, "A skarvole:// link to open after start-up");
+    std::string cloudFolder;
+    app.add_option("--cloud", cloudFolder,
+                   "Folder of the accounts' cloud saved games (default: the data folder's path followed by -cloud)");
+    app.add_option("--cloud-fails", options.CloudFails, "Make cloud calls fail: none, signin, saves or all")
+        ->check(CLI::IsMember({"none", "signin", "saves", "all"}))
+        ->capture_default_str();
+    app.add_flag("--ads-no-fill", options.AdsNoFill, "The advert service has no advert to offer");
+    app.add_flag("--low-power", options.LowPower, "The phone saves power");
     app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
     app.add_option("--assets", assetFolders, "Extra asset folder laid over the game's (for development)");
@@ -46,6 +54,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     options.Width = std::stoi(match[1]);
     options.Height = std::stoi(match[2]);
     options.DataFolder = dataFolder.empty() ? DataFolder::DefaultPath() : std::filesystem::path(dataFolder);
+    if (cloudFolder.empty()) {
+        std::filesystem::path beside = options.DataFolder;
+        if (beside.filename().empty()) beside = beside.parent_path();
+        beside += "-cloud";
+        options.CloudFolder = beside;
+    } else {
+        options.CloudFolder = cloudFolder;
+    }
     if (!script.empty()) {
         options.Script = script;
         options.Drive = true;

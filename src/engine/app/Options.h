@@ -22,6 +22,15 @@ struct Options {
     std::string Account;
     /// A "skarvole://" link to open after start-up.
     std::string Link;
+    /// Where the accounts' cloud saved games live, apart from the data folder so that wiping one keeps the other
+    /// (default: beside the data folder, its name followed by "-cloud").
+    std::filesystem::path CloudFolder;
+    /// Which cloud calls fail, as an unreachable service does: "none", "signin", "saves" or "all".
+    std::string CloudFails = "none";
+    /// The advert service has no advert to offer: every load fails.
+    bool AdsNoFill = false;
+    /// The phone saves power.
+    bool LowPower = false;
     /// Seed of the driver's virtual run (the shared generator and the wall clock's start).
     uint32_t Seed = 1;
     /// Run headless on a virtual clock, reading driver commands from standard input.
