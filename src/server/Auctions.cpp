@@ -19,7 +19,9 @@ constexpr uint8_t BidWon = 0;
 constexpr uint8_t BidLost = 1;
 constexpr int ShownBuyers = 10;
 
-bool IsGemItem(const AuctionItem& item) { return item.gemReward > 0; }
+bool IsGemItem(const AuctionItem& item) {
+    return item.gemReward > 0;
+}
 
 std::vector<const AuctionItem*> ItemsOfLane(const AuctionPool& pool, const std::string& lane) {
     std::vector<const AuctionItem*> items;
@@ -44,7 +46,8 @@ void SetCandidates(Auction& auction, const AuctionPool& pool, int pairIndex) {
 std::string NextGemItem(const AuctionPool& pool, const std::string& current) {
     const std::vector<const AuctionItem*> items = ItemsOfLane(pool, GemLane);
     if (items.empty()) return "";
-    const auto at = std::find_if(items.begin(), items.end(), [&](const AuctionItem* item) { return item->id == current; });
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const AuctionItem* item) { return item->id == current; });
     if (at == items.end() || at + 1 == items.end()) return items.front()->id;
     return (*(at + 1))->id;
 }
@@ -147,8 +150,8 @@ void AnswerAuctions(Exchange& exchange) {
     std::stable_sort(purchases.begin(), purchases.end(),
                      [](const auto& one, const auto& other) { return one.boughtSeconds > other.boughtSeconds; });
     for (const AuctionPurchase& purchase : purchases)
-        reply.buyers.push_back(
-            wire::AuctionBuyer{purchase.boughtSeconds, purchase.rewardId, purchase.name, purchase.plate, purchase.appearance});
+        reply.buyers.push_back(wire::AuctionBuyer{purchase.boughtSeconds, purchase.rewardId, purchase.name,
+                                                  purchase.plate, purchase.appearance});
     if (reply.buyers.size() > size_t(ShownBuyers)) reply.buyers.resize(size_t(ShownBuyers));
     exchange.Reply(reply);
 }
@@ -167,7 +170,8 @@ void AnswerBid(Exchange& exchange) {
     std::optional<Auction> auction = store.FindAuction(bid.auctionId);
     if (!auction) return exchange.Reply(wire::SimpleStatus{BidLost});
     // The winner's resend wins again; nobody else's bid does.
-    if (!auction->buyer.empty()) return exchange.Reply(wire::SimpleStatus{auction->buyer == bid.userId ? BidWon : BidLost});
+    if (!auction->buyer.empty())
+        return exchange.Reply(wire::SimpleStatus{auction->buyer == bid.userId ? BidWon : BidLost});
     const AuctionPool* pool = PoolNamed(exchange.Settings(), auction->pool);
     const AuctionItem* item = pool ? pool->Find(auction->rewardId) : nullptr;
     if (!item || auction->startSeconds > now || !BidCovers(*item, *auction, bid.price, now))

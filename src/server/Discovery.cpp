@@ -17,6 +17,8 @@ void AnswerDiscovery(Exchange& exchange) {
 
 } // namespace
 
-void AddDiscovery(Router& router) { router.On(wire::Type::Discovery, AnswerDiscovery); }
+void AddDiscovery(Router& router) {
+    router.On(wire::Type::Discovery, AnswerDiscovery);
+}
 
 } // namespace server

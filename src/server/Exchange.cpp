@@ -24,12 +24,22 @@ bool Exchange::SignedBy(const std::string& userId) {
     return true;
 }
 
-bool Exchange::SpokeFor(const std::string& userId) const { return server.SpeaksFor(userId, from.ip); }
+bool Exchange::SpokeFor(const std::string& userId) const {
+    return server.SpeaksFor(userId, from.ip);
+}
 
-void Exchange::NoteSpeaksFor(const std::string& userId) { server.NoteSpeaksFor(userId, from.ip); }
+void Exchange::NoteSpeaksFor(const std::string& userId) {
+    server.NoteSpeaksFor(userId, from.ip);
+}
 
-int64_t Exchange::NowSeconds() const { return server.Time().UnixSeconds(); }
-Store& Exchange::Data() { return server.Data(); }
-const ServerSettings& Exchange::Settings() const { return server.Settings(); }
+int64_t Exchange::NowSeconds() const {
+    return server.Time().UnixSeconds();
+}
+Store& Exchange::Data() {
+    return server.Data();
+}
+const ServerSettings& Exchange::Settings() const {
+    return server.Settings();
+}
 
 } // namespace server

@@ -12,6 +12,8 @@ void AnswerRegion(Exchange& exchange) {
 
 } // namespace
 
-void AddGeoLocation(Router& router) { router.On(wire::Type::GeoLocation, AnswerRegion); }
+void AddGeoLocation(Router& router) {
+    router.On(wire::Type::GeoLocation, AnswerRegion);
+}
 
 } // namespace server

@@ -64,8 +64,12 @@ uint16_t HttpListener::Open() {
     return port;
 }
 
-void HttpListener::Run() { listener->http.listen_after_bind(); }
+void HttpListener::Run() {
+    listener->http.listen_after_bind();
+}
 
-void HttpListener::Stop() { listener->http.stop(); }
+void HttpListener::Stop() {
+    listener->http.stop();
+}
 
 } // namespace server

@@ -1,10 +1,10 @@
 // The player's own data (action 0 of the friend message): registers and confirms the token that signs every later
 // request, and keeps what the boards and friend lists show of the player.
+#include "server/Identity.h"
 #include "net/wire/Checksum.h"
 #include "net/wire/SocialMessages.h"
 #include "server/Features.h"
 #include "server/Friends.h"
-#include "server/Identity.h"
 #include "server/Log.h"
 #include "server/Server.h"
 
@@ -105,6 +105,8 @@ bool IsSafeId(std::string_view id) {
     return id != "." && id != "..";
 }
 
-void AddIdentity(Router& router) { router.On(wire::Type::FriendDataUpdate, AnswerFriendMessage); }
+void AddIdentity(Router& router) {
+    router.On(wire::Type::FriendDataUpdate, AnswerFriendMessage);
+}
 
 } // namespace server

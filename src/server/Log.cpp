@@ -29,7 +29,9 @@ const char* LevelName(LogLevel level) {
 
 } // namespace
 
-void SetLogLevel(LogLevel level) { threshold = level; }
+void SetLogLevel(LogLevel level) {
+    threshold = level;
+}
 
 void Log(LogLevel level, std::string_view line) {
     if (level < threshold.load()) return;

@@ -73,11 +73,10 @@ int Serve(const Options& options) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     const server::Endpoints bound = game.CurrentEndpoints();
-    server::Log(server::LogLevel::Info, "serving on " + options.bind + ": discovery " +
-                                            std::to_string(bound.discoveryPort) + ", work " +
-                                            std::to_string(bound.workPort) + ", HTTP " +
-                                            std::to_string(options.httpPort) + "; players find work at " +
-                                            bound.advertisedAddress);
+    server::Log(server::LogLevel::Info,
+                "serving on " + options.bind + ": discovery " + std::to_string(bound.discoveryPort) + ", work " +
+                    std::to_string(bound.workPort) + ", HTTP " + std::to_string(options.httpPort) +
+                    "; players find work at " + bound.advertisedAddress);
     std::thread httpThread([&] { http.Run(); });
     udp.Run();
     running = nullptr;
@@ -129,9 +128,12 @@ int main(int argc, char** argv) {
     bool all = false;
     CLI::App* tickets = app.add_subcommand("tickets", "List the support tickets (open ones unless --all)");
     tickets->add_flag("--all", all);
+    // "--state FILE" may come after the command too.
+    tickets->fallthrough();
 
     Resolution resolution;
     CLI::App* resolve = app.add_subcommand("resolve", "Resolve or close a support ticket");
+    resolve->fallthrough();
     resolve->add_option("ticket", resolution.ticket)->required();
     resolve->add_option("--message", resolution.message, "Support's answer, shown to the player");
     resolve->add_option("--gems", resolution.gems, "Gems granted");

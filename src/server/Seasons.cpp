@@ -43,6 +43,8 @@ Season RunningSeason(Store& store, int64_t seasonSeconds, int64_t nowSeconds) {
     return next;
 }
 
-void AddSeasons(Router& router) { router.On(wire::Type::SeasonInfo, AnswerSeason); }
+void AddSeasons(Router& router) {
+    router.On(wire::Type::SeasonInfo, AnswerSeason);
+}
 
 } // namespace server

@@ -47,8 +47,7 @@ bool SenderLimits::IsProven(const std::string& ip, int64_t nowSeconds) const {
     return found != senders.end() && found->second.provenUntil >= nowSeconds;
 }
 
-bool SenderLimits::ReplyFits(const std::string& ip, int64_t nowSeconds, size_t requestBytes,
-                             size_t replyBytes) const {
+bool SenderLimits::ReplyFits(const std::string& ip, int64_t nowSeconds, size_t requestBytes, size_t replyBytes) const {
     if (IsProven(ip, nowSeconds)) return true;
     return replyBytes <= std::max(unprovenReplyFloor, requestBytes * unprovenReplyFactor);
 }

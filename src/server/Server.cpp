@@ -35,8 +35,7 @@ std::optional<uint16_t> PathPort(std::string_view path) {
     const std::string_view digits = path.substr(slash + 1);
     unsigned port = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (error != std::errc() || end != digits.data() + digits.size() || port == 0 || port > 65535)
-        return std::nullopt;
+    if (error != std::errc() || end != digits.data() + digits.size() || port == 0 || port > 65535) return std::nullopt;
     return uint16_t(port);
 }
 
@@ -191,8 +190,8 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         return {};
     } catch (const std::exception& error) {
         store.Rollback();
-        Log(LogLevel::Error, std::string("answering ") + wire::TypeName(wire::Type(datagram[0])) +
-                                 " failed: " + error.what());
+        Log(LogLevel::Error,
+            std::string("answering ") + wire::TypeName(wire::Type(datagram[0])) + " failed: " + error.what());
         return {};
     }
     return std::move(exchange.replies);

@@ -67,8 +67,7 @@ public:
 
 private:
     std::vector<std::vector<uint8_t>> Answer(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
-    std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from,
-                                               bool overHttp);
+    std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::optional<std::vector<uint8_t>> JoinPart(std::span<const uint8_t> datagram, const Address& from,
                                                  std::vector<std::vector<uint8_t>>& acknowledgements);
     std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies);

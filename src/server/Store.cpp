@@ -36,8 +36,7 @@ public:
     Statement& Bind(const std::vector<uint8_t>& bytes) {
         // An empty block is still a block, not NULL.
         static const uint8_t none = 0;
-        sqlite3_bind_blob(statement, next++, bytes.empty() ? &none : bytes.data(), int(bytes.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, next++, bytes.empty() ? &none : bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
     /// True while a row is there to read.
@@ -117,8 +116,8 @@ constexpr const char* UserColumns =
 } // namespace
 
 Store::Store(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error("cannot open the server's state " + file.string() + ": " + reason);
@@ -161,8 +160,8 @@ int Store::ReadSchemaVersion() {
 void Store::Migrate() {
     const int version = ReadSchemaVersion();
     if (version > SchemaVersion)
-        throw std::runtime_error("the server's state was written by a later server (schema " +
-                                 std::to_string(version) + ")");
+        throw std::runtime_error("the server's state was written by a later server (schema " + std::to_string(version) +
+                                 ")");
     if (version == SchemaVersion) return;
     Begin();
     try {
@@ -175,8 +174,12 @@ void Store::Migrate() {
     }
 }
 
-void Store::Begin() { Execute("BEGIN IMMEDIATE"); }
-void Store::Commit() { Execute("COMMIT"); }
+void Store::Begin() {
+    Execute("BEGIN IMMEDIATE");
+}
+void Store::Commit() {
+    Execute("COMMIT");
+}
 void Store::Rollback() {
     if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
 }
@@ -382,8 +385,8 @@ std::vector<std::vector<uint8_t>> Store::RacePairs(uint8_t league, uint16_t race
 
 std::optional<std::vector<uint8_t>> Store::RacePairOfAnotherVersion(uint8_t league, uint16_t race,
                                                                     const std::string& version) {
-    Statement& read = Prepare(
-        "SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version <> ? ORDER BY id DESC LIMIT 1");
+    Statement& read =
+        Prepare("SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version <> ? ORDER BY id DESC LIMIT 1");
     read.Bind(league).Bind(race).Bind(version);
     std::optional<std::vector<uint8_t>> body;
     if (read.Step()) body = read.Blob(0);

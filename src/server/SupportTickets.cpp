@@ -98,7 +98,8 @@ void CreateTicket(Exchange& exchange) {
         return exchange.Reply(reply);
     }
     // Refused: an answer without an id, which the game takes as none yet.
-    if (!exchange.OverHttp() || request.message.empty() || store.TicketsFromAddress(address, now - DaySeconds) >= TicketsPerDay) {
+    if (!exchange.OverHttp() || request.message.empty() ||
+        store.TicketsFromAddress(address, now - DaySeconds) >= TicketsPerDay) {
         Log(LogLevel::Info, "a support ticket was refused");
         return exchange.Reply(wire::SupportTicketReply{});
     }

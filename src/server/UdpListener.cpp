@@ -48,7 +48,8 @@ uint16_t PortOf(int handle) {
 
 } // namespace
 
-UdpListener::UdpListener(Server& server, std::string bindAddress) : server(server), bindAddress(std::move(bindAddress)) {
+UdpListener::UdpListener(Server& server, std::string bindAddress)
+    : server(server), bindAddress(std::move(bindAddress)) {
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the listener's wake pipe");
 }
 

@@ -55,7 +55,8 @@ inline void Process(std::span<const uint8_t> input) {
     if (mode & 8) rig.clock.AdvanceSeconds(60);
     if (mode & 1) {
         const server::Endpoints endpoints = rig.game->CurrentEndpoints();
-        const uint16_t port = (mode & 16) ? 1234 : uint16_t((mode & 32 ? endpoints.discoveryPort : endpoints.workPort) + 1);
+        const uint16_t port =
+            (mode & 16) ? 1234 : uint16_t((mode & 32 ? endpoints.discoveryPort : endpoints.workPort) + 1);
         rig.game->OnHttp("/app/127.0.0.2/" + std::to_string(port), bytes, ip);
     } else {
         rig.game->OnDatagram(bytes, server::Address{ip, uint16_t(40000 + (mode >> 6))});

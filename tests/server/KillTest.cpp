@@ -106,8 +106,8 @@ public:
             bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local);
         });
         const std::string path = "/app/" + serverAddress + "/" + std::to_string(port + 1);
-        const auto answer = http.Post(path.c_str(), std::string(datagram.begin(), datagram.end()),
-                                      "application/octet-stream");
+        const auto answer =
+            http.Post(path.c_str(), std::string(datagram.begin(), datagram.end()), "application/octet-stream");
         if (!answer || answer->status != 200) return std::nullopt;
         return wire::ReadHttpReplies(Bytes(answer->body.begin(), answer->body.end()));
     }
@@ -175,8 +175,8 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
     waitpid(server, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server cleanly";
     RecordProperty("acknowledged", int(acknowledged.size()));
-    std::printf("[ kill rounds %d: %zu uploads acknowledged, %zu found after restart ]\n", rounds,
-                acknowledged.size(), found);
+    std::printf("[ kill rounds %d: %zu uploads acknowledged, %zu found after restart ]\n", rounds, acknowledged.size(),
+                found);
 }
 
 } // namespace

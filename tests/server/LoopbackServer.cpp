@@ -34,9 +34,9 @@ std::string FreshLoopbackAddress() {
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "server" /
-                                         (name + "-" + std::to_string(getpid()) + "-" +
-                                          std::to_string(addressCounter.fetch_add(1)));
+    const std::filesystem::path folder =
+        std::filesystem::path(SKARVOLE_TEST_OUTPUT) / "server" /
+        (name + "-" + std::to_string(getpid()) + "-" + std::to_string(addressCounter.fetch_add(1)));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -53,8 +53,8 @@ server::ServerSettings SmallSettings() {
     pool.highestLeague = 7;
     pool.cooldownSeconds = 600;
     pool.pairs = {{"PLATE_OCEAN", "SKIN_NEON"}, {"SKIN_NEON", "PLATE_SKY"}};
-    pool.items = {{"PLATE_OCEAN", 0, 180, 1}, {"PLATE_SKY", 0, 180, 1}, {"SKIN_NEON", 0, 150, 1},
-                  {"GEMS_60", 60, 15000, 25}};
+    pool.items = {
+        {"PLATE_OCEAN", 0, 180, 1}, {"PLATE_SKY", 0, 180, 1}, {"SKIN_NEON", 0, 150, 1}, {"GEMS_60", 60, 15000, 25}};
     settings.auctionPools.push_back(pool);
     return settings;
 }
@@ -96,7 +96,9 @@ TestClient::TestClient(const LoopbackServer& server, int which) : server(server)
         throw std::runtime_error("the test game cannot bind " + address);
 }
 
-TestClient::~TestClient() { close(socket); }
+TestClient::~TestClient() {
+    close(socket);
+}
 
 std::vector<Bytes> TestClient::Udp(const Bytes& datagram, uint16_t port, size_t expected, int waitMs) {
     sockaddr_in target{};
@@ -130,15 +132,14 @@ std::vector<Bytes> TestClient::Http(const Bytes& datagram, uint16_t port) {
     });
     const std::string path = "/app/" + server.address + "/" + std::to_string((port ? port : server.workPort) + 1) +
                              "?c=" + std::to_string(datagram[1]) + "12345";
-    const auto answer = http.Post(path.c_str(), std::string(datagram.begin(), datagram.end()),
-                                  "application/octet-stream");
+    const auto answer =
+        http.Post(path.c_str(), std::string(datagram.begin(), datagram.end()), "application/octet-stream");
     if (!answer || answer->status != 200) throw std::runtime_error("the HTTP exchange failed");
     const Bytes body(answer->body.begin(), answer->body.end());
     return wire::ReadHttpReplies(body);
 }
 
-wire::FriendDataUpdate TestClient::OwnData(const std::string& userId, const std::string& token,
-                                           bool confirmed) const {
+wire::FriendDataUpdate TestClient::OwnData(const std::string& userId, const std::string& token, bool confirmed) const {
     wire::FriendDataUpdate own;
     own.action = wire::FriendDataUpdate::OwnData;
     own.ownId = userId;

@@ -1,9 +1,9 @@
+#include "server/ServerSettings.h"
 #include "core/ServerExport.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/World.h"
 #include "net/wire/ServerMessages.h"
 #include "server/LoopbackServer.h"
-#include "server/ServerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ using namespace servertest;
 
 TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
     engine::World world;
-    engine::Assets& assets = world.Set(
-        std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+    engine::Assets& assets =
+        world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
     const server::ServerSettings settings =
         server::ServerSettings::Parse(ServerExport::GameSettingsJson(assets), ServerExport::AuctionsJson(assets));
     EXPECT_EQ(settings.maxFriendCount, 30);

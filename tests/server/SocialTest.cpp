@@ -44,7 +44,9 @@ TEST(ServerFriends, AddingIsMutualAtOnceCappedAndRemovingUndoesBothSides) {
     ann.Register("cat", Token, "Cat");
     ann.Register("dan", Token, "Dan");
 
-    const auto status = [](const std::vector<Bytes>& replies) { return Read<wire::SimpleStatus>(replies.at(0)).status; };
+    const auto status = [](const std::vector<Bytes>& replies) {
+        return Read<wire::SimpleStatus>(replies.at(0)).status;
+    };
     EXPECT_NE(status(ann.Http(Signed(Action(1, "ann", "ben"), 1))), 0);
     EXPECT_NE(status(ann.Http(Signed(Action(1, "ann", "cat"), 2))), 0);
     EXPECT_EQ(status(ann.Http(Signed(Action(1, "ann", "dan"), 3))), 0) << "a full list refuses";
@@ -82,7 +84,8 @@ TEST(ServerFriends, AListGoesOnlyToAnAddressThatSignedForItsPlayer) {
     TestClient ann(server, 1);
     TestClient stranger(server, 2);
     ann.Register("ann", Token);
-    const std::vector<Bytes> replies = stranger.Http(wire::Encode(wire::GetFriends{"ann", {}}, 3, wire::Platform::Android));
+    const std::vector<Bytes> replies =
+        stranger.Http(wire::Encode(wire::GetFriends{"ann", {}}, 3, wire::Platform::Android));
     ASSERT_EQ(replies.size(), 1u) << "an empty list is one datagram";
     const wire::FriendRow empty = Read<wire::FriendRow>(replies[0]);
     EXPECT_EQ(empty.partCount, 0);
