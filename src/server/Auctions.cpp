@@ -110,7 +110,8 @@ const AuctionPool* PoolNamed(const ServerSettings& settings, const std::string& 
     return nullptr;
 }
 
-/// A vote counts once per address and auction, and only for an auction still on sale.
+/// A vote counts once per address and auction, only for an auction still on sale, and only from a proven address
+/// (a forged source could otherwise add votes without end).
 void CountVotes(Store& store, const std::vector<std::string>& auctionIds, bool left, const std::string& voter) {
     for (const std::string& id : auctionIds) {
         if (!IsSafeId(id)) continue;
@@ -136,8 +137,10 @@ void AnswerAuctions(Exchange& exchange) {
     const wire::AuctionStateRequest request = exchange.Read<wire::AuctionStateRequest>().body;
     Store& store = exchange.Data();
     const int64_t now = exchange.NowSeconds();
-    CountVotes(store, request.leftVotes, true, exchange.From().ip);
-    CountVotes(store, request.rightVotes, false, exchange.From().ip);
+    if (exchange.SenderProven()) {
+        CountVotes(store, request.leftVotes, true, exchange.From().ip);
+        CountVotes(store, request.rightVotes, false, exchange.From().ip);
+    }
     wire::AuctionStateReply reply;
     std::vector<std::string> poolNames;
     for (const AuctionPool* pool : PoolsOfLeague(exchange.Settings(), request.league)) {

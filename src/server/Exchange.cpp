@@ -32,6 +32,10 @@ void Exchange::NoteSpeaksFor(const std::string& userId) {
     server.NoteSpeaksFor(userId, from.ip);
 }
 
+bool Exchange::SenderProven() const {
+    return server.Limits().IsProven(from.ip, NowSeconds());
+}
+
 int64_t Exchange::NowSeconds() const {
     return server.Time().UnixSeconds();
 }

@@ -46,6 +46,9 @@ public:
     bool SpokeFor(const std::string& userId) const;
     /// Notes that this address proved to speak for the player (the own-data upload checks the token itself).
     void NoteSpeaksFor(const std::string& userId);
+    /// Whether the sender's address is proven (see `SenderLimits`): only such senders make the server store things
+    /// that nobody signs.
+    bool SenderProven() const;
 
     std::span<const uint8_t> Datagram() const { return datagram; }
     uint8_t WeakId() const { return weakId; }

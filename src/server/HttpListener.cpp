@@ -5,7 +5,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
 
@@ -13,11 +16,16 @@ namespace {
 
 constexpr size_t WorkerThreads = 4;
 constexpr time_t ReadTimeoutSeconds = 5;
+constexpr int StartWaitSteps = 1000;
+constexpr int StopWaitSteps = 150;
+constexpr time_t IdleMicroseconds = 100'000;
 
 } // namespace
 
 struct HttpListener::Listener {
     httplib::Server http;
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
 };
 
 HttpListener::HttpListener(Server& server, std::string bindAddress, uint16_t port)
@@ -26,6 +34,8 @@ HttpListener::HttpListener(Server& server, std::string bindAddress, uint16_t por
     http.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
     http.set_payload_max_length(MaxBody);
     http.set_read_timeout(ReadTimeoutSeconds, 0);
+    // The accept loop wakes this often, so that a stop always ends it.
+    http.set_idle_interval(0, IdleMicroseconds);
     // The chat webhooks of support reports: taken and answered.
     http.Post("/open-apis/bot/hook/.*", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(R"({"code":0})", "application/json");
@@ -65,11 +75,22 @@ uint16_t HttpListener::Open() {
 }
 
 void HttpListener::Run() {
+    listener->started = true;
     listener->http.listen_after_bind();
+    listener->finished = true;
 }
 
 void HttpListener::Stop() {
-    listener->http.stop();
+    // A stop that comes before the listening loop runs is lost and the loop would then wait for ever, so it is
+    // repeated until the loop has ended; the idle interval makes each try take effect within a tenth of a second.
+    for (int wait = 0; wait < StartWaitSteps && !listener->started; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!listener->started) return;
+    while (!listener->finished) {
+        listener->http.stop();
+        for (int wait = 0; wait < StopWaitSteps && !listener->finished; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 } // namespace server

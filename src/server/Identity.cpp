@@ -69,6 +69,8 @@ void StoreOwnData(Exchange& exchange, const wire::Framed<wire::FriendDataUpdate>
     std::optional<User> known = store.FindUser(upload.ownId);
     if (known && known->tokenConfirmed && known->token != upload.accessToken)
         return Refuse(exchange, "another token for a confirmed player");
+    // The game registers over HTTP; a forged UDP source must not fill the store with players.
+    if (!known && !exchange.SenderProven()) return Refuse(exchange, "a registration from an unproven address");
     if (!known && !exchange.Owner().Limits().AdmitRegistration(exchange.From().ip, exchange.NowSeconds()))
         return Refuse(exchange, "too many registrations from one address");
     User user = known.value_or(User{});

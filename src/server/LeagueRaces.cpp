@@ -44,8 +44,9 @@ void StoreLeagueRace(Exchange& exchange) {
     const bool usable = race.league < LeagueCount && race.slot < SlotCount && race.race <= MaxRace &&
                         race.replay.size() <= MaxReplayBytes && race.version.size() <= MaxVersionLength &&
                         !race.replay.empty();
-    if (!usable) {
-        Log(LogLevel::Debug, "a league replay outside what the server keeps was not stored");
+    if (!usable || !exchange.SenderProven()) {
+        Log(LogLevel::Debug,
+            "a league replay outside what the server keeps, or from an unproven sender, was not stored");
         return;
     }
     const Store::RaceKey key{race.league, race.race, race.replayFormat, race.version};

@@ -18,8 +18,8 @@ void StoreRacePair(Exchange& exchange) {
     const bool usable = pair.league < LeagueCount && pair.race <= MaxRace && pair.version.size() <= MaxVersionLength &&
                         pair.first.replay.size() <= MaxReplayBytes && pair.second.replay.size() <= MaxReplayBytes &&
                         !pair.first.replay.empty() && !pair.second.replay.empty();
-    if (!usable) {
-        Log(LogLevel::Debug, "a race pair outside what the server keeps was not stored");
+    if (!usable || !exchange.SenderProven()) {
+        Log(LogLevel::Debug, "a race pair outside what the server keeps, or from an unproven sender, was not stored");
         return;
     }
     constexpr size_t header = wire::HeaderBytes + 1;

@@ -76,7 +76,9 @@ std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> da
     std::optional<std::vector<uint8_t>> joined;
     if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
         joined = JoinPart(datagram, from, replies);
-        if (!joined) return replies;
+        // A joined request too short for a header, or itself a part, is no request.
+        if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+            return replies;
         request = *joined;
     }
     std::vector<std::vector<uint8_t>> answers = Answer(request, from, false);
@@ -148,9 +150,13 @@ std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector
 }
 
 void Server::ForgetOldReplies(int64_t nowMilliseconds) {
-    while (!keptOrder.empty() && (keptOrder.front().first <= nowMilliseconds || keptReplies.size() > MaxKeptReplies)) {
+    while (!keptOrder.empty() && (keptOrder.front().first <= nowMilliseconds || keptReplies.size() > MaxKeptReplies ||
+                                  keptBytes > MaxKeptReplyBytes)) {
         const auto found = keptReplies.find(keptOrder.front().second);
-        if (found != keptReplies.end() && found->second.expires == keptOrder.front().first) keptReplies.erase(found);
+        if (found != keptReplies.end() && found->second.expires == keptOrder.front().first) {
+            keptBytes -= found->first.size() + TotalBytes(found->second.replies);
+            keptReplies.erase(found);
+        }
         keptOrder.pop_front();
     }
 }
@@ -165,6 +171,7 @@ std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagr
     std::vector<std::vector<uint8_t>> replies = Dispatch(datagram, from, overHttp);
     if (!replies.empty()) {
         const int64_t expires = nowMs + KeptReplyMilliseconds;
+        keptBytes += key.size() + TotalBytes(replies);
         keptReplies[key] = KeptReply{replies, expires};
         keptOrder.emplace_back(expires, key);
     }

@@ -33,6 +33,7 @@ public:
     /// How long an answer is kept for a repeated request (the game resends every 2 s).
     static constexpr int64_t KeptReplyMilliseconds = 30'000;
     static constexpr size_t MaxKeptReplies = 20'000;
+    static constexpr size_t MaxKeptReplyBytes = 64 * 1024 * 1024;
     /// Parts of long requests being joined: at most this much per sender, and this many senders at once.
     static constexpr size_t MaxPendingBytesPerSender = 256 * 1024;
     static constexpr size_t MaxJoiningSenders = 1024;
@@ -92,6 +93,7 @@ private:
     mutable std::mutex answering;
     std::unordered_map<std::string, KeptReply> keptReplies;
     std::deque<std::pair<int64_t, std::string>> keptOrder;
+    size_t keptBytes = 0;
     std::map<std::string, Joining> joining;
     std::unordered_map<std::string, std::pair<std::string, int64_t>> speakers;
     int32_t nextPartSet = 1;

@@ -291,6 +291,12 @@ void Store::AddNotification(const std::string& userId, const std::string& text, 
         .Bind(text)
         .Bind(nowSeconds)
         .Run();
+    Prepare("DELETE FROM notifications WHERE user_id = ? AND rowid NOT IN (SELECT rowid FROM notifications WHERE "
+            "user_id = ? ORDER BY rowid DESC LIMIT ?)")
+        .Bind(userId)
+        .Bind(userId)
+        .Bind(KeptNotifications)
+        .Run();
 }
 
 std::vector<std::string> Store::Notifications(const std::string& userId) {

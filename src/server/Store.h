@@ -122,6 +122,8 @@ public:
     bool AreFriends(const std::string& one, const std::string& other);
     void AddFriendship(const std::string& one, const std::string& other, int64_t nowSeconds);
     void RemoveFriendship(const std::string& one, const std::string& other);
+    /// Notices kept per player, the newest.
+    static constexpr int KeptNotifications = 20;
     /// A notice for the player's device, kept for the push relay that delivers them.
     void AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds);
     std::vector<std::string> Notifications(const std::string& userId);

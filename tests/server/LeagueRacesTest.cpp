@@ -58,6 +58,8 @@ wire::GetLeagueRaces Ask() {
 TEST(ServerLeagueRaces, AReplayOfTheLongestKindComesBackByteForByteOverUdpAndHttp) {
     LoopbackServer server;
     TestClient game(server);
+    // The game's first exchange is its own data over HTTP, which proves its address; an unproven one stores nothing.
+    game.Http(wire::Encode(wire::Discovery{}, 39, wire::Platform::Other), server.discoveryPort);
     const Bytes upload = wire::Encode(Replay(2, 16384), 40, wire::Platform::Android);
     ASSERT_GT(upload.size(), 16384u);
     const std::vector<Bytes> acknowledgements = UploadInParts(game, upload, server.workPort, 100);
@@ -74,7 +76,7 @@ TEST(ServerLeagueRaces, AReplayOfTheLongestKindComesBackByteForByteOverUdpAndHtt
     ASSERT_EQ(overHttp.size(), 1u);
     EXPECT_EQ(overHttp[0], expected);
 
-    // The HTTP exchange proved the address, so UDP may now send the long answer, cut into parts.
+    // The proven address may draw the long answer over UDP, cut into parts.
     const Bytes question = wire::Encode(Ask(), 41, wire::Platform::Android);
     Bytes fresh = question;
     fresh[1] = 42;
