@@ -47,6 +47,17 @@ skarvole_link(skarvole_host PRIVATE PkgConfig::SDL2 PkgConfig::CURL nlohmann_jso
 # The message layouts, shared by the game and the game server: the standard library only, no engine, no scene.
 skarvole_library(skarvole_wire DIRS net/wire)
 
+# The game server: the message layouts and its own state in SQLite; no engine, no scene.
+file(GLOB server_sources CONFIGURE_DEPENDS ${SKARVOLE_SRC}/server/*.cpp)
+list(FILTER server_sources EXCLUDE REGEX "/server/Main\\.cpp$")
+add_library(skarvole_server STATIC ${server_sources})
+target_include_directories(skarvole_server PUBLIC ${SKARVOLE_SRC})
+target_link_libraries(skarvole_server
+    PUBLIC skarvole_wire Threads::Threads
+    PRIVATE PkgConfig::SQLITE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json ZLIB::ZLIB)
+add_executable(skarvole-server ${SKARVOLE_SRC}/server/Main.cpp)
+target_link_libraries(skarvole-server PRIVATE skarvole_server CLI11::CLI11)
+
 # The game's own folders call each other freely, so they form one library.
 set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop support render)
 set(game_dirs)
@@ -143,3 +154,13 @@ add_executable(skarvole_texts ${SKARVOLE_SRC}/app/TextsTool.cpp)
 skarvole_link_whole(skarvole_texts)
 target_link_libraries(skarvole_texts PRIVATE CLI11::CLI11)
 target_compile_definitions(skarvole_texts PRIVATE SKARVOLE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
+# The game's data as the server reads it, exported from the shipped assets whenever the settings change.
+file(GLOB_RECURSE server_data_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/settings/*.yaml
+    ${CMAKE_SOURCE_DIR}/assets/tables/*.json)
+set(server_data ${CMAKE_BINARY_DIR}/server-data)
+add_custom_command(OUTPUT ${server_data}/Server/gamesettings.json
+    COMMAND skarvole_export --out ${server_data}
+    DEPENDS skarvole_export ${server_data_sources}
+    COMMENT "The game's data for the server")
+add_custom_target(skarvole_server_data ALL DEPENDS ${server_data}/Server/gamesettings.json)

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "net/wire/Fields.h"
+#include "server/ServerSettings.h"
+#include "server/Store.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class Server;
+
+/// Where a datagram came from.
+struct Address {
+    std::string ip;
+    uint16_t port = 0;
+};
+
+/// One request being answered: its bytes, its sender, what the handler reads of it and the datagrams it answers.
+/// Every reply echoes the request's weak id; layouts with a platform byte echo the request's.
+class Exchange {
+public:
+    Exchange(Server& server, std::span<const uint8_t> datagram, const Address& from, bool overHttp);
+
+    /// Reads the request as `Body`; throws `WireError` for one that does not read.
+    template <class Body>
+    wire::Framed<Body> Read(Body shape = {}) {
+        wire::Framed<Body> framed = wire::Decode<Body>(datagram, std::move(shape));
+        platform = wire::Platform(framed.platform);
+        return framed;
+    }
+    template <class Body>
+    void Reply(const Body& body) {
+        replies.push_back(wire::Encode(body, weakId, platform));
+    }
+    /// A reply built from a stored body: this type's header (with the platform byte), then the body as it was kept.
+    void ReplyWithBody(wire::Type type, const std::vector<uint8_t>& body);
+
+    /// Whether the request ends with the checksum that `userId`'s confirmed token gives it. On success the sender's
+    /// address counts as that player's for a while (`SpokeFor`).
+    bool SignedBy(const std::string& userId);
+    /// Whether this address sent a signed request of the player lately: lists of a player's own go only there.
+    bool SpokeFor(const std::string& userId) const;
+    /// Notes that this address proved to speak for the player (the own-data upload checks the token itself).
+    void NoteSpeaksFor(const std::string& userId);
+    /// Whether the sender's address is proven (see `SenderLimits`): only such senders make the server store things
+    /// that nobody signs.
+    bool SenderProven() const;
+
+    std::span<const uint8_t> Datagram() const { return datagram; }
+    uint8_t WeakId() const { return weakId; }
+    bool IsDebugClient() const { return platform == wire::Platform::Debug; }
+    const Address& From() const { return from; }
+    bool OverHttp() const { return overHttp; }
+    int64_t NowSeconds() const;
+    Store& Data();
+    Server& Owner() { return server; }
+    const ServerSettings& Settings() const;
+
+    std::vector<std::vector<uint8_t>> replies;
+
+private:
+    Server& server;
+    std::span<const uint8_t> datagram;
+    Address from;
+    bool overHttp = false;
+    uint8_t weakId = 0;
+    wire::Platform platform = wire::Platform::Other;
+};
+
+/// Answers one request type; the router calls it inside one store transaction.
+using Handler = void (*)(Exchange& exchange);
+
+/// Which handler answers each request type. Each feature adds its types in its own file (`Features.h`).
+class Router {
+public:
+    void On(wire::Type type, Handler handler) { handlers[size_t(type)] = handler; }
+    Handler Find(uint8_t type) const { return handlers[type]; }
+
+private:
+    Handler handlers[256] = {};
+};
+
+} // namespace server

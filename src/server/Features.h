@@ -1,0 +1,30 @@
+#pragma once
+
+#include "server/Exchange.h"
+
+namespace server {
+
+/// Each feature of the server adds the request types it answers; a new feature is one more file and line here.
+void AddDiscovery(Router& router);
+void AddIdentity(Router& router);
+void AddLeagueRaces(Router& router);
+void AddRacePairs(Router& router);
+void AddSeasons(Router& router);
+void AddSupportTickets(Router& router);
+void AddFriends(Router& router);
+void AddGeoLocation(Router& router);
+void AddAuctions(Router& router);
+
+inline void AddAllFeatures(Router& router) {
+    AddDiscovery(router);
+    AddIdentity(router);
+    AddLeagueRaces(router);
+    AddRacePairs(router);
+    AddSeasons(router);
+    AddSupportTickets(router);
+    AddFriends(router);
+    AddGeoLocation(router);
+    AddAuctions(router);
+}
+
+} // namespace server

@@ -1,0 +1,207 @@
+#include "server/Server.h"
+
+#include "net/wire/ServerMessages.h"
+#include "server/Features.h"
+#include "server/Log.h"
+
+#include <charconv>
+#include <random>
+
+namespace server {
+
+namespace {
+
+/// How long a signed request lets its address see the player's own lists.
+constexpr int64_t SpeakerSeconds = 3600;
+
+std::string Key(const std::string& ip, std::span<const uint8_t> datagram) {
+    std::string key = ip;
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(datagram.data()), datagram.size());
+    return key;
+}
+
+size_t TotalBytes(const std::vector<std::vector<uint8_t>>& datagrams) {
+    size_t total = 0;
+    for (const auto& datagram : datagrams)
+        total += datagram.size();
+    return total;
+}
+
+/// The port at the end of an HTTP path: ".../127.0.0.2/9401" gives 9401.
+std::optional<uint16_t> PathPort(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = path.substr(slash + 1);
+    unsigned port = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc() || end != digits.data() + digits.size() || port == 0 || port > 65535) return std::nullopt;
+    return uint16_t(port);
+}
+
+} // namespace
+
+Server::Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints)
+    : store(store), settings(std::move(settings)), clock(clock), endpoints(std::move(endpoints)) {
+    AddAllFeatures(router);
+    nextPartSet = int32_t(std::random_device{}() & 0x3fffffff) + 1;
+}
+
+void Server::SetWorkPort(uint16_t port) {
+    const std::lock_guard lock(answering);
+    endpoints.workPort = port;
+}
+
+Endpoints Server::CurrentEndpoints() const {
+    const std::lock_guard lock(answering);
+    return endpoints;
+}
+
+void Server::NoteSpeaksFor(const std::string& userId, const std::string& ip) {
+    speakers[userId] = {ip, clock.UnixSeconds() + SpeakerSeconds};
+}
+
+bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
+    const auto found = speakers.find(userId);
+    return found != speakers.end() && found->second.first == ip && found->second.second >= clock.UnixSeconds();
+}
+
+std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {
+    const std::lock_guard lock(answering);
+    const int64_t nowMs = clock.UnixMilliseconds();
+    if (datagram.size() < wire::HeaderBytes) return {};
+    if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
+    std::vector<std::vector<uint8_t>> replies;
+    std::span<const uint8_t> request = datagram;
+    std::optional<std::vector<uint8_t>> joined;
+    if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
+        joined = JoinPart(datagram, from, replies);
+        // A joined request too short for a header, or itself a part, is no request.
+        if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+            return replies;
+        request = *joined;
+    }
+    std::vector<std::vector<uint8_t>> answers = Answer(request, from, false);
+    if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
+        Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
+        return replies;
+    }
+    for (auto& answer : CutLongReplies(std::move(answers)))
+        replies.push_back(std::move(answer));
+    return replies;
+}
+
+std::optional<std::vector<uint8_t>> Server::OnHttp(std::string_view path, std::span<const uint8_t> body,
+                                                   const std::string& ip) {
+    const std::lock_guard lock(answering);
+    const std::optional<uint16_t> port = PathPort(path);
+    if (!port || (*port != endpoints.discoveryPort + 1 && *port != endpoints.workPort + 1)) return std::nullopt;
+    const int64_t now = clock.UnixSeconds();
+    // The TCP handshake answered from this address: it is no forged source.
+    limits.NoteProven(ip, now);
+    if (!limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000)) return wire::WriteHttpReplies({});
+    if (body.size() < wire::HeaderBytes) return wire::WriteHttpReplies({});
+    return wire::WriteHttpReplies(Answer(body, Address{ip, 0}, true));
+}
+
+std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> datagram, const Address& from,
+                                                     std::vector<std::vector<uint8_t>>& acknowledgements) {
+    wire::Framed<wire::SplitMessage> part;
+    try {
+        part = wire::Decode<wire::SplitMessage>(datagram);
+    } catch (const WireError&) {
+        return std::nullopt;
+    }
+    acknowledgements.push_back(wire::Encode(wire::Ok{}, part.weakId, wire::Platform::Other));
+    const double now = double(clock.UnixMilliseconds()) / 1000;
+    const std::string sender = from.ip + ":" + std::to_string(from.port);
+    std::erase_if(joining, [&](const auto& entry) { return now - entry.second.lastSeconds > PartSetSeconds; });
+    if (!joining.contains(sender) && joining.size() >= MaxJoiningSenders) return std::nullopt;
+    Joining& set = joining[sender];
+    set.bytes += part.body.payload.size();
+    set.lastSeconds = now;
+    if (set.bytes > MaxPendingBytesPerSender) {
+        Log(LogLevel::Debug, "a sender's unfinished long requests grew too large; its parts are dropped");
+        joining.erase(sender);
+        return std::nullopt;
+    }
+    // The game sends each part with a weak id of its own: a sender's parts belong together by identifier alone.
+    part.weakId = 0;
+    std::optional<std::vector<uint8_t>> whole = set.parts.Add(part, now);
+    if (whole) {
+        set.bytes = whole->size() <= set.bytes ? set.bytes - whole->size() : 0;
+        if (set.parts.Pending() == 0) joining.erase(sender);
+    }
+    return whole;
+}
+
+std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector<uint8_t>> replies) {
+    std::vector<std::vector<uint8_t>> datagrams;
+    for (auto& reply : replies) {
+        if (reply.size() <= wire::MaxDatagram) {
+            datagrams.push_back(std::move(reply));
+            continue;
+        }
+        const int32_t identifier = nextPartSet++;
+        for (auto& part : wire::CutReply(reply, reply[1], identifier))
+            datagrams.push_back(std::move(part));
+    }
+    return datagrams;
+}
+
+void Server::ForgetOldReplies(int64_t nowMilliseconds) {
+    while (!keptOrder.empty() && (keptOrder.front().first <= nowMilliseconds || keptReplies.size() > MaxKeptReplies ||
+                                  keptBytes > MaxKeptReplyBytes)) {
+        const auto found = keptReplies.find(keptOrder.front().second);
+        if (found != keptReplies.end() && found->second.expires == keptOrder.front().first) {
+            keptBytes -= found->first.size() + TotalBytes(found->second.replies);
+            keptReplies.erase(found);
+        }
+        keptOrder.pop_front();
+    }
+}
+
+std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagram, const Address& from,
+                                                 bool overHttp) {
+    const int64_t nowMs = clock.UnixMilliseconds();
+    ForgetOldReplies(nowMs);
+    // A resent request (same sender, same bytes, weak id included) gets the first answer again and changes nothing.
+    const std::string key = Key(from.ip, datagram);
+    if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;
+    std::vector<std::vector<uint8_t>> replies = Dispatch(datagram, from, overHttp);
+    if (!replies.empty()) {
+        const int64_t expires = nowMs + KeptReplyMilliseconds;
+        keptBytes += key.size() + TotalBytes(replies);
+        keptReplies[key] = KeptReply{replies, expires};
+        keptOrder.emplace_back(expires, key);
+    }
+    return replies;
+}
+
+std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> datagram, const Address& from,
+                                                   bool overHttp) {
+    const Handler handler = router.Find(datagram[0]);
+    if (!handler) {
+        Log(LogLevel::Debug, "a datagram of a type the server does not answer: " + std::to_string(datagram[0]));
+        return {};
+    }
+    Exchange exchange(*this, datagram, from, overHttp);
+    try {
+        store.Begin();
+        handler(exchange);
+        store.Commit();
+    } catch (const WireError& error) {
+        store.Rollback();
+        Log(LogLevel::Debug, std::string("a request that does not read as its layout (") +
+                                 wire::TypeName(wire::Type(datagram[0])) + "): " + error.what());
+        return {};
+    } catch (const std::exception& error) {
+        store.Rollback();
+        Log(LogLevel::Error,
+            std::string("answering ") + wire::TypeName(wire::Type(datagram[0])) + " failed: " + error.what());
+        return {};
+    }
+    return std::move(exchange.replies);
+}
+
+} // namespace server

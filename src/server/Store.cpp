@@ -1,0 +1,657 @@
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace server {
+
+/// One prepared statement, reset before each use; parameters bound by position from 1.
+class Store::Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("the store cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+
+    Statement& Reset() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        next = 1;
+        return *this;
+    }
+    Statement& Bind(int64_t value) {
+        sqlite3_bind_int64(statement, next++, value);
+        return *this;
+    }
+    Statement& Bind(std::string_view text) {
+        sqlite3_bind_text(statement, next++, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(const std::string& text) { return Bind(std::string_view(text)); }
+    Statement& Bind(const char* text) { return Bind(std::string_view(text)); }
+    Statement& Bind(const std::vector<uint8_t>& bytes) {
+        // An empty block is still a block, not NULL.
+        static const uint8_t none = 0;
+        sqlite3_bind_blob(statement, next++, bytes.empty() ? &none : bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    /// True while a row is there to read.
+    bool Step() {
+        const int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("the store failed: ") + sqlite3_errmsg(db));
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    int64_t Int(int column) const { return sqlite3_column_int64(statement, column); }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return text ? std::string(text, size_t(sqlite3_column_bytes(statement, column))) : std::string();
+    }
+    std::vector<uint8_t> Blob(int column) const {
+        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
+        return bytes ? std::vector<uint8_t>(bytes, bytes + sqlite3_column_bytes(statement, column))
+                     : std::vector<uint8_t>();
+    }
+
+private:
+    sqlite3* db;
+    sqlite3_stmt* statement = nullptr;
+    int next = 1;
+};
+
+namespace {
+
+constexpr const char* SchemaV1 = R"SQL(
+CREATE TABLE users (
+    id TEXT PRIMARY KEY, token TEXT NOT NULL, token_confirmed INTEGER NOT NULL, name TEXT NOT NULL,
+    reserved_name TEXT UNIQUE, plate TEXT NOT NULL, trophies INTEGER NOT NULL, car INTEGER NOT NULL,
+    level INTEGER NOT NULL, appearance TEXT NOT NULL, country TEXT NOT NULL, hunt_week INTEGER NOT NULL,
+    hunt_score INTEGER NOT NULL, active INTEGER NOT NULL, language INTEGER NOT NULL, notifications INTEGER NOT NULL,
+    notification_token TEXT NOT NULL, version TEXT NOT NULL, gem_value INTEGER NOT NULL, flagged INTEGER NOT NULL,
+    friends_changed INTEGER NOT NULL);
+CREATE TABLE friendships (user_id TEXT NOT NULL, friend_id TEXT NOT NULL, since INTEGER NOT NULL,
+    PRIMARY KEY (user_id, friend_id));
+CREATE TABLE notifications (user_id TEXT NOT NULL, text TEXT NOT NULL, time INTEGER NOT NULL);
+CREATE INDEX notifications_by_user ON notifications (user_id);
+CREATE TABLE league_races (league INTEGER NOT NULL, race INTEGER NOT NULL, format INTEGER NOT NULL,
+    version TEXT NOT NULL, slot INTEGER NOT NULL, body BLOB NOT NULL, uploaded INTEGER NOT NULL,
+    PRIMARY KEY (league, race, format, version, slot));
+CREATE TABLE race_pairs (id INTEGER PRIMARY KEY AUTOINCREMENT, league INTEGER NOT NULL, race INTEGER NOT NULL,
+    version TEXT NOT NULL, body BLOB NOT NULL, uploaded INTEGER NOT NULL);
+CREATE INDEX race_pairs_by_race ON race_pairs (league, race, version);
+CREATE TABLE seasons (id INTEGER PRIMARY KEY, start INTEGER NOT NULL, end INTEGER NOT NULL);
+CREATE TABLE season_reports (user_id TEXT NOT NULL, season INTEGER NOT NULL, trophies INTEGER NOT NULL,
+    time INTEGER NOT NULL, PRIMARY KEY (user_id, season));
+CREATE TABLE tickets (id TEXT PRIMARY KEY, created INTEGER NOT NULL, address TEXT NOT NULL, body_hash TEXT NOT NULL,
+    message TEXT NOT NULL, context TEXT NOT NULL, profile BLOB NOT NULL, statistics BLOB NOT NULL,
+    resolved INTEGER NOT NULL DEFAULT 0, answer TEXT NOT NULL DEFAULT '', plate TEXT NOT NULL DEFAULT '',
+    gems INTEGER NOT NULL DEFAULT 0, trophies INTEGER NOT NULL DEFAULT 0, reset_account INTEGER NOT NULL DEFAULT 0,
+    reset_challenges INTEGER NOT NULL DEFAULT 0, reset_cheating INTEGER NOT NULL DEFAULT 0,
+    reset_season INTEGER NOT NULL DEFAULT 0, reset_special_deals INTEGER NOT NULL DEFAULT 0,
+    reset_trophy_hunt INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX tickets_by_address ON tickets (address, created);
+CREATE TABLE auctions (id TEXT PRIMARY KEY, pool TEXT NOT NULL, lane TEXT NOT NULL, sequence INTEGER NOT NULL,
+    reward_id TEXT NOT NULL, start INTEGER NOT NULL, votes_left INTEGER NOT NULL, votes_right INTEGER NOT NULL,
+    next_left TEXT NOT NULL, next_right TEXT NOT NULL, pair_index INTEGER NOT NULL, buyer TEXT NOT NULL);
+CREATE INDEX auctions_by_lane ON auctions (pool, lane, sequence);
+CREATE TABLE auction_votes (auction_id TEXT NOT NULL, voter TEXT NOT NULL, left_side INTEGER NOT NULL,
+    PRIMARY KEY (auction_id, voter));
+CREATE TABLE auction_purchases (auction_id TEXT PRIMARY KEY, pool TEXT NOT NULL, reward_id TEXT NOT NULL,
+    user_id TEXT NOT NULL, name TEXT NOT NULL, plate TEXT NOT NULL, appearance TEXT NOT NULL, price INTEGER NOT NULL,
+    payer INTEGER NOT NULL, time INTEGER NOT NULL);
+)SQL";
+
+constexpr const char* UserColumns =
+    "id, token, token_confirmed, name, reserved_name, plate, trophies, car, level, appearance, country, hunt_week, "
+    "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed";
+
+} // namespace
+
+Store::Store(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the server's state " + file.string() + ": " + reason);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The write-ahead log keeps every committed answer through a killed process; a power cut may lose the last
+    // few, which the game resends.
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA foreign_keys=ON");
+    Migrate();
+}
+
+Store::~Store() {
+    statements.clear();
+    sqlite3_close(db);
+}
+
+void Store::Execute(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string reason = error ? error : "unknown";
+        sqlite3_free(error);
+        throw std::runtime_error("the store failed: " + reason);
+    }
+}
+
+Store::Statement& Store::Prepare(const char* sql) {
+    for (auto& [text, statement] : statements)
+        if (text == sql || std::strcmp(text, sql) == 0) return statement->Reset();
+    statements.emplace_back(sql, std::make_unique<Statement>(db, sql));
+    return *statements.back().second;
+}
+
+int Store::ReadSchemaVersion() {
+    Statement& read = Prepare("PRAGMA user_version");
+    return read.Step() ? int(read.Int(0)) : 0;
+}
+
+void Store::Migrate() {
+    const int version = ReadSchemaVersion();
+    if (version > SchemaVersion)
+        throw std::runtime_error("the server's state was written by a later server (schema " + std::to_string(version) +
+                                 ")");
+    if (version == SchemaVersion) return;
+    Begin();
+    try {
+        if (version < 1) Execute(SchemaV1);
+        Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void Store::Begin() {
+    Execute("BEGIN IMMEDIATE");
+}
+void Store::Commit() {
+    Execute("COMMIT");
+}
+void Store::Rollback() {
+    if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
+}
+
+std::optional<User> Store::FindUser(const std::string& id) {
+    static const std::string sql = std::string("SELECT ") + UserColumns + " FROM users WHERE id = ?";
+    Statement& read = Prepare(sql.c_str()).Bind(id);
+    if (!read.Step()) return std::nullopt;
+    User user;
+    user.id = read.Text(0);
+    user.token = read.Text(1);
+    user.tokenConfirmed = read.Int(2) != 0;
+    user.name = read.Text(3);
+    user.reservedName = read.Text(4);
+    user.plate = read.Text(5);
+    user.trophies = int32_t(read.Int(6));
+    user.car = uint16_t(read.Int(7));
+    user.level = uint16_t(read.Int(8));
+    user.appearance = read.Text(9);
+    user.country = read.Text(10);
+    user.huntWeek = uint32_t(read.Int(11));
+    user.huntScore = int32_t(read.Int(12));
+    user.activeSeconds = read.Int(13);
+    user.language = uint8_t(read.Int(14));
+    user.notifications = uint8_t(read.Int(15));
+    user.notificationToken = read.Text(16);
+    user.version = read.Text(17);
+    user.gemValue = int32_t(read.Int(18));
+    user.flagged = read.Int(19) != 0;
+    user.friendsChanged = read.Int(20) != 0;
+    read.Reset();
+    return user;
+}
+
+void Store::SaveUser(const User& user) {
+    static const std::string sql =
+        std::string("INSERT OR REPLACE INTO users (") + UserColumns +
+        ") VALUES (?, ?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Prepare(sql.c_str())
+        .Bind(user.id)
+        .Bind(user.token)
+        .Bind(user.tokenConfirmed)
+        .Bind(user.name)
+        .Bind(user.reservedName)
+        .Bind(user.plate)
+        .Bind(user.trophies)
+        .Bind(user.car)
+        .Bind(user.level)
+        .Bind(user.appearance)
+        .Bind(user.country)
+        .Bind(int64_t(user.huntWeek))
+        .Bind(user.huntScore)
+        .Bind(user.activeSeconds)
+        .Bind(user.language)
+        .Bind(user.notifications)
+        .Bind(user.notificationToken)
+        .Bind(user.version)
+        .Bind(user.gemValue)
+        .Bind(user.flagged)
+        .Bind(user.friendsChanged)
+        .Run();
+}
+
+std::string Store::NameHolder(const std::string& name) {
+    Statement& read = Prepare("SELECT id FROM users WHERE reserved_name = ?").Bind(name);
+    std::string holder = read.Step() ? read.Text(0) : std::string();
+    read.Reset();
+    return holder;
+}
+
+std::vector<std::string> Store::Friends(const std::string& userId) {
+    Statement& read = Prepare("SELECT friend_id FROM friendships WHERE user_id = ? ORDER BY since, friend_id");
+    read.Bind(userId);
+    std::vector<std::string> friends;
+    while (read.Step())
+        friends.push_back(read.Text(0));
+    return friends;
+}
+
+int Store::FriendCount(const std::string& userId) {
+    Statement& read = Prepare("SELECT COUNT(*) FROM friendships WHERE user_id = ?").Bind(userId);
+    const int count = read.Step() ? int(read.Int(0)) : 0;
+    read.Reset();
+    return count;
+}
+
+bool Store::AreFriends(const std::string& one, const std::string& other) {
+    Statement& read = Prepare("SELECT 1 FROM friendships WHERE user_id = ? AND friend_id = ?").Bind(one).Bind(other);
+    const bool found = read.Step();
+    read.Reset();
+    return found;
+}
+
+void Store::AddFriendship(const std::string& one, const std::string& other, int64_t nowSeconds) {
+    Statement& add = Prepare("INSERT OR IGNORE INTO friendships (user_id, friend_id, since) VALUES (?, ?, ?)");
+    add.Bind(one).Bind(other).Bind(nowSeconds).Run();
+    add.Reset().Bind(other).Bind(one).Bind(nowSeconds).Run();
+}
+
+void Store::RemoveFriendship(const std::string& one, const std::string& other) {
+    Statement& remove = Prepare("DELETE FROM friendships WHERE user_id = ? AND friend_id = ?");
+    remove.Bind(one).Bind(other).Run();
+    remove.Reset().Bind(other).Bind(one).Run();
+}
+
+void Store::AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds) {
+    Prepare("INSERT INTO notifications (user_id, text, time) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(text)
+        .Bind(nowSeconds)
+        .Run();
+    Prepare("DELETE FROM notifications WHERE user_id = ? AND rowid NOT IN (SELECT rowid FROM notifications WHERE "
+            "user_id = ? ORDER BY rowid DESC LIMIT ?)")
+        .Bind(userId)
+        .Bind(userId)
+        .Bind(KeptNotifications)
+        .Run();
+}
+
+std::vector<std::string> Store::Notifications(const std::string& userId) {
+    Statement& read = Prepare("SELECT text FROM notifications WHERE user_id = ? ORDER BY rowid").Bind(userId);
+    std::vector<std::string> texts;
+    while (read.Step())
+        texts.push_back(read.Text(0));
+    return texts;
+}
+
+void Store::PutLeagueRace(const RaceKey& key, uint8_t slot, const std::vector<uint8_t>& body, int64_t nowSeconds) {
+    Prepare("INSERT OR REPLACE INTO league_races (league, race, format, version, slot, body, uploaded) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .Bind(key.league)
+        .Bind(key.race)
+        .Bind(key.replayFormat)
+        .Bind(key.version)
+        .Bind(slot)
+        .Bind(body)
+        .Bind(nowSeconds)
+        .Run();
+}
+
+std::vector<std::vector<uint8_t>> Store::LeagueRaces(const RaceKey& key) {
+    Statement& read = Prepare("SELECT body FROM league_races WHERE league = ? AND race = ? AND format = ? AND "
+                              "version = ? ORDER BY slot");
+    read.Bind(key.league).Bind(key.race).Bind(key.replayFormat).Bind(key.version);
+    std::vector<std::vector<uint8_t>> bodies;
+    while (read.Step())
+        bodies.push_back(read.Blob(0));
+    return bodies;
+}
+
+std::optional<std::vector<uint8_t>> Store::LeagueRaceOfAnotherVersion(const RaceKey& key) {
+    Statement& read = Prepare("SELECT body FROM league_races WHERE league = ? AND race = ? AND NOT (format = ? AND "
+                              "version = ?) ORDER BY uploaded DESC LIMIT 1");
+    read.Bind(key.league).Bind(key.race).Bind(key.replayFormat).Bind(key.version);
+    std::optional<std::vector<uint8_t>> body;
+    if (read.Step()) body = read.Blob(0);
+    read.Reset();
+    return body;
+}
+
+std::vector<std::string> Store::LeagueRaceVersions(uint8_t league, uint16_t race) {
+    Statement& read = Prepare("SELECT version FROM league_races WHERE league = ? AND race = ? GROUP BY version "
+                              "ORDER BY MAX(uploaded), version");
+    read.Bind(league).Bind(race);
+    std::vector<std::string> versions;
+    while (read.Step())
+        versions.push_back(read.Text(0));
+    return versions;
+}
+
+void Store::DropLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version) {
+    Prepare("DELETE FROM league_races WHERE league = ? AND race = ? AND version = ?")
+        .Bind(league)
+        .Bind(race)
+        .Bind(version)
+        .Run();
+}
+
+void Store::AddRacePair(uint8_t league, uint16_t race, const std::string& version, const std::vector<uint8_t>& body,
+                        int64_t nowSeconds, int keep) {
+    Prepare("INSERT INTO race_pairs (league, race, version, body, uploaded) VALUES (?, ?, ?, ?, ?)")
+        .Bind(league)
+        .Bind(race)
+        .Bind(version)
+        .Bind(body)
+        .Bind(nowSeconds)
+        .Run();
+    Prepare("DELETE FROM race_pairs WHERE league = ? AND race = ? AND version = ? AND id NOT IN (SELECT id FROM "
+            "race_pairs WHERE league = ? AND race = ? AND version = ? ORDER BY id DESC LIMIT ?)")
+        .Bind(league)
+        .Bind(race)
+        .Bind(version)
+        .Bind(league)
+        .Bind(race)
+        .Bind(version)
+        .Bind(keep)
+        .Run();
+}
+
+std::vector<std::vector<uint8_t>> Store::RacePairs(uint8_t league, uint16_t race, const std::string& version) {
+    Statement& read =
+        Prepare("SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version = ? ORDER BY id DESC");
+    read.Bind(league).Bind(race).Bind(version);
+    std::vector<std::vector<uint8_t>> bodies;
+    while (read.Step())
+        bodies.push_back(read.Blob(0));
+    return bodies;
+}
+
+std::optional<std::vector<uint8_t>> Store::RacePairOfAnotherVersion(uint8_t league, uint16_t race,
+                                                                    const std::string& version) {
+    Statement& read =
+        Prepare("SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version <> ? ORDER BY id DESC LIMIT 1");
+    read.Bind(league).Bind(race).Bind(version);
+    std::optional<std::vector<uint8_t>> body;
+    if (read.Step()) body = read.Blob(0);
+    read.Reset();
+    return body;
+}
+
+std::optional<Season> Store::CurrentSeason() {
+    Statement& read = Prepare("SELECT id, start, end FROM seasons ORDER BY id DESC LIMIT 1");
+    std::optional<Season> season;
+    if (read.Step()) season = Season{uint32_t(read.Int(0)), read.Int(1), read.Int(2)};
+    read.Reset();
+    return season;
+}
+
+void Store::AddSeason(const Season& season) {
+    Prepare("INSERT INTO seasons (id, start, end) VALUES (?, ?, ?)")
+        .Bind(int64_t(season.id))
+        .Bind(season.startSeconds)
+        .Bind(season.endSeconds)
+        .Run();
+}
+
+void Store::ReportSeasonTrophies(const std::string& userId, uint32_t season, int32_t trophies, int64_t nowSeconds) {
+    Prepare("INSERT OR REPLACE INTO season_reports (user_id, season, trophies, time) VALUES (?, ?, ?, ?)")
+        .Bind(userId)
+        .Bind(int64_t(season))
+        .Bind(trophies)
+        .Bind(nowSeconds)
+        .Run();
+}
+
+std::optional<int32_t> Store::SeasonTrophies(const std::string& userId, uint32_t season) {
+    Statement& read =
+        Prepare("SELECT trophies FROM season_reports WHERE user_id = ? AND season = ?").Bind(userId).Bind(season);
+    std::optional<int32_t> trophies;
+    if (read.Step()) trophies = int32_t(read.Int(0));
+    read.Reset();
+    return trophies;
+}
+
+void Store::AddTicket(const SupportTicket& ticket, const std::string& bodyHash) {
+    Prepare("INSERT INTO tickets (id, created, address, body_hash, message, context, profile, statistics) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(ticket.id)
+        .Bind(ticket.createdSeconds)
+        .Bind(ticket.address)
+        .Bind(bodyHash)
+        .Bind(ticket.message)
+        .Bind(ticket.context)
+        .Bind(ticket.profile)
+        .Bind(ticket.statistics)
+        .Run();
+}
+
+namespace {
+
+constexpr const char* TicketColumns =
+    "SELECT id, created, address, message, context, profile, statistics, resolved, answer, plate, gems, trophies, "
+    "reset_account, reset_challenges, reset_cheating, reset_season, reset_special_deals, reset_trophy_hunt "
+    "FROM tickets ";
+
+template <class Row>
+SupportTicket ReadTicket(const Row& read) {
+    SupportTicket ticket;
+    ticket.id = read.Text(0);
+    ticket.createdSeconds = read.Int(1);
+    ticket.address = read.Text(2);
+    ticket.message = read.Text(3);
+    ticket.context = read.Text(4);
+    ticket.profile = read.Blob(5);
+    ticket.statistics = read.Blob(6);
+    ticket.resolved = int8_t(read.Int(7));
+    ticket.answer = read.Text(8);
+    ticket.plate = read.Text(9);
+    ticket.gems = int32_t(read.Int(10));
+    ticket.trophies = int32_t(read.Int(11));
+    ticket.resetAccount = read.Int(12) != 0;
+    ticket.resetChallenges = read.Int(13) != 0;
+    ticket.resetCheating = read.Int(14) != 0;
+    ticket.resetSeason = read.Int(15) != 0;
+    ticket.resetSpecialDeals = read.Int(16) != 0;
+    ticket.resetTrophyHunt = read.Int(17) != 0;
+    return ticket;
+}
+
+} // namespace
+
+std::optional<SupportTicket> Store::FindTicket(const std::string& id) {
+    static const std::string sql = std::string(TicketColumns) + "WHERE id = ?";
+    Statement& read = Prepare(sql.c_str()).Bind(id);
+    std::optional<SupportTicket> ticket;
+    if (read.Step()) ticket = ReadTicket(read);
+    read.Reset();
+    return ticket;
+}
+
+std::optional<std::string> Store::TicketFromRequest(const std::string& address, const std::string& bodyHash,
+                                                    int64_t sinceSeconds) {
+    Statement& read = Prepare("SELECT id FROM tickets WHERE address = ? AND body_hash = ? AND created >= ? LIMIT 1");
+    read.Bind(address).Bind(bodyHash).Bind(sinceSeconds);
+    std::optional<std::string> id;
+    if (read.Step()) id = read.Text(0);
+    read.Reset();
+    return id;
+}
+
+int Store::TicketsFromAddress(const std::string& address, int64_t sinceSeconds) {
+    Statement& read = Prepare("SELECT COUNT(*) FROM tickets WHERE address = ? AND created >= ?");
+    read.Bind(address).Bind(sinceSeconds);
+    const int count = read.Step() ? int(read.Int(0)) : 0;
+    read.Reset();
+    return count;
+}
+
+std::vector<SupportTicket> Store::Tickets(bool openOnly) {
+    static const std::string open = std::string(TicketColumns) + "WHERE resolved = 0 ORDER BY created, id";
+    static const std::string all = std::string(TicketColumns) + "ORDER BY created, id";
+    Statement& read = Prepare(openOnly ? open.c_str() : all.c_str());
+    std::vector<SupportTicket> tickets;
+    while (read.Step())
+        tickets.push_back(ReadTicket(read));
+    return tickets;
+}
+
+bool Store::ResolveTicket(const SupportTicket& resolution) {
+    Prepare("UPDATE tickets SET resolved = ?, answer = ?, plate = ?, gems = ?, trophies = ?, reset_account = ?, "
+            "reset_challenges = ?, reset_cheating = ?, reset_season = ?, reset_special_deals = ?, "
+            "reset_trophy_hunt = ? WHERE id = ?")
+        .Bind(resolution.resolved)
+        .Bind(resolution.answer)
+        .Bind(resolution.plate)
+        .Bind(resolution.gems)
+        .Bind(resolution.trophies)
+        .Bind(resolution.resetAccount)
+        .Bind(resolution.resetChallenges)
+        .Bind(resolution.resetCheating)
+        .Bind(resolution.resetSeason)
+        .Bind(resolution.resetSpecialDeals)
+        .Bind(resolution.resetTrophyHunt)
+        .Bind(resolution.id)
+        .Run();
+    return sqlite3_changes(db) > 0;
+}
+
+namespace {
+
+constexpr const char* AuctionColumns = "SELECT id, pool, lane, sequence, reward_id, start, votes_left, votes_right, "
+                                       "next_left, next_right, pair_index, buyer FROM auctions ";
+
+template <class Row>
+Auction ReadAuction(const Row& read) {
+    Auction auction;
+    auction.id = read.Text(0);
+    auction.pool = read.Text(1);
+    auction.lane = read.Text(2);
+    auction.sequence = read.Int(3);
+    auction.rewardId = read.Text(4);
+    auction.startSeconds = read.Int(5);
+    auction.votesLeft = uint32_t(read.Int(6));
+    auction.votesRight = uint32_t(read.Int(7));
+    auction.nextLeft = read.Text(8);
+    auction.nextRight = read.Text(9);
+    auction.pairIndex = int(read.Int(10));
+    auction.buyer = read.Text(11);
+    return auction;
+}
+
+} // namespace
+
+std::optional<Auction> Store::LatestAuction(const std::string& pool, const std::string& lane) {
+    static const std::string sql =
+        std::string(AuctionColumns) + "WHERE pool = ? AND lane = ? ORDER BY sequence DESC LIMIT 1";
+    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(lane);
+    std::optional<Auction> auction;
+    if (read.Step()) auction = ReadAuction(read);
+    read.Reset();
+    return auction;
+}
+
+std::optional<Auction> Store::FindAuction(const std::string& id) {
+    static const std::string sql = std::string(AuctionColumns) + "WHERE id = ?";
+    Statement& read = Prepare(sql.c_str()).Bind(id);
+    std::optional<Auction> auction;
+    if (read.Step()) auction = ReadAuction(read);
+    read.Reset();
+    return auction;
+}
+
+void Store::SaveAuction(const Auction& auction) {
+    Prepare("INSERT OR REPLACE INTO auctions (id, pool, lane, sequence, reward_id, start, votes_left, votes_right, "
+            "next_left, next_right, pair_index, buyer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(auction.id)
+        .Bind(auction.pool)
+        .Bind(auction.lane)
+        .Bind(auction.sequence)
+        .Bind(auction.rewardId)
+        .Bind(auction.startSeconds)
+        .Bind(int64_t(auction.votesLeft))
+        .Bind(int64_t(auction.votesRight))
+        .Bind(auction.nextLeft)
+        .Bind(auction.nextRight)
+        .Bind(auction.pairIndex)
+        .Bind(auction.buyer)
+        .Run();
+}
+
+bool Store::AddVote(const std::string& auctionId, const std::string& voter, bool left) {
+    Prepare("INSERT OR IGNORE INTO auction_votes (auction_id, voter, left_side) VALUES (?, ?, ?)")
+        .Bind(auctionId)
+        .Bind(voter)
+        .Bind(left)
+        .Run();
+    if (sqlite3_changes(db) == 0) return false;
+    Prepare(left ? "UPDATE auctions SET votes_left = votes_left + 1 WHERE id = ?"
+                 : "UPDATE auctions SET votes_right = votes_right + 1 WHERE id = ?")
+        .Bind(auctionId)
+        .Run();
+    return true;
+}
+
+void Store::AddPurchase(const AuctionPurchase& purchase) {
+    Prepare("INSERT INTO auction_purchases (auction_id, pool, reward_id, user_id, name, plate, appearance, price, "
+            "payer, time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(purchase.auctionId)
+        .Bind(purchase.pool)
+        .Bind(purchase.rewardId)
+        .Bind(purchase.userId)
+        .Bind(purchase.name)
+        .Bind(purchase.plate)
+        .Bind(purchase.appearance)
+        .Bind(int64_t(purchase.price))
+        .Bind(purchase.payer)
+        .Bind(purchase.boughtSeconds)
+        .Run();
+}
+
+std::vector<AuctionPurchase> Store::RecentPurchases(const std::vector<std::string>& pools, int limit) {
+    Statement& read = Prepare("SELECT auction_id, pool, reward_id, user_id, name, plate, appearance, price, payer, "
+                              "time FROM auction_purchases WHERE pool = ? ORDER BY time DESC, rowid DESC LIMIT ?");
+    std::vector<AuctionPurchase> purchases;
+    for (const std::string& pool : pools) {
+        read.Reset().Bind(pool).Bind(limit);
+        while (read.Step()) {
+            AuctionPurchase purchase;
+            purchase.auctionId = read.Text(0);
+            purchase.pool = read.Text(1);
+            purchase.rewardId = read.Text(2);
+            purchase.userId = read.Text(3);
+            purchase.name = read.Text(4);
+            purchase.plate = read.Text(5);
+            purchase.appearance = read.Text(6);
+            purchase.price = uint32_t(read.Int(7));
+            purchase.payer = read.Int(8) != 0;
+            purchase.boughtSeconds = read.Int(9);
+            purchases.push_back(purchase);
+        }
+    }
+    return purchases;
+}
+
+} // namespace server

@@ -1,0 +1,112 @@
+#include "server/UdpListener.h"
+
+#include "server/Log.h"
+#include "server/Server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+
+/// Larger than any datagram the game sends (it cuts at 512 bytes), so a longer one is seen as such and dropped.
+constexpr size_t ReceiveBuffer = 2048;
+
+int BoundSocket(const std::string& address, uint16_t port) {
+    const int handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (handle < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) {
+        close(handle);
+        throw std::runtime_error("not an IPv4 address: " + address);
+    }
+    // No SO_REUSEADDR: a game on the same machine must never receive its own requests through a shared port.
+    if (bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+uint16_t PortOf(int handle) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(handle, reinterpret_cast<sockaddr*>(&local), &length);
+    return ntohs(local.sin_port);
+}
+
+} // namespace
+
+UdpListener::UdpListener(Server& server, std::string bindAddress)
+    : server(server), bindAddress(std::move(bindAddress)) {
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the listener's wake pipe");
+}
+
+UdpListener::~UdpListener() {
+    for (const int handle : {discoverySocket, workSocket, wake[0], wake[1]})
+        if (handle >= 0) close(handle);
+}
+
+void UdpListener::OpenDiscovery(uint16_t port) {
+    discoverySocket = BoundSocket(bindAddress, port);
+    if (discoverySocket < 0)
+        throw std::runtime_error("cannot bind UDP " + bindAddress + ":" + std::to_string(port) + ": " +
+                                 std::strerror(errno));
+}
+
+uint16_t UdpListener::OpenWork(uint16_t preferredPort) {
+    workSocket = BoundSocket(bindAddress, preferredPort);
+    if (workSocket < 0) {
+        Log(LogLevel::Warning, "UDP port " + std::to_string(preferredPort) + " is taken; the work port is a free one");
+        workSocket = BoundSocket(bindAddress, 0);
+    }
+    if (workSocket < 0) throw std::runtime_error("cannot bind a UDP work port on " + bindAddress);
+    return PortOf(workSocket);
+}
+
+void UdpListener::Stop() {
+    const char byte = 1;
+    // Called from a signal handler too: write() is safe there.
+    [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
+}
+
+void UdpListener::Receive(int socket) {
+    uint8_t buffer[ReceiveBuffer];
+    sockaddr_in source{};
+    socklen_t length = sizeof source;
+    const ssize_t received =
+        recvfrom(socket, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), &length);
+    if (received <= 0 || size_t(received) > wire::MaxDatagram) return;
+    char ip[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &source.sin_addr, ip, sizeof ip);
+    const Address from{ip, ntohs(source.sin_port)};
+    for (const auto& reply : server.OnDatagram(std::span(buffer, size_t(received)), from))
+        sendto(socket, reply.data(), reply.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), length);
+}
+
+void UdpListener::Run() {
+    pollfd watched[3] = {{wake[0], POLLIN, 0}, {discoverySocket, POLLIN, 0}, {workSocket, POLLIN, 0}};
+    while (true) {
+        if (poll(watched, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            Log(LogLevel::Error, std::string("the UDP listener stopped: ") + std::strerror(errno));
+            return;
+        }
+        if (watched[0].revents) return;
+        for (int index = 1; index < 3; ++index)
+            if (watched[index].fd >= 0 && (watched[index].revents & POLLIN)) Receive(watched[index].fd);
+    }
+}
+
+} // namespace server

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the game server does with bytes from the network, for the fuzz target and for the replay of its corpus by the
+// tests: any datagram or HTTP body must be answered or dropped, never crash the server or break its store.
+//
+// Input: one byte of mode (bit 0: over HTTP; bits 1-2: which of three senders; bit 3: the clock moves a minute;
+// bit 4: the HTTP path names an unknown port), then the datagram or body.
+#include "server/Clock.h"
+#include "server/Server.h"
+#include "server/Store.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace serverfuzz {
+
+struct Rig {
+    server::ManualClock clock{int64_t(1'800'000'000) * 1000};
+    server::Store store{":memory:"};
+    std::unique_ptr<server::Server> game;
+
+    Rig() {
+        server::ServerSettings settings;
+        settings.maxFriendCount = 3;
+        server::AuctionPool pool;
+        pool.name = "Pool";
+        pool.lowestLeague = 0;
+        pool.highestLeague = 19;
+        pool.cooldownSeconds = 60;
+        pool.pairs = {{"A", "B"}, {"B", "G"}};
+        pool.items = {{"A", 0, 100, 1}, {"B", 0, 50, 2}, {"G", 10, 1000, 5}};
+        settings.auctionPools.push_back(pool);
+        game = std::make_unique<server::Server>(store, settings, clock, server::Endpoints{});
+        // The fuzzer sends far more than any sender may: the rate caps would stop it at the door.
+        game->Limits().unproven = {1e12, 1e12};
+        game->Limits().proven = {1e12, 1e12};
+        // One sender is proven, as after an HTTP exchange.
+        game->Limits().NoteProven("127.0.0.1", clock.UnixSeconds());
+    }
+};
+
+inline Rig& TheRig() {
+    static Rig rig;
+    return rig;
+}
+
+inline void Process(std::span<const uint8_t> input) {
+    if (input.empty()) return;
+    Rig& rig = TheRig();
+    const uint8_t mode = input[0];
+    const std::span<const uint8_t> bytes = input.subspan(1);
+    const std::string ip = "127.0.0." + std::to_string(1 + ((mode >> 1) & 3));
+    if (mode & 8) rig.clock.AdvanceSeconds(60);
+    if (mode & 1) {
+        const server::Endpoints endpoints = rig.game->CurrentEndpoints();
+        const uint16_t port =
+            (mode & 16) ? 1234 : uint16_t((mode & 32 ? endpoints.discoveryPort : endpoints.workPort) + 1);
+        rig.game->OnHttp("/app/127.0.0.2/" + std::to_string(port), bytes, ip);
+    } else {
+        rig.game->OnDatagram(bytes, server::Address{ip, uint16_t(40000 + (mode >> 6))});
+    }
+}
+
+} // namespace serverfuzz

@@ -1,0 +1,52 @@
+#include "server/ServerSettings.h"
+#include "core/ServerExport.h"
+#include "engine/assets/Assets.h"
+#include "engine/scene/World.h"
+#include "net/wire/ServerMessages.h"
+#include "server/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace servertest;
+
+TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
+    engine::World world;
+    engine::Assets& assets =
+        world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+    const server::ServerSettings settings =
+        server::ServerSettings::Parse(ServerExport::GameSettingsJson(assets), ServerExport::AuctionsJson(assets));
+    EXPECT_EQ(settings.maxFriendCount, 30);
+    EXPECT_EQ(settings.dailyChallengeName, "DailySprint");
+    ASSERT_EQ(settings.auctionPools.size(), 3u);
+    const server::AuctionPool* rookies = nullptr;
+    for (const server::AuctionPool& pool : settings.auctionPools)
+        if (pool.name.find("Rookies") != std::string::npos) rookies = &pool;
+    ASSERT_TRUE(rookies);
+    // The pool's file names "League3" to "League8": league indexes 2 to 7.
+    EXPECT_EQ(rookies->lowestLeague, 2);
+    EXPECT_EQ(rookies->highestLeague, 7);
+    EXPECT_EQ(rookies->cooldownSeconds, 1800);
+    ASSERT_TRUE(rookies->Find("R_GEMS_60"));
+    EXPECT_EQ(rookies->Find("R_GEMS_60")->gemReward, 60);
+    EXPECT_EQ(rookies->Find("R_GEMS_60")->priceDropPerSecond, 25);
+    for (const auto& [left, right] : rookies->pairs) {
+        EXPECT_TRUE(rookies->Find(left)) << left;
+        EXPECT_TRUE(rookies->Find(right)) << right;
+    }
+}
+
+TEST(ServerLimits, ASenderThatProvedNothingIsHeldToASmallRate) {
+    LoopbackServer server;
+    const server::Address forged{"198.51.100.7", 9339};
+    const Bytes discovery = wire::Encode(wire::Discovery{}, 1, wire::Platform::Other);
+    size_t answered = 0;
+    for (int request = 0; request < 200; ++request)
+        answered += server.game->OnDatagram(discovery, forged).size();
+    EXPECT_EQ(answered, size_t(server.game->Limits().unproven.burst));
+    server.clock.AdvanceSeconds(1);
+    EXPECT_FALSE(server.game->OnDatagram(discovery, forged).empty()) << "the allowance comes back with time";
+}
+
+} // namespace
