@@ -287,11 +287,14 @@ int main(int argc, char** argv) {
             ContactSheet(shots, 6).SavePng(out);
             std::printf("sheet %s\n", out.string().c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skarvole_zones: %s\n", error.what());
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
         return 1;
     }
+    // Only once the game has shut down: it keeps its clock in the folder as it ends.
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return 0;
 }
