@@ -13,6 +13,8 @@
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -48,8 +50,13 @@ int main(int argc, char** argv) {
         // The game servers: the settings' host unless the command line names another, or none at all.
         GameNetwork::ServerChoice = options->Server;
         engine::Application application(std::move(*options));
+        // The driver prints the profile; the access token is the player's secret and is printed as hidden.
         application.Ports().Profile = [] {
-            return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");
+            if (!Game::gamePlayer) return std::string("null");
+            nlohmann::ordered_json profile = nlohmann::ordered_json::parse(Game::gamePlayer->ToJson());
+            if (profile.contains("AccessToken") && !profile["AccessToken"].get<std::string>().empty())
+                profile["AccessToken"] = "(hidden)";
+            return profile.dump();
         };
         application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
         engine::World& world = application.GetWorld();
