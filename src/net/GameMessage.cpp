@@ -404,16 +404,7 @@ GameMessage::ChallengeRaceRecord GameMessage::ChallengeRace(const std::vector<ui
 }
 
 std::pair<int32_t, int32_t> GameMessage::ChallengeRaceSlot(const std::vector<uint8_t>& reply) {
-    BinaryReader in(reply);
-    in.ReadByte();
-    in.ReadByte();
-    in.ReadSByte();
-    for (int skipped = 0; skipped < 3; ++skipped)
-        BinaryStreamExtensions::ReadShortString(in);
-    in.ReadByte();
-    BinaryStreamExtensions::ReadShortString(in);
-    const int32_t slot = in.ReadByte();
-    const int32_t side = in.ReadSByte();
+    const auto [slot, side] = wire::ReadChallengeRaceSlot(reply);
     return {slot, side};
 }
 

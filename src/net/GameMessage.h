@@ -75,6 +75,8 @@ public:
     }
     /// Takes the request out of the live network client's queue.
     void Cancel();
+    // The sending rules below read the network client's watch and mode: they are defined beside it, in
+    // GameMessageSending.cpp.
     void MarkSent();
     /// Makes a sent reliable request due at once, as at a newly picked server. A request never sent stays unsent.
     void ResetCounters();

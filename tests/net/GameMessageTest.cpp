@@ -8,7 +8,11 @@
 #include "net/MessageQueue.h"
 #include "net/MultiResponseMessage.h"
 #include "net/wire/Checksum.h"
+#include "net/wire/Fields.h"
+#include "net/wire/ServerMessages.h"
+#include "profile/Compression.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 #include "race/replay/CarRecordSave.h"
 #include "ui/LHelp.h"
 
@@ -203,6 +207,23 @@ TEST_F(Messages, ATicketReplyResetsTheAccountOnlyForItsOneAction) {
         EXPECT_FALSE(result.ResetSpecialDeals);
         EXPECT_TRUE(result.ResetTrophyHunt);
     }
+}
+
+TEST_F(Messages, ATicketCarriesTheTextsAndTheWholeProfileAndStatisticsDeflated) {
+    Player().Name = "Ann";
+    Player().AccessToken = "tok-123";
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    Game::lowImportantData->SessionRaces = 7;
+    GameMessage ticket = Request(GameMessage::Type::SupportTicket);
+    GameMessage::CreateSupportTicket(ticket, "Lost my car", "Garage");
+
+    const auto body = wire::Decode<wire::CreateSupportTicket>(ticket.Body);
+    EXPECT_EQ(body.platform, 2);
+    EXPECT_EQ(body.body.message, "Lost my car");
+    EXPECT_EQ(body.body.context, "Garage");
+    // The servers read the profile as saved, token included (which is why the body is never logged).
+    EXPECT_EQ(Compression::DeCompressString(body.body.profile), Player().ToJson());
+    EXPECT_NE(Compression::DeCompressString(body.body.statistics).find("\"SessionRaces\":7"), std::string::npos);
 }
 
 // ---- Challenges, the daily challenge, seasons and the map challenge ----
@@ -412,6 +433,26 @@ TEST_F(Messages, TheQueueDropsAnEqualRequestOnlyWhenAskedAndADefaultHandlerTakes
 
     queue.RegisterDefaultHandler(GameMessage::Type::SimpleStatus, nullptr);
     EXPECT_FALSE(queue.DefaultHandler(GameMessage::Type::SimpleStatus));
+}
+
+TEST_F(Messages, ARequestWaitingForMorePartsOrGivenAReplyThatDoesNotReadStaysQueued) {
+    MessageQueue queue;
+    auto status = std::make_shared<GameMessage>(
+        GameMessage::Type::SimpleStatus, [](const Bytes& reply) { return GameMessage::SimpleStatus(reply) == 1; }, true,
+        GameMessage::TransportMode::Any);
+    GameMessage::GeoLocation(*status);
+    queue.Send(status, false);
+
+    EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId, 0}), status) << "handed back to restart its resend timer";
+    EXPECT_TRUE(queue.IsQueued(*status));
+    {
+        testsupport::ExpectedErrors errors;
+        EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId}), nullptr);
+        EXPECT_TRUE(errors.Contains("SimpleStatus"));
+    }
+    EXPECT_TRUE(queue.IsQueued(*status));
+    EXPECT_EQ(queue.Deliver(Bytes{21, status->MessageWeakId, 1}), nullptr);
+    EXPECT_FALSE(queue.IsQueued(*status));
 }
 
 } // namespace

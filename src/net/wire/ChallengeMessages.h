@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// Layouts of the challenge, daily challenge, season and map challenge messages (see `ServerMessages.h`).
@@ -84,6 +86,10 @@ struct ChallengeRace {
         io.Bytes(self.replay);
     }
 };
+
+/// Only the slot and side of a `ChallengeRace` datagram: the fields before them are passed over unread, so a time
+/// stamp that is no number does not fail it. Throws `EndOfDataError` when the datagram ends first.
+std::pair<uint8_t, int8_t> ReadChallengeRaceSlot(std::span<const uint8_t> datagram);
 
 /// The daily challenge board, asked part by part. Signed.
 struct GetDailyChallenge {

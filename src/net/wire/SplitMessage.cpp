@@ -31,7 +31,7 @@ std::optional<std::vector<uint8_t>> Reassembly::Add(const Framed<SplitMessage>& 
     const SplitMessage& body = part.body;
     if (body.partCount == 0 || body.partId >= body.partCount || body.partCount > MaxParts) return std::nullopt;
     auto set = std::find_if(sets.begin(), sets.end(), [&](const Set& known) {
-        return known.weakId == part.weakId && known.identifier == body.identifier;
+        return known.identifier == body.identifier && (!partsShareWeakId || known.weakId == part.weakId);
     });
     if (set == sets.end()) {
         if (sets.size() >= MaxSets) sets.erase(sets.begin());

@@ -39,15 +39,19 @@ std::vector<std::vector<uint8_t>> SlicePayloads(std::span<const uint8_t> datagra
 /// The parts of a long reply as the servers send it: every part with the reply's weak id.
 std::vector<std::vector<uint8_t>> CutReply(std::span<const uint8_t> datagram, uint8_t weakId, int32_t identifier);
 
-/// The sets of parts being received, each until it is whole or too old. Parts of one set share weak id and
-/// identifier. A part that cannot belong to its set (its id not below the count, a count of 0, or a count other than
-/// the set's) is dropped, as is a set of more than `MaxParts` parts.
+/// The sets of parts being received, each until it is whole or too old. The parts of a reply share weak id and
+/// identifier; the parts of a request each have their own weak id, so a server joins them by identifier alone (one
+/// reassembly per sender). A part that cannot belong to its set (its id not below the count, a count of 0, or a count
+/// other than the set's) is dropped, as is a set of more than `MaxParts` parts.
 class Reassembly {
 public:
     /// Sets kept at once; a further set drops the oldest, so a flood of first parts cannot grow without end.
     static constexpr size_t MaxSets = 64;
     /// Parts of one set: half a megabyte, far above the longest reply (a replay of at most 16 KB in its record).
     static constexpr size_t MaxParts = 1024;
+
+    /// `partsShareWeakId`: true for replies (the game's side), false for requests (the servers' side).
+    explicit Reassembly(bool partsShareWeakId = true) : partsShareWeakId(partsShareWeakId) {}
 
     /// Takes one part received at `now` (seconds); answers the whole datagram when the part completed its set.
     std::optional<std::vector<uint8_t>> Add(const Framed<SplitMessage>& part, double now);
@@ -66,6 +70,7 @@ private:
     };
     static std::vector<uint8_t> Join(const Set& set);
 
+    bool partsShareWeakId = true;
     std::vector<Set> sets;
 };
 

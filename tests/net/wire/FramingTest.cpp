@@ -112,6 +112,12 @@ TEST(WireSplit, PartsReassembleInPartOrderWhateverOrderTheyArriveIn) {
     EXPECT_EQ(received.Add(Part(6, 1, 0, 1, {8, 8}), 0.5), (Bytes{8, 8})) << "a one-part set is whole at once";
 }
 
+TEST(WireSplit, ARequestsPartsEachWithTheirOwnWeakIdJoinByIdentifierOnTheServersSide) {
+    wire::Reassembly received(false);
+    EXPECT_FALSE(received.Add(Part(10, 77, 1, 2, {2}), 0.0));
+    EXPECT_EQ(received.Add(Part(11, 77, 0, 2, {1}), 0.0), (Bytes{1, 2}));
+}
+
 TEST(WireSplit, PartsThatCannotBelongToTheirSetAreDroppedAndOldSetsExpire) {
     wire::Reassembly received;
     EXPECT_FALSE(received.Add(Part(1, 5, 3, 3, {1}), 0.0)) << "part id not below the count";
