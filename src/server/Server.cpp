@@ -125,8 +125,6 @@ std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> da
         joining.erase(sender);
         return std::nullopt;
     }
-    // The game sends each part with a weak id of its own: a sender's parts belong together by identifier alone.
-    part.weakId = 0;
     std::optional<std::vector<uint8_t>> whole = set.parts.Add(part, now);
     if (whole) {
         set.bytes = whole->size() <= set.bytes ? set.bytes - whole->size() : 0;

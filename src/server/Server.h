@@ -79,7 +79,8 @@ private:
         int64_t expires = 0;
     };
     struct Joining {
-        wire::Reassembly parts;
+        /// The game sends each part of a request with a weak id of its own: they belong together by identifier.
+        wire::Reassembly parts{false};
         size_t bytes = 0;
         double lastSeconds = 0;
     };
