@@ -26,6 +26,7 @@
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
+#include "ui/UIAnim.h"
 #include "ui/WidgetLinks.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,10 @@ protected:
     void Tap() {
         PopupRevealCard* reveal = ui::Singleton<PopupRevealCard>::Instance().Get();
         ASSERT_NE(reveal, nullptr);
-        reveal->OnTap();
+        // A tap while the item still counts up only hurries the count: wait for it as a player would.
+        for (int frame = 0; frame < 600 && reveal->WaitingAnim && reveal->WaitingAnim->IsAnimating(); ++frame)
+            game.Frames(1);
+        reveal->OnNext();
         game.Frames(2);
     }
 };
