@@ -27,8 +27,7 @@
 COMPONENT(ChestItem, BASE(ui::MPBehaviour<>),
           FIELDS(IconSmall, IconMiddle, IconBig, Frame, FrameOpen, FrameOpening, FrameLocked, TimeGroup, TimeText,
                  OPTIONAL(TimeIcon), PriceGroup, PriceText, OPTIONAL(AdGroup), OPTIONAL(ShortenByAdText), ActionGroup,
-                 StartActionGroup, LockedGroup, LockedText, StreakGroup, StreakText, DistanceCount,
-                 DistanceCountText),
+                 StartActionGroup, LockedGroup, LockedText, StreakGroup, StreakText, DistanceCount, DistanceCountText),
           HANDLERS(OnOpen));
 
 namespace {
@@ -112,9 +111,9 @@ bool ChestItem::AnotherUnlocking(const Chest& chest) {
 }
 
 void ChestItem::ShowOnly(std::initializer_list<engine::Object*> shown) {
-    const engine::Ref<engine::Object> parts[] = {Frame,     FrameOpen,   FrameOpening,     FrameLocked,
-                                                 TimeGroup, PriceGroup,  AdGroup,          ActionGroup,
-                                                 StartActionGroup, LockedGroup, StreakGroup};
+    const engine::Ref<engine::Object> parts[] = {Frame,      FrameOpen, FrameOpening, FrameLocked,      TimeGroup,
+                                                 PriceGroup, AdGroup,   ActionGroup,  StartActionGroup, LockedGroup,
+                                                 StreakGroup};
     for (const engine::Ref<engine::Object>& part : parts)
         if (engine::Object* object = part.Get())
             object->SetActive(std::find(shown.begin(), shown.end(), object) != shown.end());

@@ -9,6 +9,7 @@
 
 #include <boost/describe/enum_from_string.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -143,22 +144,60 @@ Color32 Darker(Color32 colour, float factor) {
             colour.A};
 }
 
+/// A heap of gold inside the box: a low faceted mound with a few coins standing proud of it.
+void Treasure(FlatMesh& mesh, float floor, float halfWidth, float halfDepth) {
+    constexpr int Facets = 10;
+    const Vec3 peak{0, floor + 0.36f, 0};
+    const Vec3 inside{0, floor - 1.0f, 0};
+    for (int facet = 0; facet < Facets; ++facet) {
+        const float from = 2 * std::numbers::pi_v<float> * float(facet) / Facets;
+        const float to = 2 * std::numbers::pi_v<float> * float(facet + 1) / Facets;
+        const Vec3 a{std::cos(from) * halfWidth * 0.92f, floor, std::sin(from) * halfDepth * 0.92f};
+        const Vec3 b{std::cos(to) * halfWidth * 0.92f, floor, std::sin(to) * halfDepth * 0.92f};
+        const Vec3 ridgeA = (a + peak) * 0.5f + Vec3(0, 0.06f, 0);
+        const Vec3 ridgeB = (b + peak) * 0.5f + Vec3(0, 0.06f, 0);
+        mesh.Quad(a, b, ridgeB, ridgeA, facet % 2 ? Gold : Darker(Gold, 0.85f), inside);
+        mesh.Triangle(ridgeA, ridgeB, peak, facet % 2 ? PaleGold : Gold, inside);
+    }
+    for (float x : {-0.45f, 0.1f, 0.5f}) {
+        const float z = x * 0.4f;
+        mesh.Box({x - 0.09f, floor + 0.2f, z - 0.02f}, {x + 0.09f, floor + 0.42f, z + 0.02f}, PaleGold);
+    }
+}
+
 /// The box: body, a darker rim under the lid, two upright bands, corner caps, a lock plate with its jewel.
 std::shared_ptr<engine::Mesh> Base(std::string_view name, const ChestPaint& paint) {
     FlatMesh mesh;
     const float halfWidth = Width * 0.5f;
     const float halfDepth = Depth * 0.5f;
-    mesh.Box({-halfWidth, 0, -halfDepth}, {halfWidth, BaseHeight, halfDepth}, paint.Body);
+    // Four walls around a dark inside, so that an open lid shows the treasure heaped in it.
+    constexpr float Wall = 0.09f;
+    mesh.Box({-halfWidth, 0, -halfDepth}, {halfWidth, BaseHeight, -halfDepth + Wall}, paint.Body);
+    mesh.Box({-halfWidth, 0, halfDepth - Wall}, {halfWidth, BaseHeight, halfDepth}, paint.Body);
+    mesh.Box({-halfWidth, 0, -halfDepth}, {-halfWidth + Wall, BaseHeight, halfDepth}, paint.Body);
+    mesh.Box({halfWidth - Wall, 0, -halfDepth}, {halfWidth, BaseHeight, halfDepth}, paint.Body);
+    mesh.Box({-halfWidth + Wall, 0, -halfDepth + Wall}, {halfWidth - Wall, BaseHeight - 0.3f, halfDepth - Wall},
+             Darker(paint.Body, 0.35f));
+    Treasure(mesh, BaseHeight - 0.3f, halfWidth - Wall, halfDepth - Wall);
     // The rim the lid closes on.
-    mesh.Box({-halfWidth - Bulge, BaseHeight - 0.1f, -halfDepth - Bulge},
-             {halfWidth + Bulge, BaseHeight, halfDepth + Bulge}, Darker(paint.Body, 0.7f));
+    const Color32 rim = Darker(paint.Body, 0.7f);
+    const float rimLow = BaseHeight - 0.1f;
+    mesh.Box({-halfWidth - Bulge, rimLow, -halfDepth - Bulge}, {halfWidth + Bulge, BaseHeight, -halfDepth + Wall}, rim);
+    mesh.Box({-halfWidth - Bulge, rimLow, halfDepth - Wall}, {halfWidth + Bulge, BaseHeight, halfDepth + Bulge}, rim);
+    mesh.Box({-halfWidth - Bulge, rimLow, -halfDepth}, {-halfWidth + Wall, BaseHeight, halfDepth}, rim);
+    mesh.Box({halfWidth - Wall, rimLow, -halfDepth}, {halfWidth + Bulge, BaseHeight, halfDepth}, rim);
     // A plinth, so the chest does not look glued to the floor.
     mesh.Box({-halfWidth - Bulge, 0, -halfDepth - Bulge}, {halfWidth + Bulge, 0.08f, halfDepth + Bulge},
              Darker(paint.Body, 0.55f));
     for (float side : {-1.0f, 1.0f}) {
         const float centre = side * BandInset;
-        mesh.Box({centre - BandWidth * 0.5f, 0.0f, -halfDepth - Bulge * 1.6f},
-                 {centre + BandWidth * 0.5f, BaseHeight, halfDepth + Bulge * 1.6f}, paint.Band);
+        // Straps down the front and the back, joined under the box.
+        for (float end : {-1.0f, 1.0f}) {
+            const float outer = end * (halfDepth + Bulge * 1.6f);
+            const float inner = end * (halfDepth - Wall * 0.5f);
+            mesh.Box({centre - BandWidth * 0.5f, 0.0f, std::min(outer, inner)},
+                     {centre + BandWidth * 0.5f, BaseHeight, std::max(outer, inner)}, paint.Band);
+        }
         for (float end : {-1.0f, 1.0f}) {
             const float x = side * (halfWidth - CornerCap * 0.5f);
             const float z = end * (halfDepth - CornerCap * 0.5f);
@@ -196,6 +235,11 @@ std::shared_ptr<engine::Mesh> Lid(std::string_view name, const ChestPaint& paint
         }
     };
     shell(-halfWidth, halfWidth, 0.0f, paint.Body);
+    // The underside, seen once the lid stands open.
+    for (int step = 0; step < LidSegments; ++step)
+        mesh.Quad(ArchPoint(step, -halfWidth, -0.05f), ArchPoint(step + 1, -halfWidth, -0.05f),
+                  ArchPoint(step + 1, halfWidth, -0.05f), ArchPoint(step, halfWidth, -0.05f), Darker(paint.Body, 0.45f),
+                  Vec3(0, LidRise * 2.0f, -Depth * 0.5f) + Vec3(0, 4, 0));
     // The lid's two ends, fanned from the middle of the arch's foot.
     for (float x : {-halfWidth, halfWidth}) {
         const Vec3 foot{x, 0.0f, -Depth * 0.5f};
