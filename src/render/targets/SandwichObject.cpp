@@ -25,10 +25,12 @@ constexpr float Sharpness = 1.5f;
 std::shared_ptr<engine::RenderTarget> SandwichObject::PrepareTexture(engine::Vec2 size) {
     const int width = int(std::nearbyint(size.x));
     const int height = int(std::nearbyint(size.y));
-    if (rt && rt->Width() == width && rt->Height() == height) return rt;
-    rt.reset();
-    if (width <= 0 || height <= 0) return nullptr;
-    rt = std::make_shared<engine::RenderTarget>(width, height, engine::RenderTargetOptions{});
+    if (!rt || rt->Width() != width || rt->Height() != height) {
+        rt.reset();
+        if (width <= 0 || height <= 0) return nullptr;
+        rt = std::make_shared<engine::RenderTarget>(width, height, engine::RenderTargetOptions{});
+    }
+    // Offered each time: the picture outlives a world, and the next world's renderer must know it too.
     if (engine::RenderWorld* renderer = engine::RenderWorld::Current())
         renderer->ProvideInterfaceTexture(InterfaceName, rt->ColorTexture());
     return rt;
