@@ -196,6 +196,27 @@ TEST_F(MainScreenPopups, KeptRewardsShowOneAtATimeEachCreditedAsItOpens) {
     EXPECT_NE(std::ranges::find(player->ToUnlockPlates, "65_Fury"), player->ToUnlockPlates.end());
 }
 
+TEST_F(MainScreenPopups, AnOwnedPlateTurnsIntoGemsShownOnThePopupAndARedrawGrantsNothingMore) {
+    player->UnlockedPlates.push_back("64_Bison");
+    auto reward = std::make_shared<TrophyHuntReward>();
+    reward->Plate = "64_Bison";
+    player->UnprocessedRewards.push_back(reward);
+    player->HardCurrency = 10;
+    Open();
+    PopupSpecialReward* popup = ui::Singleton<PopupSpecialReward>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    const int64_t gems = Game::settings().PlateConversionGems;
+    ASSERT_GT(gems, 0);
+    EXPECT_EQ(player->HardCurrency, 10 + gems);
+    EXPECT_TRUE(popup->ConversionObject->ActiveSelf());
+    EXPECT_TRUE(popup->ConversionResultHC->ActiveSelf());
+    EXPECT_FALSE(popup->ConversionResultSC->ActiveSelf());
+    EXPECT_EQ(popup->ConvesionResult->Content, std::to_string(gems));
+    Game::RefreshLanguage();
+    game.Frames(2);
+    EXPECT_EQ(player->HardCurrency, 10 + gems) << "a language change redraws the reward without paying it again";
+}
+
 TEST_F(MainScreenPopups, AuctionRewardsArePresentedOneAfterTheOtherPopupClosed) {
     player->auctionRewards = {PlateReward("64_Bison"), PlateReward("65_Fury")};
     Open();
