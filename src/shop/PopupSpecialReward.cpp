@@ -13,6 +13,7 @@
 #include "profile/GamePlayer.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/WidgetLinks.h"
 
@@ -21,7 +22,8 @@
 COMPONENT(PopupSpecialReward, BASE(ui::MPBehaviour<>),
           FIELDS(popup, Title, Description, Picture, OPTIONAL(ConversionObject), OPTIONAL(ConversionResultHC),
                  OPTIONAL(ConversionResultSC), OPTIONAL(ConvesionResult), OPTIONAL(CarFrame), OPTIONAL(CarFrameImage),
-                 OPTIONAL(CarIcon), OPTIONAL(CarDecoration), OPTIONAL(CarCount)));
+                 OPTIONAL(CarIcon), OPTIONAL(CarDecoration), OPTIONAL(CarCount)),
+          HANDLERS(OnOk));
 
 namespace {
 
@@ -130,6 +132,10 @@ void PopupSpecialReward::Assign(Data conf) {
         BindConversion(gems, true);
     else
         BindConversion(coins, false);
+}
+
+void PopupSpecialReward::OnOk() {
+    PopupSystem::HideAllPopupsEverywhere();
 }
 
 void PopupSpecialReward::ReAssign() {

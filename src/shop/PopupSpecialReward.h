@@ -43,6 +43,8 @@ public:
     using ui::MPBehaviour<TrophyHuntReward>::Assign;
     /// A redraw (a language change) shows the reward again without granting it again.
     void ReAssign() override;
+    /// The OK button: closes the popup.
+    void OnOk();
     /// Shows the amount an owned item turned into; none hides the area.
     void BindConversion(int64_t count, bool gems);
 
