@@ -6,18 +6,24 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "model/MetaGame.h"
 #include "model/SkinData.h"
 #include "profile/GamePlayer.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
-COMPONENT(PopupSpecialReward, BASE(ui::MPBehaviour<>), FIELDS(popup, Title, Description, Picture));
+COMPONENT(PopupSpecialReward, BASE(ui::MPBehaviour<>),
+          FIELDS(popup, Title, Description, Picture, OPTIONAL(ConversionObject), OPTIONAL(ConversionResultHC),
+                 OPTIONAL(ConversionResultSC), OPTIONAL(ConvesionResult), OPTIONAL(CarFrame), OPTIONAL(CarFrameImage),
+                 OPTIONAL(CarIcon), OPTIONAL(CarDecoration), OPTIONAL(CarCount)),
+          HANDLERS(OnOk));
 
 namespace {
 
@@ -111,12 +117,65 @@ void PopupSpecialReward::Assign(Data conf) {
     ui::MPBehaviour<TrophyHuntReward>::Assign(conf);
     if (!conf) return;
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (player && Game::metaGame) conf->CreditItem(*player, Game::settings(), *Game::metaGame);
-    const Shown shown = Describe(*conf);
+    int64_t coinsBefore = 0, gemsBefore = 0;
+    if (player) {
+        coinsBefore = player->SoftCurrency;
+        gemsBefore = player->HardCurrency;
+    }
+    if (player && Game::metaGame && granted != conf) conf->CreditItem(*player, Game::settings(), *Game::metaGame);
+    granted = conf;
+    Show(*conf);
+    // What an owned item (or the cards a car cannot use) turned into, as the purse changed.
+    const int64_t gems = player ? player->HardCurrency - gemsBefore : 0;
+    const int64_t coins = player ? player->SoftCurrency - coinsBefore : 0;
+    if (gems > 0)
+        BindConversion(gems, true);
+    else
+        BindConversion(coins, false);
+}
+
+void PopupSpecialReward::OnOk() {
+    PopupSystem::HideAllPopupsEverywhere();
+}
+
+void PopupSpecialReward::ReAssign() {
+    if (const std::shared_ptr<TrophyHuntReward> reward = AssignedTo()) Show(*reward);
+}
+
+void PopupSpecialReward::BindConversion(int64_t count, bool gems) {
+    engine::Object* area = ConversionObject.Get();
+    if (count <= 0) {
+        if (area) area->SetActive(false);
+        return;
+    }
+    if (ConvesionResult) CodeExtensions::SetText(ConvesionResult.Get(), LHelp::FormatCurrency(count));
+    if (engine::Object* icon = ConversionResultHC.Get()) icon->SetActive(gems);
+    if (engine::Object* icon = ConversionResultSC.Get()) icon->SetActive(!gems);
+    if (area) area->SetActive(true);
+}
+
+void PopupSpecialReward::Show(const TrophyHuntReward& reward) {
+    const Shown shown = Describe(reward);
     if (Title) CodeExtensions::SetText(Title.Get(), shown.title);
     if (Description) CodeExtensions::SetText(Description.Get(), shown.description);
+    const bool cards = reward.GrantedKind() == Kind::Cards;
     if (engine::Image* picture = Picture.Get()) {
-        picture->GetObject().SetActive(shown.sprite != nullptr);
+        picture->GetObject().SetActive(shown.sprite != nullptr && !cards);
         if (shown.sprite) picture->SetSprite(engine::Asset<engine::Sprite>(shown.spriteName, shown.sprite));
     }
+    if (engine::Object* frame = CarFrame.Get()) frame->SetActive(cards);
+    if (!cards || !Game::metaGame || !Game::metaGame->_Cards) return;
+    const std::string car = CarName(reward.Card);
+    const std::string rarity =
+        boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(reward.Card).Rarity, "Tier1");
+    auto show = [](const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
+                   const std::string& name) {
+        if (engine::Image* target = image.Get())
+            if (std::shared_ptr<engine::Sprite> sprite = FromSet(set, name))
+                target->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+    };
+    show(CarFrameImage, Game::rarityBGs, rarity);
+    show(CarDecoration, Game::rarityDecorations, rarity);
+    show(CarIcon, Game::cardArt, car);
+    if (CarCount) CodeExtensions::SetText(CarCount.Get(), "x" + std::to_string(reward.CardCount));
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class Object;
 class Text;
 } // namespace engine
 
@@ -28,9 +29,27 @@ public:
     /// The reward's own name or amount ("x3 Safari").
     engine::Ref<engine::Text> Description;
     engine::Ref<engine::Image> Picture;
+    /// An item already owned comes as gems or coins: the area shows the amount with its currency's icon.
+    engine::Ref<engine::Object> ConversionObject, ConversionResultHC, ConversionResultSC;
+    engine::Ref<engine::Text> ConvesionResult;
+    /// A card reward shows as a card: the car on its rarity's frame, and the count.
+    engine::Ref<engine::Object> CarFrame;
+    engine::Ref<engine::Image> CarFrameImage, CarIcon, CarDecoration;
+    engine::Ref<engine::Text> CarCount;
 
     bool CreateWhileInactive() const override { return true; }
     /// Credits the reward to the hub's player and shows it.
     void Assign(Data conf) override;
     using ui::MPBehaviour<TrophyHuntReward>::Assign;
+    /// A redraw (a language change) shows the reward again without granting it again.
+    void ReAssign() override;
+    /// The OK button: closes the popup.
+    void OnOk();
+    /// Shows the amount an owned item turned into; none hides the area.
+    void BindConversion(int64_t count, bool gems);
+
+private:
+    void Show(const TrophyHuntReward& reward);
+    /// The reward this popup granted last: drawing it again grants nothing.
+    std::shared_ptr<TrophyHuntReward> granted;
 };

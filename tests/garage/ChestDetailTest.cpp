@@ -42,7 +42,7 @@ protected:
     std::string Shown() const {
         std::string names;
         for (auto [name, group] : {std::pair{"start", &popup->StartOpeningGroup},
-                                   {"queue", &popup->QueueGroup},
+                                   {"queue", &popup->AnotherUnlockingGroup},
                                    {"skip", &popup->SpeedUpGroup},
                                    {"open", &popup->OpenNowGroup}})
             if ((*group)->ActiveSelf()) names += std::string(name) + " ";
@@ -105,6 +105,45 @@ TEST_F(ChestDetail, SkippingTheWaitTakesTheGemsOnceAndOpensTheChest) {
     EXPECT_TRUE(unlocking->rewarded);
     popup->OnSpeedUp();
     EXPECT_EQ(player->HardCurrency, 5) << "an opened chest is not paid for again";
+}
+
+TEST_F(ChestDetail, ARewardPreviewOffersNeitherBuyingNorOpeningAndOpeningItAnywayGivesNothing) {
+    auto preview = std::make_shared<Chest>();
+    preview->type = schema::MetaGame::Free;
+    preview->preview = true;
+    popup->Assign(preview);
+    EXPECT_FALSE(popup->OpenNowGroup->ActiveSelf());
+    EXPECT_FALSE(popup->BuyGroup->ActiveSelf());
+    popup->OnOpenNow();
+    EXPECT_TRUE(player->OpeningCards.empty()) << "a preview is never opened";
+    EXPECT_TRUE(player->FSPacks.empty());
+}
+
+TEST_F(ChestDetail, BuyingWithTooFewGemsChangesNothingAndATapAfterTheBuyPaysNothingMore) {
+    auto shop = std::make_shared<Chest>();
+    shop->type = schema::MetaGame::Gold;
+    popup->Assign(shop);
+    ASSERT_TRUE(popup->BuyGroup->ActiveSelf());
+    const int64_t price = popup->cost;
+    ASSERT_GT(price, 0);
+    player->HardCurrency = price - 1;
+    popup->OnBuy();
+    EXPECT_EQ(player->HardCurrency, price - 1);
+    EXPECT_TRUE(player->OpeningCards.empty());
+    EXPECT_FALSE(shop->rewarded);
+}
+
+TEST_F(ChestDetail, APartPackShowsEachListedRarityAsItsShareOfTheChances) {
+    const struct {
+        std::vector<double> chances;
+        std::vector<int> shown;
+    } cases[] = {
+        {{3, 1, 0, 0}, {75, 25}},
+        {{1, 1, 1, 0}, {33, 33, 33}},
+        {{0, 0, 0, 5}, {100}},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(PopupChestDetail::ChancePercents(entry.chances), entry.shown);
 }
 
 } // namespace
