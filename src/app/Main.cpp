@@ -14,11 +14,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <stdexcept>
 
 namespace {
 
 constexpr const char* FirstScene = "Loading";
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw engine::StorageError("cannot read the profile " + file.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -39,6 +48,7 @@ int main(int argc, char** argv) {
         // Held until the game ends: a second game on the same folder would overwrite this one's saves.
         const engine::InstanceLock lock = engine::InstanceLock::Acquire(data);
         const host::HostOptions hostOptions{options->Locale, options->Account, options->Link};
+        const std::filesystem::path preparedProfile = options->Profile;
         engine::Application application(std::move(*options));
         application.Ports().Profile = [] {
             return Game::gamePlayer ? Game::gamePlayer->ToJson() : std::string("null");
@@ -47,6 +57,7 @@ int main(int argc, char** argv) {
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));
+        if (!preparedProfile.empty()) GamePlayer::StorePrepared(ReadWholeFile(preparedProfile));
         // The folder itself, for the files the game keeps beside the settings (stored replays).
         world.Set(std::make_shared<engine::DataFolder>(data));
         host::Host& phone = host::Host::Install(world, data, hostOptions);

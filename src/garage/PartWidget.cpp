@@ -24,12 +24,28 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <glm/mat4x4.hpp>
+
 COMPONENT(PartWidget, BASE(ui::MPBehaviour<>),
           FIELDS(BGBottom, BGLeft, BGRight, FrameBottom, FrameLeft, FrameRight, Name, Rarity, ModIcon0, ModProp0,
                  ModVal0, OPTIONAL(Mod0), Mod1, ModIcon1, ModProp1, ModVal1, UsedGroup, UsedIcon, CanvasGroup,
                  OPTIONAL(CardDetails), OPTIONAL(Fuse)));
 
 namespace {
+
+/// Canvas units below which the card is on its target already.
+constexpr float PositionTolerance = 0.5f;
+/// Canvas units a card keeps from its parent's sides.
+constexpr float EdgeMargin = 16.0f;
+
+glm::vec3 CentreOf(const engine::RectTransform& rect) {
+    const std::array<glm::vec3, 4> corners = rect.WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
 
 std::string Text(std::string_view key) {
     return ui::widgetlinks::LocalizedText(key);
@@ -99,10 +115,25 @@ void PartWidget::SetPosition(engine::RectTransform* target, Direction direction)
 void PartWidget::SetOnlyPosition() {
     engine::RectTransform* target = cTarget.Get();
     engine::RectTransform* frame = ChosenFrame();
-    if (!target || !frame) return;
-    // Move the whole card so that the chosen frame's tip lands on the target's centre.
-    const glm::vec3 offset = target->GetObject().WorldPosition() - frame->GetObject().WorldPosition();
-    GetObject().SetWorldPosition(GetObject().WorldPosition() + offset);
+    auto* rect = GetObject().GetComponent<engine::RectTransform>();
+    const engine::Object* parent = GetObject().Parent();
+    const engine::RectTransform* parentRect = rect ? rect->ParentRect() : nullptr;
+    if (!target || !frame || !rect || !parent || !parentRect) return;
+    // Where the card would stand, in its parent's units, for the chosen frame's tip to land on the target's centre.
+    const glm::mat4 toParent = parent->WorldToLocal();
+    const glm::vec4 there = toParent * glm::vec4(CentreOf(*target), 1.0f);
+    const glm::vec4 here = toParent * glm::vec4(CentreOf(*frame), 1.0f);
+    engine::RectTransform* tip = cDirection == Bottom && BGBottom ? BGBottom->GetComponent<engine::RectTransform>() : nullptr;
+    const float tipShift = tip ? tip->AnchoredPosition.x : 0.0f;
+    glm::vec2 wanted = rect->AnchoredPosition + glm::vec2(there.x - here.x + tipShift, there.y - here.y);
+    if (tip) {
+        // A card below a part near the edge stays inside the screen; its pointer slides along to the part.
+        const float room = std::max(0.0f, (parentRect->Size().x - rect->Size().x) / 2 - EdgeMargin);
+        const float centred = std::clamp(wanted.x, -room, room);
+        tip->SetAnchoredPosition({wanted.x - centred, tip->AnchoredPosition.y});
+        wanted.x = centred;
+    }
+    if (glm::length(wanted - rect->AnchoredPosition) > PositionTolerance) rect->SetAnchoredPosition(wanted);
 }
 
 bool PartWidget::IsShown() const {
@@ -110,17 +141,22 @@ bool PartWidget::IsShown() const {
 }
 
 void PartWidget::OnFrame() {
-    const engine::Input& input = engine::Input::Of(engine::World::Current());
-    if (input.PointerDown()) Shown = false;
-    if (!Shown && input.PointerUp()) {
+    if (closing) {
+        // A frame after the release: a button that the release tapped has acted on the part already.
+        closing = false;
         if (PopupCardDetails* details = CardDetails.Get()) {
             if (details->AssignedTo()) details->UpdateSkins(true, int(PopupCardDetails::Parts));
         } else if (PopupFuse* fuse = Fuse.Get()) {
             if (fuse->AssignedTo()) fuse->ReAssign();
         }
-        GetObject().SetActive(false);
-        return;
+        if (!Shown) {
+            GetObject().SetActive(false);
+            return;
+        }
     }
+    const engine::Input& input = engine::Input::Of(engine::World::Current());
+    if (input.PointerDown()) Shown = false;
+    if (!Shown && input.PointerUp()) closing = true;
     UpdateAlphaAndPosition();
 }
 

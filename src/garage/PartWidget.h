@@ -19,7 +19,8 @@ class PopupFuse;
 /// fades it; the release closes it after its owner screen has refreshed its buttons.
 class PartWidget : public ui::MPBehaviour<PartInstance> {
 public:
-    /// The side of the tapped icon on which the card opens.
+    /// How the card stands to the tapped icon: `Bottom` for a listed part (the card opens over it, its pointer down
+    /// at it, so the buttons below stay free), `Left` and `Right` for a slot, on that side of it.
     enum Direction : int32_t { Bottom = 0, Left = 1, Right = 2 };
 
     engine::Ref<engine::Object> BGBottom, BGLeft, BGRight;
@@ -54,5 +55,7 @@ public:
 
 private:
     engine::RectTransform* ChosenFrame() const;
+    /// Released while fading: the owner redraws and the card closes in the next frame.
+    bool closing = false;
     void UpdateAlphaAndPosition();
 };

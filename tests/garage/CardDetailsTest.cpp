@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "garage/CardLooks.h"
@@ -22,6 +23,8 @@
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/PopupNotEnoughSC.h"
 #include "ui/Localization.h"
+#include "ui/PaginationHelper.h"
+#include "ui/pages/HSnapSwiping.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +348,24 @@ TEST(Deck, TilesGoRarestFirstThenByClassThenTheLaterUnlock) {
         };
         EXPECT_LE(key(a), key(b)) << int(cars[index - 1]) << " before " << int(cars[index]);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CardDetails, EveryTabLeadsToItsPageOfTheSwiper) {
+    const std::shared_ptr<Card> card = Owned(MetaGame::ROOKIE, 1, 0);
+    popup->Assign(card);
+    PaginationHelper* tabs = popup->PageHelper.Get();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->items.size(), size_t(PopupCardDetails::PageCount));
+    for (const auto& tab : tabs->items)
+        EXPECT_EQ(tab->HSnapSwiping.Get(), popup->Swiping.Get());
+    game.Frames(2);
+    tabs->items[PopupCardDetails::Smoke]->OnTap();
+    game.Frames(60);
+    EXPECT_NEAR(popup->Swiping->ReportedPosition(), float(PopupCardDetails::Smoke), 0.01f);
 }
 
 } // namespace
