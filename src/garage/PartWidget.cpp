@@ -123,7 +123,8 @@ void PartWidget::SetOnlyPosition() {
     const glm::mat4 toParent = parent->WorldToLocal();
     const glm::vec4 there = toParent * glm::vec4(CentreOf(*target), 1.0f);
     const glm::vec4 here = toParent * glm::vec4(CentreOf(*frame), 1.0f);
-    engine::RectTransform* tip = cDirection == Bottom && BGBottom ? BGBottom->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* tip =
+        cDirection == Bottom && BGBottom ? BGBottom->GetComponent<engine::RectTransform>() : nullptr;
     const float tipShift = tip ? tip->AnchoredPosition.x : 0.0f;
     glm::vec2 wanted = rect->AnchoredPosition + glm::vec2(there.x - here.x + tipShift, there.y - here.y);
     if (tip) {
