@@ -3,11 +3,14 @@
 set(SKARVOLE_SRC ${CMAKE_SOURCE_DIR}/src)
 
 function(skarvole_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${SKARVOLE_SRC}/${dir}/*.cpp)
         list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${SKARVOLE_SRC}/${dir}/")
     endforeach()
     # A layer with no sources yet is an interface library, so that its dependants still link.
     if(sources)
@@ -41,6 +44,9 @@ skarvole_library(skarvole_host DIRS host)
 skarvole_link(skarvole_host PUBLIC skarvole_engine)
 skarvole_link(skarvole_host PRIVATE PkgConfig::SDL2 PkgConfig::CURL nlohmann_json::nlohmann_json OpenSSL::Crypto)
 
+# The message layouts, shared by the game and the game server: the standard library only, no engine, no scene.
+skarvole_library(skarvole_wire DIRS net/wire)
+
 # The game's own folders call each other freely, so they form one library.
 set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop support render)
 set(game_dirs)
@@ -49,8 +55,8 @@ foreach(dir IN LISTS SKARVOLE_GAME_DIRS)
         list(APPEND game_dirs ${dir})
     endif()
 endforeach()
-skarvole_library(skarvole_game DIRS ${game_dirs})
-skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host)
+skarvole_library(skarvole_game DIRS ${game_dirs} EXCLUDE net/wire)
+skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host skarvole_wire)
 
 # A few files ask whether a class of a later part of the game exists yet (__has_include). A header that appears
 # is no dependency of theirs, so they depend on the list of the game's headers: when it changes, they compile again.
@@ -76,7 +82,7 @@ target_include_directories(skarvole_game PUBLIC ${SKARVOLE_GENERATED})
 # nothing else may reference: executables take the whole of each library so that none is dropped.
 function(skarvole_link_whole target)
     target_link_libraries(${target} PRIVATE skarvole_game)
-    foreach(library skarvole_engine skarvole_host skarvole_game)
+    foreach(library skarvole_engine skarvole_host skarvole_wire skarvole_game)
         get_target_property(kind ${library} TYPE)
         if(kind STREQUAL "STATIC_LIBRARY")
             set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)

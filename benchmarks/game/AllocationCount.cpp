@@ -1,61 +1,45 @@
 #include "game/AllocationCount.h"
 
 #include "engine/scene/Time.h"
+#include "support/AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-bool counting = false;
-size_t allocations = 0;
-thread_local bool mainThread = false;
-
-void* Allocate(std::size_t size) {
-    if (counting && mainThread && engine::Time::InPhysicsStep()) ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include <optional>
 
 namespace bench {
 
+namespace {
+
+// Created on the thread that switches counting on, the game's: the rasteriser's and the mixer's threads are not
+// counted.
+std::optional<AllocationCounter> counter;
+size_t counted = 0;
+
+} // namespace
+
 void PhysicsStepAllocations::SetCounting(bool on) {
-    // The thread that switches counting on is the game's: the rasteriser's and the mixer's threads are not counted.
-    mainThread = true;
-    counting = on;
+    if (on == counter.has_value()) return;
+    if (on) {
+        counter.emplace([] { return engine::Time::InPhysicsStep(); });
+    } else {
+        counted += counter->Count();
+        counter.reset();
+    }
 }
 
 bool PhysicsStepAllocations::Counting() {
-    return counting;
+    return counter.has_value();
 }
 
 size_t PhysicsStepAllocations::Count() {
-    return allocations;
+    return counted + (counter ? counter->Count() : 0);
 }
 
 void PhysicsStepAllocations::Reset() {
-    allocations = 0;
+    counted = 0;
+    if (counter) {
+        counter.reset();
+        counter.emplace([] { return engine::Time::InPhysicsStep(); });
+    }
 }
 
 } // namespace bench

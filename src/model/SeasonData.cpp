@@ -9,9 +9,9 @@
 #include "model/Chest.h"
 #include "model/PartInstance.h"
 #include "model/SeasonLeagueConfig.h"
-#include "net/BinaryStreamExtensions.h"
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
+#include "net/wire/BinaryStreamExtensions.h"
 #include "ui/LHelp.h"
 
 #include <algorithm>
@@ -109,12 +109,13 @@ bool SeasonData::SeasonInfoHandler(const std::vector<uint8_t>& reply) {
     GameMessage::SeasonInfoReply season;
     try {
         season = GameMessage::SeasonInfo(reply);
-    } catch (const EndOfDataError&) {
-        engine::Log::Error("season", "The season reply is short ({} bytes); the season stays", reply.size());
+    } catch (const WireError& error) {
+        engine::Log::Error("season", "The season reply of {} bytes does not read ({}); the season stays", reply.size(),
+                           error.what());
         return true;
     }
     // The chest popup refreshes its season texts from the profile's change notice sent here.
-    TakeSeasonInfo(season.seasonId, season.endSeconds);
+    TakeSeasonInfo(season.seasonId, std::to_string(season.endSeconds));
     return true;
 }
 

@@ -4,9 +4,9 @@
 #include "engine/base/Date.h"
 #include "model/AuctionState.h"
 #include "model/UserAdditionalData.h"
-#include "net/BinaryStreamExtensions.h"
 #include "net/GameMessage.h"
 #include "net/MessageQueue.h"
+#include "net/wire/BinaryStreamExtensions.h"
 #include "ui/LHelp.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,11 @@ TEST_F(AuctionWire, ReplyThatEndsEarlyFailsAndOneWithABrokenAppearanceLeavesItOu
     broken.U8(34).U8(1).U8(0).U8(1).Short("1780000100").Short("P").Unicode("Cy").Short("00_Default").Short("{skin");
     std::vector<std::shared_ptr<AuctionState>> states;
     std::vector<std::shared_ptr<AuctionPrevBuyer>> buyers;
-    GameMessage::AuctionState(broken.bytes, states, buyers);
+    {
+        testsupport::ExpectedErrors errors;
+        GameMessage::AuctionState(broken.bytes, states, buyers);
+        EXPECT_TRUE(errors.Contains("appearance"));
+    }
     ASSERT_EQ(buyers.size(), 1u);
     EXPECT_EQ(buyers[0]->uad, nullptr);
 
@@ -149,7 +153,7 @@ TEST_F(AuctionWire, QueueMatchesRepliesByTypeAndWeakIdAndDropsEqualRequestsWhenA
     queue.Deliver({34, first->MessageWeakId, 0, 0});
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(queue.IsQueued(*first)) << "its handler wants more";
-    EXPECT_FALSE(first->HasResponse);
+    EXPECT_TRUE(first->HasResponse) << "a reply reached its handler";
     queue.Deliver({34, second->MessageWeakId, 0, 0});
     EXPECT_TRUE(second->HasResponse);
     EXPECT_FALSE(queue.IsQueued(*second));

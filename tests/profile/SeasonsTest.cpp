@@ -4,9 +4,9 @@
 
 #include "engine/scene/Time.h"
 #include "model/Card.h"
-#include "net/BinaryStreamExtensions.h"
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
+#include "net/wire/BinaryStreamExtensions.h"
 
 #include <gtest/gtest.h>
 

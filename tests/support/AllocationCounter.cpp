@@ -7,9 +7,10 @@ namespace {
 
 thread_local size_t allocations = 0;
 thread_local int counting = 0;
+thread_local AllocationCounter::Gate gate = nullptr;
 
 void* Allocate(std::size_t size) {
-    if (counting > 0) ++allocations;
+    if (counting > 0 && (gate == nullptr || gate())) ++allocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
@@ -35,12 +36,14 @@ void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
-AllocationCounter::AllocationCounter() : start(allocations) {
+AllocationCounter::AllocationCounter(Gate innerGate) : start(allocations), outerGate(gate) {
+    gate = innerGate;
     ++counting;
 }
 
 AllocationCounter::~AllocationCounter() {
     --counting;
+    gate = outerGate;
 }
 
 size_t AllocationCounter::Count() const {

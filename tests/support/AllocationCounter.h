@@ -2,11 +2,14 @@
 
 #include <cstddef>
 
-/// Counts heap allocations made on the calling thread while an instance lives: the test binary replaces the global
-/// allocation functions with counting ones.
+/// Counts heap allocations made on the calling thread while an instance lives: the test and benchmark binaries
+/// replace the global allocation functions with counting ones. With a gate, only allocations made while it
+/// answers true count (the benchmark counts those inside physics steps). Counters nest; the innermost gate rules.
 class AllocationCounter {
 public:
-    AllocationCounter();
+    using Gate = bool (*)();
+
+    explicit AllocationCounter(Gate gate = nullptr);
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
@@ -15,4 +18,5 @@ public:
 
 private:
     size_t start = 0;
+    Gate outerGate = nullptr;
 };

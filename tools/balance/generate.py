@@ -90,9 +90,11 @@ UPGRADE_COSTS = [
 # Trophies won per win and the signed change per loss; a win against the computer pays both, so at the reference
 # win ratio every league must still move the player up.
 TROPHY_GAIN = [20, 24, 26, 28, 30, 30, 32, 32, 34, 34, 36, 36, 38, 38, 40, 40, 40, 40, 40]
-TROPHY_LOSS = [0, 0, -4, -5, -6, -7, -8, -9, -10, -10, -11, -11, -12, -12, -13, -13, -14, -14, -14]
+# The requirement and loss lists run one entry past the last league: the top league reads the entry after its own
+# (the trophies of a league beyond it), so both have LEAGUES + 1 entries.
+TROPHY_LOSS = [0, 0, -4, -5, -6, -7, -8, -9, -10, -10, -11, -11, -12, -12, -13, -13, -14, -14, -14, -14]
 # Trophies from one league to the next.
-LEAGUE_SPAN = [100, 150, 300, 400, 450, 500, 500, 550, 550, 600, 600, 650, 650, 700, 700, 750, 750, 800]
+LEAGUE_SPAN = [100, 150, 300, 400, 450, 500, 500, 550, 550, 600, 600, 650, 650, 700, 700, 750, 750, 800, 900]
 WINS_PER_CHEST = [1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4]
 REFERENCE_WIN_RATIO = [0.8, 0.75, 0.7, 0.65, 0.62, 0.6, 0.6, 0.58, 0.58, 0.56, 0.56, 0.55, 0.55, 0.55, 0.55, 0.55,
                        0.55, 0.55, 0.55]

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -76,7 +77,7 @@ private:
 struct Contact {
     engine::Collider* Collider = nullptr; ///< The collider of the object receiving the hook.
     engine::Collider* Other = nullptr;
-    std::vector<ContactPoint> Points;
+    std::span<const ContactPoint> Points; ///< Valid during the hook only.
     /// This body's velocity minus the other's at the first point, after the solver has acted (m/s).
     Vec3 RelativeVelocity{0.0f};
     float Impulse = 0; ///< N s over the step.

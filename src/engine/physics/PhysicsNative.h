@@ -90,8 +90,33 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btOverlapFilterCallback> Filter;
     std::unique_ptr<btEmptyShape> EmptyShape; ///< Stands in for a body without solid colliders.
     std::map<const CollisionMesh*, std::weak_ptr<MeshNative>> Meshes;
-    std::set<ColliderPair> Contacts; ///< Touching at the last step.
-    std::set<ColliderPair> Triggers;
+    std::vector<ColliderPair> Contacts; ///< Touching at the last step, sorted.
+    std::vector<ColliderPair> Triggers;
+
+    /// One manifold point between two colliders, as a step found it.
+    struct FoundPoint {
+        ColliderPair Key;
+        uint32_t Order = 0; ///< Keeps the solver's order of points within a pair.
+        bool Trigger = false;
+        PhysicsCollider* Low = nullptr;
+        PhysicsCollider* High = nullptr;
+        ContactPoint Point; ///< Seen from the lower id.
+        float Impulse = 0;
+    };
+    /// Working lists of the event pass, kept from step to step so that a steady step allocates nothing. Event
+    /// lists are used up to their counts: their slots keep their point lists' room.
+    struct EventScratch {
+        std::vector<FoundPoint> Found;
+        std::vector<ColliderPair> Contacts;
+        std::vector<ColliderPair> Triggers;
+        std::vector<ContactEvent> ContactEvents;
+        std::vector<TriggerEvent> TriggerEvents;
+        size_t ContactCount = 0;
+        size_t TriggerCount = 0;
+        std::vector<std::pair<uint32_t, uint32_t>> Ids;
+    };
+    EventScratch Scratch;
+    bool SendingEvents = false; ///< A handler that steps the world again gets lists of its own.
     ~Impl();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -30,10 +31,22 @@ std::vector<Collider*> InSceneTerms(const std::vector<PhysicsCollider*>& found) 
     return list;
 }
 
-/// Calls a hook on every component of the object, as long as the object stays active.
+/// Calls a hook on every component of the object, as long as the object stays active. The components are listed
+/// first, as a hook may add or remove some; a hook may also reach another object's hooks, so each depth of telling
+/// has its own list. The lists keep their room, so that a steady physics step allocates nothing.
 template <class Call>
 void Tell(Object& object, const char* hook, const Call& call) {
-    for (Component* component : object.Components()) {
+    static std::deque<std::vector<Component*>> lists;
+    static size_t depth = 0;
+    if (depth == lists.size()) lists.emplace_back();
+    std::vector<Component*>& components = lists[depth];
+    object.Components(components);
+    ++depth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
+    for (Component* component : components) {
         if (!object.ActiveInHierarchy()) return;
         if (component->IsDestroyed()) continue;
         World::Guard(*component, hook, [&] { call(*component); });

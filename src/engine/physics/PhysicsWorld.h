@@ -131,7 +131,8 @@ private:
     void StopAtImpact(PhysicsBody& body);
     void SendEvents();
     template <class Event>
-    void Dispatch(const std::vector<Event>& events, const std::function<void(const Event&)>& handler, bool triggers);
+    void Dispatch(const std::vector<Event>& events, size_t count, std::vector<std::pair<uint32_t, uint32_t>>& ids,
+                  const std::function<void(const Event&)>& handler, bool triggers);
 
     std::unique_ptr<Impl> impl;
     std::map<uint32_t, std::unique_ptr<PhysicsBody>> bodies;

@@ -326,9 +326,14 @@ Component* Object::AddComponent(const TypeInfo& type) {
 
 std::vector<Component*> Object::Components() const {
     std::vector<Component*> list;
-    for (const auto& component : components)
-        list.push_back(component.get());
+    Components(list);
     return list;
+}
+
+void Object::Components(std::vector<Component*>& out) const {
+    out.clear();
+    for (const auto& component : components)
+        out.push_back(component.get());
 }
 
 void Object::RemoveComponent(Component* component) {

@@ -110,6 +110,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     std::vector<Component*> Components() const;
+    /// The same list written into `out`, which keeps its room.
+    void Components(std::vector<Component*>& out) const;
     /// Destroys one component at the end of the frame.
     void RemoveComponent(Component* component);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ public:
     void OnHit(const Contact& contact) override {
         Note("hit " + contact.OtherObject().Name);
         hits.push_back(contact);
+        hitPoints.push_back(contact.Points.size());
     }
     void OnHitStay(const Contact& contact) override { Note("hit stay " + contact.OtherObject().Name); }
     void OnTouch(Collider& other) override { Note("touch " + other.GetObject().Name); }
@@ -29,7 +31,8 @@ public:
     int Count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
 
     std::vector<std::string> heard;
-    std::vector<Contact> hits;
+    std::vector<Contact> hits; ///< Their points are gone after the hook: `hitPoints` keeps their number.
+    std::vector<size_t> hitPoints;
     float stepLengthInHook = 0;
     bool inStep = false;
 
@@ -41,6 +44,17 @@ private:
     }
 };
 COMPONENT(Listener);
+
+/// Counts the hooks of a lasting contact and touch, allocating nothing itself.
+class StayCounter : public Component {
+public:
+    void OnHitStay(const Contact& contact) override { points += int(contact.Points.size()); }
+    void OnTouchStay(Collider&) override { ++touches; }
+
+    int points = 0;
+    int touches = 0;
+};
+COMPONENT(StayCounter);
 
 constexpr float Frame = 1.0f / 50.0f; // one physics step a frame
 
@@ -81,9 +95,28 @@ TEST_F(PhysicsComponents, BodyPosesReachTheirObjectsAndHooksHearContacts) {
     EXPECT_EQ(groundListener.Count("hit Ball"), 1);
     ASSERT_EQ(listener.hits.size(), 1u);
     EXPECT_EQ(listener.hits.front().Collider, ball.GetComponent<Collider>());
-    EXPECT_FALSE(listener.hits.front().Points.empty());
+    EXPECT_GT(listener.hitPoints.front(), 0u);
     EXPECT_EQ(listener.stepLengthInHook, 0.02f) << "inside a contact hook the frame time is the step";
     EXPECT_TRUE(listener.inStep);
+}
+
+TEST_F(PhysicsComponents, ASteadyStepWithLastingContactsAndTouchesAllocatesNothing) {
+    Ground();
+    Object& ball = Ball("Ball", {0, 0.5f, 0});
+    StayCounter& counter = *ball.AddComponent<StayCounter>();
+    Object& zone = *world.CreateObject("Zone");
+    zone.AddComponent<SphereCollider>()->SetTrigger(true);
+    Run(20); // the lists of the event pass take their room here
+
+    size_t allocations = 0;
+    {
+        AllocationCounter allocationCounter;
+        Run(50);
+        allocations = allocationCounter.Count();
+    }
+    EXPECT_GE(counter.points, 50) << "the ball rests on the ground throughout";
+    EXPECT_GE(counter.touches, 50) << "and sits in the trigger";
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(PhysicsComponents, WritingTheObjectsPoseTeleportsItsBody) {
