@@ -14,6 +14,7 @@
 #include "garage/PopupCardDetails.h"
 #include "garage/PopupFuse.h"
 #include "model/MetaGame.h"
+#include "shop/ShopUI.h"
 #include "support/PopupSettings.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
@@ -218,8 +219,8 @@ void NonOwnedCardItem::OnSelect() {
         return;
     }
     if (int(row->UnlocksAt) > LastLeague) {
-        // The wheel is not in the game yet: the toast tells where the car comes from.
-        ToastSystem::Show(Text("NOTENOUGHCARDSLUCKYSPIN"));
+        // Its cards come only from the lucky wheel, whose banner leads the shop.
+        ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.OnLuckyWheel(); });
         return;
     }
     ToastSystem::Show(fmt::format(fmt::runtime(Text("YOUDIDNTFINDTHISCARDYET")), LeagueName(int(row->UnlocksAt))));
