@@ -3,7 +3,7 @@
 // and statics never colour the next.
 //
 //   skarvole_bench                     every figure
-//   skarvole_bench --figures NAME [--zone N]...   one group of the game's figures: start, race or logic
+//   skarvole_bench --figures NAME [--zone N]...   one group of the game's figures: start, deck, race or logic
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
@@ -70,9 +70,10 @@ int RunFigures(int argc, char** argv) {
     for (int i = 3; i + 1 < argc; i += 2)
         if (std::strcmp(argv[i], "--zone") == 0) zones.push_back(argv[i + 1]);
     if (group == "start") return bench::PrintStartFigures();
+    if (group == "deck") return bench::PrintDeckFigures();
     if (group == "race") return bench::PrintRaceFigures(zones);
     if (group == "logic") return bench::PrintLogicFigures(zones);
-    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, race, logic)\n", group.c_str());
+    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, deck, race, logic)\n", group.c_str());
     return 2;
 }
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
         return RunMicroBenchmarks(argc - 1, argv + 1);
     }
     int status = RunMicroBenchmarks(argc, argv);
-    for (const char* group : {"start", "race", "logic"})
+    for (const char* group : {"start", "deck", "race", "logic"})
         if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
     return status;
 }

@@ -10,6 +10,10 @@
 #include "game/LeagueRace.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
+#include "profile/GamePlayer.h"
+#include "ui/MPBehaviour.h"
+#include "ui/PopupSystem.h"
+#include "ui/pages/HSnapSwiping.h"
 
 #include <fmt/format.h>
 
@@ -44,6 +48,8 @@ constexpr float DrawnRaceSeconds = 30;
 /// Seconds on the main screen before the swipes, so that its start-up popups and animations have settled.
 constexpr float MenuSettle = 3;
 constexpr int Swipes = 6;
+/// Drags up and down the garage of every car.
+constexpr int DeckFlings = 8;
 constexpr float SwipeSeconds = 0.35f;
 /// League races must last this long, in seconds.
 constexpr float ShortestLeagueRace = 25;
@@ -182,6 +188,51 @@ int PrintStartFigures() {
         Swipe(session, swipe % 2 == 0, milliseconds);
     std::printf("menu_frame_ms %.2f\n", Median(milliseconds));
     std::printf("menu_frame_p99_ms %.2f\n", Percentile(milliseconds, 0.99));
+    return 0;
+}
+
+int PrintDeckFigures() {
+    ScratchData data;
+    GameSession session({.Data = data.Path(), .Scene = MetaScene});
+    if (!OpenMainScreen(session)) {
+        std::fprintf(stderr, "bench: the main screen did not open\n");
+        return 1;
+    }
+    session.RunUntil([] { return false; }, MenuSettle, DisplayFrame);
+    // A garage of every car: each one owned, at a level whose next step is ready, so every tile bobs its arrow.
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return 1;
+    player->OwnedCards.clear();
+    player->InCollectionCards.clear();
+    for (int car = 0; car < MetaGame::COMINGSOON; ++car) {
+        auto card = std::make_shared<Card>(MetaGame::ECard(car), *Game::metaGame);
+        card->level = 1;
+        card->count = 10000;
+        player->OwnedCards.push_back(card);
+    }
+    PopupSystem::HideAllPopupsEverywhere();
+    ui::MPBehaviour<>::NotifyChange(player);
+    HSnapSwiping::DoOnMain([](HSnapSwiping& pager) { pager.ScrollTo(std::string("DeckPage"), 0, false); });
+    session.RunUntil([] { return false; }, MenuSettle, DisplayFrame);
+    engine::Input& input = engine::Input::Of(session.World());
+    const glm::vec2 screen = input.ScreenSize();
+    std::vector<double> milliseconds;
+    for (int fling = 0; fling < DeckFlings; ++fling) {
+        const bool down = fling % 2 == 0;
+        const float from = screen.y * (down ? 0.8f : 0.3f);
+        const float to = screen.y * (down ? 0.3f : 0.8f);
+        const int steps = int(std::lround(SwipeSeconds / DisplayFrame));
+        for (int step = 0; step <= steps; ++step) {
+            input.FeedMouseFromTop({screen.x * 0.5f, from + (to - from) * float(step) / float(steps)}, true);
+            milliseconds.push_back(session.Frame(DisplayFrame));
+        }
+        input.FeedMouseFromTop({screen.x * 0.5f, to}, false);
+        // The list glides on after the finger lifts.
+        for (int frame = 0; frame < 30; ++frame)
+            milliseconds.push_back(session.Frame(DisplayFrame));
+    }
+    std::printf("deck_scroll_frame_ms %.2f\n", Median(milliseconds));
+    std::printf("deck_scroll_frame_p99_ms %.2f\n", Percentile(milliseconds, 0.99));
     return 0;
 }
 

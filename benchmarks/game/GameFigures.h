@@ -10,6 +10,8 @@ namespace bench {
 /// `start_s` (launch to a usable main screen with an existing profile) and `menu_frame_ms` (median frame while
 /// the pages are swiped), drawn.
 int PrintStartFigures();
+/// `deck_scroll_frame_ms` (median frame while the garage of all 45 cars is dragged up and down) and its p99, drawn.
+int PrintDeckFigures();
 /// Races one league race in every zone, drawn at 540x960, and prints the worst zone's `race_triangles`,
 /// `race_draw_calls`, `race_frame_ms`, `race_frame_p99_ms`, `race_load_s`, then `peak_mb`.
 /// `zones` ("3" or "Scenes/Zone3") narrows the run to those zones.

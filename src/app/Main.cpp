@@ -17,11 +17,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr const char* FirstScene = "Loading";
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw engine::StorageError("cannot read the profile " + file.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace
 
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
         hostOptions.LowPower = options->LowPower;
         // The game servers: the settings' host unless the command line names another, or none at all.
         GameNetwork::ServerChoice = options->Server;
+        const std::filesystem::path preparedProfile = options->Profile;
         engine::Application application(std::move(*options));
         // The driver prints the profile; the access token is the player's secret and is printed as hidden.
         application.Ports().Profile = [] {
@@ -62,6 +72,7 @@ int main(int argc, char** argv) {
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));
+        if (!preparedProfile.empty()) GamePlayer::StorePrepared(ReadWholeFile(preparedProfile));
         // The folder itself, for the files the game keeps beside the settings (stored replays).
         world.Set(std::make_shared<engine::DataFolder>(data));
         host::Host& phone = host::Host::Install(world, data, hostOptions);

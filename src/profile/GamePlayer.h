@@ -275,6 +275,9 @@ public:
     std::string ToJson() const;
     /// A profile read from JSON text; throws `engine::DataError` for text that does not parse.
     static std::shared_ptr<GamePlayer> FromJson(std::string_view text);
+    /// Keeps a profile's JSON text as the local profile of its account, with its hash, as its save would: the
+    /// next start loads it. Throws `engine::DataError` for text that does not parse.
+    static void StorePrepared(std::string_view text);
     /// The hash that tells whether anything but `HighestNow` changed since the last save.
     std::string ChangeHash();
     /// The JSON text with `HighestNow` written as 0, which the change hash is taken of.

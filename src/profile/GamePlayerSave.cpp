@@ -137,6 +137,11 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
     StoreLocally(save);
 }
 
+void GamePlayer::StorePrepared(std::string_view text) {
+    const std::shared_ptr<GamePlayer> profile = FromJson(text);
+    profile->StoreLocally(profile->ToJson());
+}
+
 void GamePlayer::StoreLocally(const std::string& save) {
     if constexpr (DebugSaveSystem) engine::Log::Info("profile", "Saving player data localy");
     engine::KeyValueStore& stored = StoredSettings();

@@ -281,6 +281,8 @@ TEST_F(MainPage, ANewPlayersHandLeadsFromTheChestToItsButtonThenToTheCarToUpgrad
 
     while (TutorialHelper::SelectCarToUpgrade())
         cardPopup->OnUpgrade();
+    // Each upgrade opens its level-up show; the player taps it away.
+    PopupSystem::HideAllPopupsEverywhere();
     HSnapSwiping::MainInstance()->ScrollTo("MainPage", 0, false);
     game.Frames(int(Game::settings().TapRaceButtonDelay * 60.0f) + 60);
     settle();

@@ -57,7 +57,8 @@ TEST_F(InterfaceAssets, TheArtSetsHoldTheNamesTheScreensCompose) {
     for (int tier = 1; tier <= 3; ++tier)
         EXPECT_TRUE(has("Currencies", "SC_Tier" + std::to_string(tier))) << tier;
     EXPECT_EQ(assets.Load<SpriteSet>("settings/art/Zones")->Set.size(), 8u) << "the zone count picks challenge zones";
-    EXPECT_EQ(assets.Load<SpriteSet>("settings/art/Cards")->Set.size(), 46u) << "45 cars and the one still to come";
+    EXPECT_EQ(assets.Load<SpriteSet>("settings/art/Cards")->Set.size(), 70u)
+        << "45 cars, the one still to come and the 24 paint jobs";
     EXPECT_TRUE(has("Leagues", "League19"));
     const Color legendary = assets.Load<ColorSet>("settings/art/RarityPalette")->Get("Tier4");
     EXPECT_NEAR(legendary.G, 0xD3 / 255.0f, 0.003f) << "the shifting gold of legendary cards";

@@ -32,6 +32,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_flag("--low-power", options.LowPower, "The phone saves power");
     app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
+    std::string profile;
+    app.add_option("--profile", profile, "A saved player profile to start from (for development and journeys)")
+        ->check(CLI::ExistingFile);
     app.add_option("--assets", assetFolders, "Extra asset folder laid over the game's (for development)");
     app.add_flag("--drive", options.Drive, "Read driver commands from standard input and run headless");
     std::string script;
@@ -66,6 +69,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
         options.Script = script;
         options.Drive = true;
     }
+    options.Profile = profile;
     options.AssetFolders.push_back(std::move(defaultAssets));
     for (const std::string& folder : assetFolders)
         options.AssetFolders.emplace_back(folder);

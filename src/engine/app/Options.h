@@ -41,6 +41,9 @@ struct Options {
     bool DrawEveryFrame = false;
     /// Scene to start in; empty: the game's first scene.
     std::string Scene;
+    /// A saved player profile (the game's JSON) that the game keeps as its local profile before it starts, as if
+    /// it had played to there: journeys start from one. Empty: the data folder's own.
+    std::filesystem::path Profile;
     /// Asset folders, later ones searched first.
     std::vector<std::filesystem::path> AssetFolders;
 };
