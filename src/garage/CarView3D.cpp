@@ -1,59 +1,210 @@
 #include "garage/CarView3D.h"
 
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/CardLooks.h"
+#include "host/Host.h"
 #include "model/Card.h"
-#include "race/ZoneRace.h"
+#include "model/MetaGame.h"
 #include "race/car/Car.h"
 #include "race/effects/EffectLayers.h"
+#include "ui/ViewRefs.h"
+#include "ui/WidgetLinks.h"
 
 #include <algorithm>
 #include <cmath>
 
 COMPONENT(CarView3D, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(cam), OPTIONAL(LoadingUI), OPTIONAL(CarPlace), TextureWidth, TextureAspect, IdleSpeed,
-                 RotateDamping));
+          FIELDS(OPTIONAL(cam), OPTIONAL(LoadingUI), OPTIONAL(CarPlace), TextureWidth, TextureAspect, DefaultYaw,
+                 IdleSpin, flickerWaitTime, OPTIONAL(GroundFront), OPTIONAL(RarityGroundFrontMaterials),
+                 OPTIONAL(Dust)));
+
+int CarView3D::spawnIdCounter = 0;
+
+namespace {
+
+/// Degrees per second per unit of spin: a flick of 36 turns the car about a turn in the first second.
+constexpr float SpinDegrees = 30;
+/// Below this the spin is over.
+constexpr float SpinRest = 0.1f;
+/// The capture camera tilts between looking straight down and a little from below.
+constexpr float LowestPitch = -90;
+constexpr float HighestPitch = 20;
+/// The picture's proportions: a wide card.
+constexpr float CaptureAspect = 452.0f / 730.0f;
+
+float SignOf(float value) {
+    return value < 0 ? -1.0f : 1.0f;
+}
+
+} // namespace
 
 void CarView3D::OnCreate() {
     MPBehaviour::OnCreate();
-    spinSpeed = IdleSpeed;
+    targetAmount = IdleSpin;
+    yaw = DefaultYaw;
+    if (engine::Camera* camera = cam.Get()) camera->SetEnabled(false);
+    CreateTexture(TextureWidth);
+}
+
+void CarView3D::CreateTexture(int width) {
     engine::Camera* camera = cam.Get();
     engine::RenderWorld* renderer = engine::RenderWorld::Current();
-    if (!camera || !renderer || TextureWidth <= 0) return;
-    const int height = std::max(1, int(float(TextureWidth) * TextureAspect));
+    if (!camera || !renderer || width <= 0) return;
+    const float aspect = captureMode ? CaptureAspect : TextureAspect;
+    const int height = std::max(1, int(float(width) * aspect));
     engine::RenderTargetOptions options;
-    options.Samples = 4;
-    camera->TargetTexture = std::make_shared<engine::RenderTarget>(TextureWidth, height, options);
+    // The capture is big already; its edges need no multisampling.
+    options.Samples = captureMode || Game::IsLowEnd() ? 1 : 4;
+    // The old picture goes with its last holder: the camera lets go of it here.
+    camera->TargetTexture = std::make_shared<engine::RenderTarget>(width, height, options);
     renderer->ProvideInterfaceTexture(TextureName, camera->TargetTexture->ColorTexture());
 }
 
-void CarView3D::Rotate(float amount, float) {
-    yaw += amount;
-    // A drag sets the spin; letting go eases it back to the idle turn.
+void CarView3D::OnRemoved() {
+    if (engine::Camera* camera = cam.Get()) camera->TargetTexture.reset();
+    MPBehaviour::OnRemoved();
+}
+
+void CarView3D::SetCameraOn(bool on) {
+    if (engine::Camera* camera = cam.Get()) camera->SetEnabled(on);
+}
+
+void CarView3D::Hide() {
+    SetCameraOn(false);
+}
+
+void CarView3D::ShadowFix() {
+    if (engine::Camera* camera = cam.Get()) camera->Render();
+}
+
+void CarView3D::ShowLoading(bool shown) {
+    if (engine::Object* indicator = LoadingUI.Get()) indicator->SetActive(shown);
+}
+
+void CarView3D::Turn(float degrees) {
+    yaw = std::fmod(yaw + degrees, 360.0f);
+    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
+    if (car) turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+}
+
+void CarView3D::ResetView() {
+    yaw = DefaultYaw;
+    pitch = 0;
+    targetAmount = IdleSpin;
+    lastAmount = 0;
+    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
+    turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    if (captureMode)
+        if (engine::Camera* camera = cam.Get()) camera->GetObject().Parent()->SetLocalEulerAngles({0, 0, 0});
+}
+
+void CarView3D::Rotate(float amount, float yAmount) {
     const float frame = std::max(engine::Time::DeltaTime(), 1e-3f);
-    spinSpeed = amount / frame;
-    held = true;
+    lastAmount += (amount - lastAmount) * std::min(1.0f, frame * 3);
+    if (car) Turn(-amount);
+    if (captureMode) {
+        pitch = std::clamp(pitch + frame * yAmount * 60, LowestPitch, HighestPitch);
+        if (engine::Camera* camera = cam.Get())
+            if (engine::Object* pivot = camera->GetObject().Parent()) pivot->SetLocalEulerAngles({pitch, 0, 0});
+    }
+    holding = true;
 }
 
 void CarView3D::Hold() {
-    held = true;
+    lastAmount = targetAmount * SignOf(lastAmount);
+    holding = true;
 }
 
-void CarView3D::OnLateFrame() {
+void CarView3D::OnFrame() {
+    const engine::Camera* camera = cam.Get();
+    if (!camera || !camera->Enabled()) return;
     const float frame = engine::Time::DeltaTime();
-    if (!held) {
-        spinSpeed += (IdleSpeed - spinSpeed) * std::min(1.0f, RotateDamping * frame);
-        yaw += spinSpeed * frame;
+    lastAmount += (targetAmount * SignOf(lastAmount) - lastAmount) * std::min(1.0f, frame);
+    if (!holding && std::abs(lastAmount) > SpinRest) {
+        Turn(lastAmount * -SpinDegrees * frame);
+        ui::widgetlinks::RequestFrameRateBoost();
     }
-    held = false;
-    yaw = std::fmod(yaw, 360.0f);
-    if (Car* shown = car.Get()) shown->GetObject().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    holding = false;
+}
+
+void CarView3D::PuffSmoke(const std::string& smoke) {
+    if (Car* shown = car.Get()) shown->PuffSmoke(smoke);
+}
+
+void CarView3D::Assign(std::shared_ptr<Card> card) {
+    MPBehaviour::Assign(card);
+    if (!card) {
+        Clean();
+        return;
+    }
+    if (!RarityGroundFrontMaterials.empty() && Game::metaGame && Game::metaGame->_Cards)
+        if (engine::MeshRenderer* floor = GroundFront.Get()) {
+            const size_t rarity = size_t(Game::metaGame->_Cards->GetCardSafe(card->type).Rarity);
+            const auto& material = RarityGroundFrontMaterials[std::min(rarity, RarityGroundFrontMaterials.size() - 1)];
+            if (material.Get()) floor->SetSharedMaterial(material.Shared());
+        }
+    RespawnCar(cardlooks::ResourceName(*card));
+}
+
+void CarView3D::RespawnCar(const std::string& resourceName) {
+    StartRoutine(SpawnCar(resourceName));
+}
+
+void CarView3D::Clean() {
+    ++spawnIdCounter;
+    spawnedCar.clear();
+    if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
+    car = {};
+    LoadFailed = false;
+    ShowLoading(false);
+}
+
+engine::Routine CarView3D::SpawnCar(std::string resourceName) {
+    const int id = ++spawnIdCounter;
+    ShowLoading(true);
+    lastAmount = 0;
+    SetCameraOn(true);
+    // Flicking through cards asks for car after car: only the one still wanted after a moment loads.
+    const float started = engine::Time::GameTime();
+    while (engine::Time::GameTime() - started < flickerWaitTime) {
+        co_await engine::NextFrame{};
+        if (id != spawnIdCounter) co_return;
+    }
+    if (car && spawnedCar == resourceName) {
+        car->GetObject().SetActive(true);
+        ShowLoading(false);
+        co_return;
+    }
+    if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
+    car = {};
+    spawnedCar.clear();
+    LoadFailed = false;
+    auto replaced = [id] { return id != spawnIdCounter; };
+    std::any spawned = co_await SpawnResource<Car>(resourceName, replaced);
+    if (replaced()) co_return;
+    ShowLoading(false);
+    const engine::Ref<Car>* loaded = std::any_cast<engine::Ref<Car>>(&spawned);
+    if (!loaded || !*loaded) {
+        LoadFailed = true;
+        co_return;
+    }
+    car = *loaded;
+    engine::Object& place = CarPlace ? *CarPlace : GetObject();
+    car->GetObject().SetParent(&place, false);
+    PrepareCar(*car);
+    spawnedCar = resourceName;
 }
 
 void CarView3D::PrepareCar(Car& shown) {
@@ -65,38 +216,44 @@ void CarView3D::PrepareCar(Car& shown) {
     const int layer = effects::LayerNamed(PreviewLayer);
     if (layer >= 0) effects::SetLayerRecursively(shown.GetObject(), layer);
     shown.GetObject().SetLocalPosition({0.0f, shown.CarView3DHeightModifier, 0.0f});
-    shown.GetObject().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    shown.GetObject().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
+    turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
 }
 
-void CarView3D::Assign(std::shared_ptr<Card> card) {
-    MPBehaviour::Assign(card);
-    Clean();
-    if (!card) return;
-    StartRoutine(ShowCo(ZoneRace::CarName(card->type)));
+std::filesystem::path CarView3D::GetCapturePath() {
+    engine::World* world = engine::World::TryCurrent();
+    host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+    const std::filesystem::path folder = phone ? phone->Cache.Path() : std::filesystem::temp_directory_path();
+    return folder / "capture.png";
 }
 
-void CarView3D::Clean() {
-    ++loads;
-    if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
-    car = {};
-    LoadFailed = false;
-    if (engine::Object* indicator = LoadingUI.Get()) indicator->SetActive(false);
-}
-
-engine::Routine CarView3D::ShowCo(std::string resourceName) {
-    const int thisLoad = loads;
-    if (engine::Object* indicator = LoadingUI.Get()) indicator->SetActive(true);
-    auto replaced = [this, thisLoad] { return loads != thisLoad; };
-    std::any spawned = co_await SpawnResource<Car>(resourceName, replaced);
-    if (replaced()) co_return;
-    if (engine::Object* indicator = LoadingUI.Get()) indicator->SetActive(false);
-    const engine::Ref<Car>* loaded = std::any_cast<engine::Ref<Car>>(&spawned);
-    if (!loaded || !*loaded) {
-        LoadFailed = true;
-        co_return;
+void CarView3D::CaptureMode() {
+    engine::Camera* camera = cam.Get();
+    if (!camera) return;
+    if (!captureMode) {
+        captureMode = true;
+        ui::Show(GroundFront, false);
+        ui::Show(Dust, false);
+        camera->Background = {0, 0, 0, 0};
+        const std::string shown = spawnedCar;
+        CreateTexture(MaxCaptureWidth);
+        spawnedCar.clear();
+        if (!shown.empty()) RespawnCar(shown);
+        return;
     }
-    car = *loaded;
-    engine::Object& place = CarPlace ? *CarPlace : GetObject();
-    car->GetObject().SetParent(&place, false);
-    PrepareCar(*car);
+    if (!camera->TargetTexture) return;
+    camera->Render();
+    engine::Bitmap picture = camera->TargetTexture->ReadPixels();
+    const std::filesystem::path path = GetCapturePath();
+    try {
+        picture.SavePng(path);
+    } catch (const std::exception& error) {
+        // Nothing half-written is handed to the share sheet.
+        engine::Log::Error("preview", "The capture could not be written: {}", error.what());
+        return;
+    }
+    engine::World* world = engine::World::TryCurrent();
+    if (host::Host* phone = world ? world->Get<host::Host>() : nullptr) phone->Device.ShareImage(path);
+    engine::Log::Info("preview", "Capture written to {}", path.string());
 }

@@ -3,12 +3,18 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "model/Card.h"
+#include "model/MetaGame.h"
 #include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
+#include "ui/WatchedCoroutine.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -18,68 +24,118 @@ class Slider;
 class Text;
 } // namespace engine
 
-/// One car tile of the garage: the car's card picture in its rarity frame and the cards collected towards its next
-/// step (the next level of an owned car, the preparing of a collected one). A tap opens the card's details.
+/// One car tile of the garage: the car's card picture (in its equipped paint) in its rarity frame, its class and
+/// the cards collected towards its next step (the next level of an owned car, the building of a collected one),
+/// with a bobbing arrow when that step is ready. A tap opens the card's details.
 class CardTileItem : public ui::MPBehaviour<Card> {
 public:
     engine::Ref<engine::Image> Icon, Frame;
+    engine::Ref<engine::Image> CarTypeIcon, Decoration; ///< Optional.
     engine::Ref<engine::Text> NameText, CountText;
-    /// Level of an owned car. Optional.
-    engine::Ref<engine::Text> LevelText;
+    engine::Ref<engine::Text> UpgradeText; ///< Optional: says the step is ready, in place of the count.
+    engine::Ref<engine::Text> LevelText;   ///< Optional: the level of an owned car.
     engine::Ref<engine::Slider> Count;
-    /// Shown when the step can be taken now. Optional.
-    engine::Ref<engine::Object> UpgradeIcon;
-
-    void Assign(Data conf) override;
-    using ui::MPBehaviour<Card>::Assign;
-    void OnSelect();
-    /// The step can be taken now: enough cards (and, owned, below the top level).
+    engine::Ref<engine::Image> CountFillImage; ///< Optional.
+    glm::vec4 NormalCountColor{1.0f}, UpgradeReadyColor{1.0f};
+    engine::Ref<engine::Object> SliderFillHighlight; ///< Optional.
+    engine::Ref<engine::Object> UpgradeIcon;         ///< Optional: bobs while the step can be taken.
+    engine::Ref<engine::Object> New, InRepair, Glow; ///< Optional.
+    /// The step can be taken now.
     bool IsUpgradable = false;
+    glm::vec2 origUpgradeIconPos{0.0f};
+    std::optional<ui::WatchedCoroutine> UpgradeIconAnimating;
+
+    void OnCreate() override;
+    void OnSelect();
 
 protected:
-    /// Cards the next step needs; a collected car's count to prepare it.
-    virtual int64_t Needed(const Card& card) const;
-    /// The step can be taken: a collected car can be prepared.
-    virtual bool Ready(const Card& card) const;
+    void ShowCommon(const Card& card);
+    void ShowCount(int64_t count, int64_t needed, bool ready, bool atTop);
+    void StartBobbing();
+
+private:
+    static engine::Routine UpgradeIconAnim(engine::Ref<CardTileItem> tile);
 };
 
 /// A car the player owns.
 class OwnedCardItem : public CardTileItem {
-protected:
-    int64_t Needed(const Card& card) const override;
-    bool Ready(const Card& card) const override;
+public:
+    void Assign(Data conf) override;
+    using ui::MPBehaviour<Card>::Assign;
 };
 
-/// A car whose cards the player is still collecting.
-class CollectingCardItem : public CardTileItem {};
+/// A car whose cards the player is still collecting, or one the league has opened and no card has come of yet.
+class CollectingCardItem : public CardTileItem {
+public:
+    void Assign(Data conf) override;
+    using ui::MPBehaviour<Card>::Assign;
+};
 
-/// The garage page of the main screen: the owned cars, then the cars being collected, each list rebuilt from the
-/// profile at every change notice. The tutorial's hand finds the tile of the car to prepare or upgrade here.
+/// A car still out of reach: the league it turns up from, the lucky wheel, or one of the cars still to come.
+class NonOwnedCardItem : public ui::MPBehaviour<schema::MetaGame::Cards::Card> {
+public:
+    engine::Ref<engine::Image> Icon, CarTypeIcon, Frame, Decoration;
+    engine::Ref<engine::Object> CarType, NameGroup;
+    engine::Ref<engine::Text> UnlocksAt, CommingSoon, Name;
+
+    void Assign(Data conf) override;
+    using ui::MPBehaviour<schema::MetaGame::Cards::Card>::Assign;
+    void OnSelect();
+
+private:
+    /// The car of the row, or none for a coming-soon record.
+    std::optional<schema::MetaGame::ECard> CarOfRow() const;
+};
+
+/// A card's picture for other screens (offers): frame, car and count.
+struct CardUIBinding {
+    std::vector<engine::Ref<engine::Image>> CarFrame;
+    engine::Ref<engine::Image> CarIcon;
+    std::vector<engine::Ref<engine::Image>> CarDecoration;
+    engine::Ref<engine::Text> CarCount;
+
+    void Bind(schema::MetaGame::ECard car, int count);
+};
+
+/// The garage page of the main screen: the owned cars, the cars being collected, then the locked cars and the cars
+/// still to come, each list rebuilt from the profile at every change notice, and the way to the fuse popup once the
+/// player has parts. The tutorial's hand finds the tile of the car to prepare or upgrade here.
 class DeckUI : public ui::MPBehaviour<GamePlayer> {
 public:
     ui::Singleton<DeckUI> Singleton{*this};
 
+    engine::Ref<engine::Object> scroll;           ///< Optional: the page's list.
+    engine::Ref<engine::Object> OwnedCardsAnchor; ///< Optional.
+    engine::Ref<engine::Object> CollectingGroup;  ///< Optional: the collected cars' heading.
+    engine::Ref<engine::Object> NonOwnedGroup;    ///< Optional: the locked cars' heading.
+    engine::Ref<engine::Object> FuseSection;      ///< Optional.
     std::vector<engine::Ref<OwnedCardItem>> ownedCards;
     std::vector<engine::Ref<CollectingCardItem>> collectingCardItems;
-    /// The heading over the collected cars, hidden when there are none. Optional.
-    engine::Ref<engine::Object> CollectingGroup;
+    std::vector<engine::Ref<NonOwnedCardItem>> nonOwnedCards;
+
+    /// Car -> a card of level 1 with no cards standing in for a car that the player's league has opened but that
+    /// the player has not found yet; the same record on every rebuild, so that other screens can show its details.
+    std::map<schema::MetaGame::ECard, std::shared_ptr<Card>> weakCollectingFallbacks;
+    /// The coming-soon placeholders, made once.
+    static std::vector<std::shared_ptr<schema::MetaGame::Cards::Card>> CommingSoonCards;
 
     bool CreateWhileInactive() const override { return true; }
     /// The page binds itself to the profile once the main screen is ready, unless the start-up bound it first.
     void OnFirstFrame() override;
     void Assign(Data conf) override;
     using ui::MPBehaviour<GamePlayer>::Assign;
+    void ScrollChanged(float position);
+    void OnFuse();
+    void OnAccount();
 
-    /// Tile order: cars whose step is ready first, then by rarity from the rarest, then by car.
+    /// Tile order: rarest first, then by class, then the car that unlocks later, then by car.
     static int SortHandler(const Card& a, const Card& b);
     /// The tile that shows `card`, owned or collected; none.
     engine::Object* TileOf(const Card& card) const;
-
-    /// Car -> a card of no level standing in for a car that the player's league has opened but that the player
-    /// has not found yet, so that other screens can show its details.
-    std::map<schema::MetaGame::ECard, std::shared_ptr<Card>> weakCollectingFallbacks;
-    void BindWeakCollectingFallbacks(GamePlayer& player);
+    /// The locked rows in tile order: the cars the league has not opened and no card has come of.
+    static std::vector<std::shared_ptr<schema::MetaGame::Cards::Card>> LockedRows(GamePlayer& player);
 
 private:
     static engine::Routine AssignWhenReady(engine::Ref<DeckUI> page);
+    std::vector<std::shared_ptr<Card>> CollectingList(GamePlayer& player);
 };

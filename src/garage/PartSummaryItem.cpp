@@ -4,17 +4,51 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
+#include "model/PartInstance.h"
+#include "model/PartModifier.h"
+#include "model/PartsConfig.h"
 #include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
+#include "ui/WidgetLinks.h"
 
-COMPONENT(PartSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Value));
+#include <algorithm>
 
-void PartSummaryItem::Assign(std::shared_ptr<ui::MultiAssignment<std::string, int32_t>> line) {
+COMPONENT(PartSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Value, OPTIONAL(Property)));
+COMPONENT(PartModifierSection, BASE(ui::MPBehaviour<>), FIELDS(Offset));
+
+void PartSummaryItem::Assign(std::shared_ptr<Line> line) {
     MPBehaviour::Assign(line);
     if (!line) return;
     const std::string type = line->Assignment1();
-    if (engine::Image* icon = Icon.Get(); icon && Game::partMods) {
-        std::shared_ptr<engine::Sprite> sprite = Game::partMods->Get(type);
-        icon->SetSprite(sprite ? engine::Asset<engine::Sprite>(type, sprite) : engine::Asset<engine::Sprite>{});
+    ui::SetSpriteFrom(Icon, Game::partMods, type);
+    if (Property) ui::SetText(Property, ui::widgetlinks::LocalizedText("PartMod_" + type));
+    ui::SetText(Value, "+" + std::to_string(line->Assignment2()));
+}
+
+void PartModifierSection::Assign(Data conf) {
+    ui::MPBehaviour<std::vector<std::shared_ptr<PartSummaryItem::Line>>>::Assign(conf);
+    std::vector<ui::Bound<PartSummaryItem::Line>> lines;
+    if (conf)
+        for (const auto& line : *conf)
+            if (line) lines.push_back(line);
+    AssignSubArray<PartSummaryItem::Line, PartSummaryItem>(lines, items, Offset);
+}
+
+std::vector<std::shared_ptr<PartSummaryItem::Line>>
+PartModifierSection::SumLines(const std::vector<std::shared_ptr<PartInstance>>& parts, const PartsConfig& config) {
+    std::vector<std::shared_ptr<PartSummaryItem::Line>> lines;
+    for (const std::shared_ptr<PartInstance>& part : parts) {
+        if (!part) continue;
+        for (const std::string& id : part->ModIDs) {
+            const PartModifier* modifier = config.GetModifier(id);
+            if (!modifier) continue;
+            auto same =
+                std::ranges::find_if(lines, [&](const auto& line) { return line->Assignment1() == modifier->TypeID; });
+            if (same == lines.end())
+                lines.push_back(std::make_shared<PartSummaryItem::Line>(modifier->TypeID, modifier->Value));
+            else
+                (*same)->SetAssignment2((*same)->Assignment2() + modifier->Value);
+        }
     }
-    if (engine::Text* value = Value.Get()) value->SetText("+" + std::to_string(line->Assignment2()));
+    return lines;
 }

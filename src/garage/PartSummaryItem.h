@@ -5,18 +5,41 @@
 #include "ui/MultiAssignment.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Image;
 class Text;
 } // namespace engine
+class PartInstance;
+class PartsConfig;
 
-/// One line of a car's part bonuses: a modifier kind's icon and the sum of its values over the installed parts.
+/// One line of part bonuses: a modifier kind's icon, its name and its value, for one part or summed over a car's.
 class PartSummaryItem : public ui::MPBehaviour<ui::MultiAssignment<std::string, int32_t>> {
 public:
+    using Line = ui::MultiAssignment<std::string, int32_t>;
+
     engine::Ref<engine::Image> Icon;
     engine::Ref<engine::Text> Value;
+    engine::Ref<engine::Text> Property; ///< Optional: the kind's name.
 
-    void Assign(std::shared_ptr<ui::MultiAssignment<std::string, int32_t>> line) override;
+    void Assign(std::shared_ptr<Line> line) override;
+    using ui::MPBehaviour<Line>::Assign;
+};
+
+/// A list of bonus lines, after the list's fixed children.
+class PartModifierSection : public ui::MPBehaviour<std::vector<std::shared_ptr<PartSummaryItem::Line>>> {
+public:
+    std::vector<engine::Ref<PartSummaryItem>> items;
+    int32_t Offset = 0; ///< Sibling place of the first line.
+
+    void Assign(Data conf) override;
+    using ui::MPBehaviour<std::vector<std::shared_ptr<PartSummaryItem::Line>>>::Assign;
+
+    /// The bonuses of `parts` summed by modifier kind, in the order the kinds first appear; a modifier id that no
+    /// definition carries adds nothing.
+    static std::vector<std::shared_ptr<PartSummaryItem::Line>>
+    SumLines(const std::vector<std::shared_ptr<PartInstance>>& parts, const PartsConfig& config);
 };

@@ -1,0 +1,130 @@
+#include "garage/PartWidget.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "garage/CardLooks.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupFuse.h"
+#include "model/Card.h"
+#include "model/PartDefinition.h"
+#include "model/PartModifier.h"
+#include "model/PartsConfig.h"
+#include "profile/GamePlayer.h"
+#include "ui/SpriteSet.h"
+#include "ui/ViewRefs.h"
+#include "ui/WidgetLinks.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+COMPONENT(PartWidget, BASE(ui::MPBehaviour<>),
+          FIELDS(BGBottom, BGLeft, BGRight, FrameBottom, FrameLeft, FrameRight, Name, Rarity, ModIcon0, ModProp0,
+                 ModVal0, OPTIONAL(Mod0), Mod1, ModIcon1, ModProp1, ModVal1, UsedGroup, UsedIcon, CanvasGroup,
+                 OPTIONAL(CardDetails), OPTIONAL(Fuse)));
+
+namespace {
+
+std::string Text(std::string_view key) {
+    return ui::widgetlinks::LocalizedText(key);
+}
+
+/// Fills one bonus line from a modifier id; false when no definition carries that id.
+bool ShowModifier(const std::string& id, const PartsConfig& config, const engine::Ref<engine::Image>& icon,
+                  const engine::Ref<engine::Text>& property, const engine::Ref<engine::Text>& value) {
+    const PartModifier* modifier = config.GetModifier(id);
+    if (!modifier) return false;
+    ui::SetSpriteFrom(icon, Game::partMods, modifier->TypeID);
+    ui::SetText(property, Text("PartMod_" + modifier->TypeID));
+    ui::SetText(value, "+" + std::to_string(modifier->Value));
+    return true;
+}
+
+} // namespace
+
+void PartWidget::Assign(Data conf) {
+    ui::MPBehaviour<PartInstance>::Assign(conf);
+    const PartsConfig* config = Game::settings().PartsConfig.Get();
+    if (!conf || !config) return;
+    const PartDefinition* definition = conf->GetDefinition(*config);
+    ui::SetText(Name, conf->GetLocalization());
+    if (definition)
+        ui::SetText(Rarity, Text(std::string("Rarity_") + boost::describe::enum_to_string(definition->Rarity, "")));
+    // A saved part may have lost its modifiers to another release: a missing one hides its line.
+    const bool first = !conf->ModIDs.empty() && ShowModifier(conf->ModIDs[0], *config, ModIcon0, ModProp0, ModVal0);
+    const bool second = conf->ModIDs.size() > 1 && ShowModifier(conf->ModIDs[1], *config, ModIcon1, ModProp1, ModVal1);
+    ui::Show(Mod0, first);
+    ui::Show(Mod1, second);
+
+    bool ownCar = false;
+    if (PopupCardDetails* details = CardDetails.Get())
+        if (const std::shared_ptr<Card> card = details->AssignedTo()) ownCar = card->type == conf->Car;
+    const bool used = conf->Slot >= 0 && !ownCar;
+    ui::Show(UsedGroup, used);
+    if (used && Game::gamePlayer)
+        if (const std::shared_ptr<Card> carrier = Game::gamePlayer->GetOwnedOrCollectingOrNewCard(conf->Car))
+            ui::SetSpriteFrom(UsedIcon, Game::cardArt, cardlooks::ResourceName(*carrier));
+    if (engine::CanvasGroup* group = CanvasGroup.Get()) group->SetAlpha(0);
+    UpdateAlphaAndPosition();
+}
+
+engine::RectTransform* PartWidget::ChosenFrame() const {
+    switch (cDirection) {
+    case Right:
+        return FrameRight.Get();
+    case Left:
+        return FrameLeft.Get();
+    default:
+        return FrameBottom.Get();
+    }
+}
+
+void PartWidget::SetPosition(engine::RectTransform* target, Direction direction) {
+    GetObject().SetActive(true);
+    cDirection = direction;
+    cTarget = engine::Ref<engine::RectTransform>(target);
+    ui::Show(BGRight, direction == Right);
+    ui::Show(BGLeft, direction == Left);
+    ui::Show(BGBottom, direction != Right && direction != Left);
+    Shown = true;
+    SetOnlyPosition();
+}
+
+void PartWidget::SetOnlyPosition() {
+    engine::RectTransform* target = cTarget.Get();
+    engine::RectTransform* frame = ChosenFrame();
+    if (!target || !frame) return;
+    // Move the whole card so that the chosen frame's tip lands on the target's centre.
+    const glm::vec3 offset = target->GetObject().WorldPosition() - frame->GetObject().WorldPosition();
+    GetObject().SetWorldPosition(GetObject().WorldPosition() + offset);
+}
+
+bool PartWidget::IsShown() const {
+    return GetObject().ActiveInHierarchy() && Shown;
+}
+
+void PartWidget::OnFrame() {
+    const engine::Input& input = engine::Input::Of(engine::World::Current());
+    if (input.PointerDown()) Shown = false;
+    if (!Shown && input.PointerUp()) {
+        if (PopupCardDetails* details = CardDetails.Get()) {
+            if (details->AssignedTo()) details->UpdateSkins(true, int(PopupCardDetails::Parts));
+        } else if (PopupFuse* fuse = Fuse.Get()) {
+            if (fuse->AssignedTo()) fuse->ReAssign();
+        }
+        GetObject().SetActive(false);
+        return;
+    }
+    UpdateAlphaAndPosition();
+}
+
+void PartWidget::UpdateAlphaAndPosition() {
+    if (engine::CanvasGroup* group = CanvasGroup.Get()) group->SetAlpha(Shown ? 1.0f : 0.0f);
+    SetOnlyPosition();
+}
