@@ -10,8 +10,8 @@
 #include "profile/LowImportantData.h"
 #include "shop/PopupNotEnoughHC.h"
 #include "ui/LHelp.h"
-#include "ui/SinkEffect.h"
 #include "ui/PopupSystem.h"
+#include "ui/SinkEffect.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/UIAnimSettings.h"
@@ -81,9 +81,12 @@ void PopupBuySC::OnBuy() {
 
 int PopupBuySC::IconCount(schema::MetaGame::SCTier tier) {
     switch (tier) {
-    case schema::MetaGame::SCTier::Tier2: return 20;
-    case schema::MetaGame::SCTier::Tier3: return 30;
-    default: return 10;
+    case schema::MetaGame::SCTier::Tier2:
+        return 20;
+    case schema::MetaGame::SCTier::Tier3:
+        return 30;
+    default:
+        return 10;
     }
 }
 

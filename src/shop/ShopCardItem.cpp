@@ -57,7 +57,8 @@ std::string LeagueNumber(int league) {
 }
 
 bool Owns(const GamePlayer& player, const Card& card) {
-    return std::ranges::any_of(player.OwnedCards, [&](const std::shared_ptr<Card>& owned) { return owned.get() == &card; });
+    return std::ranges::any_of(player.OwnedCards,
+                               [&](const std::shared_ptr<Card>& owned) { return owned.get() == &card; });
 }
 
 /// The bar of cards: towards the next level of an owned car, towards preparing one still collected.
@@ -72,10 +73,10 @@ void SetFill(const engine::Ref<engine::Image>& fill, const glm::vec4& colour) {
     if (fill) fill->SetColor(colour);
 }
 
+/// The small card's face: grey once nothing is left to buy today.
 void ColourGraphics(const engine::Ref<engine::Object>& root, const glm::vec4& colour) {
     if (!root) return;
-    for (engine::Graphic* graphic : root->GetComponentsInChildren<engine::Graphic>(true))
-        graphic->SetColor(colour);
+    if (engine::Graphic* face = root->GetComponent<engine::Graphic>()) face->SetColor(colour);
 }
 
 } // namespace
@@ -89,7 +90,8 @@ CardSlotState CardSlotState::Of(const GamePlayer& player, const schema::MetaGame
             break;
         }
     state.bought = state.purchase ? state.purchase->countBought : 0;
-    state.price = int64_t(int32_t(uint32_t(prices.FirstPrice) + uint32_t(prices.IncreasePrice) * uint32_t(state.bought)));
+    state.price =
+        int64_t(int32_t(uint32_t(prices.FirstPrice) + uint32_t(prices.IncreasePrice) * uint32_t(state.bought)));
     state.soldOut = state.purchase && state.bought >= prices.DailyLimit;
     const schema::MetaGame& table = *Game::metaGame;
     const bool ownedAtTop = std::ranges::any_of(player.OwnedCards, [&](const std::shared_ptr<Card>& owned) {

@@ -5,6 +5,7 @@
 #include "engine/base/Date.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "garage/PopupChestDetail.h"
@@ -16,7 +17,6 @@
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "engine/particles/ParticleSystem.h"
 #include "ui/effects/UIParticles.h"
 
 #include <boost/describe/enum_to_string.hpp>

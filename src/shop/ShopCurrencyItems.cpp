@@ -3,6 +3,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "meta/TopBarUI.h"
@@ -11,15 +12,14 @@
 #include "shop/PopupBuySC.h"
 #include "shop/ShopUI.h"
 #include "ui/LHelp.h"
-#include "ui/SpriteSet.h"
 #include "ui/SinkEffect.h"
+#include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "engine/particles/ParticleSystem.h"
 #include "ui/effects/UIParticles.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -29,8 +29,7 @@
 #include <fmt/format.h>
 
 COMPONENT(ShopSCItem, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(Icon), OPTIONAL(NameText), AmountText, PriceText, OPTIONAL(TierParticles)),
-          HANDLERS(OnBuy));
+          FIELDS(OPTIONAL(Icon), OPTIONAL(NameText), AmountText, PriceText, OPTIONAL(TierParticles)), HANDLERS(OnBuy));
 COMPONENT(ShopHCItem, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(Icon), OPTIONAL(NameText), AmountText, PriceText, OPTIONAL(VideoAd), OPTIONAL(TierParticles),
                  OPTIONAL(PurchaseInProgress), OPTIONAL(SelfButton), OPTIONAL(AmountNormal), OPTIONAL(AmountDiscount),
@@ -147,9 +146,9 @@ void ShopHCItem::OnBuy() {
     }
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (player && int(player->League()) < int(settings.GemShopUnlock)) {
-        ToastSystem::Show(fmt::format(fmt::runtime(Text("FEATUREUNLOCKS_0LEAGUE")),
-                                      fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")),
-                                                  int(settings.GemShopUnlock) + 1)));
+        ToastSystem::Show(
+            fmt::format(fmt::runtime(Text("FEATUREUNLOCKS_0LEAGUE")),
+                        fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), int(settings.GemShopUnlock) + 1)));
     }
     // Unlocked, a pack would go to the store, which this game does not have: nothing is sold for money.
 }

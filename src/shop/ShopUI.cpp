@@ -282,8 +282,8 @@ void ShopUI::BindGemSaleTimer() {
     if (GemSaleRuns() && LHelp::GetTimeLeft(Game::GemSale->GetEndTime()) > 0) {
         if (GemSaleTimer) {
             GemSaleTimer->GetObject().SetActive(true);
-            ui::SetText(GemSaleTimer,
-                        fmt::format(fmt::runtime(Text("SALEENDSIN")), LHelp::FormatTimeLeft(Game::GemSale->GetEndTime())));
+            ui::SetText(GemSaleTimer, fmt::format(fmt::runtime(Text("SALEENDSIN")),
+                                                  LHelp::FormatTimeLeft(Game::GemSale->GetEndTime())));
         }
         if (!ticking) StartRoutine(TimeTick(engine::Ref<ShopUI>(this)));
         return;

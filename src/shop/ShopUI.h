@@ -132,7 +132,7 @@ public:
     /// Today's card-shop slots: the slot's prices, the player's card of the drawn car and the slot index. The same
     /// day and refresh count draw the same cars; the engine's shared generator is left as it was found.
     static std::vector<std::shared_ptr<CardSlotValue>> DrawCardSlots(GamePlayer& player, const schema::MetaGame& table,
-                                               const GameSettings& settings, engine::Date today);
+                                                                     const GameSettings& settings, engine::Date today);
     /// Drops yesterday's card purchases and the refresh count of an earlier day; true when anything changed.
     static bool DropStalePurchases(GamePlayer& player, engine::Date now, engine::Date today);
     /// The refresh paid by gems or an advert: one refresh more, every slot's count back to 0.
