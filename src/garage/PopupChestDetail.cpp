@@ -1,21 +1,41 @@
 #include "garage/PopupChestDetail.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
+#include "core/LoadingUI.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Date.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/PointerEvents.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "garage/ChestViewItem.h"
+#include "garage/PopupRevealSummary.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "model/PartInstance.h"
+#include "model/SeasonData.h"
+#include "model/SeasonLeagueConfig.h"
+#include "model/ShopFreePack.h"
+#include "model/TrophyHuntSettings.h"
+#include "net/AdsManager.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "raceui/StreakRaceItem.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
+#include "ui/TimeIconController.h"
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
 #include "ui/WidgetLinks.h"
@@ -27,18 +47,52 @@
 #include <fmt/format.h>
 
 COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
-          FIELDS(popup, NameText, Picture, OPTIONAL(ChoiceCoinsText), OPTIONAL(ChoiceCardCount), StartOpeningGroup,
-                 StartOpeningButton, OPTIONAL(StartOpeningTimeText), OPTIONAL(QueueGroup), SpeedUpGroup,
-                 OPTIONAL(TimeLeftText), OPTIONAL(SpeedUpPriceText), OpenNowGroup, OpenButton),
-          HANDLERS(OnStartOpening, OnQueue, OnSpeedUp, OnOpenNow));
+          FIELDS(popup, OPTIONAL(WindowPos), OPTIONAL(NormalYPos), OPTIONAL(LargeYPos), OPTIONAL(MediumYPos), NameText,
+                 BuyGroup, OPTIONAL(PriceText), SpeedUpGroup, OPTIONAL(SpeedUpPriceText), OPTIONAL(TimeLeftText),
+                 OpenNowGroup, OpenButton, StartOpeningGroup, StartOpeningButton, OPTIONAL(StartOpeningTimeText),
+                 AnotherUnlockingGroup, OPTIONAL(OtherUnlockingAction), OPTIONAL(AnotherUnlockingPriceText), QueueGroup,
+                 OPTIONAL(QueueAction), OPTIONAL(QueueDesc), OPTIONAL(QueueIcon), OPTIONAL(TimeLeftActions),
+                 OPTIONAL(ShortenByAdAction), OPTIONAL(ShortenByAdActionAnimator), OPTIONAL(ShortenByAdActionText),
+                 OPTIONAL(ShortenByAdGroup), OPTIONAL(ShortenByAdGroupAnimator), OPTIONAL(ShortenByAdText),
+                 DistanceGroup, OPTIONAL(DistanceCount), OPTIONAL(DistanceCountText), OPTIONAL(DistanceSpeedUpPrice),
+                 StreakGroup, SpeedGroup, OPTIONAL(SpeedRaceGroup), OPTIONAL(SpeedSpeedUpButton),
+                 OPTIONAL(SpeedDetailText), OPTIONAL(SpeedSpeedUpCostText), AntiCheatingGroup,
+                 OPTIONAL(AntiCheatingText), OPTIONAL(AntiCheatingButtonText), OPTIONAL(SeasonLeagueBannerGroup),
+                 OPTIONAL(SeasonDescGroup), OPTIONAL(SeasonCountDownGroup), OPTIONAL(SeasonDescription),
+                 OPTIONAL(SeasonCountDownText), OPTIONAL(SeasonName), OPTIONAL(SeasonCountDown), OPTIONAL(SeasonIcon),
+                 OPTIONAL(SeasonBG), OPTIONAL(ChoiceDetailsGroup), OPTIONAL(ChoiceCoinsGroup),
+                 OPTIONAL(ChoiceGemsGroup), OPTIONAL(ChoiceLegendary), OPTIONAL(ChoiceEpics), OPTIONAL(ChoiceRares),
+                 OPTIONAL(ChoiceBadge), OPTIONAL(NormalPackDesc), OPTIONAL(PartPackDesc), OPTIONAL(PartPackDecoration),
+                 OPTIONAL(PartChanceGroup), OPTIONAL(Chances), OPTIONAL(ChoiceCoinsText), OPTIONAL(ChoiceGemsText),
+                 OPTIONAL(ChoiceCardCount), OPTIONAL(ChoiceLegendaryText), OPTIONAL(ChoiceEpicsText),
+                 OPTIONAL(ChoiceRaresText), OPTIONAL(PartPackDescText), OPTIONAL(PartRarityBGs),
+                 OPTIONAL(PartRarityTexts), OPTIONAL(TimeIcon), OPTIONAL(LoadingObject), OPTIONAL(ChestViewTarget),
+                 OPTIONAL(streakItems)),
+          HANDLERS(OnBuy, OnSpeedUp, OnStartOpening, OnOpenNow, OnQueue, StartAdShortening, RaceSpeedChest, SeasonEnds,
+                   OnChances));
 
 namespace {
 
+using schema::MetaGame;
+
 /// The countdown and the skip price change once a second.
 constexpr float TickSeconds = 1.0f;
+constexpr double KilometresPerMile = 1.609344;
+/// A week: the span of the season countdown's bar.
+constexpr double SeasonSeconds = 604800;
 
 std::string Text(std::string_view key) {
     return ui::widgetlinks::LocalizedText(key);
+}
+
+std::string Filled(std::string_view key, std::initializer_list<std::string> values) {
+    std::string text = Text(key);
+    int index = 0;
+    for (const std::string& value : values) {
+        const std::string mark = "{" + std::to_string(index++) + "}";
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
 }
 
 void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
@@ -58,11 +112,47 @@ bool InSlots(const GamePlayer& player, const Chest& chest) {
                        [&](const std::shared_ptr<Chest>& slot) { return slot.get() == &chest; });
 }
 
+bool ChineseWithoutPurchases() {
+    return Game::settings().CNVersion && !Game::settings().CNVersionWithIAP;
+}
+
+std::string OneDecimal(double value) {
+    return fmt::format("{:.1f}", value);
+}
+
+std::string Plain(double value) {
+    std::string text = fmt::format("{:.1f}", value);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+std::string DateText(const engine::Date& date) {
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", date.Year(), date.Month(), date.Day(), date.Hour(),
+                       date.Minute());
+}
+
+/// The clock cannot be trusted: a deviation was measured, or the game clock ran ahead of the corrected one.
+bool ClockSuspect() {
+    int64_t cheating = 0;
+    ui::Singleton<Game>::DoIfNotNull([&](Game& hub) { cheating = hub.CheatingSeconds(); });
+    return cheating != 0 || GamePlayer::Now(true) > Game::CorrectedNow();
+}
+
 } // namespace
 
 int64_t PopupChestDetail::SpeedUpCost(double secondsLeft) {
     const double perMinute = Game::metaGame && Game::metaGame->_Cards ? Game::metaGame->_Cards->SpeecUpHCPerMin : 0.0;
-    return std::max<int64_t>(1, int64_t(std::ceil(float(secondsLeft / 60.0 * perMinute))));
+    return std::max<int64_t>(1, int64_t(std::ceil(float(secondsLeft * perMinute / 60.0))));
+}
+
+std::vector<int> PopupChestDetail::ChancePercents(const std::vector<double>& chances) {
+    double sum = 0;
+    for (double chance : chances)
+        if (chance > 0) sum += chance;
+    std::vector<int> percents;
+    for (double chance : chances)
+        if (chance > 0) percents.push_back(int(std::nearbyint(chance * 100.0 / sum)));
+    return percents;
 }
 
 bool PopupChestDetail::OtherUnlocking(const Chest& chest) {
@@ -74,81 +164,407 @@ bool PopupChestDetail::OtherUnlocking(const Chest& chest) {
         });
 }
 
+void PopupChestDetail::OnCreate() {
+    MPBehaviour::OnCreate();
+    engine::Ref<PopupChestDetail> self(this);
+    popup.ShowDelegate = [self] {
+        if (!self) return;
+        self->StartRoutine(self->PrepareChest());
+        if (ChestViewItem* chest = ChestViewItem::CurrentlyLoadedItem.Get()) {
+            ChestViewItem::LoadingUI = self->LoadingObject;
+            chest->Show(self->ChestViewTarget, ChestViewItem::DropIntoPopup, self->ShowsUnlocked(), true);
+            self->shownChest = ChestViewItem::CurrentlyLoadedItem;
+        }
+    };
+    popup.HideDelegate = [self] {
+        if (!self) return;
+        if (ChestViewItem* chest = self->shownChest.Get()) chest->Hide();
+        self->shownChest = {};
+        for (engine::Animator* animator : {self->ShortenByAdActionAnimator.Get(), self->ShortenByAdGroupAnimator.Get()})
+            if (animator) animator->SetBool("Shown", false);
+    };
+    // A drag over the chest turns it.
+    if (engine::RectTransform* target = ChestViewTarget.Get()) {
+        engine::EventTrigger* events = target->GetObject().GetComponent<engine::EventTrigger>();
+        if (!events) events = target->GetObject().AddComponent<engine::EventTrigger>();
+        events->Add(engine::TriggerKind::Drag, [self](engine::PointerEvent& pointer) {
+            if (self) self->OnDrag(pointer);
+        });
+    }
+}
+
+bool PopupChestDetail::ShowsUnlocked() const {
+    for (const engine::Ref<engine::Object>* group : {&OpenNowGroup, &BuyGroup})
+        if (engine::Object* object = group->Get(); object && object->ActiveSelf()) return true;
+    return false;
+}
+
+engine::Routine PopupChestDetail::PrepareChest() {
+    engine::Ref<PopupChestDetail> self(this);
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    if (!chest) co_return;
+    ChestViewItem::LoadingUI = LoadingObject;
+    engine::Routine prepare =
+        ChestViewItem::Prepare(chest->type, ChestViewTarget, ChestViewItem::DropIntoPopup,
+                               engine::Ref<engine::Canvas>(popup.canvas.Get()), ShowsUnlocked(), true);
+    while (prepare.Step()) {
+        if (!self) co_return;
+        if (auto shown = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *shown;
+        co_await engine::NextFrame{};
+    }
+    if (self)
+        if (auto shown = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *shown;
+}
+
+void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engine::Object>*> shown) {
+    const engine::Ref<engine::Object>* groups[] = {&BuyGroup,
+                                                   &SpeedUpGroup,
+                                                   &OpenNowGroup,
+                                                   &StartOpeningGroup,
+                                                   &AnotherUnlockingGroup,
+                                                   &DistanceGroup,
+                                                   &StreakGroup,
+                                                   &SpeedGroup,
+                                                   &SpeedRaceGroup,
+                                                   &SpeedSpeedUpButton,
+                                                   &SeasonLeagueBannerGroup,
+                                                   &SeasonDescGroup,
+                                                   &SeasonCountDownGroup};
+    for (const engine::Ref<engine::Object>* group : groups)
+        SetShown(*group, std::find(shown.begin(), shown.end(), group) != shown.end());
+}
+
 void PopupChestDetail::Assign(Data conf) {
     ui::MPBehaviour<Chest>::Assign(conf);
     cost = 0;
-    if (!conf || !Game::metaGame) return;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!conf || !Game::metaGame || !Game::metaGame->_Cards || !player) return;
     const Chest& chest = *conf;
-    const schema::MetaGame::Chest& row = Game::metaGame->GetChest(chest.type);
-    const schema::MetaGame::League league = Game::gamePlayer ? Game::gamePlayer->League() : chest.league;
+    const MetaGame::Chest& row = Game::metaGame->GetChest(chest.type);
+    const MetaGame::Cards& cards = *Game::metaGame->_Cards;
+    const bool inSlots = InSlots(*player, chest);
+    if (engine::RectTransform* window = WindowPos.Get())
+        window->SetAnchoredPosition({0, chest.type == MetaGame::Season ? LargeYPos
+                                        : inSlots                      ? MediumYPos
+                                                                       : NormalYPos});
+    MetaGame::League league = player->League();
+    int64_t multiplier = 1;
+    SetShown(ChoiceBadge, Chest::IsChoiceChest(chest.type));
+    SetShown(AntiCheatingGroup, false);
+    SetShown(QueueGroup, false);
+    SetShown(TimeLeftActions, false);
+    SetShown(ShortenByAdGroup, false);
+    const bool metric = player->IsMetric();
 
-    const std::string type = boost::describe::enum_to_string(chest.type, "Silver");
-    SetTextOf(NameText, Text("CHEST_" + engine::ToUpper(type)));
-    if (Picture && Game::packArt)
-        if (auto sprite = Game::packArt->Get(type)) Picture->SetSprite(engine::Asset<engine::Sprite>(type, sprite));
-    const schema::MetaGame::Chest::SC& coins = row.GetSC(league);
-    SetTextOf(ChoiceCoinsText, fmt::format("{} - {}", LHelp::FormatCurrency(coins.Min),
-                                           LHelp::FormatCurrency(std::max(coins.Min, coins.Max - 1))));
-    SetTextOf(ChoiceCardCount, "x" + std::to_string(row.GetCards(league)));
+    if (chest.owned) {
+        switch (chest.type) {
+        case MetaGame::Season:
+            league = player->ActiveSeason ? player->ActiveSeason->MaxLeague : league;
+            BindSeasonInfo(league);
+            if (!chest.opened && player->ActiveSeason) BindSeasonCountDown(player->ActiveSeason->EndTime);
+            if (chest.opened)
+                ShowActions({&SeasonLeagueBannerGroup, &SeasonDescGroup, &OpenNowGroup});
+            else
+                ShowActions({&SeasonLeagueBannerGroup, &SeasonDescGroup, &SeasonCountDownGroup});
+            break;
+        case MetaGame::Distance: {
+            const double target = cards.GetDistanceChestDistance(chest.league);
+            const double scale = metric ? KilometresPerMile : 1.0;
+            const char* unit = metric ? "km" : "M";
+            if (engine::Slider* slider = DistanceCount.Get()) {
+                slider->SetMaxValue(float(target));
+                slider->SetValue(float(chest.distance), false);
+            }
+            if (target - chest.distance > 0) {
+                ShowActions({&DistanceGroup});
+                SetTextOf(DistanceCountText, Plain(std::floor(chest.distance * scale * 10) / 10) + "/" +
+                                                 OneDecimal(target * scale) + unit);
+                cost = std::abs(row.GetCost(chest.league));
+                SetTextOf(DistanceSpeedUpPrice, std::to_string(cost));
+            } else {
+                ShowActions({&DistanceGroup, &OpenNowGroup});
+                SetTextOf(DistanceCountText, OneDecimal(target * scale) + "/" + OneDecimal(target * scale) + unit);
+            }
+            break;
+        }
+        case MetaGame::Streak: {
+            ShowActions({&StreakGroup, &OpenNowGroup});
+            std::vector<ui::Bound<ui::MultiAssignment<int32_t, bool>>> cells;
+            for (int32_t wins = 1; wins <= int32_t(cards.GetStreakChestWins(chest.league)); ++wins)
+                cells.push_back(std::make_shared<ui::MultiAssignment<int32_t, bool>>(wins, wins <= chest.streak + 1));
+            AssignSubArray<ui::MultiAssignment<int32_t, bool>, StreakRaceItem>(cells, streakItems, 1);
+            multiplier = chest.streak + 1;
+            break;
+        }
+        case MetaGame::Speed: {
+            const double target = cards.GetSpeedChestTime(chest.league) - double(player->SpeedChestsInLeauge);
+            SetTextOf(SpeedDetailText, Filled("SPEEDCHESTDESC2_0TIME", {LHelp::FormatRaceTime(float(target))}));
+            if (chest.speedRaceWon) {
+                ShowActions({&SpeedGroup, &OpenNowGroup});
+            } else {
+                cost = std::abs(row.GetCost(chest.league));
+                SetTextOf(SpeedSpeedUpCostText, std::to_string(cost));
+                ShowActions({&SpeedGroup, &SpeedRaceGroup, &SpeedSpeedUpButton});
+            }
+            break;
+        }
+        default:
+            DrawUnlockStates(chest, inSlots, OtherUnlocking(chest));
+            break;
+        }
+    } else if (chest.type == MetaGame::Season) {
+        league = chest.league;
+        ShowActions({&SeasonLeagueBannerGroup, &SeasonDescGroup, &SeasonCountDownGroup});
+        BindSeasonInfo(league);
+        if (player->RemoteSeason) BindSeasonCountDown(player->RemoteSeason->EndTime);
+    } else {
+        ticking = false;
+        if (TimeIconController* clock = TimeIcon.Get()) clock->StopCounting();
+        // A preview shows what a reward holds: it is neither bought nor opened from here.
+        const bool freeNow = [&] {
+            if (row.FreeEveryDays < 1 || chest.preview) return false;
+            for (const std::shared_ptr<ShopFreePack>& pack : player->FSPacks)
+                if (pack && pack->type == chest.type) return LHelp::GetTimeLeft(pack->nextFree) <= 0;
+            return true;
+        }();
+        if (freeNow)
+            ShowActions({&OpenNowGroup});
+        else if (!chest.preview)
+            ShowActions({&BuyGroup});
+        else
+            ShowActions({});
+        if (!freeNow) {
+            cost = std::abs(row.GetCost(league));
+            SetTextOf(PriceText, std::to_string(cost));
+        }
+    }
+    DrawContents(chest, league, multiplier);
+    SetShown(Chances, row.GetCards(league) > 0);
+}
 
-    const double left = TimeLeft(chest);
-    const bool waiting = chest.owned && !chest.opened && row.OpenTime > 0;
-    const bool queued = waiting && OtherUnlocking(chest);
-    const bool unlocking = chest.owned && chest.opened && left > 0;
-    const bool ready = chest.owned && !waiting && !unlocking;
-    SetShown(StartOpeningGroup, waiting && !queued);
-    SetShown(QueueGroup, queued);
-    SetShown(SpeedUpGroup, unlocking);
-    SetShown(OpenNowGroup, ready);
-    SetTextOf(StartOpeningTimeText, LHelp::FormatTimeLeftStatic(double(row.OpenTime)));
-    if (unlocking) {
+void PopupChestDetail::BindSeasonInfo(MetaGame::League league) {
+    const std::string name = boost::describe::enum_to_string(league, "League1");
+    if (engine::Image* icon = SeasonIcon.Get(); icon && Game::leagueArt)
+        if (auto sprite = Game::leagueArt->Get(name)) icon->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+    if (engine::Image* ground = SeasonBG.Get(); ground && Game::leagueGradients)
+        if (auto sprite = Game::leagueGradients->Get(name))
+            ground->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+    SetTextOf(SeasonName, Text("League_" + name));
+    const SeasonLeagueConfig* band = SeasonData::GetLeagueConfig(league);
+    const int64_t kept = band ? band->ResetTrophiesTo : (Game::gamePlayer ? Game::gamePlayer->Trophies : 0);
+    SetTextOf(SeasonDescription, Filled("SEASONCHESTDESC", {std::to_string(kept)}));
+}
+
+bool PopupChestDetail::BindSeasonCountDown(int64_t end) {
+    const double left = std::max(0.0, LHelp::GetTimeLeft(end));
+    if (engine::Slider* slider = SeasonCountDown.Get()) {
+        slider->SetMaxValue(float(Game::isDebugBuild() ? 3600.0 : SeasonSeconds));
+        slider->SetValue(float(left), false);
+    }
+    SetTextOf(SeasonCountDownText, LHelp::FormatTimeLeft(end));
+    return left > 0;
+}
+
+void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool otherUnlocking) {
+    const MetaGame::Chest& row = Game::metaGame->GetChest(chest.type);
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (ClockSuspect()) {
+        ShowActions({});
+        SetShown(AntiCheatingGroup, true);
+        SetTextOf(AntiCheatingText,
+                  Filled("TIMECHEATINGDETECTED_0TIME",
+                         {DateText(engine::Date::FromBinary(player->HighestNow).value_or(engine::Date{}))}));
+        SetTextOf(AntiCheatingButtonText, Text(player->SupportTicket.empty() ? "SUPPORTTICKET" : "CHECKSUPPORTTICKET"));
+        return;
+    }
+    if (inSlots && (!chest.opened || chest.IsQueued())) {
+        ticking = false;
+        if (TimeIconController* clock = TimeIcon.Get()) clock->StopCounting();
+        if (otherUnlocking) {
+            ShowActions({&AnotherUnlockingGroup});
+            const bool queueOpen =
+                Game::settings().TrophyHunt.Get() && player->League() >= Game::settings().TrophyHunt->UnlocksAt;
+            SetShown(QueueGroup, queueOpen);
+            SetTextOf(QueueDesc, Text(chest.IsQueued() ? "PACKQUEUED" : "PACKTOQUEUE"));
+            SetShown(QueueAction, !chest.IsQueued());
+            if (engine::Image* icon = QueueIcon.Get(); icon && Game::packArt) {
+                const std::string type = boost::describe::enum_to_string(chest.type, "Silver");
+                if (auto sprite = Game::packArt->Get(type))
+                    icon->SetSprite(engine::Asset<engine::Sprite>(type, sprite));
+            }
+            SetShown(OtherUnlockingAction, !ChineseWithoutPurchases());
+            cost = SpeedUpCost(double(row.OpenTime));
+            SetTextOf(AnotherUnlockingPriceText, std::to_string(cost));
+        } else {
+            ShowActions({&StartOpeningGroup});
+            SetTextOf(StartOpeningTimeText, row.OpenTime / 3600 >= 1
+                                                ? Filled("HOURS", {std::to_string(row.OpenTime / 3600)})
+                                                : Filled("MINUTES", {std::to_string(row.OpenTime / 60)}));
+        }
+        return;
+    }
+    const double left = LHelp::GetTimeLeft(chest.openingSince, row.OpenTime);
+    if (left > 0) {
+        const bool chinese = ChineseWithoutPurchases();
+        ShowActions(chinese ? std::initializer_list<const engine::Ref<engine::Object>*>{}
+                            : std::initializer_list<const engine::Ref<engine::Object>*>{&SpeedUpGroup});
+        const int32_t adSeconds = Game::settings().AdShortenUnlockSeconds;
+        const std::string adText = Filled("SHORTENBYAD", {LHelp::FormatTimeLeftStatic(double(adSeconds))});
+        if (chinese) {
+            SetShown(ShortenByAdGroup, true);
+            if (engine::Animator* animator = ShortenByAdGroupAnimator.Get()) animator->SetBool("Show", true);
+            SetTextOf(ShortenByAdText, adText);
+        } else {
+            SetShown(TimeLeftActions, true);
+            const MetaGame::League league = player->League();
+            const bool adOffered = Game::AdShortenUnlock && adSeconds > 0 &&
+                                   chest.shortened < Game::settings().GetAdShortenMaxCount(int32_t(league)) &&
+                                   league >= Game::settings().AdMinLeague;
+            SetShown(ShortenByAdAction, adOffered);
+            if (adOffered) {
+                if (engine::Animator* animator = ShortenByAdActionAnimator.Get()) animator->SetBool("Shown", true);
+                SetTextOf(ShortenByAdActionText, adText);
+            }
+        }
+        for (const engine::Ref<engine::Text>& text : TimeLeftText)
+            SetTextOf(text, LHelp::FormatTimeLeft(chest.openingSince, row.OpenTime));
         cost = SpeedUpCost(left);
-        SetTextOf(TimeLeftText, LHelp::FormatTimeLeft(chest.openingSince, row.OpenTime));
         SetTextOf(SpeedUpPriceText, std::to_string(cost));
         if (!ticking) StartRoutine(Tick(engine::Ref<PopupChestDetail>(this)));
+        return;
     }
+    ShowActions({&OpenNowGroup});
+    ticking = false;
+    if (TimeIconController* clock = TimeIcon.Get()) clock->StopCounting();
+}
+
+void PopupChestDetail::DrawPartPack(const MetaGame::Chest& row) {
+    SetShown(ChoiceDetailsGroup, false);
+    SetShown(NormalPackDesc, false);
+    SetTextOf(PartPackDescText, Text("CHESTDESC"));
+    SetShown(PartPackDesc, true);
+    SetShown(PartPackDecoration, true);
+    SetShown(PartChanceGroup, true);
+    const std::vector<int> percents = ChancePercents(row._PartChances);
+    size_t shown = 0;
+    for (size_t rarity = 0; rarity < row._PartChances.size(); ++rarity) {
+        if (row._PartChances[rarity] <= 0) continue;
+        if (shown < PartRarityBGs.size())
+            if (engine::Image* background = PartRarityBGs[shown].Get(); background && Game::partBGs) {
+                background->GetObject().SetActive(true);
+                const std::string name = boost::describe::enum_to_string(MetaGame::Rarity(rarity), "Tier1");
+                if (auto sprite = Game::partBGs->Get(name))
+                    background->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
+            }
+        if (shown < PartRarityTexts.size()) SetTextOf(PartRarityTexts[shown], std::to_string(percents[shown]) + "%");
+        ++shown;
+    }
+    for (size_t rest = shown; rest < PartRarityBGs.size(); ++rest)
+        if (engine::Image* background = PartRarityBGs[rest].Get()) background->GetObject().SetActive(false);
+}
+
+void PopupChestDetail::DrawContents(const Chest& chest, MetaGame::League league, int64_t multiplier) {
+    const MetaGame::Chest& row = Game::metaGame->GetChest(chest.type);
+    SetTextOf(NameText, Text("CHEST_" + engine::ToUpper(boost::describe::enum_to_string(chest.type, "Silver"))));
+    if (row.GetCards(league) < 1) {
+        DrawPartPack(row);
+    } else {
+        SetShown(NormalPackDesc, true);
+        SetShown(ChoiceDetailsGroup, true);
+        SetShown(PartPackDesc, false);
+        SetShown(PartPackDecoration, false);
+        SetShown(PartChanceGroup, false);
+    }
+    legendary = row.GetLegendary(league);
+    rares = row.GetRares(league);
+    epics = row.GetEpics(league);
+    const int64_t cardCount = row.GetCards(league);
+    const bool choice = Chest::IsChoiceChest(chest.type);
+    const MetaGame::Chest::SC& range = row.GetSC(league);
+    if (chest.type == MetaGame::Season) {
+        coins = coinsMax = chest.owned ? SeasonData::GetSeasonLeagueCoins() : 0;
+        SetShown(ChoiceCoinsGroup, coins >= 1);
+        SetTextOf(ChoiceCoinsText, LHelp::FormatCurrency(coins));
+    } else if (range.Max >= 1) {
+        coins = multiplier * range.Min;
+        coinsMax = multiplier * range.Max;
+        SetShown(ChoiceCoinsGroup, true);
+        SetTextOf(ChoiceCoinsText,
+                  Filled("SCGIVENCOUNT", {LHelp::FormatCurrency(coins), LHelp::FormatCurrency(coinsMax)}));
+    } else {
+        coins = coinsMax = 0;
+        SetShown(ChoiceCoinsGroup, false);
+    }
+    totalCount = choice ? int64_t(std::floor(double(multiplier * cardCount) * 0.5)) : multiplier * cardCount;
+    SetTextOf(ChoiceCardCount, Filled("CONTAINSATLEAST", {std::to_string(totalCount)}));
+    // Gems are not multiplied by a streak: the opening does not multiply them either.
+    const MetaGame::Chest::HC& gems = row.GetHC(league);
+    SetShown(ChoiceGemsGroup, gems.Max >= 1);
+    if (gems.Max >= 1)
+        SetTextOf(ChoiceGemsText,
+                  Filled("SCGIVENCOUNT", {LHelp::FormatCurrency(gems.Min), LHelp::FormatCurrency(gems.Max)}));
+    SetShown(ChoiceLegendary, legendary >= 1);
+    SetShown(ChoiceEpics, legendary >= 1 || epics >= 1);
+    SetShown(ChoiceRares, legendary < 1 && rares >= 1);
+    SetTextOf(ChoiceLegendaryText, Filled("CHOICELEGENDARIES_COUNT", {std::to_string(legendary)}));
+    SetTextOf(ChoiceEpicsText, Filled("CHOICEEPICS_0COUNT", {std::to_string(epics)}));
+    SetTextOf(ChoiceRaresText, Filled("CHOICERARES_0COUNT", {std::to_string(rares)}));
 }
 
 engine::Routine PopupChestDetail::Tick(engine::Ref<PopupChestDetail> popup) {
+    if (!popup || popup->ticking) co_return;
     popup->ticking = true;
-    while (popup && popup->AssignedTo()) {
+    if (TimeIconController* clock = popup->TimeIcon.Get()) clock->StartCounting(popup.Get());
+    while (popup && popup->ticking && popup->AssignedTo()) {
         co_await engine::Seconds(TickSeconds);
-        if (!popup) co_return;
-        const std::shared_ptr<Chest> chest = popup->AssignedTo();
-        if (!chest || !chest->opened || !Game::metaGame) break;
-        const bool stillUnlocking = TimeLeft(*chest) > 0;
-        popup->ticking = stillUnlocking;
-        popup->Assign(chest);
-        if (!stillUnlocking) {
-            // Ready now: the hand may move on to the open button.
-            ui::widgetlinks::ApplyTutorial();
-            co_return;
-        }
+        if (!popup || !popup->ticking) break;
+        if (const std::shared_ptr<Chest> chest = popup->AssignedTo()) popup->Assign(chest);
+        // Ready now: the hand may move on to the open button.
+        if (popup && !popup->ticking) ui::widgetlinks::ApplyTutorial();
     }
-    if (popup) popup->ticking = false;
 }
 
-void PopupChestDetail::OnStartOpening() {
+// ---- Actions ----
+
+bool PopupChestDetail::PayGems(int64_t price) {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    PopupSystem::HideAllPopupsEverywhere();
+    if (!player || player->HardCurrency < price) {
+        ToastSystem::Show(Text("NOTENOUGHHC"));
+        return false;
+    }
+    return true;
+}
+
+void PopupChestDetail::Open(const std::shared_ptr<Chest>& chest, bool armSummaryAd) {
+    // The opening is recorded as pending in the profile; the reveal credits it item by item from its own copies of
+    // the lists, and a start-up resumes whatever a closed game left uncredited.
+    if (armSummaryAd) PopupRevealSummary::CanWatchAd = true;
+    const MetaGame::EChest type = chest->type;
+    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
+    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(type);
+        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+        reveal.popup.Show();
+    });
+}
+
+void PopupChestDetail::OnBuy() {
     const std::shared_ptr<Chest> chest = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!chest || !player) return;
-    chest->openingSince = GamePlayer::Now(false).ToBinary();
-    chest->opened = true;
-    if (chest->type != schema::MetaGame::Tutorial && !player->EverOpenedChest) {
-        player->EverOpenedChest = true;
-        player->ReScheduleNotifications();
+    const int64_t price = cost;
+    if (!PayGems(price)) return;
+    Open(chest, false);
+    ui::sounds::Play("SpendGem");
+    player->HardCurrency -= price;
+    if (LowImportantData* statistics = Game::lowImportantData.get()) {
+        statistics->TotalGemsOnChests += price;
+        statistics->Save();
     }
+    player->ReQueuePacks();
     ui::MPBehaviour<>::NotifyChange(player);
-    ui::MPBehaviour<>::NotifyChange(chest);
-    ui::widgetlinks::ApplyTutorial();
-}
-
-void PopupChestDetail::OnQueue() {
-    const std::shared_ptr<Chest> chest = AssignedTo();
-    if (!chest) return;
-    chest->Queue();
-    ReAssign();
-    ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
 }
 
 void PopupChestDetail::OnSpeedUp() {
@@ -156,12 +572,9 @@ void PopupChestDetail::OnSpeedUp() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!chest || !player || chest->rewarded) return;
     const int64_t price = cost;
-    PopupSystem::HideAllPopupsEverywhere();
-    if (player->HardCurrency < price) {
-        ToastSystem::Show(Text("NOTENOUGHHC"));
-        return;
-    }
-    Open(chest);
+    if (!PayGems(price)) return;
+    if (chest->type == MetaGame::Speed) player->SpeedChestsInLeauge += 1;
+    Open(chest, false);
     ui::sounds::Play("SpendGem");
     player->HardCurrency -= price;
     if (LowImportantData* statistics = Game::lowImportantData.get()) {
@@ -172,23 +585,141 @@ void PopupChestDetail::OnSpeedUp() {
     ui::MPBehaviour<>::NotifyChange(player);
 }
 
+void PopupChestDetail::OnStartOpening() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!chest || !player) return;
+    chest->openingSince = GamePlayer::Now(false).ToBinary();
+    chest->opened = true;
+    if (chest->type != MetaGame::Tutorial && !player->EverOpenedChest) {
+        player->EverOpenedChest = true;
+        player->ReScheduleNotifications();
+    }
+    ui::MPBehaviour<>::NotifyChange(player);
+    ui::MPBehaviour<>::NotifyChange(chest);
+    ui::widgetlinks::ApplyTutorial();
+}
+
 void PopupChestDetail::OnOpenNow() {
     const std::shared_ptr<Chest> chest = AssignedTo();
-    if (!chest || chest->rewarded) return;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!chest || !player || chest->rewarded) return;
+    const MetaGame::Chest& row = Game::metaGame->GetChest(chest->type);
+    // A preview only tells what a reward holds: opening it here would be a free chest without end.
+    if (chest->preview) return;
+    if (row.FreeEveryDays > 0 && !chest->owned && row.GetCost(player->League()) > 0) {
+        const engine::Date today = GamePlayer::Now(true).DatePart();
+        const int64_t next = (today + engine::TimeSpan::FromDays(double(row.FreeEveryDays))).ToBinary();
+        auto entry =
+            std::find_if(player->FSPacks.begin(), player->FSPacks.end(),
+                         [&](const std::shared_ptr<ShopFreePack>& pack) { return pack && pack->type == chest->type; });
+        if (entry == player->FSPacks.end()) {
+            auto pack = std::make_shared<ShopFreePack>();
+            pack->type = chest->type;
+            player->FSPacks.push_back(pack);
+            entry = player->FSPacks.end() - 1;
+        }
+        (*entry)->nextFree = next;
+    }
+    if (chest->type == MetaGame::Season) {
+        // The server must have named the next season before this one's chest can be claimed.
+        PopupRevealSummary::CanWatchAd = true;
+        PopupSystem::HideAllPopupsEverywhere();
+        SeasonData::Claim claim = SeasonData::ClaimSeasonChest(*chest);
+        if (!claim.Claimed) {
+            ToastSystem::Show(Text("NEEDCONNECTIONTOCLAIMSEASON"));
+            return;
+        }
+        auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(claim.Cards);
+        auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(claim.Parts);
+        ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+            reveal.SetChestType(MetaGame::Season);
+            reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+            reveal.popup.Show();
+        });
+        ui::MPBehaviour<>::NotifyChange(player);
+        return;
+    }
+    if (chest->type == MetaGame::Speed) player->SpeedChestsInLeauge += 1;
     PopupSystem::HideAllPopupsEverywhere();
-    Open(chest);
+    Open(chest, true);
+    ui::MPBehaviour<>::NotifyChange(player);
+}
+
+void PopupChestDetail::OnQueue() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    if (!chest) return;
+    chest->Queue();
+    ReAssign();
     ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
 }
 
-void PopupChestDetail::Open(const std::shared_ptr<Chest>& chest) {
-    // The opening is recorded as pending in the profile; the reveal credits it item by item from its own copies of
-    // the lists, and a start-up resumes whatever a closed game left uncredited.
-    const schema::MetaGame::EChest type = chest->type;
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(type);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+void PopupChestDetail::StartAdShortening() {
+    if (!AdsManager::IsAvailable(AdsManager::RewardType::ShortenUnlock)) {
+        ToastSystem::Show(Text("NOADAVAILABLE"));
+        return;
+    }
+    engine::Object* source = &GetObject();
+    ui::Singleton<AdsManager>::DoIfNotNull(
+        [source](AdsManager& ads) { ads.ShowAd(source, AdsManager::RewardType::ShortenUnlock); });
+}
+
+void PopupChestDetail::ShortenByAd() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!chest || !player) return;
+    chest->shortened += 1;
+    int64_t seconds = Game::settings().AdShortenUnlockSeconds;
+    if (Game::isDebugBuild()) seconds /= 60;
+    chest->openingSince = (engine::Date::FromBinary(chest->openingSince).value_or(GamePlayer::Now(false)) -
+                           engine::TimeSpan::FromSeconds(double(seconds)))
+                              .ToBinary();
+    ReAssign();
+    // A chest queued behind this one starts earlier by as much.
+    player->ReQueuePacks();
+    ui::MPBehaviour<>::NotifyChange(player);
+}
+
+void PopupChestDetail::RaceSpeedChest() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!chest || !player) return;
+    LoadingUI::SpeedChest = chest;
+    LoadingUI::Mode = LoadingUI::GameMode::SPEEDCHEST;
+    LoadingUI::TrackGenerationSeed = int32_t(chest->league) * 1000 + int32_t(uint32_t(player->SpeedChestsInLeauge));
+    // Speed chests of leagues past the last zone race in the last zone; the seed stays the league's.
+    const int zoneNumber = std::clamp(int(chest->league), 0, int(MetaGame::Zone8));
+    const MetaGame::Zone zone = MetaGame::Zone(zoneNumber);
+    LoadingUI::LoadLevel(LoadingUI::ZoneScene(zone), zone);
+}
+
+void PopupChestDetail::SeasonEnds() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    if (!chest) return;
+    if (chest->owned)
+        ToastSystem::Show(Text("SEASONNEEDTOWAIT"));
+    else
+        ToastSystem::Show(Filled("NEEDTOREACHLEAGUE_0LEAGUE",
+                                 {Filled("LEAGUENUMBER_0NUMBER", {std::to_string(int(chest->league) + 1)})}));
+}
+
+void PopupChestDetail::OnChances() {
+    std::string text = Text("CHANCESPACKS_DESC");
+    auto line = [&](std::string_view key, int64_t count) {
+        if (count > 0) text += "\n" + Filled(key, {std::to_string(count)});
+    };
+    line("CHANCESPACKS_LEGENDARY", legendary);
+    line("CHANCESPACKS_EPIC", epics);
+    line("CHANCESPACKS_RARE", rares);
+    line("CHANCESPACKS_COMMON", std::max<int64_t>(totalCount - rares - epics - legendary, 0));
+    if (coinsMax > 0)
+        text += "\n" + Filled("CHANCESPACKS_COINS", {LHelp::FormatCurrency(coins), LHelp::FormatCurrency(coinsMax)});
+    ui::widgetlinks::ShowSystemDialog({Text("CHANCESPACKS_TITLE"), text, Text("CLOSE"), ""}, nullptr);
+}
+
+void PopupChestDetail::OnDrag(engine::PointerEvent& pointer) {
+    ChestViewItem* chest = ChestViewItem::CurrentlyLoadedItem.Get();
+    if (!chest) return;
+    const float width = engine::Input::Of(engine::World::Current()).ScreenSize().x;
+    if (width > 0) chest->Rotate(pointer.Delta.x * -360.0f / width);
 }

@@ -2,31 +2,63 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "garage/ChestViewItem.h"
+#include "meta/PopupRevealCard.h"
+#include "model/Chest.h"
 #include "model/PartDefinition.h"
 #include "model/PartsConfig.h"
+#include "net/AdsManager.h"
 #include "profile/GamePlayer.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
+#include "ui/ToastSystem.h"
+#include "ui/UiSounds.h"
+#include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
-COMPONENT(RevealSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, AmountText));
-COMPONENT(RevealSummaryPartItem, BASE(ui::MPBehaviour<>), FIELDS(OPTIONAL(Frame), Icon, NameText));
-COMPONENT(PopupRevealSummary, BASE(ui::MPBehaviour<>), FIELDS(popup, OPTIONAL(ChestPicture)), HANDLERS(Continue));
+#include <algorithm>
+
+COMPONENT(RevealSummaryItem, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(Frame), Icon, OPTIONAL(IconNormal), AmountText, OPTIONAL(Decoration), OPTIONAL(SCSprite),
+                 OPTIONAL(HCSprite), OPTIONAL(SCFrameSprite), OPTIONAL(HCFrameSprite), OPTIONAL(GreyedOutIconColor),
+                 OPTIONAL(animator)),
+          HANDLERS(UdateNumber));
+COMPONENT(RevealSummaryPartItem, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(Frame), Icon, OPTIONAL(TypeIcon), NameText, OPTIONAL(animator)), HANDLERS(UdateNumber));
+COMPONENT(PopupRevealSummary, BASE(ui::MPBehaviour<>),
+          FIELDS(popup, OPTIONAL(AppearTimeOffset), OPTIONAL(ChestViewTarget), OPTIONAL(Layout), OPTIONAL(Page),
+                 OPTIONAL(BigLayoutSizes), OPTIONAL(BigLayoutSpaces), OPTIONAL(SmallLayoutSizes),
+                 OPTIONAL(SmallLayoutSpaces), OPTIONAL(LoadingObject), OPTIONAL(WatchAdButton),
+                 OPTIONAL(ContinueAnimator)),
+          HANDLERS(Continue, WatchAd));
+
+bool PopupRevealSummary::CanWatchAd = false;
 
 namespace {
 
-/// Coin and gem tiles show the richest pile of the currency art.
-constexpr const char* CoinPicture = "SC_Tier3";
-constexpr const char* GemPicture = "HC_Tier3";
+using schema::MetaGame;
+
 /// The grid's hidden templates, one for cards and one for parts, before the tiles.
 constexpr int TemplateTiles = 2;
+/// How often the advert check looks again, in seconds.
+constexpr float AdCheckSeconds = 1.0f;
+
+std::string Text(std::string_view key) {
+    return ui::widgetlinks::LocalizedText(key);
+}
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                 const std::string& name) {
@@ -36,64 +68,138 @@ void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<c
     if (sprite) shown->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
 }
 
+void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
+    if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
+}
+
+template <class T>
+void SetShownOf(const engine::Ref<T>& component, bool shown) {
+    if (T* alive = component.Get()) alive->GetObject().SetActive(shown);
+}
+
 template <class Enum>
 std::string NameOf(Enum value, const char* fallback) {
     return boost::describe::enum_to_string(value, fallback);
 }
 
+bool GivesSomething(const Card& entry) {
+    return entry.count > 0 || entry.SC > 0 || entry.HC > 0;
+}
+
 } // namespace
+
+// ---- Tiles ----
 
 void RevealSummaryItem::Assign(Data conf) {
     ui::MPBehaviour<Card>::Assign(conf);
     if (!conf) return;
-    if (conf->SC > 0) {
-        ShowSprite(Icon, Game::currencyArt, CoinPicture);
-        CodeExtensions::SetText(AmountText.Get(), LHelp::FormatCurrency(conf->SC));
-    } else if (conf->HC > 0) {
-        ShowSprite(Icon, Game::currencyArt, GemPicture);
-        CodeExtensions::SetText(AmountText.Get(), LHelp::FormatCurrency(conf->HC));
-    } else {
-        ShowSprite(Icon, Game::cardArt, NameOf(conf->type, "ROOKIE"));
-        CodeExtensions::SetText(AmountText.Get(), "x" + std::to_string(conf->count));
+    const bool doubled = Doubled && SeenDoubled;
+    const bool coins = conf->SC > 0;
+    if (coins || conf->HC > 0) {
+        ShowSprite(Frame, coins ? SCFrameSprite : HCFrameSprite);
+        SetShownOf(IconNormal, true);
+        ShowSprite(IconNormal, coins ? SCSprite : HCSprite);
+        SetShownOf(Icon, false);
+        const int64_t amount = coins ? conf->SC : conf->HC;
+        CodeExtensions::SetText(AmountText.Get(), "+" + LHelp::FormatCurrency(doubled ? amount * 2 : amount));
+        SetShownOf(Decoration, false);
+        return;
     }
+    const MetaGame* table = Game::metaGame.get();
+    const std::string rarity =
+        table && table->_Cards ? NameOf(table->_Cards->GetCardSafe(conf->type).Rarity, "Tier1") : "Tier1";
+    SetShownOf(Decoration, true);
+    ShowSprite(Decoration, Game::rarityDecorations, rarity);
+    ShowSprite(Frame, Game::rarityBGs, rarity);
+    SetShownOf(IconNormal, false);
+    SetShownOf(Icon, true);
+    ShowSprite(Icon, Game::cardArt, NameOf(conf->type, "ROOKIE"));
+    CodeExtensions::SetText(AmountText.Get(), "x" + std::to_string(doubled ? conf->count * 2 : conf->count));
+    if (engine::Image* icon = Icon.Get()) {
+        const engine::Color& grey = GreyedOutIconColor;
+        icon->SetColor(GamePlayer::HasCard(conf->type) ? glm::vec4(1.0f) : glm::vec4(grey.R, grey.G, grey.B, grey.A));
+    }
+}
+
+void RevealSummaryItem::Appear() {
+    if (engine::Animator* animation = animator.Get()) {
+        animation->SetTrigger("Start");
+        if (Doubled && !SeenDoubled) animation->SetTrigger("Double");
+    }
+    ui::sounds::Play("CardAppear");
+}
+
+void RevealSummaryItem::Double() {
+    const std::shared_ptr<Card> item = AssignedTo();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (Doubled || !item || !player) return;
+    if (item->SC > 0)
+        player->SoftCurrency += item->SC;
+    else if (item->HC > 0)
+        player->HardCurrency += item->HC;
+    else
+        player->StoreCard(*item);
+    Doubled = true;
+    if (engine::Animator* animation = animator.Get()) animation->SetTrigger("Double");
+    ReAssign();
+    ui::MPBehaviour<>::NotifyChange(player);
+}
+
+void RevealSummaryItem::UdateNumber() {
+    SeenDoubled = true;
+    ReAssign();
+    if (Game::gamePlayer) ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
 }
 
 void RevealSummaryPartItem::Assign(Data conf) {
     ui::MPBehaviour<PartInstance>::Assign(conf);
     if (!conf) return;
     const PartsConfig* config = Game::settings().PartsConfig.Get();
-    const PartDefinition* definition = config ? conf->GetDefinition(*config) : nullptr;
-    if (definition) {
+    // A part this build does not know keeps its name and shows no picture.
+    if (const PartDefinition* definition = config ? conf->GetDefinition(*config) : nullptr) {
         ShowSprite(Frame, Game::partBGs, NameOf(definition->Rarity, "Tier1"));
-        if (engine::Image* icon = Icon.Get(); icon && definition->Icon.Get()) icon->SetSprite(definition->Icon);
+        ShowSprite(Icon, definition->Icon);
+        ShowSprite(TypeIcon, Game::cardTypeArt, NameOf(definition->GetCarType(), "Super"));
     }
     CodeExtensions::SetText(NameText.Get(), conf->GetLocalization());
 }
 
-std::vector<std::shared_ptr<Card>> PopupRevealSummary::Tiles(const GamePlayer& player) {
-    std::vector<std::shared_ptr<Card>> tiles;
+void RevealSummaryPartItem::Appear() {
+    if (engine::Animator* animation = animator.Get()) animation->SetTrigger("Start");
+    ui::sounds::Play("CardAppear");
+}
+
+void RevealSummaryPartItem::UdateNumber() {
+    ReAssign();
+    if (Game::gamePlayer) ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
+}
+
+// ---- The summary ----
+
+std::vector<std::shared_ptr<Card>> PopupRevealSummary::Entries(const GamePlayer& player) {
+    std::vector<std::shared_ptr<Card>> entries;
     if (player.SummarySC > 0) {
         auto coins = std::make_shared<Card>();
         coins->SC = player.SummarySC;
-        tiles.push_back(coins);
+        entries.push_back(coins);
     }
     if (player.SummaryHC > 0) {
         auto gems = std::make_shared<Card>();
         gems->HC = player.SummaryHC;
-        tiles.push_back(gems);
+        entries.push_back(gems);
     }
     for (const std::shared_ptr<Card>& card : player.SummaryCards)
-        if (card && (card->count > 0 || card->SC > 0 || card->HC > 0)) tiles.push_back(card);
-    return tiles;
+        if (card) entries.push_back(card);
+    return entries;
 }
 
 void PopupRevealSummary::ShowSummary(bool canHaveAds) {
     ui::Singleton<PopupRevealSummary>::DoIfNotNull([canHaveAds](PopupRevealSummary& summary) {
         const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
         if (!player) return;
-        const bool noCards = player->SummaryCards.empty() && player->SummarySC <= 0 && player->SummaryHC <= 0;
-        if (noCards && player->SummaryParts.empty()) return;
-        if (noCards && player->SummaryParts.size() == 1) {
+        const std::vector<std::shared_ptr<Card>> entries = Entries(*player);
+        if (entries.empty() && player->SummaryParts.empty()) return;
+        if (entries.empty() && player->SummaryParts.size() == 1) {
             // The reveal showed the one part on its own page; a summary of it would tell nothing new.
             PopupSystem::HideAllPopupsEverywhere();
             player->SummaryParts.clear();
@@ -103,26 +209,131 @@ void PopupRevealSummary::ShowSummary(bool canHaveAds) {
         PopupSystem::HideAllPopupsEverywhere();
         summary.CanHaveAds = canHaveAds;
         summary.Assign(std::make_shared<RevealSummaryData>(
-            player->OpeningChest, std::make_shared<std::vector<std::shared_ptr<Card>>>(Tiles(*player)),
+            player->OpeningChest, std::make_shared<std::vector<std::shared_ptr<Card>>>(entries),
             std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(player->SummaryParts)));
         summary.popup.Show();
     });
 }
 
+int PopupRevealSummary::GetNonDoubled() const {
+    return int(std::count_if(items.begin(), items.end(), [](const engine::Ref<RevealSummaryItem>& tile) {
+        return tile && !tile->Template && !tile->Doubled;
+    }));
+}
+
+void PopupRevealSummary::OnCreate() {
+    MPBehaviour::OnCreate();
+    engine::Ref<PopupRevealSummary> self(this);
+    popup.ShowDelegate = [self] {
+        if (!self) return;
+        self->StartRoutine(self->PrepareChest());
+        self->StartRoutine(self->LayoutFix());
+        self->StartRoutine(self->CheckAds());
+        if (ChestViewItem* chest = ChestViewItem::CurrentlyLoadedItem.Get()) {
+            ChestViewItem::LoadingUI = self->LoadingObject;
+            chest->Show(self->ChestViewTarget, ChestViewItem::DropIntoPopup, true, false);
+        }
+    };
+    popup.HideDelegate = [self] {
+        if (!self) return;
+        if (ChestViewItem* chest = self->shownChest.Get()) chest->Hide();
+        self->shownChest = {};
+        if (engine::Animator* animation = self->ContinueAnimator.Get()) animation->SetBool("Shown", false);
+    };
+}
+
 void PopupRevealSummary::Assign(Data conf) {
     ui::MPBehaviour<RevealSummaryData>::Assign(conf);
     if (!conf) return;
-    ShowSprite(ChestPicture, Game::packArt, NameOf(conf->Get<0>(), "Free"));
     const auto cards = conf->Get<1>();
     const auto parts = conf->Get<2>();
-    const std::vector<std::shared_ptr<Card>> tiles = cards ? *cards : std::vector<std::shared_ptr<Card>>{};
+    const std::vector<std::shared_ptr<Card>> entries = cards ? *cards : std::vector<std::shared_ptr<Card>>{};
+    if (engine::GridLayout* grid = Layout.Get()) {
+        // The count includes the cars that were turned into coins and get no tile.
+        const bool small = entries.size() > BigLayoutMaxEntries;
+        grid->CellSize = small ? SmallLayoutSizes : BigLayoutSizes;
+        grid->Spacing = small ? SmallLayoutSpaces : BigLayoutSpaces;
+    }
+    if (engine::CanvasGroup* page = Page.Get()) page->SetAlpha(0.001f);
+    std::vector<std::shared_ptr<Card>> tiles;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(tiles),
+                 [](const std::shared_ptr<Card>& entry) { return entry && GivesSomething(*entry); });
     // The two hidden tile templates lead the grid; the card tiles follow in order, then the part tiles.
     AssignSubArray<Card, RevealSummaryItem>(tiles, items, TemplateTiles);
     AssignSubArray<PartInstance, RevealSummaryPartItem>(parts ? *parts : std::vector<std::shared_ptr<PartInstance>>{},
                                                         itemsParts, TemplateTiles + int(tiles.size()));
+    const MetaGame* table = Game::metaGame.get();
+    const int64_t doubling = table ? table->GetChest(conf->Get<0>()).AdDoubligCards : 0;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    const bool offer = CanWatchAd && doubling > 0 && Game::AdsAllowed && GetNonDoubled() >= doubling && CanHaveAds &&
+                       player && player->League() >= Game::settings().AdMinLeague;
+    if (engine::Object* button = WatchAdButton.Get()) button->SetActive(offer);
+}
+
+engine::Routine PopupRevealSummary::PrepareChest() {
+    engine::Ref<PopupRevealSummary> self(this);
+    const Data conf = AssignedTo();
+    if (!conf) co_return;
+    ChestViewItem::LoadingUI = LoadingObject;
+    engine::Routine prepare = ChestViewItem::Prepare(conf->Get<0>(), ChestViewTarget, ChestViewItem::DropIntoPopup,
+                                                     engine::Ref<engine::Canvas>(popup.canvas.Get()), true, false);
+    while (prepare.Step()) {
+        if (!self) co_return;
+        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
+        co_await engine::NextFrame{};
+    }
+    if (self)
+        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
+}
+
+engine::Routine PopupRevealSummary::LayoutFix() {
+    engine::Ref<PopupRevealSummary> self(this);
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+    // The grid lays out a frame late: hide it until its first tile has been rebuilt in place.
+    engine::Ref<RevealSummaryItem> first;
+    for (const engine::Ref<RevealSummaryItem>& tile : self->items)
+        if (tile && !tile->Template) {
+            first = tile;
+            break;
+        }
+    if (first) {
+        if (engine::Graphic* frame = first->Frame.Get()) frame->SetDirty();
+        first->GetObject().SetActive(false);
+    }
+    SetShownOf(self->Layout, false);
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+    if (first) first->GetObject().SetActive(true);
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+    SetShownOf(self->Layout, true);
+    if (engine::CanvasGroup* page = self->Page.Get()) page->SetAlpha(1);
+    self->StartRoutine(self->AppearAll());
+}
+
+engine::Routine PopupRevealSummary::AppearAll() {
+    engine::Ref<PopupRevealSummary> self(this);
+    std::vector<engine::Ref<RevealSummaryItem>> tiles = items;
+    std::vector<engine::Ref<RevealSummaryPartItem>> partTiles = itemsParts;
+    const float pause = AppearTimeOffset;
+    for (const engine::Ref<RevealSummaryItem>& tile : tiles) {
+        if (!tile || tile->Template) continue;
+        tile->Appear();
+        co_await engine::Seconds(pause);
+        if (!self) co_return;
+    }
+    for (const engine::Ref<RevealSummaryPartItem>& tile : partTiles) {
+        if (!tile || tile->Template) continue;
+        tile->Appear();
+        co_await engine::Seconds(pause);
+        if (!self) co_return;
+    }
+    if (engine::Animator* animation = self->ContinueAnimator.Get()) animation->SetBool("Shown", true);
 }
 
 void PopupRevealSummary::Continue() {
+    AssignSubArray<Card, RevealSummaryItem>({}, items, TemplateTiles);
     PopupSystem::HideAllPopupsEverywhere();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player) return;
@@ -130,5 +341,51 @@ void PopupRevealSummary::Continue() {
     player->SummarySC = 0;
     player->SummaryHC = 0;
     player->SummaryParts.clear();
+    if (!player->OpeningCards.empty()) engine::Log::Error("garage", "Leftover opening cards!!!");
     ui::MPBehaviour<>::NotifyChange(player);
+}
+
+void PopupRevealSummary::WatchAd() {
+    if (!AdsManager::IsAvailable(AdsManager::RewardType::AnotherFreeChest)) {
+        ToastSystem::Show(Text("NOADAVAILABLE"));
+        return;
+    }
+    Continue();
+    engine::Object* source = &GetObject();
+    ui::Singleton<AdsManager>::DoIfNotNull(
+        [source](AdsManager& ads) { ads.ShowAd(source, AdsManager::RewardType::AnotherFreeChest); });
+}
+
+void PopupRevealSummary::DouleReward() {
+    CanWatchAd = false;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return;
+    auto chest = std::make_shared<Chest>();
+    chest->type = MetaGame::Free;
+    chest->league = player->League();
+    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
+    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(MetaGame::Free);
+        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
+        reveal.popup.Show();
+    });
+}
+
+engine::Routine PopupRevealSummary::CheckAds() {
+    if (checkingAds) co_return;
+    checkingAds = true;
+    engine::Ref<PopupRevealSummary> self(this);
+    while (self) {
+        co_await engine::Seconds(AdCheckSeconds);
+        if (!self) co_return;
+        const bool open = self->popup.canvas && self->popup.canvas->Enabled();
+        if (open && AdsManager::IsAvailable(AdsManager::RewardType::AnotherFreeChest)) {
+            self->ReAssign();
+            if (engine::CanvasGroup* page = self->Page.Get()) page->SetAlpha(1);
+            break;
+        }
+        if (!open) break;
+    }
+    if (self) self->checkingAds = false;
 }

@@ -369,7 +369,9 @@ public:
     /// Credits a card's count to the player's card of that car; a new car is stored as a copy in
     /// `InCollectionCards`. Answers the player's card.
     std::shared_ptr<Card> AddCard(const Card& card);
-    /// Drops the entries of `OpeningCards` that are the same item as `card`.
+    /// `AddCard` without touching the opening in progress: for the reveal, which takes the pending entry off itself.
+    std::shared_ptr<Card> StoreCard(const Card& card);
+    /// Drops one entry of `OpeningCards` that is the same item as `card`: another grant's equal card stays pending.
     void RemoveOpeningCard(const Card& card);
     std::shared_ptr<Card> GetOwnedCard(schema::MetaGame::ECard car) const;
     /// The owned card, else the collecting card, else a new unstored card of the car.

@@ -45,6 +45,10 @@ CarSkinAsignment& LooksOf(std::vector<std::shared_ptr<CarSkinAsignment>>& looks,
 std::shared_ptr<Card> GamePlayer::AddCard(const Card& card) {
     // The reveal showed this card from the opening in progress; from now on it is the player's.
     RemoveOpeningCard(card);
+    return StoreCard(card);
+}
+
+std::shared_ptr<Card> GamePlayer::StoreCard(const Card& card) {
     for (const std::vector<std::shared_ptr<Card>>* cards : {&OwnedCards, &InCollectionCards}) {
         if (std::shared_ptr<Card> held = FindCar(*cards, card.type)) {
             held->count += card.count;
@@ -57,7 +61,9 @@ std::shared_ptr<Card> GamePlayer::AddCard(const Card& card) {
 }
 
 void GamePlayer::RemoveOpeningCard(const Card& card) {
-    std::erase_if(OpeningCards, [&card](const std::shared_ptr<Card>& opening) { return opening->IsSame(card); });
+    const auto found = std::find_if(OpeningCards.begin(), OpeningCards.end(),
+                                    [&card](const std::shared_ptr<Card>& opening) { return opening->IsSame(card); });
+    if (found != OpeningCards.end()) OpeningCards.erase(found);
 }
 
 std::shared_ptr<Card> GamePlayer::GetOwnedCard(MetaGame::ECard car) const {

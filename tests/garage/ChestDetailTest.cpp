@@ -42,7 +42,7 @@ protected:
     std::string Shown() const {
         std::string names;
         for (auto [name, group] : {std::pair{"start", &popup->StartOpeningGroup},
-                                   {"queue", &popup->QueueGroup},
+                                   {"queue", &popup->AnotherUnlockingGroup},
                                    {"skip", &popup->SpeedUpGroup},
                                    {"open", &popup->OpenNowGroup}})
             if ((*group)->ActiveSelf()) names += std::string(name) + " ";

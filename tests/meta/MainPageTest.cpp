@@ -104,7 +104,7 @@ TEST_F(MainPage, ChestsTakeTheirSlotsAndEmptySlotsShowTheirFrame) {
         shown.push_back(child->GetComponent<ChestItem>() ? "chest" : child->Name);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"chest", "Slot2", "chest", "Slot4"}));
-    EXPECT_EQ(screen->normalChests[0]->Status->Content, "Tap to unlock");
+    EXPECT_TRUE(screen->normalChests[0]->StartActionGroup->ActiveSelf()) << "a waiting chest asks to be started";
 }
 
 TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
@@ -251,7 +251,7 @@ TEST_F(MainPage, ANewPlayersHandLeadsFromTheChestToItsButtonThenToTheCarToUpgrad
     };
     EXPECT_EQ(handOn(), &screen->normalChests[0]->GetObject()) << "first the chest waiting in its slot";
 
-    screen->normalChests[0]->OnClick();
+    screen->normalChests[0]->OnOpen();
     settle();
     PopupChestDetail* chestPopup = ui::Singleton<PopupChestDetail>::Instance().Get();
     ASSERT_NE(chestPopup, nullptr);

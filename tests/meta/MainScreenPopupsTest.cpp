@@ -8,6 +8,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/World.h"
+#include "garage/PopupRevealSummary.h"
 #include "host/Platform.h"
 #include "meta/MainUI.h"
 #include "meta/PopupRevealCard.h"
@@ -26,6 +27,7 @@
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
+#include "ui/UIAnim.h"
 #include "ui/WidgetLinks.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +78,10 @@ protected:
     void Tap() {
         PopupRevealCard* reveal = ui::Singleton<PopupRevealCard>::Instance().Get();
         ASSERT_NE(reveal, nullptr);
-        reveal->OnTap();
+        // A tap while the item still counts up only hurries the count: wait for it as a player would.
+        for (int frame = 0; frame < 600 && reveal->WaitingAnim && reveal->WaitingAnim->IsAnimating(); ++frame)
+            game.Frames(1);
+        reveal->OnNext();
         game.Frames(2);
     }
 };
@@ -121,6 +126,57 @@ TEST_F(MainScreenPopups, AnOpeningOfCoinsAloneIsResumedToo) {
     EXPECT_EQ(player->SummarySC, 250);
     Tap();
     EXPECT_FALSE(ui::Singleton<PopupRevealCard>::Instance()->popup.canvas->Enabled()) << "the reveal closed";
+}
+
+TEST_F(MainScreenPopups, ALanguageChangeDuringARevealCreditsNothingAgainAndAfterItClosesNothing) {
+    player->OpeningChest = schema::MetaGame::Silver;
+    player->OpeningCards = {Cards(schema::MetaGame::BISON, 2), Cards(schema::MetaGame::FURY, 1)};
+    Open();
+    auto credited = [&] { return player->InCollectionCards.size(); };
+    EXPECT_EQ(credited(), 1u) << "the first card is credited as it shows";
+    Game::RefreshLanguage();
+    game.Frames(2);
+    EXPECT_EQ(credited(), 1u);
+    EXPECT_EQ(player->InCollectionCards[0]->count, 2) << "a redraw credits nothing";
+    Tap();
+    Tap();
+    EXPECT_EQ(player->InCollectionCards.size(), 2u);
+    EXPECT_TRUE(player->OpeningCards.empty());
+
+    // Continue on the summary; the settings popup then stays open through a language change.
+    ui::Singleton<PopupRevealSummary>::Instance()->Continue();
+    PopupSettings* settings = ui::Singleton<PopupSettings>::Instance().Get();
+    ASSERT_NE(settings, nullptr);
+    settings->popup.Show();
+    game.Frames(2);
+    Game::RefreshLanguage();
+    game.Frames(2);
+    EXPECT_TRUE(settings->popup.canvas->Enabled());
+    EXPECT_EQ(player->InCollectionCards[1]->count, 1);
+}
+
+TEST_F(MainScreenPopups, AChoiceChestCreditsOnlyThePickedCardOfEachPair) {
+    player->OpeningChest = schema::MetaGame::Choice;
+    player->OpeningCards = {Cards(schema::MetaGame::BISON, 2), Cards(schema::MetaGame::FURY, 3),
+                            Cards(schema::MetaGame::TAXI, 4), Cards(schema::MetaGame::KOI, 5)};
+    Open();
+    PopupRevealCard* reveal = ui::Singleton<PopupRevealCard>::Instance().Get();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(player->InCollectionCards.empty()) << "nothing is credited before the pick";
+    EXPECT_FALSE(reveal->BGButton->ActiveSelf()) << "only the two choice buttons go on";
+    const auto pair = std::dynamic_pointer_cast<ChoiceCard>(reveal->AssignedTo()->Get<0>()->front());
+    ASSERT_TRUE(pair);
+    const schema::MetaGame::ECard picked = pair->choices[1]->type;
+    reveal->Choice(1);
+    game.Frames(2);
+    reveal->Choice(1);
+    ASSERT_EQ(player->InCollectionCards.size(), 1u) << "a second tap on the card shown picks nothing more";
+    EXPECT_EQ(player->InCollectionCards[0]->type, picked);
+    EXPECT_EQ(player->OpeningCards.size(), 2u) << "the declined card left the opening; the next pair waits";
+    Tap();
+    reveal->Choice(0);
+    EXPECT_EQ(player->InCollectionCards.size(), 2u);
+    EXPECT_TRUE(player->OpeningCards.empty());
 }
 
 TEST_F(MainScreenPopups, KeptRewardsShowOneAtATimeEachCreditedAsItOpens) {

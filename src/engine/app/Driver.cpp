@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,29 @@ std::vector<std::string> SplitWords(std::string_view line) {
 bool ParseNumber(const std::string& text, float& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+/// The value at a dotted path of a JSON text ("OpeningCards.0.count"); "length" after a list or an object is its
+/// size. None when the path does not lead anywhere.
+std::optional<std::string> ValueAt(const std::string& document, const std::string& path) {
+    const nlohmann::json root = nlohmann::json::parse(document, nullptr, false);
+    if (root.is_discarded()) return std::nullopt;
+    const nlohmann::json* at = &root;
+    std::istringstream steps(path);
+    std::string step;
+    while (std::getline(steps, step, '.')) {
+        if (step == "length" && (at->is_array() || at->is_object())) return std::to_string(at->size());
+        if (at->is_object() && at->contains(step)) {
+            at = &(*at)[step];
+            continue;
+        }
+        size_t index = 0;
+        auto [end, error] = std::from_chars(step.data(), step.data() + step.size(), index);
+        if (!at->is_array() || error != std::errc() || end != step.data() + step.size() || index >= at->size())
+            return std::nullopt;
+        at = &(*at)[index];
+    }
+    return at->is_string() ? at->get<std::string>() : at->dump();
 }
 
 int FramesFor(float seconds) {
@@ -212,6 +236,14 @@ std::string Driver::Execute(std::string_view line) {
         if (auto missing = needs(ports.Profile, "player profile"); !missing.empty()) return missing;
         out << ports.Profile() << '\n';
         out.flush();
+        return {};
+    }
+    if (command == "expect-profile") {
+        if (words.size() != 3) return "usage: expect-profile FIELD VALUE";
+        if (auto missing = needs(ports.Profile, "player profile"); !missing.empty()) return missing;
+        const std::optional<std::string> found = ValueAt(ports.Profile(), words[1]);
+        if (!found) return fmt::format("the profile has no {}", words[1]);
+        if (*found != words[2]) return fmt::format("the profile's {} is {}, not {}", words[1], *found, words[2]);
         return {};
     }
     if (command == "kill") {

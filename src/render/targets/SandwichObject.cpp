@@ -25,10 +25,12 @@ constexpr float Sharpness = 1.5f;
 std::shared_ptr<engine::RenderTarget> SandwichObject::PrepareTexture(engine::Vec2 size) {
     const int width = int(std::nearbyint(size.x));
     const int height = int(std::nearbyint(size.y));
-    if (rt && rt->Width() == width && rt->Height() == height) return rt;
-    rt.reset();
-    if (width <= 0 || height <= 0) return nullptr;
-    rt = std::make_shared<engine::RenderTarget>(width, height, engine::RenderTargetOptions{});
+    if (!rt || rt->Width() != width || rt->Height() != height) {
+        rt.reset();
+        if (width <= 0 || height <= 0) return nullptr;
+        rt = std::make_shared<engine::RenderTarget>(width, height, engine::RenderTargetOptions{});
+    }
+    // Offered each time: the picture outlives a world, and the next world's renderer must know it too.
     if (engine::RenderWorld* renderer = engine::RenderWorld::Current())
         renderer->ProvideInterfaceTexture(InterfaceName, rt->ColorTexture());
     return rt;
@@ -46,21 +48,15 @@ void SandwichObject::OnLateFrame() {
     engine::RectTransform* element = UIPosition.Get();
     if (!element || !SelfCamera) return;
     engine::Canvas* canvas = element->GetObject().GetComponentInParent<engine::Canvas>();
-    const std::optional<engine::CameraView>* view = canvas ? &canvas->Camera() : nullptr;
-    if (!view || !view->has_value()) return;
-    const engine::CameraView& camera = **view;
-    // Corners run bottom left, top left, top right, bottom right.
+    if (!canvas) return;
+    // Corners run bottom left, top left, top right, bottom right; the canvas knows its screen, overlay or camera.
     const std::array<glm::vec3, 4> corners = element->WorldCorners();
-    const std::optional<glm::vec3> topLeft = camera.WorldToScreen(corners[1]);
-    const std::optional<glm::vec3> bottomRight = camera.WorldToScreen(corners[3]);
-    if (!topLeft || !bottomRight) return;
-    const glm::vec2 screen = camera.ScreenSize;
-    const glm::vec2 a(topLeft->x / screen.x, topLeft->y / screen.y);
-    const glm::vec2 b(bottomRight->x / screen.x, bottomRight->y / screen.y);
-    const glm::vec2 size(b.x - a.x, a.y - b.y);
+    const glm::vec2 topLeft = canvas->WorldToScreen(corners[1]);
+    const glm::vec2 bottomRight = canvas->WorldToScreen(corners[3]);
+    const glm::vec2 pixels(std::abs(bottomRight.x - topLeft.x), std::abs(topLeft.y - bottomRight.y));
     const float factor = Game::IsLowEnd() || Game::IsIpad() ? 1.0f : Sharpness;
     const std::shared_ptr<engine::RenderTarget> target =
-        PrepareTexture(engine::Vec2(factor * size.x * screen.x, factor * size.y * screen.y));
+        PrepareTexture(engine::Vec2(factor * pixels.x, factor * pixels.y));
     SelfCamera->TargetTexture = target;
     SelfCamera->SetEnabled(target != nullptr);
     if (!target) return;

@@ -56,4 +56,24 @@ TEST(Driver, WaitingForATapWaitsUntilNothingLiesOverTheControl) {
     EXPECT_EQ(driver.Run(late), 1) << "a control still covered after the limit fails the script";
 }
 
+TEST(Driver, AProfileExpectationFailsTheScriptUnlessTheFieldHoldsTheValue) {
+    World world;
+    DriverPorts ports;
+    ports.Profile = [] { return std::string(R"({"SoftCurrency":250,"OpeningCards":[{"count":3},{"count":2}]})"); };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const struct {
+        const char* line;
+        int result;
+    } cases[] = {
+        {"expect-profile SoftCurrency 250", 0},       {"expect-profile SoftCurrency 251", 1},
+        {"expect-profile OpeningCards.length 2", 0},  {"expect-profile OpeningCards.1.count 2", 0},
+        {"expect-profile OpeningCards.2.count 2", 1}, {"expect-profile HardCurrency 0", 1},
+    };
+    for (const auto& entry : cases) {
+        std::istringstream script(entry.line);
+        EXPECT_EQ(driver.Run(script), entry.result) << entry.line;
+    }
+}
+
 } // namespace
