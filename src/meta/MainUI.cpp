@@ -97,8 +97,9 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
                  OPTIONAL(SpecialOfferTimeText), OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText),
                  OPTIONAL(LeagueColors), OPTIONAL(TrophyHuntButton)),
-          HANDLERS(OnFreeChest, OnSpecialOffer, OnTrophies, OnZone, ChangeName, OnCloudSaveOff, OnCloudSaveProcessing,
-                   OnCloudSaveSaved, PlusProgress, MinusProgress, PlusRace, MinusRace, RecorderRace));
+          HANDLERS(OnFreeChest, OnSpecialOffer, OnTrophies, OnSettings, OnZone, ChangeName, OnCloudSaveOff,
+                   OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress, PlusRace, MinusRace,
+                   RecorderRace));
 
 MainUI::CloudState MainUI::cloudState = MainUI::CloudState::Off;
 bool MainUI::DidSignupPage = false;
@@ -840,6 +841,13 @@ void MainUI::OnTrophies() {
     popup->Mode = LeaderboardMode::NORMAL;
     popup->Assign(player);
     popup->popup.Show();
+}
+
+void MainUI::OnSettings() {
+    PopupSettings* popup = ui::Singleton<PopupSettings>::Instance().Get();
+    if (!popup) return;
+    PopupSystem::HideAllPopupsEverywhere();
+    popup->Open();
 }
 
 void MainUI::OnZone() {

@@ -156,6 +156,8 @@ public:
     void OnFreeChest();
     void OnSpecialOffer();
     void OnTrophies();
+    /// The settings button, right of the plate.
+    void OnSettings();
     void OnZone();
     void ChangeName();
     void OnCloudSaveOff();

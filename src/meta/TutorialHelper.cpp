@@ -17,6 +17,7 @@
 #include "model/Chest.h"
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
+#include "raceui/league/LeagueWidgetUI.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
 #include "ui/ToastSystem.h"
@@ -93,6 +94,27 @@ void PointAtRace(Hand& hand) {
     MainUI* screen = ui::Singleton<MainUI>::Instance().Get();
     if (!screen) return;
     if (engine::Object* button = screen->RaceButtonTarget(); button && button->ActiveInHierarchy()) hand.On(button);
+}
+
+/// A race's result waits on the league widget: collecting it comes before anything else the hand would show, as
+/// the widget holds the race button back until then. Points at the collect button, or at the main page's tab when
+/// another page is shown; false when nothing waits.
+bool PointAtPendingCollect(Hand& hand) {
+    MainUI* screen = ui::Singleton<MainUI>::Instance().Get();
+    const LeagueWidgetUI* widget = screen ? screen->leagueWidget.Get() : nullptr;
+    if (!widget || widget->IsAnimating()) return false;
+    engine::Object* collect = widget->CollectActionGroup.Get();
+    // Only its own switch counts: a page the pager has put away switches off all below it.
+    if (!collect || !collect->ActiveSelf()) return false;
+    const HSnapSwiping* pager = HSnapSwiping::MainInstance();
+    if (pager && !OnPage(MainPage)) {
+        if (!pager->IsScrolling() && pager->IsSnapped())
+            if (BottomBarUI* bar = ui::Singleton<BottomBarUI>::Instance().Get())
+                if (BottomBarItem* tab = bar->TabOf(MainPage)) hand.On(&tab->GetObject());
+        return true;
+    }
+    hand.On(collect);
+    return true;
 }
 
 template <class Popup>
@@ -233,7 +255,7 @@ engine::Routine TutorialHelper::ApplyCo() {
         const std::shared_ptr<Card> toUpgrade = SelectCarToUpgrade();
         PointIntoCardPopup(hand, toUpgrade, &PopupCardDetails::UpgradeButton);
     }
-    if (InGuidance() && !AnyPopupOpen()) {
+    if (InGuidance() && !AnyPopupOpen() && !PointAtPendingCollect(hand)) {
         PointAtChestSlot(hand, ChestToOpenInSlots());
         PointAtChestSlot(hand, ChestToCollectInSlots());
         if (const std::shared_ptr<Card> toPrepare = SelectCarToPerpare())

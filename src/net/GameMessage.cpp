@@ -17,6 +17,7 @@
 #include "net/GameNetwork.h"
 #include "net/wire/Fields.h"
 #include "net/wire/ServerMessages.h"
+#include "net/wire/SplitMessage.h"
 #include "net/wire/Utf.h"
 #include "net/wire/WireLog.h"
 #include "profile/Compression.h"
@@ -206,6 +207,11 @@ void GameMessage::ReCRC(const std::string& accessToken) {
     wire::RewriteChecksum(Body, accessToken);
 }
 
+void GameMessage::SplitMessage(GameMessage& part, uint16_t partId, uint16_t partCount, int32_t identifier,
+                               std::span<const uint8_t> payload) {
+    part.Fill(wire::SplitMessage{partId, partCount, identifier, std::vector<uint8_t>(payload.begin(), payload.end())});
+}
+
 // ---- Discovery, league races, race pairs and support tickets ----
 
 void GameMessage::Discovery(GameMessage& message) {
@@ -304,7 +310,7 @@ void GameMessage::SupportTicket(GameMessage& message, const std::string& ticketI
 void GameMessage::SupportTicket(const std::vector<uint8_t>& reply, SupportTicketResult& result) {
     const wire::SupportTicketReply layout = wire::Decode<wire::SupportTicketReply>(reply).body;
     result.Id = layout.id;
-    result.Resolved = layout.resolved != 0;
+    result.Resolved = layout.resolved;
     result.Message = layout.message;
     result.Plate = layout.plate;
     result.Gems = layout.gems;

@@ -101,6 +101,11 @@ public:
     /// Writes the checksum again over all but the last four bytes, with the token the player has now.
     void ReCRC(const std::string& accessToken);
 
+    /// One part of a long request: its slice, the part id and count, and the identifier of the set. The part's
+    /// own weak id is acknowledged by an `Ok`.
+    static void SplitMessage(GameMessage& part, uint16_t partId, uint16_t partCount, int32_t identifier,
+                             std::span<const uint8_t> payload);
+
     // ---- Discovery, league races, race pairs and support tickets ----
 
     /// The network client's question for the work servers.
@@ -139,7 +144,7 @@ public:
     /// A ticket's state and what its resolution grants or resets.
     struct SupportTicketResult {
         std::string Id;
-        bool Resolved = false;
+        int32_t Resolved = 0; ///< Below 0 the ticket is gone, 0 open, above 0 resolved.
         std::string Message;
         std::string Plate;
         int32_t Gems = 0;

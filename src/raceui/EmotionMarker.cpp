@@ -18,6 +18,8 @@
 #include "race/ZoneRace.h"
 #include "race/audio/CarAudio.h"
 #include "race/car/Car.h"
+#include "race/finish/RaceEndTrigger.h"
+#include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/RaceRecordingUI.h"
 #include "ui/Localization.h"
@@ -74,6 +76,18 @@ const engine::Object* TrackEnd() {
     const ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
     const ZoneTrackProps* props = race ? race->Props.Get() : nullptr;
     return props ? props->TrackEnd.Get() : nullptr;
+}
+
+/// Whether the car is on the stretch before its finish. A loop's line is also its start, so there it is the last lap
+/// only, once the car has been round the far side: cars waiting side by side at the start are not "near the line".
+bool OnTheRunIn(const Car& car) {
+    const Track* track = car.track.Get();
+    if (!track || !track->Loop) return true;
+    const ZoneRace* race = ui::Singleton<ZoneRace>::Instance().Get();
+    const ZoneTrackProps* props = race ? race->Props.Get() : nullptr;
+    const RaceEndTrigger* line = props ? props->TrackEndTrigger.Get() : nullptr;
+    if (!line || (car.idx != 0 && car.idx != 1)) return false;
+    return line->LapsLeft[size_t(car.idx)] <= 1 && line->ReadyToFinish[size_t(car.idx)];
 }
 
 bool HasCard(const Car* car) {
@@ -261,7 +275,7 @@ void EmotionMarker::TestConditions() {
         SetEmotion(Emotion::KISS, "", ReactionSeconds, true);
     if (other->LeadingTime > 2 && other->LeadingTime < 3 && !(otherSpeed > 2 * speed))
         SetEmotion(Emotion::SHAME, "", ReactionSeconds, true);
-    if (self->finished == 0 && end && toEnd < 100 && apart < 10)
+    if (self->finished == 0 && end && toEnd < 100 && apart < 10 && OnTheRunIn(*self))
         SetEmotion(Emotion::ANGRY, "", LongReactionSeconds, true);
     const float behind = self->RaceEndTime - other->RaceEndTime;
     if (self->finished != 0 && other->finished != 0 && behind > 0 && behind < 0.2f)

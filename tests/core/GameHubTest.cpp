@@ -184,11 +184,11 @@ TEST(GameHubPause, PausingClosesTheNetworkAndHoldsTheClockCorrectionsUntilANewDi
     game.World.SetPaused(true);
     EXPECT_TRUE(Game::ServerTimeSkip);
     EXPECT_TRUE(GameNetwork::SkipTimeCorrection);
-    EXPECT_EQ(network->CurrentState(), GameNetwork::State::NotConnected);
+    EXPECT_EQ(network->NetworkState(), GameNetwork::State::NONETWORK);
 
     game.Frames(61);
     game.World.SetPaused(false);
-    EXPECT_EQ(network->CurrentState(), GameNetwork::State::Discovering);
+    EXPECT_EQ(network->NetworkState(), GameNetwork::State::DISCOVERING);
     EXPECT_FALSE(GameNetwork::SkipTimeCorrection) << "a new discovery may correct the clock again";
 }
 
@@ -210,12 +210,13 @@ TEST(GameHubPause, ResumingClearsTheNotificationsButAReturnFromAnAdvertRunsNoRes
     game.World.SetPaused(false);
     EXPECT_FALSE(AdsManager::ShowingVideo);
     EXPECT_EQ(game.Phone.Notifications.Pending().size(), 1u);
-    EXPECT_EQ(network->CurrentState(), GameNetwork::State::NotConnected) << "the client restarts by itself";
+    EXPECT_EQ(network->NetworkState(), GameNetwork::State::NONETWORK) << "the client restarts by itself";
 
+    game.Frames(int(GameNetwork::RestartFrames) + 1); // Past the least time between two restarts.
     game.World.SetPaused(true);
     game.World.SetPaused(false);
     EXPECT_TRUE(game.Phone.Notifications.Pending().empty());
-    EXPECT_EQ(network->CurrentState(), GameNetwork::State::Discovering);
+    EXPECT_EQ(network->NetworkState(), GameNetwork::State::DISCOVERING);
 }
 
 TEST(GameHubPause, EveryResumeBuildsAFreshSettingsCopyFromTheShippedAsset) {

@@ -81,9 +81,12 @@ protected:
         return prizes;
     }
 
+    /// The latest auction poll queued; the client's own discovery may sit beside it.
     std::shared_ptr<GameMessage> Poll() const {
         const auto& queued = network->Messages.Queued();
-        return queued.empty() ? nullptr : queued.back();
+        for (auto message = queued.rbegin(); message != queued.rend(); ++message)
+            if ((*message)->RequestType() == GameMessage::Type::AuctionState) return *message;
+        return nullptr;
     }
 
     void Answer(const std::vector<std::string>& prizes) {
@@ -101,7 +104,7 @@ TEST_F(AuctionBlock, ShowsTwoPlaceholdersUntilTheFirstReplyThenTheKnownPrizesChe
 
     Answer({"R_GEMS_120", "R_PLATE_SKY", "NOT_IN_THE_CATALOGUE", "R_GEMS_60"});
     EXPECT_EQ(Shown(), (std::vector<std::string>{"R_PLATE_SKY", "R_GEMS_60", "R_GEMS_120"}));
-    EXPECT_TRUE(network->Messages.Queued().empty());
+    EXPECT_FALSE(Poll());
 }
 
 TEST_F(AuctionBlock, SendsAVoteCastWhileAPollIsOnItsWayWithTheNextPoll) {
@@ -133,7 +136,7 @@ TEST_F(AuctionBlock, PollsAgainWhenItsRequestIsDroppedAndKeepsTheVotes) {
     AuctionManager::votesRight.push_back("auction-X");
     network->ClearMessages();
     RunFrames(2);
-    EXPECT_TRUE(network->Messages.Queued().empty());
+    EXPECT_FALSE(Poll());
     RunFrames(5 * 60 + 2);
     ASSERT_TRUE(Poll()) << "polling goes on";
     EXPECT_EQ(AuctionManager::votesRight, std::vector<std::string>{"auction-X"});
@@ -171,7 +174,7 @@ TEST_F(AuctionBlock, ShowsNothingAndPollsNothingForPlayersWhoMayNotTakePart) {
         test.change(*other);
         manager->Assign(other);
         RunFrames(2);
-        EXPECT_TRUE(network->Messages.Queued().empty()) << test.what;
+        EXPECT_FALSE(Poll()) << test.what;
         EXPECT_TRUE(Shown().empty()) << test.what;
     }
 }
@@ -180,7 +183,7 @@ TEST_F(AuctionBlock, PollsOnlyWhileThePageIsCentred) {
     manager->GetObject().SetLocalPosition({750.0f, 0.0f, 0.0f});
     manager->Assign(player);
     RunFrames(3);
-    EXPECT_TRUE(network->Messages.Queued().empty());
+    EXPECT_FALSE(Poll());
     manager->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
     RunFrames(1);
     EXPECT_TRUE(Poll());

@@ -64,8 +64,8 @@ TEST_F(SocialRecords, ALookedUpPlayerFillsItselfFromTheServersAnswerAndTellsItsV
     EXPECT_EQ(FriendData::loadingFriendData.back(), rival);
     row->Assign(rival);
 
-    ASSERT_EQ(network->Messages.Queued().size(), 1u);
-    const GameMessage& request = *network->Messages.Queued()[0];
+    ASSERT_TRUE(network->HasMessageOfType(GameMessage::Type::FriendDataUpdate));
+    const GameMessage& request = *network->Messages.Queued().back();
     const std::vector<uint8_t>& body = request.Body;
     ASSERT_GT(body.size(), 14u);
     EXPECT_EQ(std::vector<uint8_t>(body.begin(), body.begin() + 5),
@@ -98,7 +98,7 @@ TEST_F(SocialRecords, ALookedUpPlayerFillsItselfFromTheServersAnswerAndTellsItsV
     EXPECT_EQ(rival->leagueScore, 1000);
     EXPECT_EQ(rival->ActiveTime, 0) << "the look-up keeps no activity time";
     EXPECT_EQ(row->shown, before + 1);
-    EXPECT_TRUE(network->Messages.Queued().empty());
+    EXPECT_FALSE(network->HasMessageOfType(GameMessage::Type::FriendDataUpdate));
 }
 
 TEST_F(SocialRecords, ChatLinesAreTheSameOnlyWithTheSameSenderPlateAndText) {

@@ -6,6 +6,7 @@
 #include "model/UserAdditionalData.h"
 #include "net/GameMessage.h"
 #include "net/MessageQueue.h"
+#include "net/MultiResponseMessage.h"
 #include "net/wire/Checksum.h"
 #include "profile/GamePlayer.h"
 #include "race/replay/CarRecordSave.h"
@@ -99,6 +100,12 @@ TEST_F(Messages, ASignedRequestBuiltBeforeTheTokenGoesOutWithTheConfirmedTokensC
     EXPECT_EQ(join.Body.size(), expected.bytes.size());
 }
 
+TEST_F(Messages, APartOfALongRequestCarriesItsOwnWeakIdAndTheSetsNumbers) {
+    GameMessage part = Request();
+    GameMessage::SplitMessage(part, 1, 3, -2, Bytes{0xAA, 0xBB});
+    EXPECT_EQ(part.Body, (Bytes{16, part.MessageWeakId, 1, 0, 3, 0, 0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0xAA, 0xBB}));
+}
+
 // ---- Discovery, league races, race pairs and support tickets ----
 
 TEST_F(Messages, DiscoveryRepliesListTheWorkServersAndMayCarryTheServerClock) {
@@ -185,7 +192,7 @@ TEST_F(Messages, ATicketReplyResetsTheAccountOnlyForItsOneAction) {
         GameMessage::SupportTicket(reply.bytes, result);
         EXPECT_EQ(result.ResetAccount, std::string(action) == "RESETACCOUNT") << action;
         EXPECT_EQ(result.Id, "T-9");
-        EXPECT_TRUE(result.Resolved);
+        EXPECT_EQ(result.Resolved, 1);
         EXPECT_EQ(result.Message, "Done");
         EXPECT_EQ(result.Gems, 50);
         EXPECT_TRUE(result.ForceTrophies);

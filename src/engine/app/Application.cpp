@@ -23,7 +23,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <fstream>
@@ -35,12 +37,29 @@ namespace {
 
 // A driven run starts on a fixed day, so that timers and dates repeat from run to run.
 constexpr int64_t DrivenStartUnixSeconds = 1780315200; // 2026-06-01 12:00 UTC
+// The driven phone's clock, kept in its data folder: a game started again on the same folder reads the time where
+// the last one left it, as a phone's clock runs on while the game is closed (timers must not go back).
+constexpr const char* DrivenClockFile = "driven-clock";
+
+std::filesystem::path DrivenClockPath(const Options& options) {
+    return options.DataFolder.empty() ? std::filesystem::path() : options.DataFolder / DrivenClockFile;
+}
+
+int64_t DrivenStartTicks(const Options& options) {
+    const int64_t first = Date::FromUnixSeconds(DrivenStartUnixSeconds).Ticks();
+    const std::filesystem::path path = DrivenClockPath(options);
+    if (path.empty()) return first;
+    std::ifstream file(path);
+    int64_t stored = 0;
+    if (!(file >> stored)) return first;
+    return std::max(first, stored);
+}
 
 } // namespace
 
 Application::Application(Options startOptions) : options(std::move(startOptions)), world(std::make_unique<World>()) {
     if (options.Drive) {
-        virtualClock = std::make_unique<FixedWallClock>(Date::FromUnixSeconds(DrivenStartUnixSeconds).Ticks());
+        virtualClock = std::make_unique<FixedWallClock>(DrivenStartTicks(options));
         WallClock::SetCurrent(virtualClock.get());
         // Time in the background passes on a phone's real-time clock too, which the game measures pauses with.
         ports.AdvanceWallClock = [this](double seconds) {
@@ -71,7 +90,13 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
 
 Application::~Application() {
     world.reset();
-    if (virtualClock) WallClock::SetCurrent(nullptr);
+    if (!virtualClock) return;
+    WallClock::SetCurrent(nullptr);
+    if (const std::filesystem::path path = DrivenClockPath(options); !path.empty()) {
+        std::ofstream file(path, std::ios::trunc);
+        file << virtualClock->UtcNowTicks() << '\n';
+        if (!file) Log::Error("drive", "cannot keep the clock in {}", path.string());
+    }
 }
 
 void Application::InstallRenderer(const Assets& assets) {

@@ -36,7 +36,8 @@ private:
     void InstallRenderer(const Assets& assets);
 
     Options options;
-    /// The driver's clock: it starts at a fixed instant and moves only with frames and "skip".
+    /// The driver's clock: it moves only with frames and "skip". It starts at a fixed instant on a new data folder
+    /// and, on one a driven game has run on before, where that game left it.
     std::unique_ptr<FixedWallClock> virtualClock;
     std::unique_ptr<World> world;
     DriverPorts ports;

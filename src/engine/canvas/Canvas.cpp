@@ -11,7 +11,7 @@
 namespace engine {
 
 COMPONENT(Canvas, FIELDS(Mode, SortOrder, OverrideSorting, PlaneDistance, PixelPerfect), ORDER(-110));
-COMPONENT(CanvasScaler, FIELDS(Mode, ReferenceResolution, MatchWidthOrHeight, ConstantScale));
+COMPONENT(CanvasScaler, FIELDS(Mode, ScreenMatch, ReferenceResolution, MatchWidthOrHeight, ConstantScale));
 COMPONENT(CanvasGroup, FIELDS(Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups));
 
 CanvasMode Canvas::GetMode() const {
@@ -140,6 +140,7 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     float byWidth = std::log2(screen.x / ReferenceResolution.x);
     float byHeight = std::log2(screen.y / ReferenceResolution.y);
+    if (ScreenMatch == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
     float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

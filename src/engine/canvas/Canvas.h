@@ -65,13 +65,18 @@ private:
 };
 
 /// Scales a root canvas so that a layout made for the reference size fits the screen: the scale blends, in log
-/// space, between fitting the width (0) and fitting the height (1).
+/// space, between fitting the width (0) and fitting the height (1), or expands the canvas to hold the whole size.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     BOOST_DESCRIBE_NESTED_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+    /// How a screen of another shape than the reference is met: blending the two fits by `MatchWidthOrHeight`, or
+    /// taking the smaller of them, so that the whole reference size always fits and the canvas only grows.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    BOOST_DESCRIBE_NESTED_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand)
 
     ScaleMode Mode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode ScreenMatch = ScreenMatchMode::MatchWidthOrHeight;
     glm::vec2 ReferenceResolution{750.0f, 1334.0f}; ///< Points.
     float MatchWidthOrHeight = 0.5f;                ///< 0 width .. 1 height.
     float ConstantScale = 1.0f;                     ///< Pixels per canvas unit in constant mode.

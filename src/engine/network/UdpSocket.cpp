@@ -14,6 +14,15 @@ namespace engine {
 namespace {
 
 constexpr int ReceivePollMilliseconds = 50;
+/// A peer that sends faster than a frame takes them cannot hold the caller: the rest waits for the next round.
+constexpr size_t MaxDatagramsPerRound = 1024;
+
+Endpoint SenderOf(const sockaddr_storage& from, socklen_t fromSize) {
+    asio::ip::udp::endpoint sender;
+    std::memcpy(sender.data(), &from, std::min<size_t>(fromSize, sender.capacity()));
+    sender.resize(fromSize);
+    return Endpoint{sender.address().to_string(), sender.port()};
+}
 
 } // namespace
 
@@ -66,13 +75,29 @@ void UdpSocket::StartReceiving(ReceiveHandler handler, size_t maxSize) {
                                       reinterpret_cast<sockaddr*>(&from), &fromSize);
             // Errors such as a refused port from an earlier send land here; the socket stays usable.
             if (size < 0) continue;
-            asio::ip::udp::endpoint sender;
-            std::memcpy(sender.data(), &from, std::min<size_t>(fromSize, sender.capacity()));
-            sender.resize(fromSize);
-            handler(std::span<const uint8_t>(buffer.data(), size_t(size)),
-                    Endpoint{sender.address().to_string(), sender.port()});
+            handler(std::span<const uint8_t>(buffer.data(), size_t(size)), SenderOf(from, fromSize));
         }
     });
+}
+
+size_t UdpSocket::ReceiveWaiting(const ReceiveHandler& handler, size_t maxSize) {
+    if (!open || impl->receiver.joinable()) return 0;
+    std::vector<uint8_t> buffer(maxSize);
+    size_t taken = 0;
+    while (taken < MaxDatagramsPerRound) {
+        sockaddr_storage from{};
+        socklen_t fromSize = sizeof from;
+        ssize_t size = ::recvfrom(impl->socket.native_handle(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size < 0) {
+            // A refused port from an earlier send lands here and is passed over; anything else ends the round.
+            if (errno == EINTR || errno == ECONNREFUSED) continue;
+            return taken;
+        }
+        ++taken;
+        handler(std::span<const uint8_t>(buffer.data(), size_t(size)), SenderOf(from, fromSize));
+    }
+    return taken;
 }
 
 bool UdpSocket::SendTo(std::span<const uint8_t> datagram, const Endpoint& to) {
@@ -125,6 +150,12 @@ std::shared_ptr<NameLookup> NameLookup::Start(std::string host, uint16_t port) {
         lookup->done = true;
     }).detach();
     return lookup;
+}
+
+std::string NameLookup::Numeric(const std::string& host) {
+    asio::error_code code;
+    const asio::ip::address address = asio::ip::make_address(host, code);
+    return code ? std::string() : address.to_string();
 }
 
 std::vector<Endpoint> NameLookup::Results() const {

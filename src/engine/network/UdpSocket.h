@@ -18,9 +18,10 @@ struct Endpoint {
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
 };
 
-/// A UDP socket with a receive thread. Sends never block the caller; each datagram that arrives is handed to the
-/// receive handler on the socket's own thread, so the handler must only queue it (under the caller's lock) for the
-/// main thread. `Close` wakes the thread and joins it; call it without holding the lock the handler takes.
+/// A UDP socket. Sends never block the caller. Datagrams are taken either by a receive thread, which hands each to
+/// the handler on its own thread (so the handler must only queue it, under the caller's lock, for the main thread),
+/// or by `ReceiveWaiting` on the caller's thread, once a frame, without waiting. `Close` wakes a receive thread and
+/// joins it; call it without holding the lock the handler takes.
 class UdpSocket {
 public:
     using ReceiveHandler = std::function<void(std::span<const uint8_t> datagram, const Endpoint& from)>;
@@ -34,6 +35,9 @@ public:
     bool Open(const std::string& localAddress, uint16_t localPort, std::string* error = nullptr);
     /// Starts the receive thread; datagrams of at most `maxSize` bytes.
     void StartReceiving(ReceiveHandler handler, size_t maxSize = 2048);
+    /// Hands every datagram that has already arrived to the handler, on the calling thread, and returns at once with
+    /// their number. Not for a socket whose receive thread runs.
+    size_t ReceiveWaiting(const ReceiveHandler& handler, size_t maxSize = 2048);
     /// Queues a datagram; false when the socket is closed or the address is not numeric.
     bool SendTo(std::span<const uint8_t> datagram, const Endpoint& to);
     void Close();
@@ -51,6 +55,9 @@ private:
 class NameLookup {
 public:
     static std::shared_ptr<NameLookup> Start(std::string host, uint16_t port);
+    /// The address itself when `host` is already numeric, in the form received datagrams name their sender; else
+    /// empty. Needs no lookup and never waits.
+    static std::string Numeric(const std::string& host);
 
     bool Done() const { return done.load(); }
     /// Numeric endpoints found, IPv4 first; empty on failure.

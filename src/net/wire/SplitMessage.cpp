@@ -29,7 +29,7 @@ std::vector<std::vector<uint8_t>> CutReply(std::span<const uint8_t> datagram, ui
 
 std::optional<std::vector<uint8_t>> Reassembly::Add(const Framed<SplitMessage>& part, double now) {
     const SplitMessage& body = part.body;
-    if (body.partCount == 0 || body.partId >= body.partCount) return std::nullopt;
+    if (body.partCount == 0 || body.partId >= body.partCount || body.partCount > MaxParts) return std::nullopt;
     auto set = std::find_if(sets.begin(), sets.end(), [&](const Set& known) {
         return known.weakId == part.weakId && known.identifier == body.identifier;
     });

@@ -41,11 +41,13 @@ std::vector<std::vector<uint8_t>> CutReply(std::span<const uint8_t> datagram, ui
 
 /// The sets of parts being received, each until it is whole or too old. Parts of one set share weak id and
 /// identifier. A part that cannot belong to its set (its id not below the count, a count of 0, or a count other than
-/// the set's) is dropped, as is a set of more parts than a datagram could hold.
+/// the set's) is dropped, as is a set of more than `MaxParts` parts.
 class Reassembly {
 public:
     /// Sets kept at once; a further set drops the oldest, so a flood of first parts cannot grow without end.
     static constexpr size_t MaxSets = 64;
+    /// Parts of one set: half a megabyte, far above the longest reply (a replay of at most 16 KB in its record).
+    static constexpr size_t MaxParts = 1024;
 
     /// Takes one part received at `now` (seconds); answers the whole datagram when the part completed its set.
     std::optional<std::vector<uint8_t>> Add(const Framed<SplitMessage>& part, double now);

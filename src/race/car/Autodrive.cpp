@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
@@ -22,6 +23,15 @@ constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
 /// Finger distance from the wheel's centre, as a share of its size.
 constexpr float GripShare = 0.35f;
+
+/// Where to hold the finger so that the wheel's trailing touch point, which covers only a share of the way to the
+/// finger each frame, lands on `wanted` in the next one. That share grows with the screen's width, so a finger held
+/// on the wanted point itself would steer a wider screen sooner and the race would differ from size to size.
+engine::Vec2 Leading(engine::Vec2 touch, engine::Vec2 wanted, engine::Vec2 screen) {
+    const float share = Car::TouchFollowShare(engine::Time::DeltaTime());
+    if (share <= 0 || share >= 1) return wanted;
+    return glm::clamp(touch + (wanted - touch) / share, engine::Vec2(0), screen);
+}
 
 } // namespace
 
@@ -62,6 +72,11 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
     const engine::Rect screen = wheel->ScreenRect();
     const float rim = std::max(screen.Width, screen.Height) * GripShare;
-    engine::Input::Of(engine::World::Current()).FeedMouse(PointerFor(screen.Center(), angle, rim), true);
+    const engine::Vec2 wanted = PointerFor(screen.Center(), angle, rim);
+    engine::Input& input = engine::Input::Of(engine::World::Current());
+    input.FeedMouse(holding && car.WheelTrailsFinger()
+                        ? Leading(engine::Vec2(car.currentMouse), wanted, input.ScreenSize())
+                        : wanted,
+                    true);
     holding = true;
 }

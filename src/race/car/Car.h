@@ -194,6 +194,12 @@ public:
     float viewAngle = 0;             ///< Degrees: yaw of the camera rig, -180..180.
     engine::Vec3 currentMouse{0.0f}; ///< Screen pixels: the touch point the wheel follows.
     bool ShowingControl = false;
+    /// Whether a held pointer steers the wheel through a touch point that trails the finger (a fixed wheel, or a
+    /// floating one already shown), rather than placing the wheel under it.
+    bool WheelTrailsFinger() const;
+    /// The share of the way to the finger the trailing touch point covers in a frame of `seconds`; it grows with
+    /// the screen's width in pixels.
+    static float TouchFollowShare(float seconds);
     bool staticControlsInited = false;
     bool touchedAlready = false;
     float FingerTutorial = 0;     ///< Phase of the tutorial finger.

@@ -210,6 +210,14 @@ engine::Vec2 ScreenCentre(const engine::RectTransform& wheel) {
 
 } // namespace
 
+bool Car::WheelTrailsFinger() const {
+    return IsFixedWheel() || ShowingControl;
+}
+
+float Car::TouchFollowShare(float seconds) {
+    return seconds * engine::Input::Of(engine::World::Current()).ScreenSize().x * TouchFollowRate;
+}
+
 void Car::CentreWheel(engine::RectTransform& wheel) {
     ControlAngle = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
     const engine::Vec2 off = Rotated(engine::Vec2(0, -1), -ControlAngle);
@@ -262,8 +270,7 @@ void Car::SteerWheel(CoreDrivingUI& hud) {
     bool steering = false;
     if (pressed) {
         if (fixed || ShowingControl) {
-            const float screenWidth = engine::Input::Of(engine::World::Current()).ScreenSize().x;
-            currentMouse = engine::Lerp(currentMouse, pointer, dt * screenWidth * TouchFollowRate);
+            currentMouse = engine::Lerp(currentMouse, pointer, TouchFollowShare(dt));
         } else {
             currentMouse = pointer;
             PlaceFloatingWheel(hud, *wheel, engine::Vec2(pointer));

@@ -141,6 +141,20 @@ TEST_F(RectLayout, CanvasScalerBlendsWidthAndHeightFitInLogSpace) {
     }
 }
 
+// A tall phone and a tablet: an expanding canvas keeps the whole reference size, growing only along the free side.
+TEST_F(RectLayout, AnExpandingCanvasScalerHoldsTheWholeReferenceSizeOnEveryScreen) {
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->ScreenMatch = CanvasScaler::ScreenMatchMode::Expand;
+    for (glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(540, 1260), glm::vec2(768, 1024), glm::vec2(1080, 2340)}) {
+        input->SetScreen(screen);
+        Step();
+        const glm::vec2 size = root->GetComponent<RectTransform>()->Size();
+        EXPECT_GE(size.x, 750 - 1.0f) << screen.x << "x" << screen.y;
+        EXPECT_GE(size.y, 1334 - 1.0f) << screen.x << "x" << screen.y;
+        EXPECT_TRUE(std::abs(size.x - 750) < 1 || std::abs(size.y - 1334) < 1) << "one side meets the reference";
+    }
+}
+
 class VerticalLayoutTest : public UiFixture {
 protected:
     void SetUp() override {

@@ -116,6 +116,7 @@ TEST(WireSplit, PartsThatCannotBelongToTheirSetAreDroppedAndOldSetsExpire) {
     wire::Reassembly received;
     EXPECT_FALSE(received.Add(Part(1, 5, 3, 3, {1}), 0.0)) << "part id not below the count";
     EXPECT_FALSE(received.Add(Part(1, 5, 0, 0, {1}), 0.0)) << "count 0";
+    EXPECT_FALSE(received.Add(Part(1, 5, 0, 60000, {1}), 0.0)) << "more parts than any reply has";
     EXPECT_EQ(received.Pending(), 0u);
     EXPECT_FALSE(received.Add(Part(1, 5, 0, 2, {1}), 0.0));
     EXPECT_FALSE(received.Add(Part(1, 5, 1, 3, {2}), 0.0)) << "a count other than the set's";

@@ -241,6 +241,27 @@ TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
     }
 }
 
+// The wheel's touch point trails the finger by a share of the way that grows with the screen's width; the autodrive
+// leads it so that its finger gives the same race on every screen, as a replay or a seeded journey needs.
+TEST(CarSteering, TheAutodriveDrivesTheSameLapOnANarrowAndAWideScreen) {
+    std::vector<float> seconds;
+    for (engine::Vec2 screen : {engine::Vec2(540, 960), engine::Vec2(768, 1024), engine::Vec2(1080, 2340)}) {
+        CarTrackFixture fixture;
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        Game::gamePlayer->ControlMode = 1;
+        LayHardCorners(fixture);
+        fixture.AddWheel(screen);
+        Car& car = fixture.AddCar("ROOKIE", 1, 0, false);
+        Autodrive::Set(true);
+        const Lap lap = DriveTheCourse(fixture, car);
+        Autodrive::Set(false);
+        ASSERT_TRUE(lap.finished);
+        seconds.push_back(lap.seconds);
+    }
+    EXPECT_NEAR(seconds[1], seconds[0], 0.05f);
+    EXPECT_NEAR(seconds[2], seconds[0], 0.05f);
+}
+
 // The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
 TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
     CarTrackFixture fixture;

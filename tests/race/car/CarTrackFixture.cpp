@@ -190,8 +190,8 @@ Car& CarTrackFixture::AddCar(const std::string& carName, int level, int slot, bo
     return *car;
 }
 
-void CarTrackFixture::AddWheel() {
-    engine::Input::Of(world).SetScreen({540.0f, 960.0f});
+void CarTrackFixture::AddWheel(engine::Vec2 screen) {
+    engine::Input::Of(world).SetScreen(screen);
     engine::Object& canvasObject = *world.CreateObject("Canvas");
     auto* canvasRect = canvasObject.AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject.AddComponent<engine::Canvas>();

@@ -39,7 +39,7 @@ public:
     engine::Object& AddWall(engine::Vec3 centre, engine::Vec3 size, float yaw, const std::string& tag = "");
 
     /// The HUD's steering wheel on a portrait screen, resting low in the middle.
-    void AddWheel();
+    void AddWheel(engine::Vec2 screen = {540.0f, 960.0f});
 
     void Run(int frames);
     /// Runs until the car has passed path parameter `t` of the main path or `seconds` have gone; the seconds taken.

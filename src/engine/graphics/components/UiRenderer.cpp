@@ -162,20 +162,26 @@ void UiRenderer::AddDraws(const std::vector<UiBatch>& batches, TextSystem* text,
             continue;
         }
         if (!text) continue;
-        // Text quads name their atlas page in the second coordinates' x; each page is its own draw.
-        std::map<int, std::vector<uint32_t>> byPage;
+        // Text quads name their atlas page in the second coordinates' x. Each run of quads on one page is its own
+        // draw, in the order of the quads: an outline is laid under its letter, and a page drawn after another
+        // must not cover the letters of the first that came later.
         const auto& indices = batch.Mesh.Indices;
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const int page = int(std::lround(batch.Mesh.Vertices[indices[i]].Uv1.x));
-            byPage[page].insert(byPage[page].end(), {indices[i], indices[i + 1], indices[i + 2]});
-        }
-        for (auto& [page, pageIndices] : byPage) {
+        auto pageAt = [&](size_t i) { return int(std::lround(batch.Mesh.Vertices[indices[i]].Uv1.x)); };
+        for (size_t run = 0; run + 2 < indices.size();) {
+            const int page = pageAt(run);
+            size_t end = run + 3;
+            while (end + 2 < indices.size() && pageAt(end) == page)
+                end += 3;
             draw.MainTexture = AtlasTexture(*text, page);
-            if (!draw.MainTexture) continue;
-            Mesh& mesh = NextMesh();
-            Fill(mesh, batch.Mesh.Vertices, std::move(pageIndices));
-            draw.Mesh = &mesh;
-            draws.push_back(draw);
+            if (draw.MainTexture) {
+                Mesh& mesh = NextMesh();
+                Fill(mesh, batch.Mesh.Vertices,
+                     std::vector<uint32_t>(indices.begin() + std::ptrdiff_t(run),
+                                           indices.begin() + std::ptrdiff_t(end)));
+                draw.Mesh = &mesh;
+                draws.push_back(draw);
+            }
+            run = end;
         }
     }
 }
