@@ -26,6 +26,7 @@
 #include "shop/ShopUI.h"
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
+#include "ui/UIAnim.h"
 
 #include <gtest/gtest.h>
 
@@ -242,9 +243,9 @@ TEST_F(ShopPage, ACoinPackClosesItsPopupAndTheTopBarCountsUpFromTheOldAmount) {
     EXPECT_FALSE(Open(popup));
     EXPECT_EQ(player->HardCurrency, 1000 - row.HCPrice) << "a double tap pays once";
     EXPECT_EQ(player->SoftCurrency, 300 + row.Count);
-    game.Frames(1);
     EXPECT_EQ(ui::Singleton<TopBarUI>::Instance()->SoftCurrency->Content, TopBarUI::CounterText(300))
         << "the counter waits for the coins to land";
+    EXPECT_TRUE(UIAnim::IsBlocking(UIAnim::BlockingType::SC));
     game.Frames(400);
     EXPECT_EQ(ui::Singleton<TopBarUI>::Instance()->SoftCurrency->Content, TopBarUI::CounterText(300 + row.Count));
 }
