@@ -9,12 +9,14 @@
 #include "engine/base/Date.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Object.h"
 #include "meta/TopBarUI.h"
 #include "model/Card.h"
 #include "model/CardPurchase.h"
+#include "model/GemSale.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ShopFreePack.h"
 #include "profile/GamePlayer.h"
@@ -24,12 +26,14 @@
 #include "shop/ShopCardItem.h"
 #include "shop/ShopChestItem.h"
 #include "shop/ShopUI.h"
+#include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
 #include "ui/UIAnim.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using testsupport::HubWorld;
@@ -269,6 +273,33 @@ TEST_F(ShopPage, TheGemShopShowsThreeLockedPacksBelowItsLeagueAndAllOnceOpen) {
     EXPECT_EQ(ShopHCItem::IconCount(20), 2);
     EXPECT_EQ(ShopHCItem::IconCount(500), 6);
     EXPECT_EQ(ShopHCItem::IconCount(10000), 15);
+}
+
+TEST_F(ShopPage, AGemSaleShowsTheSaleLayoutWithLargerAmountsButTheVideoRowPaysItsPlainAmount) {
+    player->Trophies = 100000;
+    auto sale = std::make_shared<GemSale>();
+    sale->ratio = 1.5f;
+    sale->start = "2000-01-01";
+    sale->end = "2999-01-01";
+    Game::GemSale = sale;
+    Open();
+    EXPECT_FALSE(shop->hcSection->GetObject().ActiveSelf());
+    EXPECT_TRUE(shop->hcSaleSection->GetObject().ActiveSelf());
+    EXPECT_TRUE(shop->GemSaleTimer->GetObject().ActiveSelf()) << "with its countdown";
+    int discounted = 0;
+    for (const engine::Ref<ShopHCItem>& item : shop->hcItems) {
+        if (!item || !item->AssignedTo()) continue;
+        EXPECT_EQ(item->GetObject().Parent(), &shop->GemSaleItemsParent->GetObject());
+        if (item->IsVideoRow()) {
+            EXPECT_FALSE(item->AmountDiscount->ActiveSelf()) << "the advert pays the plain amount, so it shows it";
+            continue;
+        }
+        ++discounted;
+        const int64_t count = item->AssignedTo()->Count;
+        EXPECT_EQ(item->AmountTextDiscounted->Content, LHelp::FormatCurrency(int64_t(std::nearbyint(1.5 * count))));
+    }
+    EXPECT_GT(discounted, 0);
+    Game::GemSale = nullptr;
 }
 
 // ---- Packs ----
