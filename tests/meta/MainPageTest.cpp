@@ -156,7 +156,7 @@ TEST_F(MainPage, TappingTheCoinsScrollsTheShopToItsCoinPacks) {
     EXPECT_EQ(HSnapSwiping::MainInstance()->SnappedPageName(), "ShopPage");
     EXPECT_LT(shop->scroll->VerticalNormalizedPosition(), 0.99f) << "the list moved down from its top";
     const auto* view = shop->scroll->GetObject().GetComponent<engine::RectTransform>();
-    const float sectionTop = shop->SCSection->WorldCorners()[1].y;
+    const float sectionTop = shop->scSection->WorldCorners()[1].y;
     EXPECT_LE(sectionTop, view->WorldCorners()[1].y + 1.0f) << "the coin packs' heading is in view";
     EXPECT_GE(sectionTop, view->WorldCorners()[0].y) << "the coin packs' heading is in view";
 }

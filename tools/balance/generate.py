@@ -114,7 +114,8 @@ def league_growth(league, rate=0.14):
 # ---- Chests ----
 # Each chest: open and refresh seconds, gem price, coin and gem ranges and cards in the first league (they grow by
 # league), guaranteed rares/epics/legendaries in the first league, random-grant weight, advert doubling, choice, part
-# chances, free-in-shop days.
+# chances, free-in-shop days. A chest with a price is sold in the shop; the race chests (distance, streak, speed)
+# are only ever earned.
 H = 3600
 CHESTS = [
     # name           refresh  open  cost  coins        gems    cards rare epic leg  chance doubling choice parts                    free
@@ -127,9 +128,9 @@ CHESTS = [
     ("SuperMagical",  0, 24 * H,   1000, (1000, 2000), (10, 20), 90, 18,  3,   0,  0.03, 12,  0, [0.3, 0.4, 0.25, 0.05], 0),
     ("Tutorial",      0,   120,       0, (40, 60),   (0, 2),   10,  1,   0,   0,  0.00,  0,  0, [0, 0, 0, 0],            0),
     ("Choice",        0,  8 * H,    100, (80, 160),  (1, 3),   16,  2,   0,   0,  0.02,  0,  1, [0, 0, 0, 0],            0),
-    ("Distance",      0,  3 * H,     40, (60, 120),  (0, 3),   20,  2,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
-    ("Streak",        0,  3 * H,     40, (30, 60),   (0, 2),    8,  1,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
-    ("Speed",         0,  3 * H,     40, (60, 120),  (0, 3),   20,  2,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
+    ("Distance",      0,  3 * H,      0, (60, 120),  (0, 3),   20,  2,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
+    ("Streak",        0,  3 * H,      0, (30, 60),   (0, 2),    8,  1,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
+    ("Speed",         0,  3 * H,      0, (60, 120),  (0, 3),   20,  2,   0,   0,  0.02,  5,  0, [0, 0, 0, 0],            0),
     ("Season",        0,  0,          0, (0, 0),     (5, 15),  40,  4,   1,   0,  0.00,  8,  0, [0.5, 0.35, 0.15, 0],    0),
     ("EpicChoice",    0,  0,        500, (200, 400), (2, 6),   10,  4,   2,   0,  0.00,  0,  1, [0, 0, 0, 0],            0),
     ("PartCommon",    0,  0,         40, (0, 0),     (0, 0),    0,  0,   0,   0,  0.00,  0,  0, [0.8, 0.2, 0, 0],        0),
@@ -151,7 +152,8 @@ DIVERSITY = [
 ]
 
 GEM_PACKS = [80, 500, 1200, 2500, 6500, 14000]
-COIN_PACKS = [(1000, 60), (10000, 500), (100000, 4500)]
+# The first coin pack is within reach of a new player's gems; bigger packs give more coins per gem.
+COIN_PACKS = [(500, 30), (10000, 500), (100000, 4500)]
 SPEED_UP_GEMS_PER_MINUTE = 0.1
 STARTING_HC = 50
 STARTING_SC = 100
