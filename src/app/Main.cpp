@@ -13,8 +13,6 @@
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +61,9 @@ int main(int argc, char** argv) {
         // The driver prints the profile; the access token is the player's secret and is printed as hidden.
         application.Ports().Profile = [] {
             if (!Game::gamePlayer) return std::string("null");
-            nlohmann::ordered_json profile = nlohmann::ordered_json::parse(Game::gamePlayer->ToJson());
-            if (profile.contains("AccessToken") && !profile["AccessToken"].get<std::string>().empty())
-                profile["AccessToken"] = "(hidden)";
-            return profile.dump();
+            GamePlayer shown = *Game::gamePlayer;
+            if (!shown.AccessToken.empty()) shown.AccessToken = "(hidden)";
+            return shown.ToJson();
         };
         application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
         engine::World& world = application.GetWorld();
