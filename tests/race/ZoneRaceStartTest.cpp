@@ -1,5 +1,8 @@
 #include "RaceStartFixture.h"
 
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
+
 #include "garage/CarView3D.h"
 #include "host/Platform.h"
 #include "model/Card.h"
@@ -200,6 +203,18 @@ TEST_F(ZoneRaceStart, AReplayThatCannotBePlayedLeavesTheComputerAtTheWheel) {
     EXPECT_TRUE(Race().opponentCar->AI);
     EXPECT_FALSE(Race().opponentCar->recorder);
     EXPECT_FALSE(Race().OpponentRecordSave);
+}
+
+TEST_F(ZoneRaceStart, AfterThePreviewTheRaceCastsShadowsAsFarAsItsSceneSays) {
+    // The main screen left its own shadow distance behind; the race scene's marker (200 m) is the race's.
+    engine::RenderWorld::Install(world, engine::graphicstest::SharedGraphicsPointer());
+    engine::RenderSettings& settings = engine::RenderWorld::Current()->Settings;
+    settings.ShadowDistance = 55;
+    LoadRace();
+    Step();
+    EXPECT_FLOAT_EQ(settings.ShadowDistance, Race().PreviewCameraShadowDistance);
+    Race().CancelPreviewCamera();
+    EXPECT_FLOAT_EQ(settings.ShadowDistance, 200.0f);
 }
 
 TEST_F(ZoneRaceStart, AnEmptyCarListStillEndsTheLoadingScreen) {

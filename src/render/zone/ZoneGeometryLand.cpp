@@ -20,6 +20,10 @@ constexpr float PropClearance = 4.0f;
 constexpr float PropSink = 0.3f;
 /// Vertex alpha of swaying parts: they move 80 % of the wind's strength.
 constexpr float SwayAlpha = 0.2f;
+/// Cones narrower than this many metres (grass tufts, small shrubs) get five sides instead of six.
+constexpr float SmallConeWidth = 2.0f;
+/// Cylinders narrower than this many metres (poles, posts, trunks) get four sides instead of six.
+constexpr float ThinCylinderWidth = 0.7f;
 
 float Hash(int x, int z, int32_t seed) {
     uint32_t bits = uint32_t(x) * 73856093u ^ uint32_t(z) * 19349663u ^ uint32_t(seed) * 83492791u;
@@ -52,12 +56,14 @@ engine::Color Shade(const engine::Color& colour, float factor) {
 
 void AddPart(ZoneMesh& mesh, const ZonePropPart& part, glm::vec3 base, glm::vec3 size, float yaw, uint32_t seed,
              engine::Color colour) {
+    // Seen from the race camera a pole or a grass tuft is a few pixels across: fewer sides look the same there.
+    const float across = std::max(size.x, size.z);
     if (part.Shape == "Cone")
-        mesh.AddCone(base, size, yaw, 6, colour);
+        mesh.AddCone(base, size, yaw, across < SmallConeWidth ? 5 : 6, colour);
     else if (part.Shape == "Pyramid")
         mesh.AddCone(base, size, yaw, 4, colour);
     else if (part.Shape == "Cylinder")
-        mesh.AddCylinder(base, size, yaw, 6, colour);
+        mesh.AddCylinder(base, size, yaw, across < ThinCylinderWidth ? 4 : 6, colour);
     else if (part.Shape == "Rock")
         mesh.AddRock(base, size, yaw, seed, colour);
     else
