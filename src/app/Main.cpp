@@ -27,7 +27,7 @@ namespace {
 constexpr const char* FirstScene = "Loading";
 
 /// Starts the game's own server and points the game at it. When another game on this machine holds the address
-/// already, this one plays on that game's server.
+/// already, this one plays on that game's server (and takes the address over when that game ends).
 std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engine::DataFolder& data, bool host,
                                               const std::string& hostAddress) {
     BuiltInServer::Setup setup;
@@ -42,18 +42,16 @@ std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engi
     setup.gameSettingsJson = ServerExport::GameSettingsJson(assets);
     setup.auctionsJson = ServerExport::AuctionsJson(assets);
     GameNetwork::ServerChoice = setup.address;
-    std::string why;
-    std::unique_ptr<BuiltInServer> server = BuiltInServer::Start(setup, why);
-    if (!server) {
+    auto server = std::make_unique<BuiltInServer>(std::move(setup));
+    if (!server->Serving()) {
         engine::Log::Warning("network", "The game's own server does not start at {} ({}); playing on the server there",
-                             setup.address, why);
-        return nullptr;
+                             server->Address(), server->WhyNotServing());
+        return server;
     }
-    engine::Log::Info("network", "Serving at {}, work port {}, state in {}", setup.address, server->WorkPort(),
-                      setup.stateFile.string());
+    engine::Log::Info("network", "Serving at {}, work port {}", server->Address(), server->WorkPort());
     if (host)
-        std::fprintf(stderr, "skarvole: hosting at %s; friends join with: ./play --server %s\n", setup.address.c_str(),
-                     setup.address.c_str());
+        std::fprintf(stderr, "skarvole: hosting at %s; friends join with: ./play --server %s\n",
+                     server->Address().c_str(), server->Address().c_str());
     return server;
 }
 

@@ -1,5 +1,7 @@
 #include "net/BuiltInServer.h"
 
+#include "engine/base/Log.h"
+
 #include "server/Clock.h"
 #include "server/HttpListener.h"
 #include "server/Log.h"
@@ -13,8 +15,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -48,40 +50,76 @@ struct BuiltInServer::Running {
     std::thread httpThread;
 };
 
-BuiltInServer::BuiltInServer(std::unique_ptr<Running> running) : running(std::move(running)) {}
+BuiltInServer::BuiltInServer(Setup given) : setup(std::move(given)) {
+    // The game's own log says what matters; the server's lines about every request stay out of it.
+    server::SetLogLevel(server::LogLevel::Warning);
+    if (TryStart()) return;
+    retrying = std::thread([this] {
+        std::unique_lock lock(guard);
+        while (!stopping) {
+            wake.wait_for(lock, std::chrono::duration<double>(setup.retrySeconds));
+            if (stopping) return;
+            lock.unlock();
+            const bool started = TryStart();
+            lock.lock();
+            if (started) {
+                engine::Log::Info("network", "Serving at {} now that it is free, work port {}", setup.address,
+                                  running->game.CurrentEndpoints().workPort);
+                return;
+            }
+        }
+    });
+}
 
 BuiltInServer::~BuiltInServer() {
+    {
+        const std::lock_guard lock(guard);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (retrying.joinable()) retrying.join();
+    if (!running) return;
     running->udp.Stop();
     running->http.Stop();
     if (running->udpThread.joinable()) running->udpThread.join();
     if (running->httpThread.joinable()) running->httpThread.join();
 }
 
-std::unique_ptr<BuiltInServer> BuiltInServer::Start(const Setup& setup, std::string& why) {
-    // The game's own log says what matters; the server's lines about every request stay out of it.
-    server::SetLogLevel(server::LogLevel::Warning);
+bool BuiltInServer::TryStart() {
+    std::unique_ptr<Running> started;
+    std::string failure;
     try {
-        auto running =
+        started =
             std::make_unique<Running>(setup, server::ServerSettings::Parse(setup.gameSettingsJson, setup.auctionsJson));
-        running->udp.OpenDiscovery(DiscoveryPort);
-        running->game.SetWorkPort(running->udp.OpenWork(PreferredWorkPort));
-        running->http.Open();
-        Running& threads = *running;
+        started->udp.OpenDiscovery(DiscoveryPort);
+        started->game.SetWorkPort(started->udp.OpenWork(PreferredWorkPort));
+        started->http.Open();
+        Running& threads = *started;
         threads.udpThread = std::thread([&threads] { threads.udp.Run(); });
         threads.httpThread = std::thread([&threads] { threads.http.Run(); });
-        return std::unique_ptr<BuiltInServer>(new BuiltInServer(std::move(running)));
     } catch (const std::exception& error) {
-        why = error.what();
-        return nullptr;
+        failure = error.what();
+        started.reset();
     }
+    const std::lock_guard lock(guard);
+    why = failure;
+    if (started) running = std::move(started);
+    return running != nullptr;
 }
 
-const std::string& BuiltInServer::Address() const {
-    return running->address;
+bool BuiltInServer::Serving() const {
+    const std::lock_guard lock(guard);
+    return running != nullptr;
+}
+
+std::string BuiltInServer::WhyNotServing() const {
+    const std::lock_guard lock(guard);
+    return why;
 }
 
 uint16_t BuiltInServer::WorkPort() const {
-    return running->game.CurrentEndpoints().workPort;
+    const std::lock_guard lock(guard);
+    return running ? running->game.CurrentEndpoints().workPort : 0;
 }
 
 std::string BuiltInServer::NetworkAddress() {

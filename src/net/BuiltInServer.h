@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 /// The game server run inside the game, on threads of its own, so that a lone player has seasons, the daily
 /// challenge, boards and auctions with no set-up, and friends can join a game that hosts. It is the same server as
@@ -22,18 +26,24 @@ public:
         /// The game's data as the server reads it (the exported settings and auction pools).
         std::string gameSettingsJson;
         std::string auctionsJson;
+        /// How often a server whose address was taken tries again.
+        double retrySeconds = 5;
     };
 
-    /// Starts serving. Answers none, with the reason in `why`, when the address's ports are taken (another game on
-    /// this machine already hosts there) or the state file does not open.
-    static std::unique_ptr<BuiltInServer> Start(const Setup& setup, std::string& why);
+    /// Serves at once when it can. When the address's ports are taken (another game on this machine hosts there),
+    /// the game plays on that server, and this one tries again now and then: it takes the address over when that
+    /// game ends.
+    explicit BuiltInServer(Setup setup);
     /// Stops serving and waits for the server's threads.
     ~BuiltInServer();
     BuiltInServer(const BuiltInServer&) = delete;
     BuiltInServer& operator=(const BuiltInServer&) = delete;
 
-    const std::string& Address() const;
-    /// The work port bound (the preferred one, or a free one when it was taken).
+    bool Serving() const;
+    /// Why the last try to serve failed; empty while serving.
+    std::string WhyNotServing() const;
+    const std::string& Address() const { return setup.address; }
+    /// The work port bound (the preferred one, or a free one when it was taken); 0 while not serving.
     uint16_t WorkPort() const;
 
     /// This machine's address on its network (the first IPv4 interface that is up and not loopback), which other
@@ -42,6 +52,13 @@ public:
 
 private:
     struct Running;
-    explicit BuiltInServer(std::unique_ptr<Running> running);
+    bool TryStart();
+
+    Setup setup;
+    mutable std::mutex guard;
+    std::condition_variable wake;
     std::unique_ptr<Running> running;
+    std::string why;
+    bool stopping = false;
+    std::thread retrying;
 };

@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -53,34 +55,48 @@ std::optional<wire::DiscoveryResponse> Discover(const std::string& address) {
 TEST(BuiltInServer, AnswersDiscoveryAtItsAddressWithItsWorkPortAndKeepsItsStateInTheGivenFile) {
     const std::string address = servertest::FreshLoopbackAddress();
     const std::filesystem::path folder = servertest::FreshFolder("built-in");
-    std::string why;
-    std::unique_ptr<BuiltInServer> server = BuiltInServer::Start(SetupAt(address, folder), why);
-    ASSERT_TRUE(server) << why;
-    EXPECT_EQ(server->Address(), address);
+    BuiltInServer server(SetupAt(address, folder));
+    ASSERT_TRUE(server.Serving()) << server.WhyNotServing();
 
     const std::optional<wire::DiscoveryResponse> reply = Discover(address);
     ASSERT_TRUE(reply);
     ASSERT_EQ(reply->servers.size(), 1u);
     EXPECT_EQ(reply->servers[0].address, address);
-    EXPECT_EQ(reply->servers[0].port, server->WorkPort());
+    EXPECT_EQ(reply->servers[0].port, server.WorkPort());
     EXPECT_TRUE(std::filesystem::exists(folder / BuiltInServer::StateFileName));
 }
 
-TEST(BuiltInServer, ASecondGameOnTheSameAddressIsRefusedUntilTheFirstStops) {
+TEST(BuiltInServer, ASecondGameOnTheSameAddressTakesItOverWhenTheFirstStops) {
     const std::string address = servertest::FreshLoopbackAddress();
-    std::string why;
-    auto first = BuiltInServer::Start(SetupAt(address, servertest::FreshFolder("first")), why);
-    ASSERT_TRUE(first) << why;
+    auto first = std::make_unique<BuiltInServer>(SetupAt(address, servertest::FreshFolder("first")));
+    ASSERT_TRUE(first->Serving()) << first->WhyNotServing();
 
     // A second game on this machine finds the ports taken and plays on the first one's server.
-    EXPECT_FALSE(BuiltInServer::Start(SetupAt(address, servertest::FreshFolder("second")), why));
-    EXPECT_FALSE(why.empty());
+    BuiltInServer::Setup secondSetup = SetupAt(address, servertest::FreshFolder("second"));
+    secondSetup.retrySeconds = 0.05;
+    BuiltInServer second(secondSetup);
+    EXPECT_FALSE(second.Serving());
+    EXPECT_FALSE(second.WhyNotServing().empty());
+    EXPECT_EQ(second.WorkPort(), 0);
 
-    // Stopping lets go of every port at once, and the threads have ended: nobody answers any more.
+    // Stopping lets go of every port at once and ends the server's threads; the second takes the address over.
     first.reset();
-    EXPECT_FALSE(Discover(address));
-    why.clear();
-    auto again = BuiltInServer::Start(SetupAt(address, servertest::FreshFolder("again")), why);
-    ASSERT_TRUE(again) << why;
-    EXPECT_TRUE(Discover(address));
+    for (int wait = 0; wait < 100 && !second.Serving(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(second.Serving()) << second.WhyNotServing();
+    const std::optional<wire::DiscoveryResponse> reply = Discover(address);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->servers[0].port, second.WorkPort());
+}
+
+TEST(BuiltInServer, StopsWhileStillWaitingForItsAddress) {
+    const std::string address = servertest::FreshLoopbackAddress();
+    BuiltInServer holder(SetupAt(address, servertest::FreshFolder("holder")));
+    ASSERT_TRUE(holder.Serving());
+    const auto started = std::chrono::steady_clock::now();
+    {
+        BuiltInServer waiting(SetupAt(address, servertest::FreshFolder("waiting")));
+    }
+    // The retry interval is five seconds: ending must not wait for it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
