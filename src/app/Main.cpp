@@ -1,7 +1,9 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
 #include "core/Game.h"
+#include "core/ServerExport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/World.h"
@@ -9,6 +11,7 @@
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "net/BuiltInServer.h"
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
@@ -28,6 +31,35 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw engine::StorageError("cannot read the profile " + file.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Starts the game's own server and points the game at it. When another game on this machine holds the address
+/// already, this one plays on that game's server (and takes the address over when that game ends).
+std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engine::DataFolder& data, bool host,
+                                              const std::string& hostAddress) {
+    BuiltInServer::Setup setup;
+    if (host) {
+        setup.address = hostAddress.empty() ? BuiltInServer::NetworkAddress() : hostAddress;
+        if (setup.address.empty()) {
+            std::fprintf(stderr, "skarvole: this machine is on no network; hosting for this machine alone\n");
+            setup.address = BuiltInServer::LoopbackAddress;
+        }
+    }
+    setup.stateFile = data.FilePath(BuiltInServer::StateFileName);
+    setup.gameSettingsJson = ServerExport::GameSettingsJson(assets);
+    setup.auctionsJson = ServerExport::AuctionsJson(assets);
+    GameNetwork::ServerChoice = setup.address;
+    auto server = std::make_unique<BuiltInServer>(std::move(setup));
+    if (!server->Serving()) {
+        engine::Log::Warning("network", "The game's own server does not start at {} ({}); playing on the server there",
+                             server->Address(), server->WhyNotServing());
+        return server;
+    }
+    engine::Log::Info("network", "Serving at {}, work port {}", server->Address(), server->WorkPort());
+    if (host)
+        std::fprintf(stderr, "skarvole: hosting at %s; friends join with: ./play --server %s\n",
+                     server->Address().c_str(), server->Address().c_str());
+    return server;
 }
 
 } // namespace
@@ -54,9 +86,16 @@ int main(int argc, char** argv) {
         hostOptions.SavesFail = options->CloudFails == "saves" || options->CloudFails == "all";
         hostOptions.AdsNoFill = options->AdsNoFill;
         hostOptions.LowPower = options->LowPower;
-        // The game servers: the settings' host unless the command line names another, or none at all.
+        // The game servers: another's (--server HOST), none (--server none), or the game's own. A driven run has
+        // none of its own unless it hosts, and looks at the settings' address, where no game's own server listens:
+        // a journey does not meet whatever server happens to run on this machine.
         GameNetwork::ServerChoice = options->Server;
         const std::filesystem::path preparedProfile = options->Profile;
+        const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
+        const bool host = options->Host;
+        const std::string hostAddress = options->HostAddress;
+        // Declared before the game so that it stops after the game's last message.
+        std::unique_ptr<BuiltInServer> server;
         engine::Application application(std::move(*options));
         // The driver prints the profile; the access token is the player's secret and is printed as hidden.
         application.Ports().Profile = [] {
@@ -76,6 +115,7 @@ int main(int argc, char** argv) {
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
             phone.RemoteSettings.SetServerDocument(*document);
+        if (ownServer) server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress);
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

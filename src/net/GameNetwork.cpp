@@ -111,24 +111,37 @@ void GameNetwork::Restart(bool fromBackground) {
     StartDiscovery();
 }
 
-std::unique_ptr<engine::UdpSocket> GameNetwork::OpenSocket(uint16_t port, const char* role) {
+namespace {
+
+/// The local address to listen on towards `host`: 127.0.0.1 for a server on this machine, so that the game's ports
+/// never hold a server's (which binds another loopback address on the same port numbers) from starting; any address
+/// otherwise.
+const char* LocalBindAddress(const std::string& host) {
+    const std::string numeric = engine::NameLookup::Numeric(host);
+    return host == "localhost" || numeric.starts_with("127.") ? "127.0.0.1" : "0.0.0.0";
+}
+
+} // namespace
+
+std::unique_ptr<engine::UdpSocket> GameNetwork::OpenSocket(uint16_t port, const char* role, const std::string& host) {
     auto socket = std::make_unique<engine::UdpSocket>();
     std::string error;
-    if (socket->Open("0.0.0.0", port, &error)) return socket;
+    const char* local = LocalBindAddress(host);
+    if (socket->Open(local, port, &error)) return socket;
     // Another game or a server on this machine holds the port; servers answer to the source port.
     engine::Log::Warning(LogCategory, "The {} port {} is taken ({}); listening on a free port", role, port, error);
-    if (socket->Open("0.0.0.0", 0, &error)) return socket;
+    if (socket->Open(local, 0, &error)) return socket;
     engine::Log::Warning(LogCategory, "No {} socket: {}", role, error);
     return nullptr;
 }
 
 void GameNetwork::OpenDiscoverySocket() {
-    udpDiscovery = OpenSocket(DiscoveryPort, "discovery");
+    udpDiscovery = OpenSocket(DiscoveryPort, "discovery", ServerAddress());
     if (!udpDiscovery) state = State::NONETWORK;
 }
 
 void GameNetwork::OpenWorkSocket() {
-    udpWork = OpenSocket(uint16_t(WorkPort), "work");
+    udpWork = OpenSocket(uint16_t(WorkPort), "work", WorkAddress);
     if (!udpWork) state = State::NONETWORK;
 }
 

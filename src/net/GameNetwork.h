@@ -166,8 +166,8 @@ private:
 
     void OpenDiscoverySocket();
     void OpenWorkSocket();
-    /// Binds a socket to `port`, else, when that port is taken, to any free one.
-    std::unique_ptr<engine::UdpSocket> OpenSocket(uint16_t port, const char* role);
+    /// Binds a socket to `port`, else, when that port is taken, to any free one; on loopback when `host` is.
+    std::unique_ptr<engine::UdpSocket> OpenSocket(uint16_t port, const char* role, const std::string& host);
     void StartDiscovery();
     bool DiscoveryHandler(const std::vector<uint8_t>& reply);
     void PickWorkServer();

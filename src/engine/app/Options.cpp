@@ -19,7 +19,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
         ->default_str(DataFolder::DefaultPath().string());
     app.add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--locale", options.Locale, "Locale such as en_US or zh_CN (default: the system's)");
-    app.add_option("--server", options.Server, "Game server host, or 'none' to play offline");
+    app.add_option("--server", options.Server, "Join the game server at this host, or 'none' to play offline");
+    CLI::Option* host =
+        app.add_option("--host", options.HostAddress,
+                       "Let other players in: run the game's own server at this address (default: this machine's "
+                       "network address)")
+            ->expected(0, 1);
     app.add_option("--account", options.Account, "Local account to sign in as");
     app.add_option("--link", options.Link, "A skarvole:// link to open after start-up");
     std::string cloudFolder;
@@ -51,6 +56,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     static const std::regex sizePattern(R"((\d{2,5})x(\d{2,5}))");
     if (!std::regex_match(size, match, sizePattern)) {
         std::fprintf(stderr, "--size: expected WIDTHxHEIGHT such as 540x960, got \"%s\"\n", size.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    options.Host = host->count() > 0;
+    if (options.Host && !options.Server.empty()) {
+        std::fprintf(stderr, "--host and --server: a game either hosts or joins\n");
         exitCode = 2;
         return std::nullopt;
     }

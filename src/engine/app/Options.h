@@ -16,8 +16,13 @@ struct Options {
     int Height = 960;
     /// "en_US"-style locale; empty: the system's.
     std::string Locale;
-    /// Game server host, or "none" to stay offline. Empty: the default from the settings.
+    /// Game server host to join, or "none" to stay offline. Empty: the game's own server (see Host).
     std::string Server;
+    /// Run the game's own server open to other players, at HostAddress (empty: this machine's network address).
+    /// Without it and without Server the game runs its own server on loopback, for this player alone; a driven
+    /// run runs none unless asked and looks at the settings' address, where no game's own server listens.
+    bool Host = false;
+    std::string HostAddress;
     /// Local account to sign in as; empty: the machine's own.
     std::string Account;
     /// A "skarvole://" link to open after start-up.
