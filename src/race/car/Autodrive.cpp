@@ -72,11 +72,18 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
     const engine::Rect screen = wheel->ScreenRect();
     const float rim = std::max(screen.Width, screen.Height) * GripShare;
-    const engine::Vec2 wanted = PointerFor(screen.Center(), angle, rim);
     engine::Input& input = engine::Input::Of(engine::World::Current());
-    input.FeedMouse(holding && car.WheelTrailsFinger()
-                        ? Leading(engine::Vec2(car.currentMouse), wanted, input.ScreenSize())
-                        : wanted,
-                    true);
+    if (car.WheelTrailsFinger()) {
+        const engine::Vec2 wanted = PointerFor(screen.Center(), angle, rim);
+        input.FeedMouse(holding ? Leading(engine::Vec2(car.currentMouse), wanted, input.ScreenSize()) : wanted, true);
+    } else {
+        // A floating wheel goes under the finger that touches it, turned as it rests: the first touch lands where
+        // that leaves the wheel in place (a touch elsewhere could push it off its area, and it would not show).
+        const engine::RectTransform* canvas = hud.CanvasTrans.Get();
+        const float canvasWidth = canvas ? canvas->Size().x : 0.0f;
+        const float pixelsPerUnit = canvasWidth > 0 ? input.ScreenSize().x / canvasWidth : 1.0f;
+        const float reach = Car::FloatingWheelReach(wheel->Size()) * pixelsPerUnit;
+        input.FeedMouse(PointerFor(screen.Center(), car.ControlAngle, reach), true);
+    }
     holding = true;
 }

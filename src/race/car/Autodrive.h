@@ -7,7 +7,8 @@ class CoreDrivingUI;
 
 /// Drives the player's car for scripted and measured runs the way a player does: through the on-screen wheel. Each
 /// frame it works out where the road ahead lies, as the computer driver would, and holds the pointer on the wheel's
-/// rim at the angle that steers there. Switched by the script driver's `autodrive on|off`.
+/// rim at the angle that steers there. A floating wheel first takes the finger where a player's thumb lands on it:
+/// on its rim at the angle it rests at, which leaves it in place. Switched by the script driver's `autodrive on|off`.
 class Autodrive {
 public:
     static void Set(bool on);

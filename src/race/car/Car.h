@@ -200,6 +200,8 @@ public:
     /// The share of the way to the finger the trailing touch point covers in a frame of `seconds`; it grows with
     /// the screen's width in pixels.
     static float TouchFollowShare(float seconds);
+    /// How far from a floating wheel's centre, in the units of `wheelSize`, a finger that places it lands.
+    static float FloatingWheelReach(engine::Vec2 wheelSize);
     bool staticControlsInited = false;
     bool touchedAlready = false;
     float FingerTutorial = 0;     ///< Phase of the tutorial finger.

@@ -218,6 +218,10 @@ float Car::TouchFollowShare(float seconds) {
     return seconds * engine::Input::Of(engine::World::Current()).ScreenSize().x * TouchFollowRate;
 }
 
+float Car::FloatingWheelReach(engine::Vec2 wheelSize) {
+    return (wheelSize.x + wheelSize.y) * WheelRimShare * WheelPlacementReach;
+}
+
 void Car::CentreWheel(engine::RectTransform& wheel) {
     ControlAngle = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
     const engine::Vec2 off = Rotated(engine::Vec2(0, -1), -ControlAngle);
@@ -307,7 +311,7 @@ void Car::PlaceFloatingWheel(CoreDrivingUI& hud, engine::RectTransform& wheel, e
     const engine::Vec2 size = wheel.Size();
     const float rim = (size.x + size.y) * WheelRimShare;
     const engine::Vec2 underFinger = pointer * canvasSize / screen - canvasSize * 0.5f;
-    const engine::Vec2 placed = underFinger + Rotated(engine::Vec2(0, 1), -ControlAngle) * rim * WheelPlacementReach;
+    const engine::Vec2 placed = underFinger + Rotated(engine::Vec2(0, 1), -ControlAngle) * FloatingWheelReach(size);
     wheel.SetAnchoredPosition(placed);
     const engine::RectTransform* area = wheel.ParentRect();
     const engine::Rect bounds = area ? area->GetRect() : engine::Rect{};

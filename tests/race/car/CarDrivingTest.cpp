@@ -1,6 +1,7 @@
 #include "CarTrackFixture.h"
 
 #include "core/Game.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/math/Rotation.h"
@@ -260,6 +261,46 @@ TEST(CarSteering, TheAutodriveDrivesTheSameLapOnANarrowAndAWideScreen) {
     }
     EXPECT_NEAR(seconds[1], seconds[0], 0.05f);
     EXPECT_NEAR(seconds[2], seconds[0], 0.05f);
+}
+
+// A floating wheel goes under a touch only if that leaves it inside its area. The HUD's wheel rests low in the
+// middle of a scaled canvas, and a car that starts turned off the road rests it turned: a first touch at the angle
+// the road asks for, not at the wheel's own, would push it off the side and it would never take the finger.
+TEST(CarSteering, TheFloatingWheelTakesTheAutodrivesFirstTouchWhenTheCarStartsTurnedOffTheRoad) {
+    for (engine::Vec2 screen : {engine::Vec2(540, 960), engine::Vec2(540, 1260), engine::Vec2(768, 1024)}) {
+        for (float turned : {-60.0f, 60.0f}) {
+            SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)) + ", turned " +
+                         std::to_string(int(turned)));
+            CarTrackFixture fixture;
+            Game::gamePlayer = std::make_shared<GamePlayer>();
+            Game::gamePlayer->ControlMode = 0;
+            fixture.LayCourse({}, 40, 300);
+            fixture.AddWheel(screen);
+            engine::Object& canvas = fixture.hud->CanvasTrans->GetObject();
+            auto* scaler = canvas.AddComponent<engine::CanvasScaler>();
+            scaler->ScreenMatch = engine::CanvasScaler::ScreenMatchMode::Expand;
+            auto* wheel = fixture.hud->Wheel->GetObject().GetComponent<engine::RectTransform>();
+            const engine::Vec2 rest(0, -390);
+            wheel->SetSizeDelta({300, 300});
+            fixture.hud->wheelStartPosition = rest;
+            fixture.hud->ResetWheelPosition();
+
+            Car& car = fixture.AddCar("ROOKIE", 1, 0, false);
+            const Vec3 road = car.GetObject().Forward();
+            const engine::Quat heading = engine::AngleAxis(turned, engine::Axis::Up) * car.GetObject().WorldRotation();
+            car.GetObject().SetWorldRotation(heading);
+            car.body->SetRotation(heading);
+            Autodrive::Set(true);
+            fixture.Run(5);
+            EXPECT_TRUE(car.ShowingControl) << "the wheel took the finger";
+            EXPECT_NEAR(wheel->AnchoredPosition.x, rest.x, 1);
+            EXPECT_NEAR(wheel->AnchoredPosition.y, rest.y, 1);
+            fixture.Run(150);
+            Autodrive::Set(false);
+            EXPECT_LT(engine::Angle(car.GetObject().Forward(), road), 15) << "the wheel turned the car back";
+            EXPECT_LT(DistanceFromCentre(fixture, car.body->Position()), CarTrackFixture::RoadHalfWidth - 1);
+        }
+    }
 }
 
 // The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
