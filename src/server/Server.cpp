@@ -59,13 +59,13 @@ Endpoints Server::CurrentEndpoints() const {
     return endpoints;
 }
 
+// Kept in the store, so that a game whose results and chat lines come unsigned is still known after a restart.
 void Server::NoteSpeaksFor(const std::string& userId, const std::string& ip) {
-    speakers[userId] = {ip, clock.UnixSeconds() + SpeakerSeconds};
+    store.NoteSpeaker(userId, ip, clock.UnixSeconds() + SpeakerSeconds);
 }
 
 bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
-    const auto found = speakers.find(userId);
-    return found != speakers.end() && found->second.first == ip && found->second.second >= clock.UnixSeconds();
+    return store.IsSpeaker(userId, ip, clock.UnixSeconds());
 }
 
 std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {

@@ -70,7 +70,8 @@ public:
     std::string TakePushes(const std::string& pushToken);
     void NoteContact(const std::string& userId, const Address& from, bool overHttp);
 
-    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`).
+    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`). Called while a
+    /// request is being answered, inside its store transaction.
     void NoteSpeaksFor(const std::string& userId, const std::string& ip);
     bool SpeaksFor(const std::string& userId, const std::string& ip) const;
 
@@ -104,7 +105,6 @@ private:
     std::deque<std::pair<int64_t, std::string>> keptOrder;
     size_t keptBytes = 0;
     std::map<std::string, Joining> joining;
-    std::unordered_map<std::string, std::pair<std::string, int64_t>> speakers;
     int32_t nextPartSet = 1;
     struct Contact {
         Address address;

@@ -144,6 +144,7 @@ CREATE TABLE daily_rows (pool TEXT NOT NULL, day INTEGER NOT NULL, user_id TEXT 
 CREATE INDEX daily_rows_by_board ON daily_rows (pool, day, board);
 CREATE TABLE daily_joins (user_id TEXT NOT NULL, pool TEXT NOT NULL, day INTEGER NOT NULL,
     PRIMARY KEY (user_id, pool));
+CREATE TABLE speakers (user_id TEXT PRIMARY KEY, address TEXT NOT NULL, until INTEGER NOT NULL);
 )SQL";
 
 constexpr const char* UserColumns =
@@ -699,6 +700,24 @@ std::vector<AuctionPurchase> Store::RecentPurchases(const std::vector<std::strin
         }
     }
     return purchases;
+}
+
+void Store::NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO speakers (user_id, address, until) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(address)
+        .Bind(untilSeconds)
+        .Run();
+}
+
+bool Store::IsSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds) {
+    Statement& read = Prepare("SELECT 1 FROM speakers WHERE user_id = ? AND address = ? AND until >= ?")
+                          .Bind(userId)
+                          .Bind(address)
+                          .Bind(nowSeconds);
+    const bool speaker = read.Step();
+    read.Reset();
+    return speaker;
 }
 
 std::vector<std::string> Store::TakeNotifications(const std::string& userId) {

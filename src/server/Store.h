@@ -181,6 +181,10 @@ public:
     /// The player holding the reserved name; empty when nobody does.
     std::string NameHolder(const std::string& name);
 
+    /// The address that last signed a request of the player, and until when it counts as theirs.
+    void NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds);
+    bool IsSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds);
+
     std::vector<std::string> Friends(const std::string& userId);
     int FriendCount(const std::string& userId);
     bool AreFriends(const std::string& one, const std::string& other);
