@@ -455,7 +455,10 @@ void AnswerFriendChallenges(Exchange& exchange) {
                 const Places places = store.Places(challenge.id);
                 const ChallengePlace* host = PlaceOf(places, friendId);
                 const int8_t side = kind->againstFriend ? int8_t(-host->side) : kind->withFriends ? host->side : 0;
-                if (!FindOpening(challenge, places, asker, side)) continue;
+                const bool listed = std::any_of(rows.begin(), rows.end(), [&](const wire::FriendChallenge& row) {
+                    return row.challengeId == challenge.id;
+                });
+                if (listed || !FindOpening(challenge, places, asker, side)) continue;
                 wire::FriendChallenge row;
                 row.userId = friendId;
                 row.name = friendUser->name;

@@ -127,7 +127,8 @@ constexpr const char* SchemaV2 = R"SQL(
 ALTER TABLE users ADD COLUMN debug INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX users_by_trophies ON users (debug, trophies);
 CREATE TABLE challenges (id TEXT PRIMARY KEY, kind TEXT NOT NULL, pool TEXT NOT NULL, start INTEGER NOT NULL,
-    end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL);
+    end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL,
+    taken INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX challenges_by_kind ON challenges (pool, kind, end);
 CREATE TABLE challenge_places (challenge_id TEXT NOT NULL, slot INTEGER NOT NULL, side INTEGER NOT NULL,
     user_id TEXT NOT NULL, name TEXT NOT NULL, plate TEXT NOT NULL, car INTEGER NOT NULL, appearance TEXT NOT NULL,
@@ -815,6 +816,7 @@ void Store::SaveChallenge(const Challenge& challenge) {
         .Bind(challenge.teamSide)
         .Bind(challenge.pairedInto)
         .Run();
+    CountTaken(challenge.id);
 }
 
 std::optional<Challenge> Store::FindChallenge(const std::string& id) {
@@ -828,9 +830,10 @@ std::optional<Challenge> Store::FindChallenge(const std::string& id) {
 
 std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                              int limit) {
+    // Those with free places first: a full one may only have a place whose player never raced.
     static const std::string sql = std::string("SELECT ") + ChallengeColumns +
                                    " FROM challenges WHERE pool = ? AND kind = ? AND end > ? AND paired_into = '' "
-                                   "ORDER BY start, id LIMIT ?";
+                                   "ORDER BY taken >= 2 * car_count, start, id LIMIT ?";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(limit);
     std::vector<Challenge> challenges;
     while (read.Step())
@@ -866,6 +869,14 @@ void Store::SavePlace(const ChallengePlace& place) {
         .Bind(place.joinedSeconds)
         .Bind(place.endNoticed)
         .Run();
+    CountTaken(place.challengeId);
+}
+
+void Store::CountTaken(const std::string& challengeId) {
+    Prepare("UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places WHERE challenge_id = ?) WHERE id = ?")
+        .Bind(challengeId)
+        .Bind(challengeId)
+        .Run();
 }
 
 void Store::DeletePlace(const std::string& challengeId, uint8_t slot, int8_t side) {
@@ -874,6 +885,7 @@ void Store::DeletePlace(const std::string& challengeId, uint8_t slot, int8_t sid
         .Bind(slot)
         .Bind(side)
         .Run();
+    CountTaken(challengeId);
 }
 
 std::vector<Challenge> Store::ChallengesOf(const std::string& userId, const std::string& pool, const std::string& kind,

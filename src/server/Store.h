@@ -202,7 +202,8 @@ public:
 
     void SaveChallenge(const Challenge& challenge);
     std::optional<Challenge> FindChallenge(const std::string& id);
-    /// Unpaired challenges of the kind in the pool that end after `endsAfter`, the oldest first.
+    /// Unpaired challenges of the kind in the pool that end after `endsAfter`: those with free places first, each
+    /// part the oldest first.
     std::vector<Challenge> OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                           int limit);
     std::vector<ChallengePlace> Places(const std::string& challengeId);
@@ -289,6 +290,7 @@ private:
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();
+    void CountTaken(const std::string& challengeId);
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;

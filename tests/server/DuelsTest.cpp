@@ -63,6 +63,15 @@ TEST(ServerDuels, AJoinFillsAFreePlaceOrStartsAChallengeAndARepeatedJoinKeepsThe
         << "a joiner who does not own the slot's car starts a challenge of their own";
 }
 
+TEST(ServerDuels, AJoinerMeetsTheWaitingPlayerBehindManyFullChallenges) {
+    Arena arena;
+    for (int pair = 0; pair < 80; ++pair)
+        for (const char* side : {"a", "b"})
+            arena.JoinChallenge(arena.Join(side + std::to_string(pair)), "SprintDuel", {5});
+    const wire::ChallengeRace waiting = arena.JoinChallenge(arena.Join("waiting"), "SprintDuel", {5});
+    EXPECT_EQ(arena.JoinChallenge(arena.Join("late"), "SprintDuel", {5}).challengeId, waiting.challengeId);
+}
+
 TEST(ServerDuels, JoinsThatCannotBeRacedAreRefusedWithTheErrorId) {
     struct Case {
         const char* what;
@@ -193,19 +202,22 @@ TEST(ServerDuels, AClaimGetsTheVerdictOfTheGamesOwnRuleAndRepeatsGetTheSame) {
 TEST(ServerDuels, APlayerWithoutAResultAfterTheWildcardTimeGivesThePlaceToTheNextJoiner) {
     Arena arena;
     const Player ann = arena.Join("ann"), ben = arena.Join("ben"), cat = arena.Join("cat"), dan = arena.Join("dan");
+    const Player eve = arena.Join("eve");
     const wire::ChallengeRace annPlace = arena.JoinChallenge(ann, "SprintDuel", {5});
     const wire::ChallengeRace benPlace = arena.JoinChallenge(ben, "SprintDuel", {5});
     arena.clock.AdvanceSeconds(10 * 60);
     arena.PushResult(ann, annPlace, 40);
 
     arena.clock.AdvanceSeconds(19 * 60);
-    EXPECT_NE(arena.JoinChallenge(cat, "SprintDuel", {5}).challengeId, annPlace.challengeId)
-        << "29 minutes without a result keep the place";
+    const wire::ChallengeRace catPlace = arena.JoinChallenge(cat, "SprintDuel", {5});
+    EXPECT_NE(catPlace.challengeId, annPlace.challengeId) << "29 minutes without a result keep the place";
     arena.clock.AdvanceSeconds(60);
-    const wire::ChallengeRace danPlace = arena.JoinChallenge(dan, "SprintDuel", {5});
-    EXPECT_EQ(danPlace.challengeId, annPlace.challengeId);
-    EXPECT_EQ(danPlace.side, benPlace.side) << "ben's place went to the next joiner";
-    EXPECT_EQ(arena.Update(ann, annPlace).at(1).userId, "dan");
+    EXPECT_EQ(arena.JoinChallenge(dan, "SprintDuel", {5}).challengeId, catPlace.challengeId)
+        << "a free place goes first";
+    const wire::ChallengeRace evePlace = arena.JoinChallenge(eve, "SprintDuel", {5});
+    EXPECT_EQ(evePlace.challengeId, annPlace.challengeId);
+    EXPECT_EQ(evePlace.side, benPlace.side) << "with no free place left, ben's goes to the next joiner";
+    EXPECT_EQ(arena.Update(ann, annPlace).at(1).userId, "eve");
 
     arena.clock.AdvanceSeconds(Day);
     EXPECT_EQ(arena.Claim(ben, benPlace), 2) << "a replaced player has lost";
