@@ -126,6 +126,7 @@ CREATE TABLE auction_purchases (auction_id TEXT PRIMARY KEY, pool TEXT NOT NULL,
 constexpr const char* SchemaV2 = R"SQL(
 ALTER TABLE users ADD COLUMN debug INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX users_by_trophies ON users (debug, trophies);
+CREATE INDEX users_by_push_token ON users (notification_token);
 CREATE TABLE challenges (id TEXT PRIMARY KEY, kind TEXT NOT NULL, pool TEXT NOT NULL, start INTEGER NOT NULL,
     end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL,
     taken INTEGER NOT NULL DEFAULT 0);
@@ -1032,14 +1033,19 @@ std::vector<DailyRow> Store::DailyBoard(const std::string& pool, int64_t day, in
 }
 
 std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) {
-    Statement& read = Prepare("SELECT board, COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? GROUP BY board "
-                              "ORDER BY board DESC LIMIT 1")
+    Statement& last = Prepare("SELECT board FROM daily_rows WHERE pool = ? AND day = ? ORDER BY board DESC LIMIT 1")
                           .Bind(pool)
                           .Bind(day);
-    std::pair<int, int> last{0, 0};
-    if (read.Step()) last = {int(read.Int(0)), int(read.Int(1))};
-    read.Reset();
-    return last;
+    if (!last.Step()) return {0, 0};
+    const int board = int(last.Int(0));
+    last.Reset();
+    Statement& count = Prepare("SELECT COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? AND board = ?")
+                           .Bind(pool)
+                           .Bind(day)
+                           .Bind(board);
+    const int rows = count.Step() ? int(count.Int(0)) : 0;
+    count.Reset();
+    return {board, rows};
 }
 
 std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country, int limit) {
