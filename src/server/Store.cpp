@@ -134,7 +134,7 @@ CREATE INDEX challenges_by_kind ON challenges (pool, kind, end);
 CREATE TABLE challenge_places (challenge_id TEXT NOT NULL, slot INTEGER NOT NULL, side INTEGER NOT NULL,
     user_id TEXT NOT NULL, name TEXT NOT NULL, plate TEXT NOT NULL, car INTEGER NOT NULL, appearance TEXT NOT NULL,
     result REAL NOT NULL, replay_time REAL NOT NULL, replay BLOB NOT NULL, joined INTEGER NOT NULL,
-    end_noticed INTEGER NOT NULL, PRIMARY KEY (challenge_id, slot, side));
+    end_noticed INTEGER NOT NULL, owned_cars BLOB NOT NULL, PRIMARY KEY (challenge_id, slot, side));
 CREATE INDEX places_by_user ON challenge_places (user_id);
 CREATE TABLE challenge_claims (challenge_id TEXT NOT NULL, user_id TEXT NOT NULL, verdict INTEGER NOT NULL,
     PRIMARY KEY (challenge_id, user_id));
@@ -156,7 +156,24 @@ constexpr const char* UserColumns =
 
 constexpr const char* ChallengeColumns = "id, kind, pool, start, end, car_count, team_side, paired_into";
 constexpr const char* PlaceColumns = "challenge_id, slot, side, user_id, name, plate, car, appearance, result, "
-                                     "replay_time, replay, joined, end_noticed";
+                                     "replay_time, replay, joined, end_noticed, owned_cars";
+
+/// Car lists are kept as their 16-bit values, least significant byte first.
+std::vector<uint8_t> CarBytes(const std::vector<uint16_t>& cars) {
+    std::vector<uint8_t> bytes;
+    for (const uint16_t car : cars) {
+        bytes.push_back(uint8_t(car));
+        bytes.push_back(uint8_t(car >> 8));
+    }
+    return bytes;
+}
+
+std::vector<uint16_t> CarsOf(const std::vector<uint8_t>& bytes) {
+    std::vector<uint16_t> cars;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+        cars.push_back(uint16_t(bytes[at] | bytes[at + 1] << 8));
+    return cars;
+}
 constexpr const char* DailyColumns =
     "pool, day, user_id, board, name, plate, car, appearance, time, replay_time, replay";
 
@@ -770,6 +787,7 @@ ChallengePlace PlaceFrom(const Read& read, int first) {
     place.replay = read.Blob(first + 10);
     place.joinedSeconds = read.Int(first + 11);
     place.endNoticed = read.Int(first + 12) != 0;
+    place.ownedCars = CarsOf(read.Blob(first + 13));
     return place;
 }
 
@@ -854,7 +872,7 @@ std::vector<ChallengePlace> Store::Places(const std::string& challengeId) {
 
 void Store::SavePlace(const ChallengePlace& place) {
     static const std::string sql = std::string("INSERT OR REPLACE INTO challenge_places (") + PlaceColumns +
-                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     Prepare(sql.c_str())
         .Bind(place.challengeId)
         .Bind(place.slot)
@@ -869,6 +887,7 @@ void Store::SavePlace(const ChallengePlace& place) {
         .Bind(place.replay)
         .Bind(place.joinedSeconds)
         .Bind(place.endNoticed)
+        .Bind(CarBytes(place.ownedCars))
         .Run();
     CountTaken(place.challengeId);
 }
@@ -907,7 +926,7 @@ std::vector<std::pair<Challenge, ChallengePlace>> Store::EndedUnnoticed(const st
     static const std::string sql =
         std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into, ") +
         "p.challenge_id, p.slot, p.side, p.user_id, p.name, p.plate, p.car, p.appearance, p.result, p.replay_time, "
-        "x'', p.joined, p.end_noticed FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
+        "x'', p.joined, p.end_noticed, x'' FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
         "p.user_id = ? AND p.end_noticed = 0 AND c.end <= ? LIMIT 20";
     Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(nowSeconds);
     std::vector<std::pair<Challenge, ChallengePlace>> ended;

@@ -69,6 +69,7 @@ struct ChallengePlace {
     std::vector<uint8_t> replay;
     int64_t joinedSeconds = 0;
     bool endNoticed = false;
+    std::vector<uint16_t> ownedCars; ///< The cars the player owned at the join: what they could race instead.
 };
 
 struct ChatLine {

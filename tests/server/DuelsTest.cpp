@@ -227,8 +227,10 @@ TEST(ServerDuels, APlayerWithoutAResultAfterTheWildcardTimeGivesThePlaceToTheNex
 TEST(ServerDuels, FriendsJoinEachOthersChallengesOnTheSideTheirKindSays) {
     Arena arena;
     const Player ann = arena.Join("ann"), ben = arena.Join("ben"), cat = arena.Join("cat"), dan = arena.Join("dan");
+    const Player eve = arena.Join("eve"), fay = arena.Join("fay");
     BeFriends(arena, ann, ben);
     BeFriends(arena, cat, dan);
+    BeFriends(arena, eve, fay);
 
     // Against a friend: the friend takes the other side of the challenge the player started.
     const wire::ChallengeRace annDuel = arena.JoinChallenge(ann, "FriendDuel", {5, 6});
@@ -250,15 +252,27 @@ TEST(ServerDuels, FriendsJoinEachOthersChallengesOnTheSideTheirKindSays) {
     EXPECT_EQ(benTeam.slot, 1);
     const wire::ChallengeRace catTeam = arena.JoinChallenge(cat, "FriendsTeam", {5});
     EXPECT_EQ(catTeam.side, -annTeam.side) << "a new team forms on the side fewer teams wait on";
-    const wire::ChallengeRace danTeam = arena.JoinChallenge(dan, "FriendsTeam", {5}, catTeam.challengeId);
+    const wire::ChallengeRace danTeam = arena.JoinChallenge(dan, "FriendsTeam", {5, 8}, catTeam.challengeId);
 
     const std::vector<wire::ChallengeRace> paired = arena.Update(dan, danTeam);
     ASSERT_EQ(paired.size(), 4u);
     for (const wire::ChallengeRace& record : paired) {
-        EXPECT_EQ(record.challengeId, annTeam.challengeId) << "the younger team moved into the older one";
+        EXPECT_EQ(record.challengeId, annTeam.challengeId) << "the team that came second moved in with the first";
         EXPECT_FALSE(record.userId.empty());
+        EXPECT_EQ(record.car, paired[record.slot * 2].car) << "both sides of a slot race one car";
     }
     EXPECT_EQ(paired[danTeam.slot * 2 + (danTeam.side > 0)].userId, "dan") << "everyone keeps side and slot";
+
+    // A team whose players do not own the waiting team's cars stays waiting for another.
+    const wire::ChallengeRace eveTeam = arena.JoinChallenge(eve, "FriendsTeam", {7});
+    const wire::ChallengeRace fayTeam = arena.JoinChallenge(fay, "FriendsTeam", {7}, eveTeam.challengeId);
+    const Player gus = arena.Join("gus"), hal = arena.Join("hal");
+    BeFriends(arena, gus, hal);
+    const wire::ChallengeRace gusTeam = arena.JoinChallenge(gus, "FriendsTeam", {5});
+    EXPECT_EQ(gusTeam.side, -eveTeam.side);
+    arena.JoinChallenge(hal, "FriendsTeam", {5}, gusTeam.challengeId);
+    for (const wire::ChallengeRace& record : arena.Update(fay, fayTeam))
+        EXPECT_EQ(record.userId.empty(), record.side != eveTeam.side) << "nobody who owns car 7 came";
 }
 
 TEST(ServerDuels, DebugBuildsAndVersionsRaceInPoolsOfTheirOwn) {
