@@ -2,6 +2,7 @@
 #include "server/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -84,6 +85,10 @@ TEST(ServerChat, ALineReachesTheRoomsOtherPlayerOverUdpFromTheWorkPort) {
     const std::string token = "0a1b2c3d-0000-4000-8000-00000000chat";
     ann.Register("ann", token);
     ben.Register("ben", token);
+    wire::FriendDataUpdate annsDevice = ann.OwnData("ann", token, true);
+    annsDevice.notifications = wire::FriendDataUpdate::Match;
+    annsDevice.notificationToken = "push-ann";
+    ASSERT_EQ(ann.Http(wire::EncodeSigned(annsDevice, 9, wire::Platform::Android, token)).size(), 1u);
     wire::ChallengeJoin join;
     join.version = "2.0.00";
     join.challengeName = "SprintDuel";
@@ -96,6 +101,11 @@ TEST(ServerChat, ALineReachesTheRoomsOtherPlayerOverUdpFromTheWorkPort) {
     const auto benPlace =
         Read<wire::ChallengeRace>(ben.Http(wire::EncodeSigned(join, 2, wire::Platform::Android, token)).at(0));
     ASSERT_EQ(benPlace.challengeId, Read<wire::ChallengeRace>(annJoin[0]).challengeId);
+    // Ann's device hears of the match from the push service's poll.
+    httplib::Client http(server.address, server.httpPort);
+    const auto notices = http.Get("/push?token=push-ann");
+    ASSERT_TRUE(notices);
+    EXPECT_EQ(notices->body, R"([{"m":"SprintDuel"}])");
 
     wire::SendChatMessage say;
     say.room = benPlace.challengeId;
