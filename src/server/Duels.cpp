@@ -374,7 +374,7 @@ void StoreResult(Exchange& exchange, const wire::ChallengeRace& request) {
     if (!own || (own->result != 0 && own->result <= request.raceTime)) return;
     ChallengePlace better = *own;
     better.result = request.raceTime;
-    better.replayTime = request.replayTime;
+    better.replayTime = std::isfinite(request.replayTime) ? request.replayTime : 0;
     better.appearance = request.appearance;
     better.replay = request.replay.size() <= MaxReplayBytes ? request.replay : std::vector<uint8_t>{};
     store.SavePlace(better);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -28,7 +29,8 @@ public:
         return *this;
     }
     Statement& Bind(double value) {
-        sqlite3_bind_double(statement, next++, value);
+        // SQLite keeps a NaN as NULL, which no column takes: a number that is no number is stored as 0.
+        sqlite3_bind_double(statement, next++, std::isfinite(value) ? value : 0.0);
         return *this;
     }
     Statement& Bind(float value) { return Bind(double(value)); }
