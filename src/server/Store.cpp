@@ -128,15 +128,13 @@ CREATE TABLE auction_purchases (auction_id TEXT PRIMARY KEY, pool TEXT NOT NULL,
 constexpr const char* SchemaV2 = R"SQL(
 ALTER TABLE users ADD COLUMN debug INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX users_by_trophies ON users (debug, trophies);
-CREATE INDEX users_by_push_token ON users (notification_token);
 CREATE TABLE challenges (id TEXT PRIMARY KEY, kind TEXT NOT NULL, pool TEXT NOT NULL, start INTEGER NOT NULL,
-    end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL,
-    taken INTEGER NOT NULL DEFAULT 0);
+    end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL);
 CREATE INDEX challenges_by_kind ON challenges (pool, kind, end);
 CREATE TABLE challenge_places (challenge_id TEXT NOT NULL, slot INTEGER NOT NULL, side INTEGER NOT NULL,
     user_id TEXT NOT NULL, name TEXT NOT NULL, plate TEXT NOT NULL, car INTEGER NOT NULL, appearance TEXT NOT NULL,
     result REAL NOT NULL, replay_time REAL NOT NULL, replay BLOB NOT NULL, joined INTEGER NOT NULL,
-    end_noticed INTEGER NOT NULL, owned_cars BLOB NOT NULL, PRIMARY KEY (challenge_id, slot, side));
+    end_noticed INTEGER NOT NULL, PRIMARY KEY (challenge_id, slot, side));
 CREATE INDEX places_by_user ON challenge_places (user_id);
 CREATE TABLE challenge_claims (challenge_id TEXT NOT NULL, user_id TEXT NOT NULL, verdict INTEGER NOT NULL,
     PRIMARY KEY (challenge_id, user_id));
@@ -149,6 +147,15 @@ CREATE INDEX daily_rows_by_board ON daily_rows (pool, day, board);
 CREATE TABLE daily_joins (user_id TEXT NOT NULL, pool TEXT NOT NULL, day INTEGER NOT NULL,
     PRIMARY KEY (user_id, pool));
 CREATE TABLE speakers (user_id TEXT PRIMARY KEY, address TEXT NOT NULL, until INTEGER NOT NULL);
+)SQL";
+
+/// Challenges count their taken places (joins look at those with free places first), places keep the cars their
+/// players own (for pairing teams), and devices find their notices by push token.
+constexpr const char* SchemaV3 = R"SQL(
+ALTER TABLE challenges ADD COLUMN taken INTEGER NOT NULL DEFAULT 0;
+UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places p WHERE p.challenge_id = challenges.id);
+ALTER TABLE challenge_places ADD COLUMN owned_cars BLOB NOT NULL DEFAULT x'';
+CREATE INDEX users_by_push_token ON users (notification_token);
 )SQL";
 
 constexpr const char* UserColumns =
@@ -233,6 +240,7 @@ void Store::Migrate() {
     try {
         if (version < 1) Execute(SchemaV1);
         if (version < 2) Execute(SchemaV2);
+        if (version < 3) Execute(SchemaV3);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
     } catch (...) {

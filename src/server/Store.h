@@ -164,7 +164,7 @@ struct AuctionPurchase {
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     /// Opens or creates the file. Throws `std::runtime_error` when it cannot, or when a later build wrote it.
     explicit Store(const std::filesystem::path& file);
