@@ -147,7 +147,7 @@ void AnswerDailyRace(Exchange& exchange, const wire::Framed<wire::ChallengeRace>
     if (!row) row = NewRow(store, exchange.Settings(), pool, day, request);
     if (row->time <= 0 || request.raceTime < row->time) {
         row->time = request.raceTime;
-        row->replayTime = request.replayTime;
+        row->replayTime = std::isfinite(request.replayTime) ? request.replayTime : 0;
         row->name = request.name;
         row->plate = request.plate;
         row->car = request.car;

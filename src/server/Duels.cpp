@@ -153,6 +153,7 @@ ChallengePlace Take(Exchange& exchange, const Challenge& challenge, const Places
     place.plate = joiner.plate;
     place.car = opening.car ? *opening.car : ChooseCar(joiner, challenge.id, opening.slot, preferredCars);
     place.joinedSeconds = joiner.nowSeconds;
+    place.ownedCars = joiner.cars;
     if (const ChallengePlace* replaced = PlaceAt(places, opening.slot, opening.side))
         Log(LogLevel::Info, "challenge " + challenge.id + ": " + replaced->userId + " is replaced");
     exchange.Data().SavePlace(place);
@@ -178,9 +179,25 @@ int TakenOn(const Places& places, int8_t side) {
     return int(std::count_if(places.begin(), places.end(), [&](const ChallengePlace& p) { return p.side == side; }));
 }
 
-/// A team of a friends' kind that is complete meets another complete team waiting on the other side whose slot
-/// cars are the same: the younger team moves into the older one's challenge, keeping its sides and slots, and its
-/// old id goes on naming the new challenge.
+bool Owns(const ChallengePlace& place, uint16_t car) {
+    return place.car == car || std::find(place.ownedCars.begin(), place.ownedCars.end(), car) != place.ownedCars.end();
+}
+
+/// Whether the younger team can race the older team's slot cars: each of its players owns the car of their slot.
+bool CanRace(const Places& younger, const Places& older, int carCount) {
+    for (int slot = 0; slot < carCount; ++slot) {
+        const std::optional<uint16_t> car = SlotCar(older, uint8_t(slot));
+        for (const ChallengePlace& place : younger)
+            if (place.slot == slot && car && !Owns(place, *car)) return false;
+    }
+    for (const ChallengePlace& place : younger)
+        if (PlaceOf(older, place.userId)) return false;
+    return true;
+}
+
+/// A team of a friends' kind that is complete meets another complete team waiting on the other side: the younger
+/// team moves into the older one's challenge, keeping its sides and slots, and takes its slot cars, which each of
+/// its players must own. Its old id goes on naming the new challenge.
 void PairTeams(Exchange& exchange, const Challenge& team, const ChallengeKind& kind) {
     Store& store = exchange.Data();
     const Places own = store.Places(team.id);
@@ -191,15 +208,11 @@ void PairTeams(Exchange& exchange, const Challenge& team, const ChallengeKind& k
         if (other.id == team.id || other.teamSide != -team.teamSide) continue;
         const Places theirs = store.Places(other.id);
         if (TakenOn(theirs, other.teamSide) < other.carCount || TakenOn(theirs, team.teamSide) > 0) continue;
-        bool same = true;
-        for (int slot = 0; slot < team.carCount && same; ++slot)
-            same = SlotCar(own, uint8_t(slot)) == SlotCar(theirs, uint8_t(slot));
-        for (const ChallengePlace& place : own)
-            same = same && !PlaceOf(theirs, place.userId);
-        if (!same) continue;
+        if (!CanRace(own, theirs, team.carCount)) continue;
         for (ChallengePlace place : own) {
             store.DeletePlace(team.id, place.slot, place.side);
             place.challengeId = other.id;
+            if (const std::optional<uint16_t> car = SlotCar(theirs, place.slot)) place.car = *car;
             store.SavePlace(place);
         }
         Challenge moved = team;
@@ -212,12 +225,24 @@ void PairTeams(Exchange& exchange, const Challenge& team, const ChallengeKind& k
     }
 }
 
+/// Teams of the kind that no other team faces yet.
+std::vector<std::pair<Challenge, Places>> WaitingTeams(Store& store, const std::string& pool, const std::string& kind,
+                                                       int64_t endsAfter) {
+    std::vector<std::pair<Challenge, Places>> waiting;
+    for (const Challenge& other : store.OpenChallenges(pool, kind, endsAfter, SearchedChallenges)) {
+        Places places = store.Places(other.id);
+        if (other.teamSide != 0 && TakenOn(places, int8_t(-other.teamSide)) == 0)
+            waiting.emplace_back(other, std::move(places));
+    }
+    return waiting;
+}
+
 /// The slot cars of teams waiting on the other side, so that a new team can choose cars that let it meet one.
 std::vector<uint16_t> WaitingTeamCars(Store& store, const Challenge& team, uint8_t slot, int64_t endsAfter) {
     std::vector<uint16_t> cars;
-    for (const Challenge& other : store.OpenChallenges(team.pool, team.kind, endsAfter, SearchedChallenges))
+    for (const auto& [other, places] : WaitingTeams(store, team.pool, team.kind, endsAfter))
         if (other.id != team.id && other.teamSide == -team.teamSide)
-            if (const std::optional<uint16_t> car = SlotCar(store.Places(other.id), slot)) cars.push_back(*car);
+            if (const std::optional<uint16_t> car = SlotCar(places, slot)) cars.push_back(*car);
     return cars;
 }
 
@@ -248,7 +273,7 @@ void StartForFriends(Exchange& exchange, const ChallengeKind& kind, const std::s
     if (kind.withFriends) {
         // New teams form on the side fewer waiting teams are on, so that teams find each other.
         int left = 0, right = 0;
-        for (const Challenge& other : store.OpenChallenges(pool, kind.name, endsAfter, SearchedChallenges))
+        for (const auto& [other, places] : WaitingTeams(store, pool, kind.name, endsAfter))
             (other.teamSide < 0 ? left : right) += 1;
         teamSide = left > right ? int8_t(1) : int8_t(-1);
     }
@@ -349,7 +374,7 @@ void StoreResult(Exchange& exchange, const wire::ChallengeRace& request) {
     if (!own || (own->result != 0 && own->result <= request.raceTime)) return;
     ChallengePlace better = *own;
     better.result = request.raceTime;
-    better.replayTime = request.replayTime;
+    better.replayTime = std::isfinite(request.replayTime) ? request.replayTime : 0;
     better.appearance = request.appearance;
     better.replay = request.replay.size() <= MaxReplayBytes ? request.replay : std::vector<uint8_t>{};
     store.SavePlace(better);
@@ -455,7 +480,10 @@ void AnswerFriendChallenges(Exchange& exchange) {
                 const Places places = store.Places(challenge.id);
                 const ChallengePlace* host = PlaceOf(places, friendId);
                 const int8_t side = kind->againstFriend ? int8_t(-host->side) : kind->withFriends ? host->side : 0;
-                if (!FindOpening(challenge, places, asker, side)) continue;
+                const bool listed = std::any_of(rows.begin(), rows.end(), [&](const wire::FriendChallenge& row) {
+                    return row.challengeId == challenge.id;
+                });
+                if (listed || !FindOpening(challenge, places, asker, side)) continue;
                 wire::FriendChallenge row;
                 row.userId = friendId;
                 row.name = friendUser->name;

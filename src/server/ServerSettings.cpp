@@ -58,7 +58,8 @@ AuctionPool ReadPool(const std::string& name, const Json& pool) {
 ChallengeKind ReadKind(const Json& row) {
     ChallengeKind kind;
     kind.name = row.value("Name", "");
-    kind.carCount = std::max(1, row.value("CarCount", kind.carCount));
+    // Slots travel as a byte, and the game has no kind of more than a few cars a side.
+    kind.carCount = std::clamp(row.value("CarCount", kind.carCount), 1, 32);
     kind.timeLength = row.value("TimeLength", kind.timeLength);
     kind.joinTimeBuffer = row.value("JoinTimeBuffer", kind.joinTimeBuffer);
     kind.weekendOnly = row.value("WeekendOnly", false);

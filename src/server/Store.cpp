@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -28,7 +29,8 @@ public:
         return *this;
     }
     Statement& Bind(double value) {
-        sqlite3_bind_double(statement, next++, value);
+        // SQLite keeps a NaN as NULL, which no column takes: a number that is no number is stored as 0.
+        sqlite3_bind_double(statement, next++, std::isfinite(value) ? value : 0.0);
         return *this;
     }
     Statement& Bind(float value) { return Bind(double(value)); }
@@ -147,6 +149,15 @@ CREATE TABLE daily_joins (user_id TEXT NOT NULL, pool TEXT NOT NULL, day INTEGER
 CREATE TABLE speakers (user_id TEXT PRIMARY KEY, address TEXT NOT NULL, until INTEGER NOT NULL);
 )SQL";
 
+/// Challenges count their taken places (joins look at those with free places first), places keep the cars their
+/// players own (for pairing teams), and devices find their notices by push token.
+constexpr const char* SchemaV3 = R"SQL(
+ALTER TABLE challenges ADD COLUMN taken INTEGER NOT NULL DEFAULT 0;
+UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places p WHERE p.challenge_id = challenges.id);
+ALTER TABLE challenge_places ADD COLUMN owned_cars BLOB NOT NULL DEFAULT x'';
+CREATE INDEX users_by_push_token ON users (notification_token);
+)SQL";
+
 constexpr const char* UserColumns =
     "id, token, token_confirmed, name, reserved_name, plate, trophies, car, level, appearance, country, hunt_week, "
     "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed, "
@@ -154,7 +165,24 @@ constexpr const char* UserColumns =
 
 constexpr const char* ChallengeColumns = "id, kind, pool, start, end, car_count, team_side, paired_into";
 constexpr const char* PlaceColumns = "challenge_id, slot, side, user_id, name, plate, car, appearance, result, "
-                                     "replay_time, replay, joined, end_noticed";
+                                     "replay_time, replay, joined, end_noticed, owned_cars";
+
+/// Car lists are kept as their 16-bit values, least significant byte first.
+std::vector<uint8_t> CarBytes(const std::vector<uint16_t>& cars) {
+    std::vector<uint8_t> bytes;
+    for (const uint16_t car : cars) {
+        bytes.push_back(uint8_t(car));
+        bytes.push_back(uint8_t(car >> 8));
+    }
+    return bytes;
+}
+
+std::vector<uint16_t> CarsOf(const std::vector<uint8_t>& bytes) {
+    std::vector<uint16_t> cars;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+        cars.push_back(uint16_t(bytes[at] | bytes[at + 1] << 8));
+    return cars;
+}
 constexpr const char* DailyColumns =
     "pool, day, user_id, board, name, plate, car, appearance, time, replay_time, replay";
 
@@ -212,6 +240,7 @@ void Store::Migrate() {
     try {
         if (version < 1) Execute(SchemaV1);
         if (version < 2) Execute(SchemaV2);
+        if (version < 3) Execute(SchemaV3);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
     } catch (...) {
@@ -768,6 +797,7 @@ ChallengePlace PlaceFrom(const Read& read, int first) {
     place.replay = read.Blob(first + 10);
     place.joinedSeconds = read.Int(first + 11);
     place.endNoticed = read.Int(first + 12) != 0;
+    place.ownedCars = CarsOf(read.Blob(first + 13));
     return place;
 }
 
@@ -815,6 +845,7 @@ void Store::SaveChallenge(const Challenge& challenge) {
         .Bind(challenge.teamSide)
         .Bind(challenge.pairedInto)
         .Run();
+    CountTaken(challenge.id);
 }
 
 std::optional<Challenge> Store::FindChallenge(const std::string& id) {
@@ -828,9 +859,10 @@ std::optional<Challenge> Store::FindChallenge(const std::string& id) {
 
 std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                              int limit) {
+    // Those with free places first: a full one may only have a place whose player never raced.
     static const std::string sql = std::string("SELECT ") + ChallengeColumns +
                                    " FROM challenges WHERE pool = ? AND kind = ? AND end > ? AND paired_into = '' "
-                                   "ORDER BY start, id LIMIT ?";
+                                   "ORDER BY taken >= 2 * car_count, start, id LIMIT ?";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(limit);
     std::vector<Challenge> challenges;
     while (read.Step())
@@ -850,7 +882,7 @@ std::vector<ChallengePlace> Store::Places(const std::string& challengeId) {
 
 void Store::SavePlace(const ChallengePlace& place) {
     static const std::string sql = std::string("INSERT OR REPLACE INTO challenge_places (") + PlaceColumns +
-                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     Prepare(sql.c_str())
         .Bind(place.challengeId)
         .Bind(place.slot)
@@ -865,6 +897,15 @@ void Store::SavePlace(const ChallengePlace& place) {
         .Bind(place.replay)
         .Bind(place.joinedSeconds)
         .Bind(place.endNoticed)
+        .Bind(CarBytes(place.ownedCars))
+        .Run();
+    CountTaken(place.challengeId);
+}
+
+void Store::CountTaken(const std::string& challengeId) {
+    Prepare("UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places WHERE challenge_id = ?) WHERE id = ?")
+        .Bind(challengeId)
+        .Bind(challengeId)
         .Run();
 }
 
@@ -874,6 +915,7 @@ void Store::DeletePlace(const std::string& challengeId, uint8_t slot, int8_t sid
         .Bind(slot)
         .Bind(side)
         .Run();
+    CountTaken(challengeId);
 }
 
 std::vector<Challenge> Store::ChallengesOf(const std::string& userId, const std::string& pool, const std::string& kind,
@@ -894,7 +936,7 @@ std::vector<std::pair<Challenge, ChallengePlace>> Store::EndedUnnoticed(const st
     static const std::string sql =
         std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into, ") +
         "p.challenge_id, p.slot, p.side, p.user_id, p.name, p.plate, p.car, p.appearance, p.result, p.replay_time, "
-        "x'', p.joined, p.end_noticed FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
+        "x'', p.joined, p.end_noticed, x'' FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
         "p.user_id = ? AND p.end_noticed = 0 AND c.end <= ? LIMIT 20";
     Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(nowSeconds);
     std::vector<std::pair<Challenge, ChallengePlace>> ended;
@@ -1020,14 +1062,19 @@ std::vector<DailyRow> Store::DailyBoard(const std::string& pool, int64_t day, in
 }
 
 std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) {
-    Statement& read = Prepare("SELECT board, COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? GROUP BY board "
-                              "ORDER BY board DESC LIMIT 1")
+    Statement& last = Prepare("SELECT board FROM daily_rows WHERE pool = ? AND day = ? ORDER BY board DESC LIMIT 1")
                           .Bind(pool)
                           .Bind(day);
-    std::pair<int, int> last{0, 0};
-    if (read.Step()) last = {int(read.Int(0)), int(read.Int(1))};
-    read.Reset();
-    return last;
+    if (!last.Step()) return {0, 0};
+    const int board = int(last.Int(0));
+    last.Reset();
+    Statement& count = Prepare("SELECT COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? AND board = ?")
+                           .Bind(pool)
+                           .Bind(day)
+                           .Bind(board);
+    const int rows = count.Step() ? int(count.Int(0)) : 0;
+    count.Reset();
+    return {board, rows};
 }
 
 std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country, int limit) {

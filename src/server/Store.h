@@ -69,6 +69,7 @@ struct ChallengePlace {
     std::vector<uint8_t> replay;
     int64_t joinedSeconds = 0;
     bool endNoticed = false;
+    std::vector<uint16_t> ownedCars; ///< The cars the player owned at the join: what they could race instead.
 };
 
 struct ChatLine {
@@ -163,7 +164,7 @@ struct AuctionPurchase {
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     /// Opens or creates the file. Throws `std::runtime_error` when it cannot, or when a later build wrote it.
     explicit Store(const std::filesystem::path& file);
@@ -202,7 +203,8 @@ public:
 
     void SaveChallenge(const Challenge& challenge);
     std::optional<Challenge> FindChallenge(const std::string& id);
-    /// Unpaired challenges of the kind in the pool that end after `endsAfter`, the oldest first.
+    /// Unpaired challenges of the kind in the pool that end after `endsAfter`: those with free places first, each
+    /// part the oldest first.
     std::vector<Challenge> OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                           int limit);
     std::vector<ChallengePlace> Places(const std::string& challengeId);
@@ -289,6 +291,7 @@ private:
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();
+    void CountTaken(const std::string& challengeId);
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;

@@ -93,21 +93,28 @@ void UdpListener::Receive(int socket) {
     const Address from{ip, ntohs(source.sin_port)};
     for (const auto& reply : server.OnDatagram(std::span(buffer, size_t(received)), from))
         sendto(socket, reply.data(), reply.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), length);
+    SendOutgoing();
+}
+
+void UdpListener::SendOutgoing() {
     // Lines for other players leave from the work port, which their games listen to.
-    for (const auto& [to, datagram] : server.TakeOutgoing()) {
+    std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing = server.TakeOutgoing();
+    if (workSocket < 0) return;
+    for (const auto& [to, datagram] : outgoing) {
         sockaddr_in target{};
         target.sin_family = AF_INET;
         target.sin_port = htons(to.port);
         if (inet_pton(AF_INET, to.ip.c_str(), &target.sin_addr) != 1) continue;
-        sendto(workSocket >= 0 ? workSocket : socket, datagram.data(), datagram.size(), MSG_DONTWAIT,
-               reinterpret_cast<sockaddr*>(&target), sizeof target);
+        sendto(workSocket, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&target),
+               sizeof target);
     }
 }
 
 void UdpListener::Run() {
     pollfd watched[3] = {{wake[0], POLLIN, 0}, {discoverySocket, POLLIN, 0}, {workSocket, POLLIN, 0}};
     while (true) {
-        if (poll(watched, 3, -1) < 0) {
+        // Lines that requests over HTTP made for players reached over UDP leave at the next turn.
+        if (poll(watched, 3, OutgoingMilliseconds) < 0) {
             if (errno == EINTR) continue;
             Log(LogLevel::Error, std::string("the UDP listener stopped: ") + std::strerror(errno));
             return;
@@ -115,6 +122,7 @@ void UdpListener::Run() {
         if (watched[0].revents) return;
         for (int index = 1; index < 3; ++index)
             if (watched[index].fd >= 0 && (watched[index].revents & POLLIN)) Receive(watched[index].fd);
+        SendOutgoing();
     }
 }
 

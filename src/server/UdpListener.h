@@ -26,6 +26,9 @@ public:
 
 private:
     void Receive(int socket);
+    void SendOutgoing();
+    /// How long the listener waits at most before it sends what other requests left for players over UDP.
+    static constexpr int OutgoingMilliseconds = 50;
 
     Server& server;
     std::string bindAddress;

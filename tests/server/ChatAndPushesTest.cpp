@@ -1,6 +1,8 @@
 #include "server/Arena.h"
+#include "server/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -75,6 +77,47 @@ TEST(ServerChat, LinesAreNumberedFromOneAndEachAnswerNamesTheRoomsNewestRange) {
 
     const std::string longLine(300, 'x');
     EXPECT_EQ(Line(Say(arena, ann, room, longLine, 200)).text.size(), 128u);
+}
+
+TEST(ServerChat, ALineReachesTheRoomsOtherPlayerOverUdpFromTheWorkPort) {
+    LoopbackServer server(Arena::Settings());
+    TestClient ann(server, 1), ben(server, 2);
+    const std::string token = "0a1b2c3d-0000-4000-8000-00000000chat";
+    ann.Register("ann", token);
+    ben.Register("ben", token);
+    wire::FriendDataUpdate annsDevice = ann.OwnData("ann", token, true);
+    annsDevice.notifications = wire::FriendDataUpdate::Match;
+    annsDevice.notificationToken = "push-ann";
+    ASSERT_EQ(ann.Http(wire::EncodeSigned(annsDevice, 9, wire::Platform::Android, token)).size(), 1u);
+    wire::ChallengeJoin join;
+    join.version = "2.0.00";
+    join.challengeName = "SprintDuel";
+    join.userId = "ann";
+    join.cars = {5};
+    // Ann's game joins over UDP: the room's lines come to that socket.
+    const std::vector<Bytes> annJoin = ann.UdpToWork(wire::EncodeSigned(join, 1, wire::Platform::Android, token));
+    ASSERT_EQ(annJoin.size(), 1u);
+    join.userId = "ben";
+    const auto benPlace =
+        Read<wire::ChallengeRace>(ben.Http(wire::EncodeSigned(join, 2, wire::Platform::Android, token)).at(0));
+    ASSERT_EQ(benPlace.challengeId, Read<wire::ChallengeRace>(annJoin[0]).challengeId);
+    // Ann's device hears of the match from the push service's poll.
+    httplib::Client http(server.address, server.httpPort);
+    const auto notices = http.Get("/push?token=push-ann");
+    ASSERT_TRUE(notices);
+    EXPECT_EQ(notices->body, R"([{"m":"SprintDuel"}])");
+
+    wire::SendChatMessage say;
+    say.room = benPlace.challengeId;
+    say.recordId = "ben";
+    say.text = "see you at the line";
+    ASSERT_EQ(ben.Http(wire::Encode(say, 3, {})).size(), 1u);
+    const std::vector<Bytes> pushed = ann.Receive(1, 2000);
+    ASSERT_EQ(pushed.size(), 1u);
+    const wire::NewChatMessage line = Read<wire::NewChatMessage>(pushed[0]);
+    EXPECT_EQ(line.lineId, 1);
+    EXPECT_EQ(line.recordId, "ben");
+    EXPECT_EQ(line.text, "see you at the line");
 }
 
 TEST(ServerPushes, DevicesTakeTheKindNameOnAMatchALostLeadAndTheEnd) {

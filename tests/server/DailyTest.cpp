@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace servertest;
@@ -14,7 +16,8 @@ int64_t NextMidnight(const Arena& arena) {
 }
 
 /// A join (time 0) or a result, as the game sends them: the version in the id, the daily kind in the type.
-wire::ChallengeRace Daily(Arena& arena, const Player& player, float time, std::vector<uint8_t> replay = {}) {
+wire::ChallengeRace Daily(Arena& arena, const Player& player, float time, std::vector<uint8_t> replay = {},
+                          float replayTime = 30) {
     wire::ChallengeRace race;
     race.challengeId = "2.0.00";
     race.userId = player.id;
@@ -24,6 +27,7 @@ wire::ChallengeRace Daily(Arena& arena, const Player& player, float time, std::v
     race.plate = "00_Default";
     race.car = 23;
     race.raceTime = time;
+    race.replayTime = replayTime;
     race.replay = std::move(replay);
     const auto replies = arena.SendSigned(player, race);
     EXPECT_EQ(replies.size(), 1u);
@@ -58,7 +62,7 @@ TEST(ServerDaily, AJoinAddsARowAResultKeepsTheBestAndTheJoinedDayStaysFrozen) {
     EXPECT_EQ(Daily(arena, ann, 70).raceTime, 62.5f) << "a slower run keeps the best";
     EXPECT_EQ(Daily(arena, ann, 60).raceTime, 60);
     Daily(arena, ben, 0);
-    Daily(arena, ben, 58, {9, 9});
+    EXPECT_EQ(Daily(arena, ben, 58, {9, 9}, std::nanf("")).raceTime, 58) << "a replay length that is no number";
     Daily(arena, cat, 0);
 
     const std::vector<wire::ChallengeRace> board = Board(arena, ann);

@@ -63,6 +63,15 @@ TEST(ServerDuels, AJoinFillsAFreePlaceOrStartsAChallengeAndARepeatedJoinKeepsThe
         << "a joiner who does not own the slot's car starts a challenge of their own";
 }
 
+TEST(ServerDuels, AJoinerMeetsTheWaitingPlayerBehindManyFullChallenges) {
+    Arena arena;
+    for (int pair = 0; pair < 80; ++pair)
+        for (const char* side : {"a", "b"})
+            arena.JoinChallenge(arena.Join(side + std::to_string(pair)), "SprintDuel", {5});
+    const wire::ChallengeRace waiting = arena.JoinChallenge(arena.Join("waiting"), "SprintDuel", {5});
+    EXPECT_EQ(arena.JoinChallenge(arena.Join("late"), "SprintDuel", {5}).challengeId, waiting.challengeId);
+}
+
 TEST(ServerDuels, JoinsThatCannotBeRacedAreRefusedWithTheErrorId) {
     struct Case {
         const char* what;
@@ -193,19 +202,22 @@ TEST(ServerDuels, AClaimGetsTheVerdictOfTheGamesOwnRuleAndRepeatsGetTheSame) {
 TEST(ServerDuels, APlayerWithoutAResultAfterTheWildcardTimeGivesThePlaceToTheNextJoiner) {
     Arena arena;
     const Player ann = arena.Join("ann"), ben = arena.Join("ben"), cat = arena.Join("cat"), dan = arena.Join("dan");
+    const Player eve = arena.Join("eve");
     const wire::ChallengeRace annPlace = arena.JoinChallenge(ann, "SprintDuel", {5});
     const wire::ChallengeRace benPlace = arena.JoinChallenge(ben, "SprintDuel", {5});
     arena.clock.AdvanceSeconds(10 * 60);
     arena.PushResult(ann, annPlace, 40);
 
     arena.clock.AdvanceSeconds(19 * 60);
-    EXPECT_NE(arena.JoinChallenge(cat, "SprintDuel", {5}).challengeId, annPlace.challengeId)
-        << "29 minutes without a result keep the place";
+    const wire::ChallengeRace catPlace = arena.JoinChallenge(cat, "SprintDuel", {5});
+    EXPECT_NE(catPlace.challengeId, annPlace.challengeId) << "29 minutes without a result keep the place";
     arena.clock.AdvanceSeconds(60);
-    const wire::ChallengeRace danPlace = arena.JoinChallenge(dan, "SprintDuel", {5});
-    EXPECT_EQ(danPlace.challengeId, annPlace.challengeId);
-    EXPECT_EQ(danPlace.side, benPlace.side) << "ben's place went to the next joiner";
-    EXPECT_EQ(arena.Update(ann, annPlace).at(1).userId, "dan");
+    EXPECT_EQ(arena.JoinChallenge(dan, "SprintDuel", {5}).challengeId, catPlace.challengeId)
+        << "a free place goes first";
+    const wire::ChallengeRace evePlace = arena.JoinChallenge(eve, "SprintDuel", {5});
+    EXPECT_EQ(evePlace.challengeId, annPlace.challengeId);
+    EXPECT_EQ(evePlace.side, benPlace.side) << "with no free place left, ben's goes to the next joiner";
+    EXPECT_EQ(arena.Update(ann, annPlace).at(1).userId, "eve");
 
     arena.clock.AdvanceSeconds(Day);
     EXPECT_EQ(arena.Claim(ben, benPlace), 2) << "a replaced player has lost";
@@ -215,8 +227,10 @@ TEST(ServerDuels, APlayerWithoutAResultAfterTheWildcardTimeGivesThePlaceToTheNex
 TEST(ServerDuels, FriendsJoinEachOthersChallengesOnTheSideTheirKindSays) {
     Arena arena;
     const Player ann = arena.Join("ann"), ben = arena.Join("ben"), cat = arena.Join("cat"), dan = arena.Join("dan");
+    const Player eve = arena.Join("eve"), fay = arena.Join("fay");
     BeFriends(arena, ann, ben);
     BeFriends(arena, cat, dan);
+    BeFriends(arena, eve, fay);
 
     // Against a friend: the friend takes the other side of the challenge the player started.
     const wire::ChallengeRace annDuel = arena.JoinChallenge(ann, "FriendDuel", {5, 6});
@@ -238,15 +252,27 @@ TEST(ServerDuels, FriendsJoinEachOthersChallengesOnTheSideTheirKindSays) {
     EXPECT_EQ(benTeam.slot, 1);
     const wire::ChallengeRace catTeam = arena.JoinChallenge(cat, "FriendsTeam", {5});
     EXPECT_EQ(catTeam.side, -annTeam.side) << "a new team forms on the side fewer teams wait on";
-    const wire::ChallengeRace danTeam = arena.JoinChallenge(dan, "FriendsTeam", {5}, catTeam.challengeId);
+    const wire::ChallengeRace danTeam = arena.JoinChallenge(dan, "FriendsTeam", {5, 8}, catTeam.challengeId);
 
     const std::vector<wire::ChallengeRace> paired = arena.Update(dan, danTeam);
     ASSERT_EQ(paired.size(), 4u);
     for (const wire::ChallengeRace& record : paired) {
-        EXPECT_EQ(record.challengeId, annTeam.challengeId) << "the younger team moved into the older one";
+        EXPECT_EQ(record.challengeId, annTeam.challengeId) << "the team that came second moved in with the first";
         EXPECT_FALSE(record.userId.empty());
+        EXPECT_EQ(record.car, paired[record.slot * 2].car) << "both sides of a slot race one car";
     }
     EXPECT_EQ(paired[danTeam.slot * 2 + (danTeam.side > 0)].userId, "dan") << "everyone keeps side and slot";
+
+    // A team whose players do not own the waiting team's cars stays waiting for another.
+    const wire::ChallengeRace eveTeam = arena.JoinChallenge(eve, "FriendsTeam", {7});
+    const wire::ChallengeRace fayTeam = arena.JoinChallenge(fay, "FriendsTeam", {7}, eveTeam.challengeId);
+    const Player gus = arena.Join("gus"), hal = arena.Join("hal");
+    BeFriends(arena, gus, hal);
+    const wire::ChallengeRace gusTeam = arena.JoinChallenge(gus, "FriendsTeam", {5});
+    EXPECT_EQ(gusTeam.side, -eveTeam.side);
+    arena.JoinChallenge(hal, "FriendsTeam", {5}, gusTeam.challengeId);
+    for (const wire::ChallengeRace& record : arena.Update(fay, fayTeam))
+        EXPECT_EQ(record.userId.empty(), record.side != eveTeam.side) << "nobody who owns car 7 came";
 }
 
 TEST(ServerDuels, DebugBuildsAndVersionsRaceInPoolsOfTheirOwn) {
