@@ -240,32 +240,7 @@ void ChallengePageUI::RenderIndividual(GamePlayer& player) {
         IndividualHeader->GetObject().SetActive(true);
         if (config) IndividualHeader->Assign(config);
     }
-    const size_t steps = config ? config->steps.size() : 0;
-    if (ICData.size() > steps) ICData.resize(steps);
-    while (ICData.size() < steps)
-        ICData.push_back(std::make_shared<ICItem>());
-    for (size_t i = 0; i < steps; ++i) {
-        ICItem& item = *ICData[i];
-        item.id = int32_t(i);
-        item.score = i < ladder->scores.size() ? ladder->scores[i] : 0.0f;
-        item.icStep = config->steps[i] ? *config->steps[i] : ICStep{};
-        item.type = config->type;
-        if (i < ladder->carsUsed.size()) {
-            item.car = ladder->carsUsed[i];
-            item.state = ICItem::FINISHED;
-        } else {
-            item.state = ICItem::FUTURE;
-        }
-    }
-    if (steps > 0) {
-        const int32_t last = int32_t(std::min(ladder->carsUsed.size(), steps)) - 1;
-        if (ladder->collected < last)
-            ICData[size_t(last)]->state = ICItem::TOCOLLECT;
-        else if (ladder->collected + 1 < int32_t(steps))
-            ICData[size_t(ladder->collected + 1)]->state = ICItem::CURRENT;
-        else
-            ladder->finished = true;
-    }
+    if (ladder && config) ICItem::Refresh(ICData, *ladder, *config);
     Reconcile(*this, std::vector<std::shared_ptr<ICItem>>(ICData.begin(), ICData.end()), challengeItems, StepRowOffset);
     EmptyOfferLists();
     Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
@@ -429,7 +404,9 @@ void ChallengePageUI::Assign(Data conf) {
 void ChallengePageUI::ShowNoConnectionCovers(bool offline) {
     for (const engine::Ref<ChallengeOfferItem>& tile : offerItems)
         if (tile) ui::Show(tile->NoConnection, offline && !(tile->Lock && tile->Lock->ActiveSelf()));
-    if (DailyOfferItem) ui::Show(DailyOfferItem->NoConnection, offline && !DailyOfferItem->Locked());
+    if (DailyOfferItem)
+        ui::Show(DailyOfferItem->NoConnection,
+                 offline && !(DailyOfferItem->Lock && DailyOfferItem->Lock->ActiveSelf()));
 }
 
 void ChallengePageUI::OnFrame() {
