@@ -51,7 +51,7 @@ COMING_SOON = ("COMINGSOON", SPECIAL, LEGENDARY, LEAGUE_MAX)
 
 # Per rarity: top level, cards that prepare the car, repair seconds per point, gems per repair minute, coins per
 # surplus card, daily card-shop price, daily limit and price step, part slot levels.
-TOP_LEVEL = [13, 11, 9, 7]
+TOP_LEVEL = [12, 11, 9, 7]
 UNLOCK_COUNT = [8, 4, 2, 1]
 FIRST_LEAGUE_UNLOCK_COUNT = 2  # The first league's commons prepare quickly: a second car within the first chests.
 REPAIR_SECONDS = [240, 480, 720, 960]
