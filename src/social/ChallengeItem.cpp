@@ -15,6 +15,7 @@
 #include "model/Chest.h"
 #include "model/IndividualChallengeData.h"
 #include "model/SkinData.h"
+#include "model/UserAdditionalData.h"
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
 #include "social/ChallengePageLinks.h"

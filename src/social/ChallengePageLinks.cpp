@@ -13,42 +13,47 @@
 
 namespace challengepage {
 
+namespace {
+
+engine::Ref<ChallengePageUI> Page() {
+    return ui::Singleton<ChallengePageUI>::Instance();
+}
+
+} // namespace
+
 void ScrollToTop() {
-    ui::Singleton<ChallengePageUI>::DoIfNotNull([](ChallengePageUI& page) { page.ScrollToTop(); });
+    if (engine::Ref<ChallengePageUI> page = Page()) page->ScrollToTop();
 }
 
 void Render() {
-    if (Game::gamePlayer) ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    if (engine::Ref<ChallengePageUI> page = Page())
+        page->ReAssign();
+    else if (Game::gamePlayer)
+        ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
 }
 
 void UpdateData(std::vector<std::string> kinds) {
-    ui::Singleton<ChallengePageUI>::DoIfNotNull(
-        [&](ChallengePageUI& page) { page.StartRoutine(page.UpdateData(std::move(kinds))); });
+    if (engine::Ref<ChallengePageUI> page = Page()) page->StartRoutine(page->UpdateData(std::move(kinds)));
 }
 
 bool IsUpdating(const std::string& kind) {
-    const engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance();
-    return page && std::find(page->UpdatingData.begin(), page->UpdatingData.end(), kind) != page->UpdatingData.end();
+    const engine::Ref<ChallengePageUI> page = Page();
+    return page && std::ranges::find(page->UpdatingData, kind) != page->UpdatingData.end();
 }
 
 void BindLeaderboardItems(const std::vector<std::shared_ptr<LeaderboardData<float>>>& rows) {
-    ui::Singleton<ChallengePageUI>::DoIfNotNull([&](ChallengePageUI& page) { page.BindLeaderboardItems(rows); });
+    if (engine::Ref<ChallengePageUI> page = Page()) page->BindLeaderboardItems(rows);
 }
 
 Totals PageTotals() {
-    Totals totals;
-    if (const engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) {
-        totals.TotalResults = page->TotalResults.Get();
-        totals.TotalText = page->TotalText.Get();
-        totals.TimeLeftCounter = page->TimeLeftCounter.Get();
-        totals.TimeLeftText = page->TimeLeftText.Get();
-        totals.TotalsHL = page->TotalsHL.Get();
-    }
-    return totals;
+    const engine::Ref<ChallengePageUI> page = Page();
+    if (!page) return {};
+    return {page->TotalResults.Get(), page->TotalText.Get(), page->TimeLeftCounter.Get(), page->TimeLeftText.Get(),
+            page->TotalsHL.Get()};
 }
 
 void JoinDaily() {
-    ui::Singleton<ChallengePageUI>::DoIfNotNull([](ChallengePageUI& page) { page.JoinDaily(); });
+    if (engine::Ref<ChallengePageUI> page = Page()) page->JoinDaily();
 }
 
 } // namespace challengepage

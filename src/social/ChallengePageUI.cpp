@@ -328,7 +328,7 @@ void ChallengePageUI::RenderOffers(GamePlayer& player) {
               individualOfferItems, SoloOfferOffset);
     const int open =
         int(std::count_if(individualOfferItems.begin(), individualOfferItems.end(),
-                          [](const engine::Ref<IndividualOfferItem>& tile) { return tile && !tile->Locked(); }));
+                          [](const engine::Ref<IndividualOfferItem>& tile) { return tile && !(tile->Lock && tile->Lock->ActiveSelf()); }));
     Reconcile(*this, settings.NonArchivedChallenges(), offerItems, SoloOfferOffset + open);
     Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
     Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);

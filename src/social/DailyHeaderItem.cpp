@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -67,7 +68,7 @@ void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4
     if (image && index < colours.size()) image->SetColor(colours[index]);
 }
 
-void Notify() {
+void NotifyProfile() {
     if (Game::gamePlayer) ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
 }
 
@@ -164,7 +165,7 @@ void DailyHeaderItem::Assign(Data conf) {
     const std::shared_ptr<DailyChallengeData> record = conf;
     if (!record) {
         ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
-        Notify();
+        NotifyProfile();
         return;
     }
     const bool shown = GetObject().ActiveInHierarchy();
@@ -264,7 +265,7 @@ void DailyHeaderItem::GetDailyChallenge() {
             if (self->mrm == request) self->mrm = nullptr;
             self->ReAssign();
         }
-        Notify();
+        NotifyProfile();
     };
     mrm = MultiResponseMessage<Row>::Start(GameMessage::Type::MultiResponseWrapper, creator, processor, finished);
     *holder = mrm;
@@ -278,7 +279,7 @@ void DailyHeaderItem::Race() {
     LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
     LoadingUI::SubMode = LoadingUI::GameSubmode::DAILYCHALLENGE;
     LoadingUI::TrackGenerationSeed = LHelp::StringToHash(id);
-    LoadingUI::LoadLevel("Scenes/" + boost::describe::enum_to_string(zone, "Zone1"), zone);
+    LoadingUI::LoadLevel(std::string("Scenes/") + boost::describe::enum_to_string(zone, "Zone1"), zone);
 }
 
 void DailyHeaderItem::CollectReward() {
@@ -313,7 +314,7 @@ engine::Routine DailyHeaderItem::CollectRewardCo(engine::Ref<DailyHeaderItem> he
         collecting = false;
         co_return;
     }
-    Notify();
+    NotifyProfile();
     if (prize > 0) {
         const std::shared_ptr<UIAnim> flight = FlyCoins(from, before, player->SoftCurrency);
         while (flight && flight->IsAnimating()) {
@@ -323,7 +324,7 @@ engine::Routine DailyHeaderItem::CollectRewardCo(engine::Ref<DailyHeaderItem> he
     }
     collecting = false;
     if (header) header->Back();
-    Notify();
+    NotifyProfile();
 }
 
 std::shared_ptr<UIAnim> DailyHeaderItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after) {
@@ -354,7 +355,7 @@ std::shared_ptr<UIAnim> DailyHeaderItem::FlyCoins(engine::Ref<engine::Object> fr
 void DailyHeaderItem::Ok() {
     if (const std::shared_ptr<GamePlayer> player = Game::gamePlayer) player->CurrentDailyChallenges.clear();
     Back();
-    Notify();
+    NotifyProfile();
 }
 
 void DailyHeaderItem::Back() {
@@ -369,7 +370,7 @@ void DailyHeaderItem::HaveSeenResult() {
     const std::shared_ptr<DailyChallengeData> record = AssignedTo();
     if (!record || record->SawResult) return;
     record->SawResult = true;
-    Notify();
+    NotifyProfile();
 }
 
 engine::Routine DailyHeaderItem::Tick(engine::Ref<DailyHeaderItem> header) {
@@ -380,5 +381,5 @@ engine::Routine DailyHeaderItem::Tick(engine::Ref<DailyHeaderItem> header) {
         if (header) header->ReAssign();
         co_await engine::Seconds(1.0f);
     }
-    Notify();
+    NotifyProfile();
 }

@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"

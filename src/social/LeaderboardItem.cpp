@@ -64,7 +64,10 @@ bool LeaderboardItem::ScoreChanged(const LeaderboardData<>& before, const Leader
 void LeaderboardItem::Assign(Data conf) {
     const std::shared_ptr<LeaderboardData<>> before = shown;
     MPBehaviour::Assign(conf);
-    if (!conf) return;
+    if (!conf) {
+        shown = nullptr;
+        return;
+    }
     if (ChangeAnimator) {
         if (delaying && delaying->IsActive()) return;
         if (before && ScoreChanged(*before, *conf)) {

@@ -4,6 +4,7 @@
 #include "core/SceneReadyMarker.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
@@ -71,12 +72,14 @@ TEST_F(LeaderboardRow, TheFirstPlacesOfEachBlockStandOutAndTheRestAlternate) {
 
 TEST_F(LeaderboardRow, ADailyRowWithoutATimeShowsADashForItsPlace) {
     auto daily = std::make_shared<LeaderboardData<float>>();
+    daily->plate = "00_Default";
     daily->Id = 6;
     daily->score = 0;
     row->Assign(daily);
     EXPECT_EQ(row->IdTextEven->Content, "-");
     auto timed = std::make_shared<LeaderboardData<float>>();
     timed->Id = 6;
+    timed->plate = "00_Default";
     timed->score = 62.5f;
     row->Assign(nullptr);
     row->Assign(timed);
@@ -84,7 +87,8 @@ TEST_F(LeaderboardRow, ADailyRowWithoutATimeShowsADashForItsPlace) {
 }
 
 TEST_F(LeaderboardRow, AChangedScorePlaysTheChangeFirstAndAnUnchangedOneShowsAtOnce) {
-    if (auto marker = ui::Singleton<SceneReadyMarker>::Instance()) marker->Ready = true;
+    engine::Object* scene = game.World.CreateObject("Scene");
+    scene->AddComponent<SceneReadyMarker>()->Ready = true;
     row->Assign(Trophies(4, 100));
     row->Assign(Trophies(4, 100));
     EXPECT_EQ(row->TimeText->Content, "100") << "the same score: no animation";
@@ -97,14 +101,14 @@ TEST_F(LeaderboardRow, AChangedScorePlaysTheChangeFirstAndAnUnchangedOneShowsAtO
 }
 
 TEST_F(LeaderboardRow, ThePlayersOwnRowShowsTheCurrentPlate) {
-    player->Plate = "21_Flames";
+    player->Plate = "04_Taxi";
     auto own = Trophies(7, 90);
     own->isMe = true;
     own->plate = "00_Default";
     row->Assign(own);
     game.Frames(30);
     ASSERT_TRUE(row->PlayerNamePlate);
-    EXPECT_EQ(row->PlayerNamePlate->Variant.InstanceName, "21_Flames");
+    EXPECT_EQ(row->PlayerNamePlate->Variant.InstanceName, "04_Taxi");
     EXPECT_TRUE(row->PlaterShadow->ActiveSelf());
     EXPECT_FALSE(row->PlateLoading->ActiveSelf());
 }

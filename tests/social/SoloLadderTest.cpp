@@ -5,6 +5,7 @@
 #include "core/LoadingUI.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "model/Card.h"
 #include "model/ICItem.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -58,8 +59,12 @@ protected:
         settings = GameSettings::Prepare();
         settings->IndividualChallenges = {style, Ladder(IndividualConfig::Bowling, 4)};
         Game::SetSettings(settings);
-        for (auto car : {schema::MetaGame::ROOKIE, schema::MetaGame::KOI, schema::MetaGame::PEBBLE})
-            player->OwnedCards.push_back(std::make_shared<Card>(car));
+        for (auto car : {schema::MetaGame::ROOKIE, schema::MetaGame::KOI, schema::MetaGame::PEBBLE}) {
+            auto card = std::make_shared<Card>();
+            card->type = car;
+            card->level = 1;
+            player->OwnedCards.push_back(card);
+        }
         ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
         ChallengePageUI::CurrentViewID = 0;
     }
