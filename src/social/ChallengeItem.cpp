@@ -263,7 +263,8 @@ bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder,
     const int32_t last = config ? int32_t(config->steps.size()) - 1 : -1;
     if (ladder.collected >= last) {
         auto& ladders = player.CurrentIndividualChallenge;
-        std::erase_if(ladders, [&](const std::shared_ptr<IndividualChallengeData>& kept) { return kept.get() == &ladder; });
+        std::erase_if(ladders,
+                      [&](const std::shared_ptr<IndividualChallengeData>& kept) { return kept.get() == &ladder; });
         ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
         ChallengePageUI::CurrentViewID = 0;
     }
