@@ -120,6 +120,10 @@ void DailyOfferItem::OnActivate() {
     if (!ticking && AssignedTo()) StartRoutine(Tick(engine::Ref<DailyOfferItem>(this)));
 }
 
+bool DailyOfferItem::Locked() const {
+    return Lock && Lock->ActiveSelf();
+}
+
 void DailyOfferItem::OnDeactivate() {
     ticking = false;
 }

@@ -150,6 +150,10 @@ void IndividualOfferItem::Assign(Data conf) {
     ui::SetSpriteFrom(LockBanner, Game::leagueGradients, league);
 }
 
+bool IndividualOfferItem::Locked() const {
+    return Lock && Lock->ActiveSelf();
+}
+
 void IndividualOfferItem::OnDeactivate() {
     ticking = false;
 }
