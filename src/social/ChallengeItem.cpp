@@ -238,8 +238,7 @@ void ChallengeItem::RewardDetail() {
 
 bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder, const ICItem& step) {
     // Only the last raced stage can wait for its reward, and only once; a lost stage pays nothing.
-    if (ladder.finished || step.id != int32_t(ladder.carsUsed.size()) - 1 || ladder.collected >= step.id)
-        return false;
+    if (ladder.finished || step.id != int32_t(ladder.carsUsed.size()) - 1 || ladder.collected >= step.id) return false;
     ladder.collected = step.id;
     if (step.icStep.scReward <= 0) {
         auto chest = std::make_shared<Chest>();
@@ -262,7 +261,8 @@ bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder,
     const int32_t last = config ? int32_t(config->steps.size()) - 1 : -1;
     if (ladder.collected >= last) {
         auto& ladders = player.CurrentIndividualChallenge;
-        std::erase_if(ladders, [&](const std::shared_ptr<IndividualChallengeData>& kept) { return kept.get() == &ladder; });
+        std::erase_if(ladders,
+                      [&](const std::shared_ptr<IndividualChallengeData>& kept) { return kept.get() == &ladder; });
         ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
         ChallengePageUI::CurrentViewID = 0;
     }
