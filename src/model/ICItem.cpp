@@ -16,7 +16,7 @@ void ICItem::Refresh(std::vector<std::shared_ptr<ICItem>>& items, IndividualChal
         if (!item) item = std::make_shared<ICItem>();
         item->id = i;
         item->score = size_t(i) < ladder.scores.size() ? ladder.scores[size_t(i)] : 0.0f;
-        item->icStep = config.steps[size_t(i)];
+        item->icStep = config.steps[size_t(i)] ? *config.steps[size_t(i)] : ICStep{};
         item->type = config.type;
         if (size_t(i) < ladder.carsUsed.size()) {
             item->car = ladder.carsUsed[size_t(i)];

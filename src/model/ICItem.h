@@ -22,7 +22,7 @@ public:
     schema::MetaGame::ECard car = schema::MetaGame::ROOKIE; ///< The car the stage was raced with.
     float score = 0.0f;
     State state = FUTURE;
-    std::shared_ptr<ICStep> icStep;
+    ICStep icStep;
 
     /// Brings `items` to one record per stage of `config` and derives each stage's state from `ladder`: raced
     /// stages are FINISHED with their car and score; the last raced stage waits for its reward while `collected`

@@ -90,9 +90,9 @@ void ChallengeItem::PrepareRace(const ICItem& step) {
 
 void ChallengeItem::Assign(Data conf) {
     MPBehaviour::Assign(conf);
-    if (!conf || !conf->icStep) return;
+    if (!conf) return;
     const ICItem& step = *conf;
-    const ICStep& settings = *step.icStep;
+    const ICStep& settings = step.icStep;
     const std::shared_ptr<IndividualChallengeData> ladder = Ladder();
     const bool ladderOver = ladder && ladder->finished;
 
@@ -211,21 +211,21 @@ void ChallengeItem::Race() {
     const std::shared_ptr<ICItem> step = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const std::shared_ptr<IndividualChallengeData> ladder = Ladder();
-    if (!step || !step->icStep || !player || !ladder || step->state != ICItem::CURRENT) return;
+    if (!step || !player || !ladder || step->state != ICItem::CURRENT) return;
     if (NoCarsLeft(*player, *ladder)) {
         ToastSystem::Show(Text("TOAST_NOCARSAVAILABLE"));
         return;
     }
     PrepareRace(*step);
-    const std::string zone = boost::describe::enum_to_string(step->icStep->zone, "Zone1");
-    LoadingUI::LoadLevel("Scenes/" + zone, step->icStep->zone);
+    const std::string zone = boost::describe::enum_to_string(step->icStep.zone, "Zone1");
+    LoadingUI::LoadLevel("Scenes/" + zone, step->icStep.zone);
 }
 
 void ChallengeItem::RewardDetail() {
     const std::shared_ptr<ICItem> step = AssignedTo();
-    if (!step || !step->icStep) return;
+    if (!step) return;
     auto chest = std::make_shared<Chest>();
-    chest->type = step->icStep->chestReward;
+    chest->type = step->icStep.chestReward;
     chest->owned = false;
     chest->opened = false;
     chest->preview = true;
@@ -238,13 +238,11 @@ void ChallengeItem::RewardDetail() {
 
 bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder, const ICItem& step) {
     // Only the last raced stage can wait for its reward, and only once; a lost stage pays nothing.
-    if (ladder.finished || step.id != int32_t(ladder.carsUsed.size()) - 1 || ladder.collected >= step.id ||
-        !step.icStep)
-        return false;
+    if (ladder.finished || step.id != int32_t(ladder.carsUsed.size()) - 1 || ladder.collected >= step.id) return false;
     ladder.collected = step.id;
-    if (step.icStep->scReward <= 0) {
+    if (step.icStep.scReward <= 0) {
         auto chest = std::make_shared<Chest>();
-        chest->type = step.icStep->chestReward;
+        chest->type = step.icStep.chestReward;
         chest->league = player.League();
         const MetaGame::EChest type = chest->type;
         auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
@@ -256,7 +254,7 @@ bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder,
             reveal.popup.Show();
         });
     } else {
-        player.SoftCurrency += step.icStep->scReward;
+        player.SoftCurrency += step.icStep.scReward;
         player.AddActionCounter(1);
     }
     const std::shared_ptr<IndividualConfig> config = ladder.config();
@@ -277,7 +275,7 @@ void ChallengeItem::CollectReward() {
     const std::shared_ptr<IndividualChallengeData> ladder = Ladder();
     if (!step || !player || !ladder) return;
     const int64_t before = player->SoftCurrency;
-    const bool coins = step->icStep && step->icStep->scReward > 0;
+    const bool coins = step->icStep.scReward > 0;
     // The notice may end the ladder and take this row away; the coins still fly from where its reward was.
     engine::Ref<engine::Object> from(RewardIcon ? &RewardIcon->GetObject() : nullptr);
     if (!Collect(*player, *ladder, *step)) return;

@@ -45,6 +45,8 @@ public:
     void Assign(Data conf) override;
     void OnActivate() override;
     void OnDeactivate() override;
+    /// The lock mark shows: the kind is not open to the player yet.
+    bool Locked() const;
 
     void OnClick();
     void Join();

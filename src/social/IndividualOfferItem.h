@@ -48,6 +48,8 @@ public:
 
     void Assign(Data conf) override;
     void OnDeactivate() override;
+    /// The lock mark shows: the kind is not open to the player yet.
+    bool Locked() const;
 
     void OnClick();
     void Join();

@@ -5,6 +5,7 @@
 #include "core/SceneReadyMarker.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -26,10 +27,10 @@
 #include <fmt/format.h>
 
 COMPONENT(LeaderboardItem, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(Trns), IdTextOdd, IdTextEven, IdTextSpecial, IdBGOdd, IdBGEven, IdBGSpecial,
-                 PlayerNameParent, CarFrame, CarIcon, TimeText, BG, Frame, OPTIONAL(TrophyBG),
-                 OPTIONAL(TrophyBGSpecial), ColorOthers, ColorMe, Top, Inner, EmptyObjects, PlateLoading,
-                 PlaterShadow, NormalHeight, SpecialHeight, OPTIONAL(ChangeAnimator)),
+          FIELDS(OPTIONAL(Trns), IdTextOdd, IdTextEven, IdTextSpecial, IdBGOdd, IdBGEven, IdBGSpecial, PlayerNameParent,
+                 CarFrame, CarIcon, TimeText, BG, Frame, OPTIONAL(TrophyBG), OPTIONAL(TrophyBGSpecial), ColorOthers,
+                 ColorMe, Top, Inner, EmptyObjects, PlateLoading, PlaterShadow, NormalHeight, SpecialHeight,
+                 OPTIONAL(ChangeAnimator)),
           HANDLERS(ChangeComplete));
 COMPONENT(LeaderboardSeparator, BASE(ui::MPBehaviour<>), FIELDS(text));
 
@@ -45,6 +46,13 @@ const LeaderboardData<float>* TimeRow(const LeaderboardData<>& row) {
 
 const LeaderboardData<int32_t>* TrophyRow(const LeaderboardData<>& row) {
     return dynamic_cast<const LeaderboardData<int32_t>*>(&row);
+}
+
+/// The row's height, for its own rectangle and for the list that lays it out.
+void SetHeight(engine::RectTransform* row, float height) {
+    if (!row) return;
+    row->SetSize(1, height);
+    if (auto* element = row->GetObject().GetComponent<engine::LayoutElement>()) element->PreferredHeight = height;
 }
 
 void Enable(const engine::Ref<engine::Image>& image, bool enabled) {
@@ -91,7 +99,7 @@ void LeaderboardItem::Render(const LeaderboardData<>& row) {
         ui::SetText(IdTextOdd, std::to_string(rank));
         ui::SetText(IdTextEven, std::to_string(rank));
         if (BG) BG->SetColor(row.isMe ? ColorMe : ColorOthers);
-        if (Trns) Trns->SetSize(1, NormalHeight);
+        SetHeight(Trns.Get(), NormalHeight);
         ui::Show(Frame, false);
         Enable(TrophyBG, true);
     } else {
@@ -100,7 +108,7 @@ void LeaderboardItem::Render(const LeaderboardData<>& row) {
         ui::Show(IdBGOdd, false);
         ui::Show(IdBGEven, false);
         if (BG && size_t(rank - 1) < Inner.Colors.size()) BG->SetColor(Vec(Inner.Colors[size_t(rank - 1)]));
-        if (Trns) Trns->SetSize(1, SpecialHeight);
+        SetHeight(Trns.Get(), SpecialHeight);
         ui::Show(Frame, true);
         const glm::vec4 top = Vec(Top.Colors[size_t(rank - 1)]);
         if (Frame) Frame->SetColor(top);
@@ -121,8 +129,9 @@ void LeaderboardItem::Render(const LeaderboardData<>& row) {
         if (skin) skins.push_back(skin->SkinName);
     ui::SetSpriteFrom(CarIcon, Game::cardArt, Card::GetResourceName(row.car, row.uad ? row.uad->skin : "", skins));
     if (Game::metaGame && Game::metaGame->_Cards)
-        ui::SetSpriteFrom(CarFrame, Game::rarityBGs,
-                          boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(row.car).Rarity, "Tier1"));
+        ui::SetSpriteFrom(
+            CarFrame, Game::rarityBGs,
+            boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(row.car).Rarity, "Tier1"));
 
     if (const auto* trophies = TrophyRow(row)) {
         ui::SetText(TimeText, std::to_string(trophies->score));
@@ -216,7 +225,7 @@ void LeaderboardSeparator::Assign(Data conf) {
     if (!conf) return;
     const auto [week, year] = WeekAndYear(conf->data);
     ui::SetText(text, fmt::format(fmt::runtime(ui::widgetlinks::LocalizedText("SEASONSEPARATOR")), week,
-                                    fmt::format("{:02}", year)));
+                                  fmt::format("{:02}", year)));
 }
 
 void LeaderboardSeparator::SiblingPosition(int index, int siblingOffset) {
