@@ -29,13 +29,6 @@ COMPONENT(PopupPlateSelection, BASE(ui::MPBehaviour<>),
 
 namespace {
 
-using Key = schema::Localization::EKey;
-
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
-
 std::map<std::string, float> Group(std::initializer_list<const char*> plates) {
     std::map<std::string, float> orders;
     float order = 1;
@@ -162,7 +155,7 @@ void PopupPlateSelection::Assign(Data conf) {
         }
         Game::TAn(Game::TAN::PpChangeNameClose);
     };
-    const bool defaultName = player.Name == Text(Key::DEFAULTPLAYERNAME);
+    const bool defaultName = player.Name == ui::Localized("DEFAULTPLAYERNAME");
     ui::Show(EnterNameButton, defaultName);
     ui::Show(ChangeNameButton, !defaultName);
     LayOut(player);
@@ -249,10 +242,11 @@ engine::Routine PopupPlateSelection::ChangeNameCo(engine::Ref<PopupPlateSelectio
     std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!bridge || !player) co_return;
     auto newName = std::make_shared<std::string>(player->Name);
-    const std::string placeholder = engine::Format(Text(Key::CHANGENAME_DESC_0MAXLENGTH), GamePlayer::MaxNameLength);
+    const std::string placeholder =
+        engine::Format(ui::Localized("CHANGENAME_DESC_0MAXLENGTH"), GamePlayer::MaxNameLength);
     engine::Routine dialog = bridge->SystemPopup(
-        CloudKit::InformationalAlertStyle, Text(Key::CHANGENAME_TITLE), "", Text(Key::POPUP_SAVE),
-        Text(Key::POPUP_CANCEL), "", placeholder, player->Name,
+        CloudKit::InformationalAlertStyle, ui::Localized("CHANGENAME_TITLE"), "", ui::Localized("POPUP_SAVE"),
+        ui::Localized("POPUP_CANCEL"), "", placeholder, player->Name,
         [newName](const std::string& input, int&) {
             const std::string cut = engine::FirstGraphemes(input, GamePlayer::MaxNameLength);
             if (!cut.empty()) *newName = cut;

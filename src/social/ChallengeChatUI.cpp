@@ -34,18 +34,11 @@ int32_t ChallengeChatUI::HistoryLenght = 50;
 
 namespace {
 
-using Key = schema::Localization::EKey;
-
 constexpr size_t LeftSide = 0;
 constexpr size_t RightSide = 1;
 constexpr size_t InvitationPlace = 2;
 /// The name of local diagnostic lines.
 constexpr const char* DebugSender = "Debug";
-
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
 
 bool IsShareLink(const std::string& text) {
     return !PopupSharePlate::VerifyUserId(text).userId.empty();
@@ -79,7 +72,7 @@ void ChatItem::Assign(std::shared_ptr<ChatData> line) {
     link = {code.userId, code.shareNumber};
     if (!code.userId.empty()) {
         if (engine::Object* place = At(NamePlateParent, InvitationPlace))
-            NamePlate::SpawnInto(*this, *this, *place, line->NamePlate.Plate, line->NamePlate.Name, true);
+            NamePlate::SpawnInto(*this, *this, *place, line->NamePlate.Plate, line->NamePlate.Name, false);
         ui::ShowAll(PlateLoadingObject, true);
         ui::Show(Left, false);
         ui::Show(Right, false);
@@ -103,7 +96,7 @@ void ChatItem::Assign(std::shared_ptr<ChatData> line) {
     engine::Object* place = At(NamePlateParent, side);
     if (!place) return;
     if (line->IsFirst) {
-        NamePlate::SpawnInto(*this, *this, *place, line->NamePlate.Plate, line->NamePlate.Name, true);
+        NamePlate::SpawnInto(*this, *this, *place, line->NamePlate.Plate, line->NamePlate.Name, false);
         ui::ShowAll(PlateLoadingObject, true);
         return;
     }
@@ -211,7 +204,7 @@ void ChallengeChatUI::SharePlateToChat() {
         return PopupSharePlate::VerifyUserId(line->Message).userId == player->CloudKitID;
     });
     if (shared) {
-        ToastSystem::Show(Text(Key::ALREADYSHAREDPLATE));
+        ToastSystem::Show(ui::Localized("ALREADYSHAREDPLATE"));
         return;
     }
     if (waitingForMessage || link.empty() || !FocusedChallenge()) return;

@@ -18,7 +18,7 @@ void LeaderboardItem::Assign(std::shared_ptr<LeaderboardData<>> row) {
     if (const auto* trophies = dynamic_cast<const LeaderboardData<int>*>(row.get()))
         ui::SetText(ScoreText, LHelp::FormatCurrency(trophies->score));
     ui::Show(MeMark, row->isMe);
-    if (PlateParent) NamePlate::SpawnInto(*this, *this, *PlateParent, row->plate, row->name, true);
+    if (PlateParent) NamePlate::SpawnInto(*this, *this, *PlateParent, row->plate, row->name, false);
 }
 
 void LeaderboardItem::SetPlate(NamePlate* shown, engine::Object&) {

@@ -20,17 +20,11 @@ COMPONENT(PopupBecomeFriends, BASE(ui::MPBehaviour<>), FIELDS(popup, PlateParent
 
 namespace {
 
-using Key = schema::Localization::EKey;
-
 constexpr uint8_t FriendRefused = 0;
 
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
-
-void ShowMessage(Key title, Key text) {
-    auto message = std::make_shared<SimpleMessage>(Text(title), Text(text), Text(Key::POPUP_OK), nullptr, nullptr);
+void ShowMessage(std::string_view title, std::string_view text) {
+    auto message = std::make_shared<SimpleMessage>(ui::Localized(title), ui::Localized(text), ui::Localized("POPUP_OK"),
+                                                   nullptr, nullptr);
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& popup) {
         popup.Assign(message);
         popup.popup.Show();
@@ -73,7 +67,7 @@ void PopupBecomeFriends::Assign(std::shared_ptr<FriendData> inviter) {
     ui::Show(LoadingObject, inviter->IsLoading);
     if (PlateParent) PlateParent->SetActive(!inviter->IsLoading);
     if (!inviter->IsLoading && PlateParent)
-        NamePlate::SpawnInto(*this, *this, *PlateParent, inviter->plate, inviter->name, true);
+        NamePlate::SpawnInto(*this, *this, *PlateParent, inviter->plate, inviter->name, false);
     // The lookup's answer assigns the popup again through the record's notice: one fetch is enough.
     if (!refreshing) StartRoutine(RefreshFriends(engine::Ref<PopupBecomeFriends>(this)));
 }
@@ -93,7 +87,7 @@ void PopupBecomeFriends::Accept() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!inviter || !player) return;
     if (inviter->IsLoading || refreshing) {
-        ToastSystem::Show(Text(Key::PLEASEWAIT));
+        ToastSystem::Show(ui::Localized("PLEASEWAIT"));
         return;
     }
     PopupSystem::HideAllPopupsEverywhere();
@@ -101,10 +95,10 @@ void PopupBecomeFriends::Accept() {
     const bool known = std::any_of(
         player->FriendList.begin(), player->FriendList.end(),
         [&](const std::shared_ptr<FriendData>& entry) { return entry && entry->userID == inviter->userID; });
-    if (known) return ShowMessage(Key::ALREADYHAVETHISFRIENDTITLE, Key::ALREADYHAVETHISFRIEND);
+    if (known) return ShowMessage("ALREADYHAVETHISFRIENDTITLE", "ALREADYHAVETHISFRIEND");
     // A full own list: the friend list keeps the inviter on screen until a friend has been removed.
     if (int32_t(player->FriendList.size()) >= cap) return OpenFriendList(inviter);
-    if (inviter->friendCount >= cap) return ShowMessage(Key::ADDFRIEND, Key::FRIENDSLISTFULL);
+    if (inviter->friendCount >= cap) return ShowMessage("ADDFRIEND", "FRIENDSLISTFULL");
     engine::Ref<GameNetwork> network = GameNetwork::Instance();
     if (!network) return;
     auto request = std::make_shared<GameMessage>(
@@ -122,7 +116,7 @@ void PopupBecomeFriends::Accept() {
 }
 
 void PopupBecomeFriends::Answered(std::shared_ptr<FriendData> inviter, uint8_t status) {
-    if (status == FriendRefused) return ShowMessage(Key::ADDFRIEND, Key::FRIENDSLISTFULL);
+    if (status == FriendRefused) return ShowMessage("ADDFRIEND", "FRIENDSLISTFULL");
     if (const std::shared_ptr<GamePlayer> player = Game::gamePlayer)
         player->FriendIdsAdded.push_back(inviter->AddFriendCode);
     PopupSystem::HideAllPopupsEverywhere();

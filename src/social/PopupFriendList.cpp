@@ -39,7 +39,6 @@ bool PopupFriendList::CNGeoLocationDone = false;
 
 namespace {
 
-using Key = schema::Localization::EKey;
 using FriendList = MultiResponseMessage<std::shared_ptr<FriendData>>;
 
 /// What the profile holds while the region is not known.
@@ -52,21 +51,6 @@ constexpr uint8_t UploadRefused = 0;
 constexpr uint8_t UploadStoredFriendsChanged = 2;
 constexpr uint8_t FriendRefused = 0;
 constexpr int64_t MillisecondsPerSecond = 1000;
-
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
-
-void ShowMessage(Key title, Key text, std::function<void(bool)> onClose = nullptr) {
-    auto message =
-        std::make_shared<SimpleMessage>(Text(title), Text(text), Text(Key::POPUP_OK), nullptr, std::move(onClose));
-    ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& popup) {
-        PopupSystem::HideAllPopupsEverywhere();
-        popup.Assign(message);
-        popup.popup.Show();
-    });
-}
 
 /// The owned card raced last; cards never raced come after every raced one, in list order.
 std::shared_ptr<Card> LastRacedCard(const GamePlayer& player) {
@@ -142,11 +126,13 @@ void FriendItem::Assign(std::shared_ptr<FriendData> friendData) {
         NamePlate::SpawnInto(*this, list ? static_cast<engine::Component&>(*list) : *this, *PlateParent,
                              friendData->plate, friendData->name, false);
     if (!ActiveTime) return;
-    const int64_t active =
-        friendData->ActiveTime != 0
-            ? friendData->ActiveTime
-            : GamePlayer::Now(false).Add(engine::TimeSpan::FromDays(-double(NoActivityDays))).ToBinary();
-    ui::SetText(ActiveTime, engine::Format(Text(Key::PLAYEDAGO), LHelp::FormatTimeAgo(active)));
+    const engine::Date now = GamePlayer::Now(false);
+    int64_t active = friendData->ActiveTime != 0
+                         ? friendData->ActiveTime
+                         : now.Add(engine::TimeSpan::FromDays(-double(NoActivityDays))).ToBinary();
+    // The servers' clock may run a little ahead of the phone's: a friend active "in the future" played just now.
+    active = std::min(active, now.AddSeconds(-1).ToBinary());
+    ui::SetText(ActiveTime, engine::Format(ui::Localized("PLAYEDAGO"), LHelp::FormatTimeAgo(active)));
 }
 
 void FriendItem::Remove() {
@@ -159,13 +145,14 @@ void FriendItem::Remove() {
         // The answer says nothing: the list fetched after the question closes shows the outcome.
         network->SendMessage(FriendRequest(2, userId, GameMessage::Type::Ok, nullptr), false);
     };
-    auto message = std::make_shared<SimpleMessage>(
-        Text(Key::REMOVEFRIEND), Text(Key::REMOVEFRIENDCOMMENT), Text(Key::POPUP_OK), confirmed, [](bool) {
-            ui::Singleton<PopupFriendList>::DoIfNotNull([](PopupFriendList& list) {
-                list.ReAssign();
-                list.popup.Show();
-            });
-        });
+    auto message =
+        std::make_shared<SimpleMessage>(ui::Localized("REMOVEFRIEND"), ui::Localized("REMOVEFRIENDCOMMENT"),
+                                        ui::Localized("POPUP_OK"), confirmed, [](bool) {
+                                            ui::Singleton<PopupFriendList>::DoIfNotNull([](PopupFriendList& list) {
+                                                list.ReAssign();
+                                                list.popup.Show();
+                                            });
+                                        });
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& popup) {
         PopupSystem::HideAllPopupsEverywhere();
         popup.Assign(message);
@@ -189,7 +176,7 @@ void PopupFriendList::Assign(std::shared_ptr<FriendData> candidate) {
     const bool plain = !candidate || candidate == FriendData::NoFriendData();
     ui::Show(TooManyFriendsGroup, !plain);
     if (!plain && NewFriendParent)
-        NamePlate::SpawnInto(*this, *this, *NewFriendParent, candidate->plate, candidate->name, true);
+        NamePlate::SpawnInto(*this, *this, *NewFriendParent, candidate->plate, candidate->name, false);
     UpdateFriends();
     Render();
 }
@@ -206,7 +193,8 @@ void PopupFriendList::Render() {
     ui::Show(ScrollObject, !(loading && plain));
     AssignSubArray<FriendData, FriendItem>(shown, friends, 0);
     const int32_t cap = Game::settings().GetMaxFriendCount();
-    ui::SetText(TitleText, Text(Key::FRIENDLIST) + " " + std::to_string(shown.size()) + "/" + std::to_string(cap));
+    ui::SetText(TitleText,
+                ui::Localized("FRIENDLIST") + " " + std::to_string(shown.size()) + "/" + std::to_string(cap));
 }
 
 void PopupFriendList::UpdateFriends() {
@@ -266,7 +254,7 @@ void PopupFriendList::AddFriend() {
     const std::shared_ptr<FriendData> candidate = AssignedTo();
     if (!player || !candidate || candidate == FriendData::NoFriendData()) return;
     if (int32_t(player->FriendList.size()) >= Game::settings().GetMaxFriendCount()) {
-        ToastSystem::Show(Text(Key::FRIENDLISTFULL));
+        ToastSystem::Show(ui::Localized("FRIENDLISTFULL"));
         return;
     }
     engine::Ref<GameNetwork> network = GameNetwork::Instance();

@@ -52,7 +52,6 @@ const std::map<std::string, std::string> LeaderboardTab::Provinces = {
 
 namespace {
 
-using Key = schema::Localization::EKey;
 using Row = PopupLeaderboard::Row;
 using Board = MultiResponseMessage<std::shared_ptr<Row>>;
 
@@ -63,16 +62,6 @@ constexpr const char* NationalLabel = "全国";
 /// A positive dialog answer is its confirming button.
 constexpr int Confirmed = 1;
 
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
-
-std::string TextOf(std::string_view keyName) {
-    if (!Game::localization) return std::string(keyName);
-    return Game::localization->Get(keyName, true);
-}
-
 } // namespace
 
 // ---- Tabs ----
@@ -81,7 +70,7 @@ void LeaderboardTab::Assign(std::string board) {
     ui::MPBehaviour<std::string>::Assign(board);
     if (PopupLeaderboard* popup = ui::Singleton<PopupLeaderboard>::Instance().Get())
         ui::Show(Highlight, popup->Mode == LeaderboardMode::ADDITIONAL && popup->SubMode == board);
-    std::string label = TextOf("LB_" + engine::ToUpper(board));
+    std::string label = ui::Localized("LB_" + engine::ToUpper(board));
     if (board == LocalBoard) {
         std::string region = CloudKit::GetLocaleCountry();
         if (Game::settings().CNVersion) {
@@ -144,8 +133,8 @@ void PopupLeaderboard::ShowRegistration(const GamePlayer& player) {
     ui::Show(GetChestButton, offered && !ProcessingUniqueName);
     ui::Show(RegisterUniqueNameGroup, !player.IsUniqueName && league < unlock && Mode == LeaderboardMode::NORMAL);
     ui::SetText(RegisterUniqueNameDesc,
-                engine::Format(Text(Key::LEADERBOARDLOCKED_LEAGUE),
-                               engine::Format(Text(Key::LEAGUENUMBER_0NUMBER), int(unlock) + 1)));
+                engine::Format(ui::Localized("LEADERBOARDLOCKED_LEAGUE"),
+                               engine::Format(ui::Localized("LEAGUENUMBER_0NUMBER"), int(unlock) + 1)));
     ui::SetSpriteFrom(ChestIcon, Game::packArt,
                       boost::describe::enum_to_string(Game::settings().LeaderboardChest, "Free"));
 }
@@ -356,9 +345,9 @@ engine::Routine AskPlayerForName(std::string current, std::shared_ptr<std::strin
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
     engine::Routine dialog = bridge->SystemPopup(
-        CloudKit::InformationalAlertStyle, Text(Key::CHANGENAME_TITLE), "", Text(Key::LEADERBOARDCHECK),
-        Text(Key::POPUP_CANCEL), "", engine::Format(Text(Key::CHANGENAME_DESC_0MAXLENGTH), GamePlayer::MaxNameLength),
-        current,
+        CloudKit::InformationalAlertStyle, ui::Localized("CHANGENAME_TITLE"), "", ui::Localized("LEADERBOARDCHECK"),
+        ui::Localized("POPUP_CANCEL"), "",
+        engine::Format(ui::Localized("CHANGENAME_DESC_0MAXLENGTH"), GamePlayer::MaxNameLength), current,
         [wanted](const std::string& input, int&) {
             const std::string cut = engine::FirstGraphemes(input, GamePlayer::MaxNameLength);
             if (!cut.empty()) *wanted = cut;
@@ -375,9 +364,9 @@ engine::Routine AskPlayerForName(std::string current, std::shared_ptr<std::strin
 engine::Routine WarnNameTaken() {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) co_return;
-    engine::Routine dialog =
-        bridge->SystemPopup(CloudKit::WarningAlertStyle, Text(Key::CHANGENAME_TITLE),
-                            Text(Key::LEADERBOARDNAMEALREADYTAKEN), Text(Key::CLOSE), "", "", "", "", nullptr, false);
+    engine::Routine dialog = bridge->SystemPopup(CloudKit::WarningAlertStyle, ui::Localized("CHANGENAME_TITLE"),
+                                                 ui::Localized("LEADERBOARDNAMEALREADYTAKEN"), ui::Localized("CLOSE"),
+                                                 "", "", "", "", nullptr, false);
     while (dialog.Step())
         co_await engine::NextFrame{};
 }

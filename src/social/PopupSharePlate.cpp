@@ -22,18 +22,11 @@ COMPONENT(PopupSharePlate, BASE(ui::MPBehaviour<>), FIELDS(popup, PlateParent, C
 
 namespace {
 
-using Key = schema::Localization::EKey;
-
 constexpr std::string_view UserMark = "friend=";
 constexpr std::string_view ShareMark = "&id=";
 constexpr std::string_view CheckMark = "&code=";
 constexpr std::string_view NameMark = "&name=";
 constexpr std::string_view PlateMark = "&plate=";
-
-std::string Text(Key key) {
-    if (!Game::localization) return std::string(schema::Localization::KeyName(key));
-    return Game::localization->Get(key, true);
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -140,8 +133,8 @@ std::string PopupSharePlate::GetMyShareUrl(const std::string& userId) {
 void PopupSharePlate::Assign(std::shared_ptr<FriendData> own) {
     ui::MPBehaviour<FriendData>::Assign(own);
     if (!own) return;
-    if (PlateParent) NamePlate::SpawnInto(*this, *this, *PlateParent, own->plate, own->name, true);
-    ui::SetText(CommentText, Text(needToAddFriend ? Key::NEEDFRIENDSTOPLAY : Key::SHARECARPLATE));
+    if (PlateParent) NamePlate::SpawnInto(*this, *this, *PlateParent, own->plate, own->name, false);
+    ui::SetText(CommentText, ui::Localized(needToAddFriend ? "NEEDFRIENDSTOPLAY" : "SHARECARPLATE"));
 }
 
 void PopupSharePlate::Share() {
@@ -155,7 +148,7 @@ void PopupSharePlate::Share() {
         return;
     }
     const std::string link = GetMyShareUrl(own->userID);
-    CloudKit::ShareString(engine::Format(Text(Key::SHARELINKDESCRIPTION_0NAME), own->name), link);
+    CloudKit::ShareString(engine::Format(ui::Localized("SHARELINKDESCRIPTION_0NAME"), own->name), link);
     PopupSystem::HideAllPopupsEverywhere();
 }
 
