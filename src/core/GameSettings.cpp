@@ -83,7 +83,7 @@ RECORD(GameSettings,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
               TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
-              Auctions, PartsConfig, ProfileHashSalt));
+              Auctions, PartsConfig, ProfileHashSalt, FriendLinkSalt));
 
 namespace {
 

@@ -149,6 +149,9 @@ public:
     std::vector<std::shared_ptr<::MapChallengeSettings>> MapChallengeSettings;
     std::vector<engine::Asset<AuctionData>> Auctions;
     engine::Asset<::PartsConfig> PartsConfig;
+    /// Mixed into the check code of every friend link: 30 printable characters, the same in every build that
+    /// exchanges links, so it never changes.
+    std::string FriendLinkSalt;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
     mutable std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;
