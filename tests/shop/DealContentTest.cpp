@@ -39,6 +39,7 @@ TEST(ShippedDeals, KeepTheRulesTheShopAndItsPopupsRelyOn) {
         if (deal->random) EXPECT_TRUE(free);
         if (subDeals.contains(deal->id)) EXPECT_FALSE(deal->season || deal->unlimited);
         if (!free) EXPECT_LE(deal->gems, 150) << "a priced deal is granted on the tap: keep it modest";
+        EXPECT_GE(deal->minLeague, MetaGame::League2) << "the tutorial's league sells nothing";
         if (free && (!deal->Emojis().empty() || !deal->Smokes().empty())) {
             EXPECT_EQ(deal->gems + deal->coins, 0) << "a gift's claim gives its one emoji or smoke and nothing else";
             EXPECT_FALSE(deal->givesChest);
@@ -52,7 +53,8 @@ TEST(ShippedDeals, KeepTheRulesTheShopAndItsPopupsRelyOn) {
         for (const auto key : {deal->titleText, deal->descriptionText, deal->limitText})
             EXPECT_NE(Game::localization->Get(key), "") << "three texts per deal";
     }
-    for (int league = 0; league < MetaGame::LeagueCount; ++league) {
+    // The first league, where the tutorial leads, sells nothing: from the second on the today popup has a deal.
+    for (int league = MetaGame::League2; league < MetaGame::LeagueCount; ++league) {
         const bool featured = std::ranges::any_of(deals, [&](const auto& deal) {
             return deal->FeaturedAtTop && int(deal->minLeague) <= league && league < int(deal->maxLeague);
         });

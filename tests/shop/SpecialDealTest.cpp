@@ -54,6 +54,8 @@ bool IsOpen(const T& popup) {
     return popup.popup.canvas && popup.popup.canvas->Enabled();
 }
 
+constexpr int32_t SecondLeagueTrophies = 100;
+
 /// The shipped meta scene over a hub whose profile the test prepares first; the shop's deal cards are looked up by
 /// the object names the scene gives them.
 class SpecialDeals : public testing::Test {
@@ -77,9 +79,12 @@ protected:
         game.Frames(10);
         shop = ui::Singleton<ShopUI>::Instance().Get();
         ASSERT_NE(shop, nullptr);
-        // The meta scene's start-up makes the profile it plays with.
+        // The meta scene's start-up makes the profile it plays with; the first league sells nothing, so the tests
+        // play in the second.
         player = Game::gamePlayer;
         player->CloudKitID = "deals-tester";
+        player->Trophies = SecondLeagueTrophies;
+        ui::MPBehaviour<>::NotifyChange(player);
     }
     SpecialDealUI& Card(const std::string& name) {
         for (const engine::Ref<SpecialDealUI>& card : shop->specialDealInternal)
@@ -98,7 +103,7 @@ TEST_F(SpecialDeals, ATakenDealPaysAtOnceQueuesItsItemsAndRevealsItsPackOnceTwoS
     player->SoftCurrency = 7;
     ui::MPBehaviour<>::NotifyChange(player);
     SpecialDealUI& starter = Card("StarterDeal");
-    ASSERT_TRUE(starter.GetObject().ActiveSelf()) << "a newcomer is offered the starter pack";
+    ASSERT_TRUE(starter.GetObject().ActiveSelf()) << "the second league is offered the starter pack";
     EXPECT_TRUE(starter.FeaturedAtTop);
     EXPECT_EQ(starter.GetObject().SiblingIndex(), 0) << "a featured deal heads the page";
 
@@ -161,13 +166,20 @@ TEST_F(SpecialDeals, TheGrantPathPaysFriendGemsUpToTheCapAndLeavesARandomDealsDr
 TEST_F(SpecialDeals, AFreeGiftGivesOneOfItsItemsAndComesBackOnlyOnceItsWaitIsOver) {
     Open();
     SpecialDealUI& gift = Card("GiftDeal");
-    ASSERT_TRUE(gift.GetObject().ActiveSelf()) << "the first league's rotation holds the weekly gift alone";
+    // The day's rotating gift differs between players: find one who gets the weekly gift.
+    for (const char* account : {"a", "b", "c", "d", "e", "f"}) {
+        if (gift.AssignedTo() && gift.AssignedTo()->id == "WeeklyGift") break;
+        player->CloudKitID = account;
+        ui::MPBehaviour<>::NotifyChange(player);
+    }
+    ASSERT_TRUE(gift.GetObject().ActiveSelf());
     ASSERT_EQ(gift.AssignedTo()->id, "WeeklyGift");
     EXPECT_FALSE(gift.PriceObject->ActiveSelf());
 
+    const size_t itemsBefore = player->Smokes.size() + player->Emojis.size();
     gift.Buy();
     const size_t items = player->Smokes.size() + player->Emojis.size();
-    EXPECT_EQ(items, 1u + (engine::Contains(player->Emojis, std::string("Classic")) ? 1u : 0u));
+    EXPECT_EQ(items, itemsBefore + 1);
     ASSERT_EQ(player->BoughtSpecialDeals.size(), 1u);
     EXPECT_TRUE(player->BoughtSpecialDeals[0]->processed) << "a gift is handed out at once, without a pack";
     ASSERT_EQ(player->lastRSDs.size(), 1u) << "the claim starts the gift's wait";
@@ -175,12 +187,17 @@ TEST_F(SpecialDeals, AFreeGiftGivesOneOfItsItemsAndComesBackOnlyOnceItsWaitIsOve
     EXPECT_EQ(player->lastRSDs[0]->nextPurchase, GamePlayer::Now(true).AddSeconds(wait).ToBinary());
     ui::Singleton<PopupSpecialReward>::DoIfNotNull([](PopupSpecialReward& popup) { EXPECT_TRUE(IsOpen(popup)); });
 
+    const std::shared_ptr<SpecialDealData> weekly = Shipped("WeeklyGift");
+    EXPECT_FALSE(SpecialDealUI::CanBuy(*weekly, true));
+    EXPECT_NE(gift.AssignedTo()->id, "WeeklyGift") << "the shop drops a gift once taken";
+    gift.Assign(weekly);
     gift.Buy();
     EXPECT_EQ(player->BoughtSpecialDeals.size(), 1u) << "taken, it waits";
     player->lastRSDs[0]->nextPurchase = GamePlayer::Now(true).AddSeconds(-1).ToBinary();
-    EXPECT_TRUE(SpecialDealUI::CanBuy(*gift.AssignedTo(), true));
+    ui::MPBehaviour<>::NotifyChange(player);
+    ASSERT_EQ(gift.AssignedTo()->id, "WeeklyGift") << "back in the rotation once its wait is over";
     gift.Buy();
-    EXPECT_EQ(player->BoughtSpecialDeals.size(), 2u) << "once the wait is over the old record no longer blocks it";
+    EXPECT_EQ(player->BoughtSpecialDeals.size(), 2u) << "the old record no longer blocks it";
 }
 
 TEST_F(SpecialDeals, ADealCanBeTakenAgainOnlyByItsOwnRule) {
@@ -296,7 +313,7 @@ TEST_F(SpecialDeals, ALeagueOfferIsNeverFeaturedAndRemoteSwitchesHideDeals) {
 
     shop->ScrollToSpecialDeal({"NoSuchDeal"}, 0);
     EXPECT_TRUE(shop->SpecialDealVisible("Starter"));
-    EXPECT_FALSE(shop->SpecialDealVisible("League15"));
+    EXPECT_FALSE(shop->SpecialDealVisible("Champion"));
 }
 
 // ---- What the card shows ----
@@ -367,7 +384,7 @@ TEST_F(SpecialDeals, TheDealPopupAdvertisesAShownCardsDealAndAClosedOneMovesNoth
     game.Frames(30);
     EXPECT_EQ(Shown(popup->ContainsText),
               "Contains at least " +
-                  std::to_string(Game::metaGame->GetChest(MetaGame::Gold).GetCards(MetaGame::League1)) + " cards");
+                  std::to_string(Game::metaGame->GetChest(MetaGame::Gold).GetCards(MetaGame::League2)) + " cards");
     PopupSystem::HideAllPopupsEverywhere();
     game.Frames(30);
     HSnapSwiping::DoOnMain([](HSnapSwiping& pager) { pager.ScrollTo(std::string("MainPage"), 0.0f, true); });
@@ -391,7 +408,8 @@ TEST_F(SpecialDeals, TheTodayPopupNeedsADealThatIsNoLeagueOfferAndShowsTheFeatur
     today->OnShow();
     EXPECT_TRUE(today->SpecialDeal->ActiveSelf());
     EXPECT_TRUE(today->PosterBottom->GetObject().ActiveSelf());
-    EXPECT_EQ(today->PosterBottom->Sprite.Name(), "posters/Starter");
+    EXPECT_EQ(today->PosterBottom->Sprite.Name(), "posters/Gift") << "below, the shop's first card: the day's gift";
+    EXPECT_EQ(today->PosterTop->Sprite.Name(), "posters/Starter") << "above, the league's featured deal";
 
     for (const engine::Ref<SpecialDealUI>& card : shop->specialDealInternal)
         if (card && card->AssignedTo() && !card->AssignedTo()->leagueOffer) card->GetObject().SetActive(false);
