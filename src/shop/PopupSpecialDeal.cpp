@@ -125,9 +125,15 @@ void PopupSpecialDeal::Fill(const SpecialDealData& deal) {
 void PopupSpecialDeal::BindGuaranteed(const SpecialDealData& deal) {
     const GamePlayer* player = Game::gamePlayer.get();
     const MetaGame* table = Game::metaGame.get();
-    auto hideSlot = [](const engine::Ref<engine::Image>& icon, const engine::Ref<engine::Text>& text) {
+    // A slot's icon and count share a holder in the row, which makes way for the other slot when both hide.
+    auto showHolder = [](const engine::Ref<engine::Image>& icon, bool shown) {
+        if (engine::Image* alive = icon.Get())
+            if (engine::Object* holder = alive->GetObject().Parent()) holder->SetActive(shown);
+    };
+    auto hideSlot = [showHolder](const engine::Ref<engine::Image>& icon, const engine::Ref<engine::Text>& text) {
         ui::Show(icon, false);
         ui::Show(text, false);
+        showHolder(icon, false);
     };
     if (!player || !table || size_t(deal.chest) >= table->_Chest.size() || !table->_Chest[size_t(deal.chest)]) {
         hideSlot(FirstGuaranteedIcon, FirstGuaranteedText);
@@ -140,8 +146,9 @@ void PopupSpecialDeal::BindGuaranteed(const SpecialDealData& deal) {
     const int64_t legendary = row.GetLegendary(league);
     const int64_t epics = row.GetEpics(league);
     const int64_t rares = row.GetRares(league);
-    auto showSlot = [this](const engine::Ref<engine::Image>& icon, const engine::Ref<engine::Text>& text,
-                           MetaGame::Rarity rarity, int64_t count) {
+    auto showSlot = [this, showHolder](const engine::Ref<engine::Image>& icon, const engine::Ref<engine::Text>& text,
+                                       MetaGame::Rarity rarity, int64_t count) {
+        showHolder(icon, true);
         ui::Show(icon, true);
         ui::Show(text, true);
         if (icon && size_t(rarity) < CardImages.size()) icon->SetSprite(CardImages[size_t(rarity)]);

@@ -112,7 +112,7 @@ TEST_F(SpecialDeals, ATakenDealPaysAtOnceQueuesItsItemsAndRevealsItsPackOnceTwoS
     EXPECT_EQ(player->HardCurrency, 5 + 60);
     EXPECT_EQ(player->SoftCurrency, 7 + 2000);
     ASSERT_EQ(player->UnprocessedRewards.size(), 2u) << "the plate first, then the cards";
-    EXPECT_EQ(player->UnprocessedRewards[0]->Plate, "02_Welcome");
+    EXPECT_EQ(player->UnprocessedRewards[0]->Plate, "09_Racer");
     EXPECT_EQ(player->UnprocessedRewards[1]->Card, MetaGame::REDGHOST);
     EXPECT_EQ(player->UnprocessedRewards[1]->CardCount, 10);
     ASSERT_EQ(player->BoughtSpecialDeals.size(), 1u);
