@@ -82,8 +82,8 @@ RECORD(GameSettings,
               AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
-              Auctions, PartsConfig, ProfileHashSalt, FriendLinkSalt));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, OPTIONAL(CommunityLinkPrefix),
+              ActiveMapChallenge, MapChallengeSettings, Auctions, PartsConfig, ProfileHashSalt, FriendLinkSalt));
 
 namespace {
 

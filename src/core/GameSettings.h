@@ -145,6 +145,8 @@ public:
     float TapRaceButtonDelay = 5.0f;
     int32_t MaxFriendCount = 30;
     int32_t PlateConversionGems = 0; ///< Scaled as gems.
+    /// Start of the links of the game's community chat: a news item with such a link wears the community plate.
+    std::string CommunityLinkPrefix;
     int32_t ActiveMapChallenge = 0;
     std::vector<std::shared_ptr<::MapChallengeSettings>> MapChallengeSettings;
     std::vector<engine::Asset<AuctionData>> Auctions;

@@ -55,10 +55,7 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 /// The shop page exists and shows that deal's card now.
 bool DealVisible(const std::string& id) {
     bool visible = false;
-    ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) {
-        for (const engine::Ref<engine::Object>& deal : shop.specialDealInternal)
-            if (deal && deal->ActiveInHierarchy() && deal->Name == id) visible = true;
-    });
+    ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) { visible = shop.SpecialDealVisible(id); });
     return visible;
 }
 

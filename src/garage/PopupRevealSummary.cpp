@@ -1,4 +1,5 @@
 #include "garage/PopupRevealSummary.h"
+#include "shop/PopupSpecialDeal.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -238,6 +239,9 @@ void PopupRevealSummary::OnCreate() {
         if (ChestViewItem* chest = self->shownChest.Get()) chest->Hide();
         self->shownChest = {};
         if (engine::Animator* animation = self->ContinueAnimator.Get()) animation->SetBool("Shown", false);
+        // A season chest's summary makes way for the season deal of the shop.
+        if (const auto shown = self->AssignedTo(); shown && shown->Get<0>() == schema::MetaGame::Season)
+            PopupSpecialDeal::Show(true);
     };
 }
 

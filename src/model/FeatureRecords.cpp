@@ -3,7 +3,6 @@
 #include "model/DeadlineState.h"
 #include "model/IDVer.h"
 #include "model/MapChallenge.h"
-#include "model/SpecialDealLog.h"
 #include "model/TrophyHuntReward.h"
 
 #include "engine/reflect/Reflect.h"
@@ -13,4 +12,3 @@ RECORD(AdSpecialDealData,
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(MapChallenge);
 RECORD(IDVer);
-RECORD(SpecialDealLog);
