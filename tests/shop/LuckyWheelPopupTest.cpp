@@ -9,7 +9,7 @@ TEST(LuckyWheelPopup, TheSegmentUnderThePointerFollowsTheWheelsAngle) {
         float degrees;
         int segment;
     } cases[] = {
-        {0, 0}, {-45, 1}, {-90, 2}, {-315, 7}, {45, 7}, {315, 1}, {360, 0}, {-20, 0}, {-25, 1}, {-700, 7},
+        {0, 0}, {-45, 1}, {-90, 2}, {-315, 7}, {45, 7}, {315, 1}, {360, 0}, {-20, 0}, {-25, 1}, {-700, 0}, {-675, 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopupLuckyWheel::SegmentAt(c.degrees), c.segment) << c.degrees;
