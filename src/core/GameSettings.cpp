@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "host/Platform.h"
+#include "model/AdSpecialDealSettings.h"
 #include "model/AuctionData.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
@@ -73,13 +74,14 @@ RECORD(GameSettings,
               FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
               ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
               StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              seasonLeagues, TrophyHunt, Milestones, SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal,
-              InterstitialConfigCN, ZoneUnlocks, RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock,
-              RetrySoloChallengeGemPrice, RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount,
-              ShopRefreshGemPrice, SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar,
-              CommingCarsCount, CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest,
-              MaxTutorialLeague, TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds,
-              AdShortenMaxCount, AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
+              seasonLeagues, TrophyHunt, Milestones, AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2,
+              SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal, InterstitialConfigCN, ZoneUnlocks,
+              RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
+              RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
+              SpinTokenRaceChance, SpinTokensMaxCount, LuckyWheelConfigs, StartingCar, CommingCarsCount,
+              CommingChallengesCount, ReplayRecordingLeague, LeaderboardUnlock, LeaderboardChest, MaxTutorialLeague,
+              TutorialChestMaxLeague, RequestReviewLeague, VideoAdReward, AdShortenUnlockSeconds, AdShortenMaxCount,
+              AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
               TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, OPTIONAL(CommunityLinkPrefix),

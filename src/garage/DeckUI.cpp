@@ -43,6 +43,7 @@ COMPONENT(DeckUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(scroll), OPTIONAL(OwnedCardsAnchor), OPTIONAL(CollectingGroup), OPTIONAL(NonOwnedGroup),
                  OPTIONAL(FuseSection)),
           HANDLERS(ScrollChanged, OnFuse, OnAccount));
+RECORD(CardUIBinding, FIELDS(CarFrame, CarIcon, OPTIONAL(CarDecoration), CarCount));
 
 std::vector<std::shared_ptr<schema::MetaGame::Cards::Card>> DeckUI::CommingSoonCards;
 

@@ -13,11 +13,14 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "model/AdSpecialDealData.h"
 #include "model/CardPurchase.h"
 #include "model/GemSale.h"
 #include "model/LuckyWheelConfigs.h"
 #include "model/ShopCarUnlocks.h"
 #include "net/AdsManager.h"
+#include "shop/AdSpecialDeal.h"
+#include "shop/PopupLuckyWheel.h"
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/ShopCardItem.h"
 #include "shop/ShopChestItem.h"
@@ -29,7 +32,6 @@
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "ui/pages/HSnapSwiping.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -55,9 +57,6 @@ namespace {
 
 /// Seconds a jump to a section takes.
 constexpr float SectionScrollSeconds = 1.0f;
-constexpr const char* ShopPage = "ShopPage";
-/// Scroll time that makes the pager take its own.
-constexpr float PagerScrollTime = -1;
 /// Gem rows shown while the gem shop is still locked.
 constexpr size_t LockedGemPreview = 3;
 
@@ -121,6 +120,9 @@ void ShopUI::Assign(Data conf) {
     AssignGems(player);
     AssignSubArray<schema::MetaGame::Shop::SC, ShopSCItem>(table._Shop->_SC, scItems, 1);
     AssignCardShop(player);
+    // Renewing the slots notifies the profile, which rebuilds this page first: the list below is then in place.
+    AdSpecialDealData::UpdateAll(player);
+    AssignSubArray<AdSpecialDealData, AdSpecialDeal>(player.AdSpecialDeals, adSpecialDeals, 1);
 
     std::vector<std::shared_ptr<schema::MetaGame::Chest>> cardPacks, partPacks;
     SplitPacks(table, player.League(), cardPacks, partPacks);
@@ -389,9 +391,12 @@ void ShopUI::ScrollToParts() {
 }
 
 void ShopUI::OnLuckyWheel() {
-    // The wheel's tile heads the page: bring the page and its top into view.
-    HSnapSwiping::DoOnMain([](HSnapSwiping& pager) { pager.ScrollTo(ShopPage, PagerScrollTime, true); });
-    if (scroll) StartRoutine(ScrollCo(scroll, 1.0f, SectionScrollSeconds));
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return;
+    ui::Singleton<PopupLuckyWheel>::DoIfNotNull([&](PopupLuckyWheel& wheel) {
+        wheel.Assign(player);
+        wheel.popup.Show();
+    });
 }
 
 void ShopUI::ScrollToCo(const engine::Ref<engine::RectTransform>& section, float seconds) {

@@ -21,6 +21,7 @@ class RectTransform;
 class ScrollArea;
 class Text;
 } // namespace engine
+class AdSpecialDeal;
 class GameSettings;
 class ShopCardItem;
 class UIParticles;
@@ -104,6 +105,8 @@ public:
     std::vector<engine::Ref<ShopHCItem>> hcItems;
     std::vector<engine::Ref<ShopSCItem>> scItems;
     std::vector<engine::Ref<ShopCardItem>> cardItems;
+    /// One watch-ads deal widget per slot of the profile, in slot order.
+    std::vector<engine::Ref<AdSpecialDeal>> adSpecialDeals;
     /// Product id of the free-gem video row.
     static std::string videoAdId;
     /// The rotating deal bought while this page lives.
