@@ -33,6 +33,7 @@ struct Options {
     uint16_t httpPort = 9337;
     double seasonDays = 14;
     int64_t clockSeconds = 0;
+    std::string clockFile;
     bool debugLog = false;
 };
 
@@ -58,7 +59,10 @@ int Serve(const Options& options) {
     server::Store store(options.state);
     server::SystemClock systemClock;
     server::ManualClock fixedClock(options.clockSeconds * 1000);
-    const server::Clock& clock = options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock) : systemClock;
+    server::FileClock fileClock(options.clockFile);
+    const server::Clock& clock = !options.clockFile.empty() ? static_cast<const server::Clock&>(fileClock)
+                                 : options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock)
+                                                            : systemClock;
     server::Endpoints endpoints;
     endpoints.advertisedAddress = options.advertise.empty() ? options.bind : options.advertise;
     endpoints.discoveryPort = options.discoveryPort;
@@ -123,6 +127,8 @@ int main(int argc, char** argv) {
     app.add_option("--http-port", options.httpPort);
     app.add_option("--season-days", options.seasonDays, "Length of a season");
     app.add_option("--clock", options.clockSeconds, "Run at this Unix time, standing still (rehearsals)");
+    app.add_option("--clock-file", options.clockFile,
+                   "Run at the Unix time written in this file, standing still until it is rewritten (rehearsals)");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;
