@@ -128,6 +128,10 @@ Store::Store(const std::filesystem::path& file) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    // Pages read straight from the mapped file, not copied in by a system call each, and the pages written since the
+    // last checkpoint (which live in the log) kept in memory: most answers only read, and read what was just written.
+    Execute("PRAGMA mmap_size=268435456");
+    Execute("PRAGMA cache_size=-16384");
     Migrate();
 }
 
@@ -146,8 +150,11 @@ void Store::Execute(const char* sql) {
 }
 
 Store::Statement& Store::Prepare(const char* sql) {
+    // Nearly every caller passes the same literal each time: its address finds it without reading the text.
     for (auto& [text, statement] : statements)
-        if (text == sql || std::strcmp(text, sql) == 0) return statement->Reset();
+        if (text == sql) return statement->Reset();
+    for (auto& [text, statement] : statements)
+        if (std::strcmp(text, sql) == 0) return statement->Reset();
     statements.emplace_back(sql, std::make_unique<Statement>(db, sql));
     return *statements.back().second;
 }
@@ -162,6 +169,8 @@ void Store::Migrate() {
     if (version > SchemaVersion)
         throw std::runtime_error("the server's state was written by a later server (schema " + std::to_string(version) +
                                  ")");
+    // Outside the numbered schema: it only remembers what the server could learn again, and every version has it.
+    Execute("CREATE TABLE IF NOT EXISTS proven_senders (ip TEXT PRIMARY KEY, until INTEGER NOT NULL)");
     if (version == SchemaVersion) return;
     Begin();
     try {
@@ -182,6 +191,19 @@ void Store::Commit() {
 }
 void Store::Rollback() {
     if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
+}
+
+void Store::KeepProvenSender(const std::string& ip, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO proven_senders (ip, until) VALUES (?, ?)").Bind(ip).Bind(untilSeconds).Run();
+}
+
+std::vector<std::pair<std::string, int64_t>> Store::ProvenSenders(int64_t nowSeconds) {
+    Prepare("DELETE FROM proven_senders WHERE until < ?").Bind(nowSeconds).Run();
+    std::vector<std::pair<std::string, int64_t>> senders;
+    Statement& read = Prepare("SELECT ip, until FROM proven_senders");
+    while (read.Step())
+        senders.emplace_back(read.Text(0), read.Int(1));
+    return senders;
 }
 
 std::optional<User> Store::FindUser(const std::string& id) {
