@@ -198,9 +198,8 @@ private:
             return Udp(player, wire::Encode(auctions, weak, wire::Platform::Android), wire::Type::AuctionState, 1);
         }
         if (draw < 95) return FriendUpdate(player, weak, wire::FriendDataUpdate::AddFriend, wire::Type::SimpleStatus);
-        const auto replies =
-            PostHttp(player, server, workPort, wire::EncodeSigned(OwnData(player), weak, wire::Platform::Android,
-                                                                  player.token));
+        const auto replies = PostHttp(player, server, workPort,
+                                      wire::EncodeSigned(OwnData(player), weak, wire::Platform::Android, player.token));
         return replies && replies->size() == 1;
     }
 
@@ -399,8 +398,8 @@ std::optional<uint16_t> Discover(const std::string& server, const std::string& i
     if (poll(&watched, 1, 2000) > 0) {
         const ssize_t length = recv(handle, buffer, sizeof buffer, 0);
         try {
-            const auto reply =
-                wire::Decode<wire::DiscoveryResponse>(std::span<const uint8_t>(buffer, size_t(std::max<ssize_t>(length, 0))));
+            const auto reply = wire::Decode<wire::DiscoveryResponse>(
+                std::span<const uint8_t>(buffer, size_t(std::max<ssize_t>(length, 0))));
             if (!reply.body.servers.empty()) port = uint16_t(reply.body.servers[0].port);
         } catch (const std::exception&) {
         }
