@@ -167,6 +167,13 @@ bool PopupChestDetail::OtherUnlocking(const Chest& chest) {
 void PopupChestDetail::OnCreate() {
     MPBehaviour::OnCreate();
     engine::Ref<PopupChestDetail> self(this);
+    // A watched shortening advert pays on the popup that asked for it, while it still shows its chest.
+    AdsManager::SetScreenReward(AdsManager::RewardType::ShortenUnlock, [](engine::Object* source) {
+        PopupChestDetail* asking = source ? source->GetComponent<PopupChestDetail>() : nullptr;
+        if (!asking || !asking->AssignedTo()) return false;
+        asking->ShortenByAd();
+        return true;
+    });
     popup.ShowDelegate = [self] {
         if (!self) return;
         self->StartRoutine(self->PrepareChest());

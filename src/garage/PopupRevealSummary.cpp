@@ -224,6 +224,13 @@ int PopupRevealSummary::GetNonDoubled() const {
 void PopupRevealSummary::OnCreate() {
     MPBehaviour::OnCreate();
     engine::Ref<PopupRevealSummary> self(this);
+    // A watched advert for another free chest opens it from the summary that offered it.
+    AdsManager::SetScreenReward(AdsManager::RewardType::AnotherFreeChest, [](engine::Object* source) {
+        PopupRevealSummary* asking = source ? source->GetComponent<PopupRevealSummary>() : nullptr;
+        if (!asking) return false;
+        asking->DouleReward();
+        return true;
+    });
     popup.ShowDelegate = [self] {
         if (!self) return;
         self->StartRoutine(self->PrepareChest());

@@ -110,6 +110,15 @@ bool UdpListener::Receive(int socket) {
         if (count <= 0) break;
         sent += size_t(count);
     }
+    // Lines for other players leave from the work port, which their games listen to.
+    for (const auto& [to, datagram] : server.TakeOutgoing()) {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(to.port);
+        if (inet_pton(AF_INET, to.ip.c_str(), &target.sin_addr) != 1) continue;
+        sendto(workSocket >= 0 ? workSocket : socket, datagram.data(), datagram.size(), MSG_DONTWAIT,
+               reinterpret_cast<sockaddr*>(&target), sizeof target);
+    }
     return true;
 }
 
