@@ -177,6 +177,8 @@ Store::Store(const std::filesystem::path& file) {
     // last checkpoint (which live in the log) kept in memory: most answers only read, and read what was just written.
     Execute("PRAGMA mmap_size=268435456");
     Execute("PRAGMA cache_size=-16384");
+    // A short log: each page read looks the page up in it first.
+    Execute("PRAGMA wal_autocheckpoint=256");
     Migrate();
 }
 
@@ -216,17 +218,31 @@ void Store::Migrate() {
                                  ")");
     // Outside the numbered schema: it only remembers what the server could learn again, and every version has it.
     Execute("CREATE TABLE IF NOT EXISTS proven_senders (ip TEXT PRIMARY KEY, until INTEGER NOT NULL)");
-    if (version == SchemaVersion) return;
+    if (version == SchemaVersion) {
+        IndexNamedPlayers();
+        return;
+    }
     Begin();
     try {
         if (version < 1) Execute(SchemaV1);
         if (version < 2) Execute(SchemaV2);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
+        IndexNamedPlayers();
     } catch (...) {
         Rollback();
         throw;
     }
+}
+
+void Store::IndexNamedPlayers() {
+    // The boards list only players with a reserved name, best first: without these the board of a server whose
+    // players mostly have none walks every player for each request. The trophy board reads its rows from the index
+    // alone.
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_trophies ON users (debug, trophies, reserved_name, country, "
+            "plate, car, level, appearance) WHERE reserved_name IS NOT NULL");
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score) "
+            "WHERE reserved_name IS NOT NULL");
 }
 
 void Store::Begin() {

@@ -293,6 +293,7 @@ private:
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();
+    void IndexNamedPlayers();
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;
