@@ -84,6 +84,7 @@ struct Player {
     int socket = -1;
     uint8_t weakId = 1;
     uint8_t league = 1;
+    bool named = false;
 };
 
 /// One HTTP exchange as the game makes it, from the player's own address, on a connection of its own.
@@ -132,6 +133,8 @@ wire::FriendDataUpdate OwnData(const Player& player) {
     own.leagueScore = 100 * player.league;
     own.accessToken = player.token;
     own.tokenConfirmed = 1;
+    // Three players in ten registered a name of their own, which puts them on the boards.
+    own.newName = player.named ? 1 : 0;
     own.car = 3;
     own.level = 4;
     own.country = "NO";
@@ -174,8 +177,8 @@ private:
         const uint8_t weak = ++player.weakId;
         const int draw = int(random() % 100);
         // A race: the upload of its run (1), the next races' replays fetched before racing them (1.2), the season
-        // asked at each resume, the friends' list and look-ups, the auction poll on the shop page, now and then the
-        // own record again and a friend request.
+        // asked at each resume, the friends' list and look-ups, the boards, the auction poll on the shop page, now
+        // and then the own record again and a friend request.
         if (draw < 17) return UploadRun(player, weak);
         if (draw < 37) return FetchRuns(player, weak);
         if (draw < 55) {
@@ -190,7 +193,20 @@ private:
             friends.userId = player.id;
             return Udp(player, wire::Encode(friends, weak, wire::Platform::Android), wire::Type::FriendDataUpdate, 0);
         }
-        if (draw < 76) return FriendUpdate(player, weak, wire::FriendDataUpdate::LookUp, wire::Type::FriendDataUpdate);
+        if (draw < 75) return FriendUpdate(player, weak, wire::FriendDataUpdate::LookUp, wire::Type::FriendDataUpdate);
+        if (draw < 77) {
+            wire::GetLeaderboardNew board;
+            board.platform = int8_t(wire::Platform::Android);
+            return Udp(player, wire::Encode(board, weak, wire::Platform::Android), wire::Type::LeaderboardResultNew, 0);
+        }
+        if (draw < 78) {
+            wire::GetLeaderboardSpecial board;
+            board.platform = int8_t(wire::Platform::Android);
+            board.board = "local";
+            board.parameter = "NO";
+            board.userId = player.id;
+            return Udp(player, wire::Encode(board, weak, wire::Platform::Android), wire::Type::LeaderboardResultNew, 0);
+        }
         if (draw < 90) {
             wire::AuctionStateRequest auctions;
             auctions.appVersion = Version;
@@ -250,7 +266,8 @@ private:
     }
 
     /// Sends one datagram (in parts when long, as the game does) and waits for `expected` whole answers of
-    /// `answer` with the request's weak id; `expected` 0 reads the count from the first answer (a friend list).
+    /// `answer` with the request's weak id; `expected` 0 reads the count from the first answer (a list of friends
+    /// or of board rows).
     bool Udp(Player& player, const Bytes& datagram, wire::Type answer, int expected) {
         // What arrived since the player's last request (a friend's push) is not an answer to this one.
         uint8_t buffer[2048];
@@ -300,7 +317,10 @@ private:
             if (got[0] != uint8_t(answer) || got[1] != weak) continue;
             if (expected == 0) {
                 try {
-                    expected = std::max<int>(1, wire::Decode<wire::FriendRow>(got).body.partCount);
+                    expected = answer == wire::Type::LeaderboardResultNew
+                                   ? wire::Decode<wire::LeaderboardResultNew>(got).body.rowCount
+                                   : wire::Decode<wire::FriendRow>(got).body.partCount;
+                    expected = std::max(1, expected);
                 } catch (const std::exception&) {
                     return false;
                 }
@@ -444,6 +464,7 @@ int PrintServerFigures() {
             players[size_t(i)].token = token;
             players[size_t(i)].ip = addresses.player(i);
             players[size_t(i)].league = uint8_t(1 + i % 10);
+            players[size_t(i)].named = i % 10 < 3;
         }
         std::atomic<int> registered{0};
         std::atomic<int> refused{0};
