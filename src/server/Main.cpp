@@ -35,6 +35,7 @@ struct Options {
     int wildcardMinutes = 30;
     int dailyBoardSize = 50;
     int64_t clockSeconds = 0;
+    std::string clockFile;
     bool debugLog = false;
 };
 
@@ -62,7 +63,10 @@ int Serve(const Options& options) {
     server::Store store(options.state);
     server::SystemClock systemClock;
     server::ManualClock fixedClock(options.clockSeconds * 1000);
-    const server::Clock& clock = options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock) : systemClock;
+    server::FileClock fileClock(options.clockFile);
+    const server::Clock& clock = !options.clockFile.empty() ? static_cast<const server::Clock&>(fileClock)
+                                 : options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock)
+                                                            : systemClock;
     server::Endpoints endpoints;
     endpoints.advertisedAddress = options.advertise.empty() ? options.bind : options.advertise;
     endpoints.discoveryPort = options.discoveryPort;
@@ -131,6 +135,8 @@ int main(int argc, char** argv) {
                    "game's remote setting WildcardReplacementMinutes");
     app.add_option("--daily-board-size", options.dailyBoardSize, "Players on one daily board");
     app.add_option("--clock", options.clockSeconds, "Run at this Unix time, standing still (rehearsals)");
+    app.add_option("--clock-file", options.clockFile,
+                   "Run at the Unix time written in this file, standing still until it is rewritten (rehearsals)");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;

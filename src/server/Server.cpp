@@ -23,6 +23,19 @@ std::string Key(const std::string& ip, std::span<const uint8_t> datagram) {
     return key;
 }
 
+/// Requests that only read: asked again, they are answered again from what is stored, which is what a game that
+/// resends wants; keeping their answers (lists of replays, of friends) would only hold memory.
+bool OnlyReads(uint8_t type) {
+    switch (wire::Type(type)) {
+    case wire::Type::GetLeagueRaces:
+    case wire::Type::GetFriends:
+    case wire::Type::GetRacePairs:
+        return true;
+    default:
+        return false;
+    }
+}
+
 size_t TotalBytes(const std::vector<std::vector<uint8_t>>& datagrams) {
     size_t total = 0;
     for (const auto& datagram : datagrams)
@@ -46,6 +59,8 @@ std::optional<uint16_t> PathPort(std::string_view path) {
 Server::Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints)
     : store(store), settings(std::move(settings)), clock(clock), endpoints(std::move(endpoints)) {
     AddAllFeatures(router);
+    for (const auto& [ip, until] : store.ProvenSenders(clock.UnixSeconds()))
+        limits.RestoreProof(ip, until);
     nextPartSet = int32_t(std::random_device{}() & 0x3fffffff) + 1;
 }
 
@@ -69,26 +84,34 @@ bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
 }
 
 std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {
-    const std::lock_guard lock(answering);
-    const int64_t nowMs = clock.UnixMilliseconds();
-    if (datagram.size() < wire::HeaderBytes) return {};
-    if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
     std::vector<std::vector<uint8_t>> replies;
-    std::span<const uint8_t> request = datagram;
-    std::optional<std::vector<uint8_t>> joined;
-    if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
-        joined = JoinPart(datagram, from, replies);
-        // A joined request too short for a header, or itself a part, is no request.
-        if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+    std::vector<std::vector<uint8_t>> answers;
+    int32_t firstPartSet = 0;
+    {
+        const std::lock_guard lock(answering);
+        const int64_t nowMs = clock.UnixMilliseconds();
+        if (datagram.size() < wire::HeaderBytes) return {};
+        if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
+        std::span<const uint8_t> request = datagram;
+        std::optional<std::vector<uint8_t>> joined;
+        if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
+            joined = JoinPart(datagram, from, replies);
+            // A joined request too short for a header, or itself a part, is no request.
+            if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+                return replies;
+            request = *joined;
+        }
+        answers = Answer(request, from, false);
+        if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
+            Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
             return replies;
-        request = *joined;
+        }
+        // The part sets' identifiers are taken here; the cutting is left for after the lock.
+        firstPartSet = nextPartSet;
+        for (const auto& answer : answers)
+            if (answer.size() > wire::MaxDatagram) ++nextPartSet;
     }
-    std::vector<std::vector<uint8_t>> answers = Answer(request, from, false);
-    if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
-        Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
-        return replies;
-    }
-    for (auto& answer : CutLongReplies(std::move(answers)))
+    for (auto& answer : CutLongReplies(std::move(answers), firstPartSet))
         replies.push_back(std::move(answer));
     return replies;
 }
@@ -99,8 +122,11 @@ std::optional<std::vector<uint8_t>> Server::OnHttp(std::string_view path, std::s
     const std::optional<uint16_t> port = PathPort(path);
     if (!port || (*port != endpoints.discoveryPort + 1 && *port != endpoints.workPort + 1)) return std::nullopt;
     const int64_t now = clock.UnixSeconds();
-    // The TCP handshake answered from this address: it is no forged source.
+    // The TCP handshake answered from this address: it is no forged source. The proof is kept on disk too, at most
+    // about twice a proof's length per address, so a restarted server still takes what the address sends.
+    const bool renew = limits.ProvenUntil(ip) < now + limits.proofSeconds / 2;
     limits.NoteProven(ip, now);
+    if (renew) store.KeepProvenSender(ip, limits.ProvenUntil(ip));
     if (!limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000)) return wire::WriteHttpReplies({});
     if (body.size() < wire::HeaderBytes) return wire::WriteHttpReplies({});
     std::vector<std::vector<uint8_t>> replies = Answer(body, Address{ip, 0}, true);
@@ -216,14 +242,15 @@ std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> da
     return whole;
 }
 
-std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector<uint8_t>> replies) {
+std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector<uint8_t>> replies,
+                                                         int32_t firstPartSet) {
     std::vector<std::vector<uint8_t>> datagrams;
     for (auto& reply : replies) {
         if (reply.size() <= wire::MaxDatagram) {
             datagrams.push_back(std::move(reply));
             continue;
         }
-        const int32_t identifier = nextPartSet++;
+        const int32_t identifier = firstPartSet++;
         for (auto& part : wire::CutReply(reply, reply[1], identifier))
             datagrams.push_back(std::move(part));
     }
@@ -250,7 +277,7 @@ std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagr
     const std::string key = Key(from.ip, datagram);
     if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;
     std::vector<std::vector<uint8_t>> replies = Dispatch(datagram, from, overHttp);
-    if (!replies.empty()) {
+    if (!replies.empty() && !OnlyReads(datagram[0])) {
         const int64_t expires = nowMs + KeptReplyMilliseconds;
         keptBytes += key.size() + TotalBytes(replies);
         keptReplies[key] = KeptReply{replies, expires};

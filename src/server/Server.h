@@ -80,7 +80,9 @@ private:
     std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::optional<std::vector<uint8_t>> JoinPart(std::span<const uint8_t> datagram, const Address& from,
                                                  std::vector<std::vector<uint8_t>>& acknowledgements);
-    std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies);
+    /// Cuts each reply longer than a datagram into parts, numbering their sets from `firstPartSet`.
+    static std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies,
+                                                            int32_t firstPartSet);
     void ForgetOldReplies(int64_t nowMilliseconds);
 
     struct KeptReply {

@@ -201,6 +201,12 @@ Store::Store(const std::filesystem::path& file) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    // Pages read straight from the mapped file, not copied in by a system call each, and the pages written since the
+    // last checkpoint (which live in the log) kept in memory: most answers only read, and read what was just written.
+    Execute("PRAGMA mmap_size=268435456");
+    Execute("PRAGMA cache_size=-16384");
+    // A short log: each page read looks the page up in it first.
+    Execute("PRAGMA wal_autocheckpoint=256");
     Migrate();
 }
 
@@ -219,8 +225,11 @@ void Store::Execute(const char* sql) {
 }
 
 Store::Statement& Store::Prepare(const char* sql) {
+    // Nearly every caller passes the same literal each time: its address finds it without reading the text.
     for (auto& [text, statement] : statements)
-        if (text == sql || std::strcmp(text, sql) == 0) return statement->Reset();
+        if (text == sql) return statement->Reset();
+    for (auto& [text, statement] : statements)
+        if (std::strcmp(text, sql) == 0) return statement->Reset();
     statements.emplace_back(sql, std::make_unique<Statement>(db, sql));
     return *statements.back().second;
 }
@@ -235,7 +244,12 @@ void Store::Migrate() {
     if (version > SchemaVersion)
         throw std::runtime_error("the server's state was written by a later server (schema " + std::to_string(version) +
                                  ")");
-    if (version == SchemaVersion) return;
+    // Outside the numbered schema: it only remembers what the server could learn again, and every version has it.
+    Execute("CREATE TABLE IF NOT EXISTS proven_senders (ip TEXT PRIMARY KEY, until INTEGER NOT NULL)");
+    if (version == SchemaVersion) {
+        IndexNamedPlayers();
+        return;
+    }
     Begin();
     try {
         if (version < 1) Execute(SchemaV1);
@@ -243,10 +257,21 @@ void Store::Migrate() {
         if (version < 3) Execute(SchemaV3);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
+        IndexNamedPlayers();
     } catch (...) {
         Rollback();
         throw;
     }
+}
+
+void Store::IndexNamedPlayers() {
+    // The boards list only players with a reserved name, best first: without these the board of a server whose
+    // players mostly have none walks every player for each request. The trophy board reads its rows from the index
+    // alone.
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_trophies ON users (debug, trophies, reserved_name, country, "
+            "plate, car, level, appearance) WHERE reserved_name IS NOT NULL");
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score) "
+            "WHERE reserved_name IS NOT NULL");
 }
 
 void Store::Begin() {
@@ -257,6 +282,19 @@ void Store::Commit() {
 }
 void Store::Rollback() {
     if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
+}
+
+void Store::KeepProvenSender(const std::string& ip, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO proven_senders (ip, until) VALUES (?, ?)").Bind(ip).Bind(untilSeconds).Run();
+}
+
+std::vector<std::pair<std::string, int64_t>> Store::ProvenSenders(int64_t nowSeconds) {
+    Prepare("DELETE FROM proven_senders WHERE until < ?").Bind(nowSeconds).Run();
+    std::vector<std::pair<std::string, int64_t>> senders;
+    Statement& read = Prepare("SELECT ip, until FROM proven_senders");
+    while (read.Step())
+        senders.emplace_back(read.Text(0), read.Int(1));
+    return senders;
 }
 
 std::optional<User> Store::FindUser(const std::string& id) {

@@ -249,6 +249,10 @@ public:
         std::string version;
     };
     /// Replaces the replay of that slot; the body is the upload's bytes after its header, kept as they came.
+    /// Addresses that completed an HTTP exchange, and until when that proves them: kept so that a restarted server
+    /// still stores what they send (expired ones are dropped on reading).
+    void KeepProvenSender(const std::string& ip, int64_t untilSeconds);
+    std::vector<std::pair<std::string, int64_t>> ProvenSenders(int64_t nowSeconds);
     void PutLeagueRace(const RaceKey& key, uint8_t slot, const std::vector<uint8_t>& body, int64_t nowSeconds);
     std::vector<std::vector<uint8_t>> LeagueRaces(const RaceKey& key);
     /// A replay of the same race stored under another version or format: the answer when the asked one has none.
@@ -292,6 +296,7 @@ private:
     void Execute(const char* sql);
     void Migrate();
     void CountTaken(const std::string& challengeId);
+    void IndexNamedPlayers();
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;
