@@ -36,6 +36,9 @@ struct Options {
     bool AdsNoFill = false;
     /// The phone saves power.
     bool LowPower = false;
+    /// The edition to play, laid over the settings asset's flags: "global", "cn", "cn-iap" (selling gem packs) or
+    /// "cn-review" (the review build); empty keeps the asset's flags.
+    std::string Edition;
     /// Seed of the driver's virtual run (the shared generator and the wall clock's start).
     uint32_t Seed = 1;
     /// Run headless on a virtual clock, reading driver commands from standard input.
