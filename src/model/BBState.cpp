@@ -127,7 +127,9 @@ engine::Routine BBState::ShowPopupCo(bool timesUp, std::string textKey, bool dis
             CloudKit::InformationalAlertStyle, config.GetLoc("POPUPTITLE"), config.GetLoc(textKey),
             loginOffer ? config.GetLoc("LOGINGUEST") : close, loginOffer ? close : "", "", "", "", nullptr, false);
         while (dialog.Step()) {
-            if (std::optional<int> given = dialog.Value<int>()) answer = *given;
+            // The dialog yields an empty optional while it is open, then the pressed button.
+            if (std::optional<std::optional<int>> given = dialog.Value<std::optional<int>>(); given && *given)
+                answer = **given;
             co_await engine::NextFrame();
         }
     }

@@ -112,7 +112,9 @@ engine::Routine FileTicket(std::shared_ptr<GamePlayer> player) {
             ui::Localized("POPUP_SEND"), ui::Localized("POPUP_CANCEL"), "", "", "",
             [&message](const std::string& typed, int&) { message = typed; }, true);
         while (dialog.Step()) {
-            if (std::optional<int> given = dialog.Value<int>()) answer = *given;
+            // The dialog yields an empty optional while it is open, then the pressed button.
+            if (std::optional<std::optional<int>> given = dialog.Value<std::optional<int>>(); given && *given)
+                answer = **given;
             co_await engine::NextFrame();
         }
     }
