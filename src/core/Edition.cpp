@@ -13,7 +13,7 @@ bool Edition::Apply(GameSettings& settings) {
         {"global", false, false, false},
         {"cn", true, false, false},
         {"cn-iap", true, true, false},
-        {"cn-review", true, false, true},
+        {"cn-review", true, true, true},
     };
     for (const Flags& edition : Editions) {
         if (Choice != edition.Name) continue;

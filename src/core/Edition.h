@@ -7,7 +7,8 @@ class GameSettings;
 /// The edition a run was started with, laid over the edition flags of the settings asset whenever the game prepares
 /// its settings copy.
 struct Edition {
-    /// "global", "cn", "cn-iap", "cn-review"; empty keeps the asset's flags.
+    /// "global", "cn", "cn-iap" (selling gem packs) or "cn-review" (the review build of the edition that sells
+    /// them); empty keeps the asset's flags.
     static std::string Choice;
 
     /// Sets the three edition flags for `Choice`; false for an unknown name, which changes nothing.

@@ -36,8 +36,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_flag("--ads-no-fill", options.AdsNoFill, "The advert service has no advert to offer");
     app.add_flag("--low-power", options.LowPower, "The phone saves power");
     app.add_option("--edition", options.Edition,
-                   "Edition to play: global, cn (the Chinese edition), cn-iap (it with gem packs) or cn-review (its "
-                   "review build); default: the settings' own")
+                   "Edition to play: global, cn (the Chinese edition), cn-iap (it with gem packs) or cn-review (the "
+                   "review build of that one); default: the settings' own")
         ->check(CLI::IsMember({"global", "cn", "cn-iap", "cn-review"}));
     app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
