@@ -56,6 +56,12 @@ public:
     std::string HTTPServerAddress;
     std::string ServerAddressIAPDisabled;
     std::string HTTPServerAddressIAPDisabled;
+    /// The team chat's webhook service ("https://host"), to which reports are posted; empty: reports stay here.
+    std::string WebhookHost;
+    /// Channel tokens of the webhooks: support (32 hexadecimal digits) by edition, with and without the purchase
+    /// flag; purchases and special deals (hexadecimal in groups of 8-4-4-4-12). Empty: that channel is not posted to.
+    std::string SupportHookToken, SupportHookTokenCN, SupportIAPHookToken, SupportIAPHookTokenCN;
+    std::string PurchasesHookToken, SpecialDealsHookToken;
     /// Saves and the server files depend on this spelling.
     schema::Localization::Lang DefaultLanguange = schema::Localization::English;
     std::vector<std::shared_ptr<LanguageMapping>> LanguageMap;

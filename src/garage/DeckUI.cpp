@@ -109,7 +109,8 @@ void CardTileItem::StartBobbing() {
 }
 
 engine::Routine CardTileItem::UpgradeIconAnim(engine::Ref<CardTileItem> tile) {
-    const engine::Curve& curve = Game::settings().UpgradeIconJumping;
+    // A copy: a resume after a long pause replaces the settings, and with them this curve.
+    const engine::Curve curve = Game::settings().UpgradeIconJumping;
     const float length = std::max(curve.Length(), 1e-3f);
     while (tile) {
         engine::Object* icon = tile->UpgradeIcon.Get();

@@ -3,6 +3,7 @@
 #include "model/DeadlineState.h"
 #include "model/IDVer.h"
 #include "model/MapChallenge.h"
+#include "model/SpecialDealLog.h"
 #include "model/TrophyHuntReward.h"
 
 #include "engine/reflect/Reflect.h"
@@ -11,4 +12,7 @@ RECORD(AdSpecialDealData,
        FIELDS(Type, State, SelectedReward, Rewards, CooldownEnd, AdWatchCooldownEnd, MainReward, WatchedAds));
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(MapChallenge);
-RECORD(IDVer);
+RECORD(IDVer,
+       FIELDS(status, msg, idCard, name, sex, area, province, city, prefecture, birthday, addrCode, lastCode, telnum));
+RECORD(SDLog, FIELDS(id, v, lth, l, p, cl));
+RECORD(SpecialDealLog, FIELDS(logs, totalLogs, uid));

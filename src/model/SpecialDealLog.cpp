@@ -4,7 +4,6 @@
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
 #include "engine/reflect/Records.h"
-#include "engine/reflect/Reflect.h"
 #include "model/Card.h"
 #include "model/SpecialDealData.h"
 #include "model/SpecialReward.h"
@@ -15,16 +14,27 @@
 
 #include <cmath>
 
-RECORD(SDLog, FIELDS(id, v, lth, l, p, cl));
-RECORD(SpecialDealLog, FIELDS(logs, totalLogs, uid));
-
 namespace {
 
-int32_t HoursSince(int64_t created) {
-    const std::optional<engine::Date> start = engine::Date::FromBinary(created);
-    if (!start) return 0;
-    const double hours = double((GamePlayer::Now(true) - *start).Ticks) / double(engine::Date::TicksPerHour);
+int32_t HoursSinceCreation(const GamePlayer& player) {
+    const std::optional<engine::Date> created = engine::Date::FromBinary(player.ProfileCreation);
+    if (!created) return 0;
+    const double hours = double(GamePlayer::Now(true).Ticks() - created->Ticks()) / double(engine::Date::TicksPerHour);
     return int32_t(std::lround(hours));
+}
+
+/// The level of the player's card of the deal's first car reward; only that reward counts.
+int32_t FirstCarLevel(const std::string& dealId, const GamePlayer& player) {
+    for (const std::shared_ptr<SpecialDealData>& deal : Game::settings().SpecialDeals()) {
+        if (!deal || deal->id != dealId) continue;
+        for (const std::shared_ptr<SpecialReward>& reward : deal->rewards) {
+            if (!reward || reward->carCount <= 0) continue;
+            const std::shared_ptr<Card> card = player.GetOwnedCard(reward->car);
+            return card ? card->level : 0;
+        }
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -33,31 +43,35 @@ std::shared_ptr<SDLog> SDLog::Create(const std::string& dealId, const GamePlayer
     auto entry = std::make_shared<SDLog>();
     entry->id = dealId;
     entry->v = player.LastAppVersion;
-    entry->lth = HoursSince(player.ProfileCreation);
+    entry->lth = HoursSinceCreation(player);
     entry->l = boost::describe::enum_to_string(GamePlayer::GetLeague(player.Trophies), "");
-    const std::shared_ptr<SpecialDealData> deal = SpecialDealData::GetByName(Game::settings().SpecialDeals(), dealId);
-    if (deal) {
-        const std::vector<std::shared_ptr<SpecialReward>> cards = deal->Cards();
-        if (!cards.empty())
-            if (const std::shared_ptr<Card> owned = player.GetOwnedCard(cards.front()->car))
-                entry->cl = int32_t(owned->level);
-    }
+    entry->cl = FirstCarLevel(dealId, player);
     return entry;
+}
+
+std::shared_ptr<SDLog> SDLog::Buy(std::shared_ptr<SDLog> self) {
+    p = true;
+    return self;
+}
+
+void SpecialDealLog::Trim() {
+    while (logs.size() > maxLogs)
+        logs.pop_back();
 }
 
 bool SpecialDealLog::Update(const std::string& dealId, const GamePlayer& player, bool buy) {
     if (buy) {
         std::shared_ptr<SDLog> entry = SDLog::Create(dealId, player);
-        entry->p = true;
+        entry = entry->Buy(entry);
         logs.insert(logs.begin(), entry);
         uid = Game::gamePlayer ? Game::gamePlayer->CloudKitID : player.CloudKitID;
-        if (logs.size() > maxLogs) logs.resize(maxLogs);
-        PopupSettings::Report(engine::ToJson(*this), true);
+        Trim();
+        PopupSettings::ReportSpecial(engine::ToJson(*this));
         return true;
     }
     if (!logs.empty() && logs.front() && logs.front()->id == dealId) return false;
     logs.insert(logs.begin(), SDLog::Create(dealId, player));
-    if (logs.size() > maxLogs) logs.resize(maxLogs);
+    Trim();
     ++totalLogs;
     return true;
 }
