@@ -154,6 +154,7 @@ DIVERSITY = [
 GEM_PACKS = [80, 500, 1200, 2500, 6500, 14000]
 # The first coin pack is within reach of a new player's gems; bigger packs give more coins per gem.
 COIN_PACKS = [(500, 30), (10000, 500), (100000, 4500)]
+# A race drives well under a kilometre of a distance chest: the first takes some seven races.
 SPEED_UP_GEMS_PER_MINUTE = 0.1
 STARTING_HC = 50
 STARTING_SC = 100
@@ -253,7 +254,7 @@ def build_table():
             "_Diversity": [{"ChestCount": c, "DiffCountMin": lo, "DiffCountMax": hi, "MaxTotalLegendaryType": leg,
                             "MaxTotalEpicType": epic, "MaxTotalRareType": rare}
                            for c, lo, hi, leg, epic, rare in DIVERSITY],
-            "_DistanceChestDistance": [float(8000 + 1000 * league) for league in range(LEAGUES)],
+            "_DistanceChestDistance": [round(5.0 + 0.5 * league, 1) for league in range(LEAGUES)],
             "_StreakChestWins": [3 + league // 5 for league in range(LEAGUES)],
             "_SpeedChestTime": [round(70.0 - 1.5 * league, 1) for league in range(LEAGUES)],
         },
