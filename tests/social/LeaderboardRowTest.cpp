@@ -54,7 +54,7 @@ TEST_F(LeaderboardRow, TheFirstPlacesOfEachBlockStandOutAndTheRestAlternate) {
         int32_t id, base;
         bool special, odd;
         const char* rank;
-    } cases[] = {{1, 0, true, false, "1"}, {3, 0, true, false, "3"}, {4, 0, false, false, "4"},
+    } cases[] = {{1, 0, true, false, "1"}, {3, 0, true, false, "3"},   {4, 0, false, false, "4"},
                  {5, 0, false, true, "5"}, {12, 10, true, false, "2"}, {14, 10, false, false, "4"}};
     for (const auto& c : cases) {
         row->Assign(Trophies(c.id, 100 + c.id, c.base));
