@@ -111,8 +111,7 @@ void DailyOfferItem::Assign(Data conf) {
         const int64_t now = LHelp::ToTimestamp(Game::CorrectedNow()) / 1000;
         id = NextDailyId(CloudKit::ConvertToUTC(now), Game::isDebugBuild());
     }
-    ui::SetSpriteFrom(ZoneImage, Game::zoneArt,
-                      boost::describe::enum_to_string(DailyHeaderItem::GetZone(id), "Zone1"));
+    ui::SetSpriteFrom(ZoneImage, Game::zoneArt, boost::describe::enum_to_string(DailyHeaderItem::GetZone(id), "Zone1"));
 }
 
 void DailyOfferItem::OnActivate() {

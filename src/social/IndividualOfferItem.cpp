@@ -58,7 +58,8 @@ std::shared_ptr<IndividualChallengeData> LadderOf(const GamePlayer& player, Indi
 
 int32_t LadderIndexOf(const GamePlayer& player, IndividualConfig::Type type) {
     for (size_t i = 0; i < player.CurrentIndividualChallenge.size(); ++i)
-        if (const auto& ladder = player.CurrentIndividualChallenge[i]; ladder && ladder->type == type) return int32_t(i);
+        if (const auto& ladder = player.CurrentIndividualChallenge[i]; ladder && ladder->type == type)
+            return int32_t(i);
     return -1;
 }
 
@@ -159,11 +160,12 @@ void IndividualOfferItem::OnClick() {
     if (!conf) return;
     switch (status) {
     case WAITING: {
-        auto message = std::make_shared<SimpleMessage>(Text("SKIPTHEWAITING_TITLE"), Text("SKIPTHEWAITING"),
-                                                       [tile = engine::Ref<IndividualOfferItem>(this)] {
-                                                           if (tile) tile->SpeedUpJoin();
-                                                       },
-                                                       lastTimeTaken, conf->refreshTime, nullptr);
+        auto message = std::make_shared<SimpleMessage>(
+            Text("SKIPTHEWAITING_TITLE"), Text("SKIPTHEWAITING"),
+            [tile = engine::Ref<IndividualOfferItem>(this)] {
+                if (tile) tile->SpeedUpJoin();
+            },
+            lastTimeTaken, conf->refreshTime, nullptr);
         ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& popup) {
             popup.Assign(message);
             popup.popup.Show();

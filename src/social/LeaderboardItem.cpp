@@ -26,10 +26,10 @@
 #include <fmt/format.h>
 
 COMPONENT(LeaderboardItem, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(Trns), IdTextOdd, IdTextEven, IdTextSpecial, IdBGOdd, IdBGEven, IdBGSpecial,
-                 PlayerNameParent, CarFrame, CarIcon, TimeText, BG, Frame, OPTIONAL(TrophyBG),
-                 OPTIONAL(TrophyBGSpecial), ColorOthers, ColorMe, Top, Inner, EmptyObjects, PlateLoading,
-                 PlaterShadow, NormalHeight, SpecialHeight, OPTIONAL(ChangeAnimator)),
+          FIELDS(OPTIONAL(Trns), IdTextOdd, IdTextEven, IdTextSpecial, IdBGOdd, IdBGEven, IdBGSpecial, PlayerNameParent,
+                 CarFrame, CarIcon, TimeText, BG, Frame, OPTIONAL(TrophyBG), OPTIONAL(TrophyBGSpecial), ColorOthers,
+                 ColorMe, Top, Inner, EmptyObjects, PlateLoading, PlaterShadow, NormalHeight, SpecialHeight,
+                 OPTIONAL(ChangeAnimator)),
           HANDLERS(ChangeComplete));
 COMPONENT(LeaderboardSeparator, BASE(ui::MPBehaviour<>), FIELDS(text));
 
@@ -121,8 +121,9 @@ void LeaderboardItem::Render(const LeaderboardData<>& row) {
         if (skin) skins.push_back(skin->SkinName);
     ui::SetSpriteFrom(CarIcon, Game::cardArt, Card::GetResourceName(row.car, row.uad ? row.uad->skin : "", skins));
     if (Game::metaGame && Game::metaGame->_Cards)
-        ui::SetSpriteFrom(CarFrame, Game::rarityBGs,
-                          boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(row.car).Rarity, "Tier1"));
+        ui::SetSpriteFrom(
+            CarFrame, Game::rarityBGs,
+            boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(row.car).Rarity, "Tier1"));
 
     if (const auto* trophies = TrophyRow(row)) {
         ui::SetText(TimeText, std::to_string(trophies->score));
@@ -216,7 +217,7 @@ void LeaderboardSeparator::Assign(Data conf) {
     if (!conf) return;
     const auto [week, year] = WeekAndYear(conf->data);
     ui::SetText(text, fmt::format(fmt::runtime(ui::widgetlinks::LocalizedText("SEASONSEPARATOR")), week,
-                                    fmt::format("{:02}", year)));
+                                  fmt::format("{:02}", year)));
 }
 
 void LeaderboardSeparator::SiblingPosition(int index, int siblingOffset) {
