@@ -46,8 +46,8 @@ std::shared_ptr<GamePlayer> SheetProfile() {
 
 /// Eight drivers of the day, some with long or non-Latin names, the player fourth; one has not finished a run.
 std::vector<std::shared_ptr<DailyChallengeRecord>> Board() {
-    constexpr std::array<const char*, 8> Names = {"Mira",  "Константин Длинноимённый", "早川 さくら", "Skarvy",
-                                                  "Noor",  "Bartholomew Featherstone", "Lukas",      "Bea"};
+    constexpr std::array<const char*, 8> Names = {"Mira", "Константин Длинноимённый", "早川 さくら", "Skarvy",
+                                                  "Noor", "Bartholomew Featherstone", "Lukas",       "Bea"};
     std::vector<std::shared_ptr<DailyChallengeRecord>> rows;
     for (size_t index = 0; index < Names.size(); ++index) {
         auto row = std::make_shared<DailyChallengeRecord>();
