@@ -145,3 +145,27 @@ TEST_F(PlayLimits, ATimesUpNoticeEndsTheGameUnlessThePlayerSignsIn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayLimits, InTheChineseEditionAChestNeedsARecordAndRoomInTheDaysAllowance) {
+    auto chinese = std::make_shared<GameSettings>(Game::settings());
+    chinese->CNVersion = true;
+    Game::SetSettings(chinese);
+    Born("2016-01-01"); // a teen: five chests a day
+    SetLocal(2026, 3, 3, 12);
+    record->PacksToday = 4;
+    EXPECT_TRUE(BBState::AllowsPack());
+    record->PacksToday = 5;
+    EXPECT_FALSE(BBState::AllowsPack());
+    game.Frames(3);
+    ASSERT_NE(game.Phone.Dialog.Current(), nullptr);
+    EXPECT_NE(game.Phone.Dialog.Current()->Text.find("5"), std::string::npos) << "the notice names the count";
+    NoticeShown();
+    player->bbState.clear();
+    EXPECT_FALSE(BBState::AllowsPack()) << "no compliance record, no chest";
+    NoticeShown();
+    Game::ResetSettings();
+}
+
+} // namespace
