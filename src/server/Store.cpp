@@ -1078,14 +1078,14 @@ std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) 
 }
 
 void Store::Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSeconds) {
-    constexpr const char* OldChallenges = "(SELECT id FROM challenges WHERE end < ?)";
-    Prepare((std::string("DELETE FROM challenge_places WHERE challenge_id IN ") + OldChallenges).c_str())
+    // Statements are kept by their text's address: each text lives as long as the store.
+    Prepare("DELETE FROM challenge_places WHERE challenge_id IN (SELECT id FROM challenges WHERE end < ?)")
         .Bind(challengesBefore)
         .Run();
-    Prepare((std::string("DELETE FROM challenge_claims WHERE challenge_id IN ") + OldChallenges).c_str())
+    Prepare("DELETE FROM challenge_claims WHERE challenge_id IN (SELECT id FROM challenges WHERE end < ?)")
         .Bind(challengesBefore)
         .Run();
-    Prepare((std::string("DELETE FROM chat_lines WHERE room IN ") + OldChallenges).c_str())
+    Prepare("DELETE FROM chat_lines WHERE room IN (SELECT id FROM challenges WHERE end < ?)")
         .Bind(challengesBefore)
         .Run();
     Prepare("DELETE FROM challenges WHERE end < ?").Bind(challengesBefore).Run();

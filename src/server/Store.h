@@ -292,6 +292,7 @@ public:
 
 private:
     class Statement;
+    /// A prepared statement kept for the text: `sql` must live as long as the store (a literal or a static).
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();
