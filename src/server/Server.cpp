@@ -1,11 +1,13 @@
 #include "server/Server.h"
 
 #include "net/wire/ServerMessages.h"
+#include "net/wire/SocialMessages.h"
 #include "server/Features.h"
 #include "server/Log.h"
 
 #include <charconv>
 #include <random>
+#include <utility>
 
 namespace server {
 
@@ -57,13 +59,13 @@ Endpoints Server::CurrentEndpoints() const {
     return endpoints;
 }
 
+// Kept in the store, so that a game whose results and chat lines come unsigned is still known after a restart.
 void Server::NoteSpeaksFor(const std::string& userId, const std::string& ip) {
-    speakers[userId] = {ip, clock.UnixSeconds() + SpeakerSeconds};
+    store.NoteSpeaker(userId, ip, clock.UnixSeconds() + SpeakerSeconds);
 }
 
 bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
-    const auto found = speakers.find(userId);
-    return found != speakers.end() && found->second.first == ip && found->second.second >= clock.UnixSeconds();
+    return store.IsSpeaker(userId, ip, clock.UnixSeconds());
 }
 
 std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {
@@ -101,7 +103,88 @@ std::optional<std::vector<uint8_t>> Server::OnHttp(std::string_view path, std::s
     limits.NoteProven(ip, now);
     if (!limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000)) return wire::WriteHttpReplies({});
     if (body.size() < wire::HeaderBytes) return wire::WriteHttpReplies({});
-    return wire::WriteHttpReplies(Answer(body, Address{ip, 0}, true));
+    std::vector<std::vector<uint8_t>> replies = Answer(body, Address{ip, 0}, true);
+    // Lines pushed to a player who is reached over HTTP ride along with the next answer to their address.
+    if (const auto pending = pendingOverHttp.find(ip); pending != pendingOverHttp.end()) {
+        for (auto& datagram : pending->second)
+            replies.push_back(std::move(datagram));
+        pendingOverHttp.erase(pending);
+    }
+    return wire::WriteHttpReplies(replies);
+}
+
+void Server::NoteContact(const std::string& userId, const Address& from, bool overHttp) {
+    if (contacts.size() >= MaxContacts && !contacts.contains(userId)) contacts.clear();
+    contacts[userId] = Contact{from, overHttp};
+}
+
+void Server::Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes) {
+    for (auto& [userId, datagram] : pushes) {
+        const auto contact = contacts.find(userId);
+        if (contact == contacts.end()) continue;
+        if (contact->second.overHttp) {
+            auto& queue = pendingOverHttp[contact->second.address.ip];
+            if (queue.size() >= MaxPendingPerAddress) queue.pop_front();
+            queue.push_back(std::move(datagram));
+        } else if (outgoing.size() < MaxOutgoing) {
+            outgoing.emplace_back(contact->second.address, std::move(datagram));
+        }
+    }
+}
+
+std::vector<std::pair<Address, std::vector<uint8_t>>> Server::TakeOutgoing() {
+    const std::lock_guard lock(answering);
+    return std::exchange(outgoing, {});
+}
+
+namespace {
+
+std::string JsonText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char letter : text) {
+        if (letter == '"' || letter == '\\') {
+            quoted += '\\';
+            quoted += letter;
+        } else if (uint8_t(letter) < 0x20) {
+            static constexpr char Digits[] = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += Digits[uint8_t(letter) >> 4];
+            quoted += Digits[uint8_t(letter) & 15];
+        } else {
+            quoted += letter;
+        }
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string Server::TakePushes(const std::string& pushToken) {
+    const std::lock_guard lock(answering);
+    if (pushToken.empty() || pushToken.size() > 256) return "[]";
+    std::vector<std::string> notices;
+    try {
+        store.Begin();
+        for (const std::string& userId : store.UsersWithNotificationToken(pushToken)) {
+            const std::optional<User> user = store.FindUser(userId);
+            for (const auto& [challenge, place] : store.EndedUnnoticed(userId, clock.UnixSeconds())) {
+                if (user && (user->notifications & wire::FriendDataUpdate::ChallengeEnd))
+                    store.AddNotification(userId, challenge.kind, clock.UnixSeconds());
+                store.MarkEndNoticed(place.challengeId, place.slot, place.side);
+            }
+            for (std::string& notice : store.TakeNotifications(userId))
+                notices.push_back(std::move(notice));
+        }
+        store.Commit();
+    } catch (const std::exception& error) {
+        store.Rollback();
+        Log(LogLevel::Error, std::string("taking a device's notices failed: ") + error.what());
+        return "[]";
+    }
+    std::string json = "[";
+    for (size_t index = 0; index < notices.size(); ++index)
+        json += (index ? ",{\"m\":" : "{\"m\":") + JsonText(notices[index]) + "}";
+    return json + "]";
 }
 
 std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> datagram, const Address& from,
@@ -188,6 +271,7 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         store.Begin();
         handler(exchange);
         store.Commit();
+        Deliver(std::move(exchange.pushes));
     } catch (const WireError& error) {
         store.Rollback();
         Log(LogLevel::Debug, std::string("a request that does not read as its layout (") +

@@ -93,6 +93,15 @@ void UdpListener::Receive(int socket) {
     const Address from{ip, ntohs(source.sin_port)};
     for (const auto& reply : server.OnDatagram(std::span(buffer, size_t(received)), from))
         sendto(socket, reply.data(), reply.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), length);
+    // Lines for other players leave from the work port, which their games listen to.
+    for (const auto& [to, datagram] : server.TakeOutgoing()) {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(to.port);
+        if (inet_pton(AF_INET, to.ip.c_str(), &target.sin_addr) != 1) continue;
+        sendto(workSocket >= 0 ? workSocket : socket, datagram.data(), datagram.size(), MSG_DONTWAIT,
+               reinterpret_cast<sockaddr*>(&target), sizeof target);
+    }
 }
 
 void UdpListener::Run() {
