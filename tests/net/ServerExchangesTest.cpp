@@ -132,7 +132,7 @@ protected:
         player = Player("me");
         held = std::make_shared<ChallengeData>();
         held->ID = "team-1";
-        held->Name = "TeamRace";
+        held->Name = "3vs3style";
         held->OwnRecordId = "me";
         held->Version = std::string(GamePlayer::Version);
         held->EndTime = engine::Date::Now().AddDays(1).ToBinary();
@@ -202,7 +202,7 @@ TEST_F(TeamRace, ParallelClaimsEachTakeTheirOwnVerdict) {
     // Of another kind: records find their challenge by kind.
     auto other = std::make_shared<ChallengeData>(*held);
     other->ID = "team-2";
-    other->Name = "WeekendTeam";
+    other->Name = "5vs5";
     other->DuelsNew = {std::make_shared<ChallengeDuelData>(*held->DuelsNew[0])};
     player->CurrentChallenge.push_back(other);
     verdicts = {{"team-1", 3}, {"team-2", 2}};
