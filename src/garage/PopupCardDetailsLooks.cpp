@@ -48,10 +48,6 @@ namespace {
 constexpr float DefaultScrollTime = -1;
 constexpr const char* AuctionDeal = "AUCTION";
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 bool Holds(const std::vector<std::string>& names, const std::string& name) {
     return std::ranges::find(names, name) != names.end();
 }
@@ -131,7 +127,7 @@ bool PopupCardDetails::FindDeal(const std::function<bool(const SpecialDealData&)
         if (leagueTest && !(int(deal->minLeague) <= league && league < int(deal->maxLeague))) continue;
         navigateToDeal = deal->id;
         ui::Show(CardBuySpecialDeal, true);
-        ui::SetText(CardBuySpecialDealText, Text("CARSKININDEAL"));
+        ui::SetText(CardBuySpecialDealText, ui::Localized("CARSKININDEAL"));
         ui::Show(CardBuyHC, false);
         ui::Show(CardBuySC, false);
         return true;
@@ -176,7 +172,7 @@ void PopupCardDetails::UpdateCosmeticButtons(DetailPage page) {
         if (FindDeal([&](const SpecialDealData& deal) { return deal.HasSkin(viewingSkin); }, true)) return;
         if (skin->Exclusive) {
             ui::Show(CardBuySpecialDeal, true);
-            ui::SetText(CardBuySpecialDealText, Text("AUCTIONONLYINAUCTION"));
+            ui::SetText(CardBuySpecialDealText, ui::Localized("AUCTIONONLYINAUCTION"));
             ui::Show(CardBuyHC, false);
             ui::Show(CardBuySC, false);
             navigateToDeal = AuctionDeal;

@@ -25,6 +25,7 @@
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -56,10 +57,6 @@ constexpr int TemplateTiles = 2;
 /// How often the advert check looks again, in seconds.
 constexpr float AdCheckSeconds = 1.0f;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                 const std::string& name) {
     engine::Image* shown = image.Get();
@@ -70,11 +67,6 @@ void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<c
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
     if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
-}
-
-template <class T>
-void SetShownOf(const engine::Ref<T>& component, bool shown) {
-    if (T* alive = component.Get()) alive->GetObject().SetActive(shown);
 }
 
 template <class Enum>
@@ -97,22 +89,22 @@ void RevealSummaryItem::Assign(Data conf) {
     const bool coins = conf->SC > 0;
     if (coins || conf->HC > 0) {
         ShowSprite(Frame, coins ? SCFrameSprite : HCFrameSprite);
-        SetShownOf(IconNormal, true);
+        ui::Show(IconNormal, true);
         ShowSprite(IconNormal, coins ? SCSprite : HCSprite);
-        SetShownOf(Icon, false);
+        ui::Show(Icon, false);
         const int64_t amount = coins ? conf->SC : conf->HC;
         CodeExtensions::SetText(AmountText.Get(), "+" + LHelp::FormatCurrency(doubled ? amount * 2 : amount));
-        SetShownOf(Decoration, false);
+        ui::Show(Decoration, false);
         return;
     }
     const MetaGame* table = Game::metaGame.get();
     const std::string rarity =
         table && table->_Cards ? NameOf(table->_Cards->GetCardSafe(conf->type).Rarity, "Tier1") : "Tier1";
-    SetShownOf(Decoration, true);
+    ui::Show(Decoration, true);
     ShowSprite(Decoration, Game::rarityDecorations, rarity);
     ShowSprite(Frame, Game::rarityBGs, rarity);
-    SetShownOf(IconNormal, false);
-    SetShownOf(Icon, true);
+    ui::Show(IconNormal, false);
+    ui::Show(Icon, true);
     ShowSprite(Icon, Game::cardArt, NameOf(conf->type, "ROOKIE"));
     CodeExtensions::SetText(AmountText.Get(), "x" + std::to_string(doubled ? conf->count * 2 : conf->count));
     if (engine::Image* icon = Icon.Get()) {
@@ -308,13 +300,13 @@ engine::Routine PopupRevealSummary::LayoutFix() {
         if (engine::Graphic* frame = first->Frame.Get()) frame->SetDirty();
         first->GetObject().SetActive(false);
     }
-    SetShownOf(self->Layout, false);
+    ui::Show(self->Layout, false);
     co_await engine::NextFrame{};
     if (!self) co_return;
     if (first) first->GetObject().SetActive(true);
     co_await engine::NextFrame{};
     if (!self) co_return;
-    SetShownOf(self->Layout, true);
+    ui::Show(self->Layout, true);
     if (engine::CanvasGroup* page = self->Page.Get()) page->SetAlpha(1);
     self->StartRoutine(self->AppearAll());
 }
@@ -354,7 +346,7 @@ void PopupRevealSummary::Continue() {
 
 void PopupRevealSummary::WatchAd() {
     if (!AdsManager::IsAvailable(AdsManager::RewardType::AnotherFreeChest)) {
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         return;
     }
     Continue();

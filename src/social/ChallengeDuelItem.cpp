@@ -1,6 +1,7 @@
 #include "social/ChallengeDuelItem.h"
 
 #include "core/Game.h"
+#include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -257,8 +258,11 @@ engine::Routine ChallengeDuelItem::BindPlayer(engine::Ref<engine::RectTransform>
             bindingPlayer[side] = false;
             co_return;
         }
+        // An entry without a plate of its own shows the first default design.
+        std::string design = fresh->Plate;
+        if (design.empty() && !Game::settings().DefaultPlates.empty()) design = Game::settings().DefaultPlates.front();
         engine::Routine spawn = ui::MPBehaviour<>::SpawnResource<NamePlate>(
-            fresh->Plate, [self, side] { return !self || !self->bindingPlayer[side]; });
+            design, [self, side] { return !self || !self->bindingPlayer[side]; });
         while (spawn.Step()) {
             const std::optional<engine::Ref<NamePlate>> made = spawn.Value<engine::Ref<NamePlate>>();
             if (made && made->Get()) {

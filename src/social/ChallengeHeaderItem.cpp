@@ -426,7 +426,9 @@ void ChallengeHeaderItem::Ok() {
 
 engine::Routine ChallengeHeaderItem::OkCo(std::shared_ptr<ChallengeData> record) {
     CloudKit::ClaimedChallenges.push_back(record->ID);
-    const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get(record->Name);
+    // The outcome the player acknowledged; the record may be judged anew while the claim waits.
+    const bool failedWithResult = FailedWithResult(*record);
+    const bool won = !failedWithResult && record->Win();
     SetClaiming(true);
     NotifyProfile();
     Claim claim = StartClaim(record);
@@ -435,8 +437,6 @@ engine::Routine ChallengeHeaderItem::OkCo(std::shared_ptr<ChallengeData> record)
         if (claim.done) break;
         if (verdict) {
             // The refund and the statistics go with the record, so that they count exactly once.
-            const bool failedWithResult = FailedWithResult(*record);
-            const bool won = !failedWithResult && record->Win();
             if (RemoveRecords(record->ID)) {
                 if (failedWithResult)
                     CountRefund();

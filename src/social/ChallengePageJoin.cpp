@@ -38,7 +38,14 @@ bool JoinWaiting() {
     return page && page->Joining;
 }
 
+/// Signed requests wait for a confirmed access token; the servers confirm it once they know the player's own record.
+void MakeSureTheServersKnowThePlayer() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (player && !player->AccessTokenConfirmed && Game::UpdateOwnFriendEntry) Game::UpdateOwnFriendEntry();
+}
+
 void Send(const std::shared_ptr<GameMessage>& request) {
+    MakeSureTheServersKnowThePlayer();
     ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) { network.SendMessage(request, true); });
 }
 

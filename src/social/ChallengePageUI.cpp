@@ -186,7 +186,7 @@ void ChallengePageUI::RenderProcessing(GamePlayer&) {
     shownState = State::Processing;
 }
 
-void ChallengePageUI::RenderMap(GamePlayer&) {
+void ChallengePageUI::RenderMap(GamePlayer& player) {
     EmptyOfferLists();
     Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
     Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
@@ -194,9 +194,9 @@ void ChallengePageUI::RenderMap(GamePlayer&) {
     HideCommonForNonOffers();
     if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
     ui::Show(TotalVS, false);
-    // Debug builds may discard a map match at once; release builds only after the wait of a match not yet
+    // Debug builds may discard a map match at once; release builds only after the wait, while the match has not
     // connected.
-    if (Game::isDebugBuild()) ui::Show(CancelButton, true);
+    ui::Show(CancelButton, Game::isDebugBuild() || (mapWaitDone && !MapChallengeConnected(player)));
     ui::Show(MapChallengeUI, true);
     shownState = State::Map;
 }
@@ -356,15 +356,19 @@ void ChallengePageUI::Assign(Data conf) {
     if (Joining || Claiming) {
         RenderProcessing(player);
     } else {
-        Canceling = false;
+        // One cancel timer runs for the whole stay on the map; every other state starts afresh.
+        if (player.CurrentMapChallenges.empty()) {
+            Canceling = false;
+            mapWaitDone = false;
+        }
         ui::Show(ChallengesProcessing, false);
         ui::Show(CancelButton, false);
         const bool fitsSolo = CurrentViewID >= 0 && size_t(CurrentViewID) < player.CurrentIndividualChallenge.size() &&
                               player.CurrentIndividualChallenge[size_t(CurrentViewID)] &&
                               player.CurrentIndividualChallenge[size_t(CurrentViewID)]->config();
         if (!player.CurrentMapChallenges.empty()) {
+            if (!mapWaitDone) StartRoutine(CancelCo());
             RenderMap(player);
-            StartRoutine(CancelCo());
         } else if (!player.CurrentDailyChallenges.empty() && player.CurrentDailyChallenges.front() &&
                    CurrentView == View::DAILY) {
             RenderDaily(player);
@@ -611,8 +615,12 @@ engine::Routine ChallengePageUI::CancelCo() {
     if (!self || !Canceling) co_return;
     // On the map, a release build offers the cancel only while the match has not connected.
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    const bool onMap = shownState == State::Map;
-    if (!onMap || Game::isDebugBuild() || (player && !MapChallengeConnected(*player))) ui::Show(CancelButton, true);
+    if (shownState == State::Map) {
+        mapWaitDone = true;
+        if (player && !MapChallengeConnected(*player)) ui::Show(CancelButton, true);
+    } else {
+        ui::Show(CancelButton, true);
+    }
     Canceling = false;
 }
 

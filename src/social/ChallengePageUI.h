@@ -214,4 +214,6 @@ private:
     static bool MapChallengeConnected(const GamePlayer&) { return false; }
 
     bool checkingConnection = false;
+    /// The cancel wait of the map state has run out; cleared when the page leaves the map.
+    bool mapWaitDone = false;
 };

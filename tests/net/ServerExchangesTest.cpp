@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "model/Card.h"
+#include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "net/CloudKit.h"
 #include "net/DefaultHandlers.h"
@@ -160,7 +161,9 @@ protected:
         }
         ++updates;
         std::vector<Datagram> parts;
-        for (int id = 0; id < 6; ++id) {
+        const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get(body.challengeType);
+        const int entries = kind ? 2 * kind->CarCount : 0;
+        for (int id = 0; id < entries; ++id) {
             if (updates == 1 && skipOnce.contains(id)) continue;
             const auto [slot, side] = CloudKit::FromID(id);
             wire::ChallengeRace entry;

@@ -1,12 +1,17 @@
 #include "../net/NetworkWorld.h"
 
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
+
 #include "core/LoadingUI.h"
+#include "engine/assets/Templates.h"
 #include "engine/scene/Object.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
 #include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "model/ChallengeTimeLock.h"
+#include "model/MapChallenge.h"
 #include "net/CloudKit.h"
 #include "net/DefaultHandlers.h"
 #include "net/wire/ChallengeMessages.h"
@@ -194,6 +199,7 @@ protected:
     std::vector<wire::ChallengeRace> pushes;
     std::map<std::string, uint8_t> verdicts;
     float rivalTime = 31.25f;
+    std::string kind = "wildcard";
     int claims = 0;
 
     void SetUp() override {
@@ -210,9 +216,16 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return network->NetworkState() == GameNetwork::State::DISCOVERED; }, 10));
         player = Live(std::make_shared<GamePlayer>());
         player->CloudKitID = "me";
-        player->OwnedCards.push_back(std::make_shared<Card>(schema::MetaGame::ROOKIE));
+        player->AccessTokenConfirmed = true;
+        auto rookie = std::make_shared<Card>();
+        rookie->type = schema::MetaGame::ROOKIE;
+        player->OwnedCards.push_back(rookie);
         Game::lowImportantData = std::make_shared<LowImportantData>();
-        page = world.CreateObject("Page")->AddComponent<ChallengePageUI>();
+        auto& templates = world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
+        engine::Object* built = templates.Spawn("challenge/Page");
+        ASSERT_TRUE(built);
+        page = built->GetComponent<ChallengePageUI>();
+        ASSERT_TRUE(page);
         peer->On(Type::ChallengeJoin, [this](const Datagram& request) { return Join(request); });
         peer->On(Type::ChallengeRace, [this](const Datagram& request) { return Race(request); });
     }
@@ -224,13 +237,13 @@ protected:
         NetworkWorld::TearDown();
     }
 
-    static wire::ChallengeRace Record(const std::string& user, int8_t side, float time) {
+    wire::ChallengeRace Record(const std::string& user, int8_t side, float time) const {
         wire::ChallengeRace entry;
         entry.challengeId = "duel-1";
-        entry.challengeType = "wildcard";
+        entry.challengeType = kind;
         entry.userId = user;
         entry.status = 1;
-        entry.timestamp = LHelp::ToTimestamp(engine::Date::Now()) / 1000;
+        entry.timestamp = LHelp::ToTimestamp(engine::Date::Now());
         entry.side = side;
         entry.name = user == "me" ? "Me" : "Rival";
         entry.raceTime = time;
@@ -238,7 +251,7 @@ protected:
     }
     std::vector<Datagram> Join(const Datagram& request) {
         const auto asked = wire::Decode<wire::ChallengeJoin>(request);
-        if (asked.body.challengeName != "wildcard") return {};
+        if (asked.body.challengeName != kind) return {};
         return {wire::Encode(Record("me", -1, 0), asked.weakId, wire::Platform::Other)};
     }
     std::vector<Datagram> Race(const Datagram& request) {
@@ -255,13 +268,27 @@ protected:
             verdict.status = verdicts[body.challengeId];
             return {wire::Encode(verdict, asked.weakId, wire::Platform::Other)};
         }
+        // Every place of the kind: the player's and the rival's in slot 0, the others still free.
         const float own = pushes.empty() ? 0.0f : pushes.back().raceTime;
-        return {wire::Encode(Record("me", -1, own), asked.weakId, wire::Platform::Other),
-                wire::Encode(Record("rival", 1, rivalTime), asked.weakId, wire::Platform::Other)};
+        std::vector<Datagram> parts;
+        for (int32_t slot = 0; slot < ChallengeConfig::Get(kind)->CarCount; ++slot)
+            for (const int8_t side : {int8_t(-1), int8_t(1)}) {
+                wire::ChallengeRace place = slot > 0   ? Record("", side, 0)
+                                            : side < 0 ? Record("me", side, own)
+                                                       : Record("rival", side, rivalTime);
+                place.slot = uint8_t(slot);
+                parts.push_back(wire::Encode(place, asked.weakId, wire::Platform::Other));
+            }
+        return parts;
     }
 
+    /// The chest reveal, which draws its chest's model.
+    PopupRevealCard* AddReveal() {
+        engine::RenderWorld::Install(world, engine::graphicstest::SharedGraphicsPointer());
+        return world.CreateObject("Reveal")->AddComponent<PopupRevealCard>();
+    }
     std::shared_ptr<ChallengeData> Joined() {
-        page->Join(ChallengeConfig::Get("wildcard"), "");
+        page->Join(ChallengeConfig::Get(kind), "");
         EXPECT_TRUE(RunUntil([&] { return ChallengePageUI::CurrentView == View::CHALLENGE && !page->Joining; }, 20));
         EXPECT_EQ(player->CurrentChallenge.size(), 1u);
         return player->CurrentChallenge.empty() ? nullptr : player->CurrentChallenge.front();
@@ -284,7 +311,10 @@ protected:
         record.UpdatedAfterEnd = false;
         engine::Routine update = bridge->ChallengeUpdateData(record.shared_from_this(), false);
         ASSERT_TRUE(RunUntil([&] { return !update.Step(); }, 20));
+        record.EndTime = GamePlayer::Now(true).AddSeconds(-1).ToBinary();
         RowsCatchUp(record);
+        // The page renders on every change and judges the record anew.
+        ui::MPBehaviour<GamePlayer>::NotifyChange(player);
     }
 };
 
@@ -316,7 +346,7 @@ TEST_F(ChallengeFlow, AJoinedWildCardIsRacedOnItsOwnTrackPostedWonAndItsChestCla
     EXPECT_EQ(ChallengeHeaderItem::OutcomeOf(*record, *ChallengeConfig::Get("wildcard")),
               ChallengeHeaderItem::Outcome::Win);
 
-    auto* reveal = world.CreateObject("Reveal")->AddComponent<PopupRevealCard>();
+    PopupRevealCard* reveal = AddReveal();
     verdicts["duel-1"] = 3;
     ChallengePageUI::StartOnHub(ChallengeHeaderItem::CollectRewardCo(record));
     ChallengePageUI::StartOnHub(ChallengeHeaderItem::CollectRewardCo(record));
@@ -332,9 +362,10 @@ TEST_F(ChallengeFlow, TheWinChestIsTheClaimedRecordsKindsWhateverTheHeaderShowsM
     ASSERT_TRUE(record);
     rivalTime = 0;
     Finish(*record);
-    record->Duels[0]->Result = 20;
+    record->MyDuelData()->Result = 20;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player);
     ASSERT_TRUE(record->Win()) << "the rival never raced";
-    auto* reveal = world.CreateObject("Reveal")->AddComponent<PopupRevealCard>();
+    PopupRevealCard* reveal = AddReveal();
     auto* header = world.CreateObject("Header")->AddComponent<ChallengeHeaderItem>();
     ChallengePageUI::StartOnHub(ChallengeHeaderItem::CollectRewardCo(record));
     // The page is rebuilt on another kind before the servers answer.
@@ -347,11 +378,16 @@ TEST_F(ChallengeFlow, TheWinChestIsTheClaimedRecordsKindsWhateverTheHeaderShowsM
 }
 
 TEST_F(ChallengeFlow, AFailedRunIsRefundedOnceHoweverOftenOkIsPressedOrTheGameRestarted) {
+    // Two cars a side: the player raced, nobody else did by the end, so the challenge failed with a result.
+    kind = "2vs2";
     const std::shared_ptr<ChallengeData> record = Joined();
     ASSERT_TRUE(record);
-    record->DuelsNew[0]->Result = 30;
-    record->Duels[0]->Result = 30;
-    record->Error = true;
+    rivalTime = 0;
+    engine::Routine push = bridge->ChallengePushResult(30, 30, nullptr, {});
+    push.Step();
+    ASSERT_TRUE(RunUntil([&] { return !pushes.empty(); }, 20));
+    Finish(*record);
+    ASSERT_TRUE(record->Error) << "the page marks it failed";
     const int64_t coins = player->SoftCurrency;
     const int64_t refund = Game::settings().ChallengeProblemRefundSoftCurrency;
     ASSERT_GT(refund, 0);
@@ -361,7 +397,11 @@ TEST_F(ChallengeFlow, AFailedRunIsRefundedOnceHoweverOftenOkIsPressedOrTheGameRe
     ChallengePageUI::StartOnHub(ChallengeHeaderItem::OkCo(record));
     RunFrames(30);
     EXPECT_EQ(player->SoftCurrency, coins) << "nothing is credited before the servers answer";
+    // The quit: routines, queued requests and the bridge's memory are gone; the profile keeps the record.
     ChallengePageUI::StopHubRoutines();
+    network->ClearMessages();
+    bridge->ChallengeClaimRewardState.clear();
+    record->UpdateLocked = false;
     peer->UdpSilent = false;
     verdicts["duel-1"] = 2;
     ChallengePageUI::StartOnHub(ChallengeHeaderItem::OkCo(record));
@@ -378,7 +418,9 @@ TEST_F(ChallengeFlow, AWinOfAKindWithoutRewardEndsWithOkAndCountsAsWon) {
     ASSERT_TRUE(record);
     rivalTime = 0;
     Finish(*record);
-    record->Duels[0]->Result = 20;
+    record->MyDuelData()->Result = 20;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    ASSERT_TRUE(record->Win());
     const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get("wildcard");
     kind->HasReward = false;
     verdicts["duel-1"] = 2;
@@ -446,15 +488,22 @@ TEST_F(ChallengeFlow, AReplacedPlayersOkLocksTheKindUntilTheChallengesEnd) {
 }
 
 TEST_F(ChallengeFlow, InReleaseBuildsTheMapShowsItsCancelOnlyAfterTheWait) {
-    auto* cancel = world.CreateObject("Cancel");
-    cancel->SetActive(false);
-    page->CancelButton = engine::Ref<engine::Object>(cancel);
-    page->shownState = ChallengePageUI::State::Map;
-    page->StartRoutine(page->CancelCo());
-    RunUntil([] { return false; }, 60);
-    EXPECT_FALSE(cancel->ActiveSelf()) << "a minute is not the wait";
-    RunUntil([] { return false; }, 61);
-    EXPECT_TRUE(cancel->ActiveSelf());
+    player->CurrentMapChallenges.push_back(std::make_shared<MapChallenge>());
+    page->Assign(player);
+    ASSERT_EQ(page->shownState, ChallengePageUI::State::Map);
+    ASSERT_TRUE(page->CancelButton);
+    EXPECT_FALSE(page->CancelButton->ActiveSelf());
+    // Renders come every second or so; none may hide what the wait has shown, nor show it early.
+    for (int second = 0; second < 60; ++second) {
+        RunUntil([] { return false; }, 1);
+        ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    }
+    EXPECT_FALSE(page->CancelButton->ActiveSelf()) << "a minute is not the wait";
+    for (int second = 0; second < 61; ++second) {
+        RunUntil([] { return false; }, 1);
+        ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    }
+    EXPECT_TRUE(page->CancelButton->ActiveSelf());
 }
 
 } // namespace
