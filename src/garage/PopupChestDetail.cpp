@@ -332,6 +332,8 @@ void PopupChestDetail::Assign(Data conf) {
             ShowActions({&SpecialDealDiscount});
             ui::SetText(SpecialDealDiscountPrice, TextOf(deal->PriceText));
             ui::SetText(SpecialDealFullPrice, TextOf(deal->FullPrice));
+            // Where no store names a price there is no old price to strike through either.
+            ui::Show(SpecialDealFullPrice, !TextOf(deal->FullPrice).empty());
             ui::SetText(SpecialDealDiscountAmount, TextOf(deal->DiscountText));
         } else if (deal) {
             ShowActions({&SpecialDeal});
