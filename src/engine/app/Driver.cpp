@@ -8,7 +8,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <mutex>
+#include <random>
 #include <sstream>
 
 namespace engine {
@@ -55,6 +57,21 @@ int FramesFor(float seconds) {
     return int(std::lround(double(seconds) / double(Driver::FrameSeconds)));
 }
 
+/// The centres of the tappable controls among the lines of a screen description ("PATH X Y W H control").
+std::vector<glm::vec2> ControlCentres(const std::vector<std::string>& lines) {
+    std::vector<glm::vec2> centres;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.size() < 6 || words.back() != "control") continue;
+        float box[4] = {};
+        bool read = true;
+        for (size_t i = 0; i < 4; ++i)
+            read = read && ParseNumber(words[words.size() - 5 + i], box[i]);
+        if (read) centres.push_back({box[0] + box[2] / 2, box[1] + box[3] / 2});
+    }
+    return centres;
+}
+
 } // namespace
 
 struct Driver::LogCopy {
@@ -97,8 +114,10 @@ int Driver::Run(std::istream& script) {
 }
 
 void Driver::Frames(int count) {
-    for (int i = 0; i < count && !killed && !world.QuitRequested(); ++i)
+    for (int i = 0; i < count && !killed && !world.QuitRequested(); ++i) {
         world.Frame(FrameSeconds);
+        ++framesRun;
+    }
 }
 
 std::string Driver::Until(const std::function<bool()>& condition, float seconds, std::string_view what) {
@@ -131,6 +150,101 @@ std::string Driver::Tap(glm::vec2 pixels) {
     ports.Pointer(pixels, false);
     Frames(1);
     held = false;
+    return {};
+}
+
+std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative) {
+    if (!ports.Pointer || !ports.DescribeUi) return "monkey: this build has no pointer or screen to look at";
+    constexpr float NoWayOutSeconds = 180;
+    constexpr float DriveAfterSeconds = 4;
+    std::mt19937 random(seed);
+    auto chance = [&](float below) { return std::uniform_real_distribution<float>(0, 1)(random) < below; };
+    auto between = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    std::deque<std::string> recent;
+    auto did = [&](std::string action) {
+        recent.push_back(std::move(action));
+        if (recent.size() > 12) recent.pop_front();
+    };
+    auto failure = [&](const std::string& what) {
+        std::string text = fmt::format("monkey {}: {}; its last actions:", seed, what);
+        for (const std::string& action : recent)
+            text += "\n    " + action;
+        return text;
+    };
+    const int errorsBefore = Log::ErrorCount();
+    const int limit = FramesFor(seconds);
+    int spent = 0, actions = 0, taps = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
+    bool driving = false;
+    while (spent < limit && !killed && !world.QuitRequested()) {
+        const int before = framesRun;
+        const std::vector<glm::vec2> controls = ControlCentres(ports.DescribeUi());
+        const glm::vec2 screen = [&] {
+            glm::vec2 largest{540, 960};
+            for (const glm::vec2& centre : controls)
+                largest = glm::max(largest, centre);
+            return largest;
+        }();
+        const bool wantDrive = uncontrolled > FramesFor(DriveAfterSeconds);
+        if (ports.Autodrive && wantDrive != driving) {
+            ports.Autodrive(wantDrive);
+            driving = wantDrive;
+            did(wantDrive ? "autodrive on" : "autodrive off");
+        }
+        const float pick = between(0, 1);
+        if (!controls.empty() && pick < 0.6f) {
+            const glm::vec2 at = controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(random)];
+            did(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));
+            Tap(at);
+            ++taps;
+        } else if (pick < 0.7f) {
+            const glm::vec2 at{between(0, screen.x), between(0, screen.y)};
+            did(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));
+            Tap(at);
+            ++taps;
+        } else if (pick < 0.78f) {
+            const glm::vec2 from{between(0, screen.x), between(0, screen.y)};
+            const glm::vec2 to{between(0, screen.x), between(0, screen.y)};
+            const float time = between(0.1f, 1.0f);
+            did(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f} {:.2f}", from.x, from.y, to.x, to.y, time));
+            Execute(fmt::format("drag {} {} {} {} {}", from.x, from.y, to.x, to.y, time));
+        } else if (pick < 0.84f && ports.Key) {
+            did("key Escape");
+            Execute("key Escape");
+        } else if (pick < 0.86f && ports.AdvanceWallClock) {
+            // A pause in the background, now and then a long one that moves the day on.
+            const float away = chance(0.25f) ? between(3600, 30 * 3600) : between(5, 600);
+            did(fmt::format("skip {:.0f}", away));
+            Execute(fmt::format("skip {}", away));
+            ++jumps;
+        } else {
+            const float rest = between(0.2f, 3.0f);
+            did(fmt::format("wait {:.1f}", rest));
+            Frames(FramesFor(rest));
+        }
+        ++actions;
+        const int frames = std::max(1, framesRun - before);
+        spent += frames;
+        uncontrolled = controls.empty() ? uncontrolled + frames : 0;
+        longestUncontrolled = std::max(longestUncontrolled, uncontrolled);
+        if (Log::ErrorCount() > errorsBefore) return failure("an error was logged (see above)");
+        if (float(uncontrolled) * FrameSeconds > NoWayOutSeconds)
+            return failure(fmt::format("no control showed for {:.0f} s", NoWayOutSeconds));
+        if (ports.Profile && !nonNegative.empty() && actions % 10 == 0) {
+            const std::string profile = ports.Profile();
+            for (const std::string& field : nonNegative) {
+                const std::optional<std::string> value = ValueAt(profile, field);
+                float number = 0;
+                if (value && ParseNumber(*value, number) && number < 0)
+                    return failure(fmt::format("the profile's {} is {}", field, *value));
+            }
+        }
+    }
+    if (driving && ports.Autodrive) ports.Autodrive(false);
+    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps over {:.0f} s; longest stretch without a "
+                       "control {:.1f} s\n",
+                       seed, actions, taps, jumps, float(spent) * FrameSeconds,
+                       float(longestUncontrolled) * FrameSeconds);
+    out.flush();
     return {};
 }
 
@@ -290,6 +404,13 @@ std::string Driver::Execute(std::string_view line) {
         if (!found) return fmt::format("the profile has no {}", words[1]);
         if (*found != words[2]) return fmt::format("the profile's {} is {}, not {}", words[1], *found, words[2]);
         return {};
+    }
+    if (command == "monkey") {
+        float seed = 0;
+        float seconds = 0;
+        if (!number(1, seed) || seed < 0 || !number(2, seconds) || seconds <= 0)
+            return "usage: monkey SEED SECONDS [FIELD...]";
+        return Monkey(uint32_t(seed), seconds, std::vector<std::string>(words.begin() + 3, words.end()));
     }
     if (command == "kill") {
         killed = true;

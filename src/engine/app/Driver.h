@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -62,6 +63,10 @@ private:
     std::string Tap(glm::vec2 pixels);
     /// Runs frames until a log line holding `text` was written after the last line an earlier wait matched.
     std::string UntilLogged(const std::string& text, float seconds);
+    /// A seeded random player for `seconds` of game time: taps on controls and anywhere, drags, Escape, pauses with
+    /// clock jumps, the car driven whenever no control is offered. Fails on a logged error, on a profile field of
+    /// `nonNegative` below zero, or when no control shows for three minutes; the failure names its last actions.
+    std::string Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative);
 
     /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
     struct LogCopy;
@@ -73,6 +78,8 @@ private:
     glm::vec2 pointer{0.0f};
     bool held = false;
     std::shared_ptr<LogCopy> logged;
+    /// Frames run by commands that step the game frame by frame.
+    int framesRun = 0;
     /// The first log line that "until-log" has not yet looked past.
     size_t logCursor = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace engine;
@@ -104,6 +105,39 @@ TEST(Driver, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
     std::istringstream never("until-log 1 Picked server\n");
     EXPECT_EQ(driver.Run(never), 1);
     Log::SetMinimumLevel(level);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNamingItsLastActions) {
+    World world;
+    DriverPorts ports;
+    std::vector<glm::vec2> presses;
+    bool down = false;
+    ports.Pointer = [&](glm::vec2 at, bool held) {
+        if (held && !down) presses.push_back(at);
+        down = held;
+    };
+    ports.DescribeUi = [] {
+        return std::vector<std::string>{"Canvas/Title 10 10 200 40 Garage", "Canvas/Buy 100 500 200 80 control",
+                                        "Canvas/Sold 100 700 200 80 disabled"};
+    };
+    int gold = 5;
+    ports.Profile = [&] { return "{\"Gold\":" + std::to_string(gold) + "}"; };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    EXPECT_EQ(driver.Execute("monkey 3 20 Gold"), "");
+    EXPECT_NE(out.str().find("monkey 3: "), std::string::npos) << out.str();
+    const auto onBuy = std::count(presses.begin(), presses.end(), glm::vec2(200, 540));
+    EXPECT_GT(onBuy, int(presses.size()) / 3) << "most touches go to the one control, at its centre";
+    EXPECT_EQ(std::count(presses.begin(), presses.end(), glm::vec2(200, 740)), 0) << "never on a disabled one";
+
+    gold = -1;
+    const std::string failed = driver.Execute("monkey 3 20 Gold");
+    EXPECT_NE(failed.find("the profile's Gold is -1"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
 }
 
 } // namespace
