@@ -1,4 +1,5 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
+#include "core/Edition.h"
 #include "core/Game.h"
 #include "core/ServerExport.h"
 #include "engine/app/Application.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
         // none of its own unless it hosts, and looks at the settings' address, where no game's own server listens:
         // a journey does not meet whatever server happens to run on this machine.
         GameNetwork::ServerChoice = options->Server;
+        GameNetwork::DatagramsBlocked = options->UdpBlocked;
+        GameNetwork::LoopbackAddress = options->LocalAddress;
+        Edition::Choice = options->Edition;
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
         const bool host = options->Host;

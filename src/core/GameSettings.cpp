@@ -1,5 +1,6 @@
 #include "core/GameSettings.h"
 
+#include "core/Edition.h"
 #include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/animation/CurveFields.h"
@@ -65,16 +66,18 @@ constexpr int32_t DebugChallengeAboutToEndSeconds = 60;
 RECORD(GameSettings,
        FIELDS(CNVersion, CNVersionWithIAP, CNVersionReview, AppStoreId, AppStoreIdIAPDisabled, PromotionCode,
               AttributionToken, AttributionTokenIAPDisabled, ServerAddress, HTTPServerAddress, ServerAddressIAPDisabled,
-              HTTPServerAddressIAPDisabled, DefaultLanguange, LanguageMap, LanguageSettings, EmptyFont, MainFont,
-              AsianFontUnfriendlyLanguages, AsianUnfriendlyFonts, DefaultPlates, TimIconClickCurve, TimIconScaleCurve,
-              PopupVerticalAppear, PopupOverlayFadeIn, PopupOverlayFadeOut, UpgradeIconJumping, SinkEffectScale,
-              SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset, maxCameraOffsetScale, maxCameraLookahead,
-              smoothTime, cameraFlipTreshold, camerDynamicOffsetScale, maxEndCameraAngle, cameraDynamicOffset,
-              cameraFlippedOffset, endCameraOffset, endCameraAngleOffset, VSScreenLateTime, fxChangeEnvironmentShake,
-              FlickerColor, CurrencyHLColor, OverdriveTrailGradient, Challenges, ChallengeMinTrackLength,
-              ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency, IndividualChallenges, StylePointsPerSecond,
-              StylePoseTreshold, StyleComboTime, StylePoseEffect, StyleSpeedEffect, StyleTimeEffect, DailyChallenge,
-              seasonLeagues, TrophyHunt, Milestones, AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2,
+              HTTPServerAddressIAPDisabled, WebhookHost, SupportHookToken, SupportHookTokenCN, SupportIAPHookToken,
+              SupportIAPHookTokenCN, PurchasesHookToken, SpecialDealsHookToken, DefaultLanguange, LanguageMap,
+              LanguageSettings, EmptyFont, MainFont, AsianFontUnfriendlyLanguages, AsianUnfriendlyFonts, DefaultPlates,
+              TimIconClickCurve, TimIconScaleCurve, PopupVerticalAppear, PopupOverlayFadeIn, PopupOverlayFadeOut,
+              UpgradeIconJumping, SinkEffectScale, SinkEffectAlpha, DistanceToEndCurve, maxCameraOffset,
+              maxCameraOffsetScale, maxCameraLookahead, smoothTime, cameraFlipTreshold, camerDynamicOffsetScale,
+              maxEndCameraAngle, cameraDynamicOffset, cameraFlippedOffset, endCameraOffset, endCameraAngleOffset,
+              VSScreenLateTime, fxChangeEnvironmentShake, FlickerColor, CurrencyHLColor, OverdriveTrailGradient,
+              Challenges, ChallengeMinTrackLength, ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency,
+              IndividualChallenges, StylePointsPerSecond, StylePoseTreshold, StyleComboTime, StylePoseEffect,
+              StyleSpeedEffect, StyleTimeEffect, DailyChallenge, seasonLeagues, TrophyHunt, Milestones,
+              AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2,
               SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal, InterstitialConfigCN, ZoneUnlocks,
               RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
               RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
@@ -84,8 +87,8 @@ RECORD(GameSettings,
               AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
-              Auctions, PartsConfig, ProfileHashSalt));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, OPTIONAL(CommunityLinkPrefix),
+              ActiveMapChallenge, MapChallengeSettings, Auctions, PartsConfig, ProfileHashSalt, FriendLinkSalt));
 
 namespace {
 
@@ -101,6 +104,8 @@ std::shared_ptr<GameSettings> GameSettings::Prepare() {
     std::shared_ptr<GameSettings> shipped = assets ? assets->Load<GameSettings>(SettingsAssetName) : nullptr;
     if (!shipped) throw engine::DataError(fmt::format("the settings asset \"{}\" is missing", SettingsAssetName));
     std::shared_ptr<GameSettings> copy = core::CloneSettings(*shipped);
+    // The edition decides the scaling below, so it is chosen first.
+    Edition::Apply(*copy);
     // Scaling writes into the nested settings that hold currency amounts: give the copy its own.
     if (copy->LuckyWheelConfigs)
         copy->LuckyWheelConfigs = engine::Asset<::LuckyWheelConfigs>(copy->LuckyWheelConfigs.Name(),

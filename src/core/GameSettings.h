@@ -56,6 +56,12 @@ public:
     std::string HTTPServerAddress;
     std::string ServerAddressIAPDisabled;
     std::string HTTPServerAddressIAPDisabled;
+    /// The team chat's webhook service ("https://host"), to which reports are posted; empty: reports stay here.
+    std::string WebhookHost;
+    /// Channel tokens of the webhooks: support (32 hexadecimal digits) by edition, with and without the purchase
+    /// flag; purchases and special deals (hexadecimal in groups of 8-4-4-4-12). Empty: that channel is not posted to.
+    std::string SupportHookToken, SupportHookTokenCN, SupportIAPHookToken, SupportIAPHookTokenCN;
+    std::string PurchasesHookToken, SpecialDealsHookToken;
     /// Saves and the server files depend on this spelling.
     schema::Localization::Lang DefaultLanguange = schema::Localization::English;
     std::vector<std::shared_ptr<LanguageMapping>> LanguageMap;
@@ -145,10 +151,15 @@ public:
     float TapRaceButtonDelay = 5.0f;
     int32_t MaxFriendCount = 30;
     int32_t PlateConversionGems = 0; ///< Scaled as gems.
+    /// Start of the links of the game's community chat: a news item with such a link wears the community plate.
+    std::string CommunityLinkPrefix;
     int32_t ActiveMapChallenge = 0;
     std::vector<std::shared_ptr<::MapChallengeSettings>> MapChallengeSettings;
     std::vector<engine::Asset<AuctionData>> Auctions;
     engine::Asset<::PartsConfig> PartsConfig;
+    /// Mixed into the check code of every friend link: 30 printable characters, the same in every build that
+    /// exchanges links, so it never changes.
+    std::string FriendLinkSalt;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
     mutable std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;

@@ -2,6 +2,7 @@
 // every type: a banded box with corner caps and a lock plate, and a rounded lid whose origin is its hinge on the
 // back edge, so that turning the lid's object about x opens it. Each type has its own paint, bands and trim.
 // Flat-shaded with vertex colours, a few hundred triangles in all: the chest is seen close, but on every popup.
+#include "engine/graphics/FlatMeshBuilder.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshMakers.h"
 #include "engine/math/Vector.h"
@@ -88,56 +89,7 @@ constexpr float BandInset = 0.34f;
 constexpr float Bulge = 0.025f;
 constexpr float CornerCap = 0.12f;
 
-/// Collects flat triangles, each with its own vertices, turned to face away from a point inside the shape.
-class FlatMesh {
-public:
-    void Triangle(Vec3 a, Vec3 b, Vec3 c, Color32 colour, Vec3 inside) {
-        Vec3 normal = glm::cross(b - a, c - a);
-        if (glm::dot(normal, (a + b + c) / 3.0f - inside) < 0) {
-            std::swap(b, c);
-            normal = -normal;
-        }
-        normal = glm::normalize(normal);
-        for (const Vec3& corner : {a, b, c}) {
-            indices.push_back(uint32_t(positions.size()));
-            positions.push_back(corner);
-            normals.push_back(normal);
-            colours.push_back(colour);
-        }
-    }
-    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color32 colour, Vec3 inside) {
-        Triangle(a, b, c, colour, inside);
-        Triangle(a, c, d, colour, inside);
-    }
-    /// An axis-aligned box between two corners.
-    void Box(Vec3 low, Vec3 high, Color32 colour) {
-        const Vec3 centre = (low + high) * 0.5f;
-        const Vec3 p[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z}, {high.x, high.y, low.z},
-                           {low.x, high.y, low.z},   {low.x, low.y, high.z}, {high.x, low.y, high.z},
-                           {high.x, high.y, high.z}, {low.x, high.y, high.z}};
-        Quad(p[0], p[1], p[2], p[3], colour, centre);
-        Quad(p[5], p[4], p[7], p[6], colour, centre);
-        Quad(p[4], p[0], p[3], p[7], colour, centre);
-        Quad(p[1], p[5], p[6], p[2], colour, centre);
-        Quad(p[3], p[2], p[6], p[7], colour, centre);
-        Quad(p[4], p[5], p[1], p[0], colour, centre);
-    }
-    std::shared_ptr<engine::Mesh> Finish(std::string_view name) {
-        auto mesh = std::make_shared<engine::Mesh>();
-        mesh->Name = std::string(name);
-        mesh->SetPositions(std::move(positions));
-        mesh->SetNormals(std::move(normals));
-        mesh->SetColors(std::move(colours));
-        mesh->SetIndices(std::move(indices));
-        return mesh;
-    }
-
-private:
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<Color32> colours;
-    std::vector<uint32_t> indices;
-};
+using engine::FlatMeshBuilder;
 
 Color32 Darker(Color32 colour, float factor) {
     return {uint8_t(float(colour.R) * factor), uint8_t(float(colour.G) * factor), uint8_t(float(colour.B) * factor),
@@ -145,7 +97,7 @@ Color32 Darker(Color32 colour, float factor) {
 }
 
 /// A heap of gold inside the box: a low faceted mound with a few coins standing proud of it.
-void Treasure(FlatMesh& mesh, float floor, float halfWidth, float halfDepth) {
+void Treasure(FlatMeshBuilder& mesh, float floor, float halfWidth, float halfDepth) {
     constexpr int Facets = 10;
     const Vec3 peak{0, floor + 0.36f, 0};
     const Vec3 inside{0, floor - 1.0f, 0};
@@ -167,7 +119,7 @@ void Treasure(FlatMesh& mesh, float floor, float halfWidth, float halfDepth) {
 
 /// The box: body, a darker rim under the lid, two upright bands, corner caps, a lock plate with its jewel.
 std::shared_ptr<engine::Mesh> Base(std::string_view name, const ChestPaint& paint) {
-    FlatMesh mesh;
+    FlatMeshBuilder mesh;
     const float halfWidth = Width * 0.5f;
     const float halfDepth = Depth * 0.5f;
     // Four walls around a dark inside, so that an open lid shows the treasure heaped in it.
@@ -224,7 +176,7 @@ Vec3 ArchPoint(int step, float x, float grow) {
 
 /// The arched lid, its origin on the hinge: painted shell, the two bands running over it, the latch at the front.
 std::shared_ptr<engine::Mesh> Lid(std::string_view name, const ChestPaint& paint) {
-    FlatMesh mesh;
+    FlatMeshBuilder mesh;
     const float halfWidth = Width * 0.5f + Bulge;
     const Vec3 inside{0, LidRise * 0.3f, -Depth * 0.5f};
     auto shell = [&](float from, float to, float grow, Color32 colour) {

@@ -1,6 +1,7 @@
 #include "meta/BBConfig.h"
 #include "engine/base/Contains.h"
 
+#include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
@@ -9,8 +10,12 @@
 #include "ui/WidgetLinks.h"
 
 #include <algorithm>
+#include <cctype>
 
-RECORD(BBConfig, FIELDS(BannedPlates, BannedSkins, BannedSmokes));
+RECORD(BBMode, FIELDS(Type, MinAge, MaxIAPPerMonth, MaxIAPAtOnce, MaxTimePerDay, MaxTimePerWEDay, MaxTimePerMonth,
+                      AllowedSinceHour, AllowedUntilHour, AllowedPacksDaily));
+RECORD(BBMockProfile, FIELDS(login, password, profile));
+RECORD(BBConfig, FIELDS(Modes, MockProfiles, Localizations, BannedPlates, BannedSkins, BannedSmokes));
 
 namespace {
 
@@ -29,6 +34,12 @@ std::vector<std::shared_ptr<Row>> Keep(const std::vector<std::shared_ptr<Row>>& 
     return kept;
 }
 
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char letter) { return char(std::toupper(letter)); });
+    return text;
+}
+
 } // namespace
 
 const BBConfig& BBConfig::Instance() {
@@ -38,6 +49,22 @@ const BBConfig& BBConfig::Instance() {
     // The assets keep what they loaded, so the file is read once per set of assets.
     std::shared_ptr<BBConfig> shipped = assets->Load<BBConfig>(ResourceName);
     return shipped ? *shipped : empty;
+}
+
+std::string BBConfig::GetLoc(const std::string& key) const {
+    const std::string wanted = Upper(key);
+    for (const ui::StringPair& entry : Localizations) {
+        if (Upper(entry.key) != wanted) continue;
+        if (entry.value.empty() && Game::isDebugBuild()) break;
+        return entry.value;
+    }
+    return wanted;
+}
+
+const BBMode* BBConfig::GetMode(BBModeType type) const {
+    for (const std::shared_ptr<BBMode>& mode : Modes)
+        if (mode && mode->Type == type) return mode.get();
+    return nullptr;
 }
 
 bool BBConfig::IsBannedPlate(const std::string& plate) const {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ui/StringLists.h"
+
+#include <boost/describe/enum.hpp>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +13,47 @@ class SkinData;
 class SmokeData;
 class SpecialDealData;
 
-/// The compliance list of the Chinese edition's review build: plate designs, skins and smokes it must not show.
+/// The age modes of the Chinese edition's play limits; stored as numbers.
+enum class BBModeType : int32_t { GUEST = 0, CHILD = 1, TEEN = 2, YOUNG = 3, ADULT = 4 };
+BOOST_DESCRIBE_ENUM(BBModeType, GUEST, CHILD, TEEN, YOUNG, ADULT)
+
+/// The limits of one age mode. Money is in yuan, times in seconds, hours of the local day.
+class BBMode {
+public:
+    BBModeType Type = BBModeType::GUEST;
+    int32_t MinAge = 0;          ///< Whole years from which the mode applies.
+    float MaxIAPPerMonth = -1;   ///< Below 0: no limit.
+    float MaxIAPAtOnce = -1;     ///< Below 0: no limit.
+    int32_t MaxTimePerDay = 0;   ///< Monday to Friday; 0 or less: no limit.
+    int32_t MaxTimePerWEDay = 0; ///< Saturday and Sunday; 0 or less: no limit.
+    int32_t MaxTimePerMonth = 0; ///< 0 or less: no limit.
+    /// First and last hour (0-23, the last one whole) in which play is allowed; the window holds only when both are
+    /// 1 or more.
+    int32_t AllowedSinceHour = 0, AllowedUntilHour = 0;
+    int32_t AllowedPacksDaily = 5; ///< Chests bought or sped up per day.
+};
+
+/// A prepared account of the review build: its login, its password as a salted slow hash, and the profile it opens.
+class BBMockProfile {
+public:
+    std::string login;
+    std::string password;
+    /// The asset name of the profile's JSON (under settings/).
+    std::string profile;
+};
+
+/// The compliance asset of the Chinese edition: the age modes and their limits, the texts of its notices, the
+/// prepared accounts of its review build, and the plate designs, skins and smokes the review build must not show.
 /// Ships as "settings/BBConfig"; skins, smokes and special deals holding a listed name are hidden in that build.
 class BBConfig {
 public:
     static constexpr const char* ResourceName = "settings/BBConfig";
+
+    /// One entry per mode; entry 0 is the default.
+    std::vector<std::shared_ptr<BBMode>> Modes;
+    std::vector<std::shared_ptr<BBMockProfile>> MockProfiles;
+    /// The notices' texts by key.
+    std::vector<ui::StringPair> Localizations;
 
     std::vector<std::string> BannedPlates;
     std::vector<std::string> BannedSkins;
@@ -20,6 +61,12 @@ public:
 
     /// The shipped list of the current world's assets; an empty list where there are no assets.
     static const BBConfig& Instance();
+
+    /// The text of a key, matched without regard to case; the key itself in upper case when there is none (also,
+    /// in debug builds, when its text is empty), which is how composed texts pass through a notice.
+    std::string GetLoc(const std::string& key) const;
+    /// The first mode of that type; null when the asset has none.
+    const BBMode* GetMode(BBModeType type) const;
 
     bool IsBannedPlate(const std::string& plate) const;
     bool IsBannedSkin(const std::string& skin) const;

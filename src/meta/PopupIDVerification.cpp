@@ -13,6 +13,8 @@
 COMPONENT(PopupIDVerification, BASE(ui::MPBehaviour<>),
           FIELDS(popup, Title, Message, OPTIONAL(LoginGroup), OPTIONAL(IdentityGroup)), HANDLERS(OnClose));
 
+bool PopupIDVerification::IDVerificationDone = false;
+
 bool PopupIDVerification::ShouldHaveVerification() {
     const GameSettings& settings = Game::settings();
     if (!settings.CNVersion || !settings.CNVersionWithIAP || !Game::gamePlayer) return false;
@@ -21,6 +23,7 @@ bool PopupIDVerification::ShouldHaveVerification() {
 
 void PopupIDVerification::Assign(Data conf) {
     ui::MPBehaviour<std::string>::Assign(conf);
+    popup.HideDelegate = [] { IDVerificationDone = true; };
     const bool identity = conf == IdentityPage;
     if (engine::Object* group = LoginGroup.Get()) group->SetActive(!identity);
     if (engine::Object* group = IdentityGroup.Get()) group->SetActive(identity);

@@ -24,6 +24,8 @@ public:
 
     static constexpr const char* LoginPage = "LOGIN";
     static constexpr const char* IdentityPage = "IDVerification";
+    /// The popup was closed once in this run: the play limits count from then on.
+    static bool IDVerificationDone;
 
     ui::Singleton<PopupIDVerification> Singleton{*this};
     PopupIDVerificationPopup popup{*this};

@@ -12,5 +12,7 @@ RECORD(AdSpecialDealData,
        FIELDS(Type, State, SelectedReward, Rewards, CooldownEnd, AdWatchCooldownEnd, MainReward, WatchedAds));
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(MapChallenge);
-RECORD(IDVer);
-RECORD(SpecialDealLog);
+RECORD(IDVer,
+       FIELDS(status, msg, idCard, name, sex, area, province, city, prefecture, birthday, addrCode, lastCode, telnum));
+RECORD(SDLog, FIELDS(id, v, lth, l, p, cl));
+RECORD(SpecialDealLog, FIELDS(logs, totalLogs, uid));

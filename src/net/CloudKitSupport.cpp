@@ -20,6 +20,24 @@ void Queue(const std::shared_ptr<GameMessage>& request) {
     ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) { network.SendMessage(request, true); });
 }
 
+/// Takes an unanswered request off the network's queue when its routine is dropped: a later request of the same
+/// type would otherwise be turned away as a duplicate, and the answer would reach nobody.
+class RequestWithdrawal {
+public:
+    explicit RequestWithdrawal(std::shared_ptr<GameMessage> request) : request(std::move(request)) {}
+    ~RequestWithdrawal() {
+        if (answered) return;
+        ui::Singleton<GameNetwork>::DoIfNotNull([this](GameNetwork& network) { network.RemoveMessage(*request); });
+    }
+    RequestWithdrawal(const RequestWithdrawal&) = delete;
+    RequestWithdrawal& operator=(const RequestWithdrawal&) = delete;
+
+    bool answered = false;
+
+private:
+    std::shared_ptr<GameMessage> request;
+};
+
 } // namespace
 
 engine::Routine CloudKit::CreateSupportTicket(std::string message, std::string context) {
@@ -33,9 +51,11 @@ engine::Routine CloudKit::CreateSupportTicket(std::string message, std::string c
     // The body carries the whole profile with its access token: it is never logged.
     GameMessage::CreateSupportTicket(*request, message, context);
     Queue(request);
+    RequestWithdrawal withdrawal(request);
     // An answer with an empty id counts as none yet.
     while (ticketId->empty())
         co_yield std::string();
+    withdrawal.answered = true;
     co_yield *ticketId;
 }
 
@@ -49,7 +69,9 @@ engine::Routine CloudKit::CheckSupportTicket(std::string supportTicket) {
     });
     GameMessage::SupportTicket(*request, supportTicket);
     Queue(request);
+    RequestWithdrawal withdrawal(request);
     while (!result->has_value())
         co_yield std::optional<SupportTicketResult>();
+    withdrawal.answered = true;
     co_yield *result;
 }

@@ -445,7 +445,9 @@ public:
     /// The hub profile's A/B value (the start-up's temporary one without a profile) falls in the group; always
     /// false while the remote switch `ABTestOff` is on.
     static bool IsABGroup(ABGROUP group);
-    bool IsMetric() const { return MetricSystem; }
+    /// Answers true whatever `MetricSystem` holds: the game shows metric units only, and the units switch keeps
+    /// its metric caption.
+    bool IsMetric() const { return true; }
     /// Support answers: forget every challenge record, or every season.
     void ResetChallenges();
     void ResetSeason();

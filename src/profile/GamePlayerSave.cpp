@@ -12,6 +12,8 @@
 #include "model/Chest.h"
 #include "profile/Compression.h"
 #include "profile/GamePlayer.h"
+
+#include "model/BBState.h"
 #include "profile/ProfileCloud.h"
 #include "profile/StoredSettings.h"
 #include "raceui/CoreDrivingUI.h"
@@ -108,6 +110,14 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
     FastCollectiblesRestore();
     SortOwnedCards();
     FillInEmptyChests();
+    // The play limits count the time up to each save; a failing step must not cost the save.
+    if (!bbState.empty() && bbState.front()) {
+        try {
+            bbState.front()->Update();
+        } catch (const std::exception& error) {
+            engine::Log::Error("profile", "The play limits' bookkeeping failed: {}", error.what());
+        }
+    }
 
     std::string save = ChangeText();
     const std::string changeHash = Compression::Md5Sum(save);

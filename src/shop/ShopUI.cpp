@@ -24,6 +24,7 @@
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/ShopCardItem.h"
 #include "shop/ShopChestItem.h"
+#include "shop/SpecialDealUI.h"
 #include "support/PopupSettings.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSimpleMessage.h"
@@ -129,13 +130,14 @@ void ShopUI::Assign(Data conf) {
     if (PartChests) PartChests->Assign(std::make_shared<ShopChestItemSection::Rows>(std::move(partPacks)));
     ui::Show(PartSection, true);
 
-    for (const engine::Ref<engine::Object>& deal : specialDealInternal)
-        if (deal) deal->SetActive(false);
+    AssignSpecialDeals(player);
     ui::Show(RefreshGroup, Game::AdRefreshShop);
 
-    // The wheel leads the page while the player is new to it.
+    // The wheel leads the page while the player is new to it; featured deals go above everything.
     if (LuckyWheelObject && int(player.League()) <= int(schema::MetaGame::League3))
         LuckyWheelObject->SetSiblingIndex(0);
+    for (const engine::Ref<SpecialDealUI>& deal : specialDealInternal)
+        if (deal && deal->FeaturedAtTop) deal->GetObject().SetSiblingIndex(0);
     BindGemSaleTimer();
 }
 
@@ -362,8 +364,7 @@ bool ShopUI::HasFreeBadge() const {
 }
 
 bool ShopUI::AnySpecialDealActive() const {
-    return std::ranges::any_of(specialDealInternal,
-                               [](const engine::Ref<engine::Object>& deal) { return deal && deal->ActiveSelf(); });
+    return specialSectionInternal() != nullptr;
 }
 
 // ---- Scrolling ----
@@ -398,7 +399,11 @@ void ShopUI::OnLuckyWheel() {
     });
 }
 
-void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section) {
+void ShopUI::ScrollToCo(const engine::Ref<engine::RectTransform>& section, float seconds) {
+    ScrollToSection(section, seconds);
+}
+
+void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section, float seconds) {
     engine::ScrollArea* area = scroll.Get();
     engine::RectTransform* target = section.Get();
     if (!area || !target || !area->Content) return;
@@ -409,7 +414,7 @@ void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section) 
     if (scale <= 0) return;
     const float offset = (TopOf(content) - TopOf(*target)) / scale;
     const float range = (HeightOf(content) - HeightOf(*view)) / scale;
-    StartRoutine(ScrollCo(scroll, SectionPosition(offset, range), SectionScrollSeconds));
+    StartRoutine(ScrollCo(scroll, SectionPosition(offset, range), seconds));
 }
 
 engine::Routine ShopUI::ScrollCo(engine::Ref<engine::ScrollArea> area, float target, float seconds) {

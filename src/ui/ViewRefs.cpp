@@ -3,6 +3,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "ui/SpriteSet.h"
+#include "ui/WidgetLinks.h"
 
 #include <string>
 
@@ -10,6 +11,10 @@ namespace ui {
 
 void SetText(const engine::Ref<engine::Text>& text, std::string_view content, TextAuthor author) {
     if (engine::Text* alive = text.Get()) CodeExtensions::SetText(alive, content, author);
+}
+
+std::string Localized(std::string_view key) {
+    return widgetlinks::LocalizedText(key);
 }
 
 void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "ui/CodeExtensions.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -39,6 +41,16 @@ void ShowAll(const std::vector<engine::Ref<T>>& targets, bool shown) {
 
 /// Sets the text the one way visible texts are set (`CodeExtensions::SetText`).
 void SetText(const engine::Ref<engine::Text>& text, std::string_view content, TextAuthor author = TextAuthor::Game);
+
+/// The text of a key in the player's language; the table's missing-key marker for a key it lacks. Screens use
+/// this rather than a helper of their own.
+std::string Localized(std::string_view key);
+
+/// The text of a key with its "{0}", "{1}", ... items filled from the arguments, as `engine::Format` fills them.
+template <class... Args>
+std::string LocalizedFormat(std::string_view key, const Args&... args) {
+    return engine::Format(Localized(key), args...);
+}
 
 /// Shows the picture of that name from the set; a name the set lacks leaves the image empty.
 void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,

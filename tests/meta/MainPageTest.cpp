@@ -26,6 +26,7 @@
 #include "model/Chest.h"
 #include "profile/GamePlayer.h"
 #include "shop/ShopUI.h"
+#include "support/PopupSettings.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
@@ -197,10 +198,10 @@ TEST_F(MainPage, AProfileRequestIsReportedOnceForTheNewestNumber) {
     requests->list = {{"other", 9}, {"acc1", 1}, {"acc1", 3}};
     Game::ProfileRequests = requests;
     std::vector<std::string> reports;
-    ui::widgetlinks::ReportToSupport = [&](const std::string& line) { reports.push_back(line); };
+    PopupSettings::ReportWatcher = [&](const std::string& line, bool) { reports.push_back(line); };
     screen->ProfileRequests();
     screen->ProfileRequests();
-    ui::widgetlinks::ReportToSupport = nullptr;
+    PopupSettings::ReportWatcher = nullptr;
     Game::ProfileRequests = nullptr;
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("(acc1)"), std::string::npos);

@@ -292,7 +292,7 @@ TEST_F(MainScreenPopups, TheSettingsSwitchTheSoundAndTellTheAccountsState) {
     game.Frames(2);
     ASSERT_EQ(settings->AssignedTo(), player);
     EXPECT_EQ(settings->SoundText->Content, ui::widgetlinks::LocalizedText("SOUNDON"));
-    settings->OnMusic(false);
+    settings->OnMusic();
     EXPECT_FALSE(player->MusicOn);
     EXPECT_EQ(settings->MusicText->Content, ui::widgetlinks::LocalizedText("MUSICOFF"));
     EXPECT_FALSE(GamePlayer::LoadOrCreate("")->MusicOn) << "the switch is kept";

@@ -1,6 +1,7 @@
 // The collectibles' models, reachable by name from templates: "pickups/Coin", "pickups/Gem" and
 // "pickups/SpinToken". Flat-shaded with vertex colours, a few dozen triangles each: they stand upright and spin
 // about the vertical axis, so each shows its face to the high camera twice a turn.
+#include "engine/graphics/FlatMeshBuilder.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshMakers.h"
 #include "engine/math/Vector.h"
@@ -23,39 +24,7 @@ constexpr Color32 PaleCyan{170, 240, 255, 255};
 constexpr Color32 Violet{150, 92, 255, 255};
 constexpr Color32 Amber{255, 184, 31, 255};
 
-/// Collects flat triangles, each with its own vertices, turned to face away from `centre`.
-class FlatMesh {
-public:
-    void Triangle(Vec3 a, Vec3 b, Vec3 c, Color32 colour, Vec3 centre) {
-        Vec3 normal = glm::cross(b - a, c - a);
-        if (glm::dot(normal, (a + b + c) / 3.0f - centre) < 0) {
-            std::swap(b, c);
-            normal = -normal;
-        }
-        normal = glm::normalize(normal);
-        for (const Vec3& corner : {a, b, c}) {
-            indices.push_back(uint32_t(positions.size()));
-            positions.push_back(corner);
-            normals.push_back(normal);
-            colours.push_back(colour);
-        }
-    }
-    std::shared_ptr<engine::Mesh> Finish(std::string_view name) {
-        auto mesh = std::make_shared<engine::Mesh>();
-        mesh->Name = std::string(name);
-        mesh->SetPositions(std::move(positions));
-        mesh->SetNormals(std::move(normals));
-        mesh->SetColors(std::move(colours));
-        mesh->SetIndices(std::move(indices));
-        return mesh;
-    }
-
-private:
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<Color32> colours;
-    std::vector<uint32_t> indices;
-};
+using engine::FlatMeshBuilder;
 
 /// The corners of one of `sides` equal slices of a circle of `radius` around `centre`, upright and facing along z.
 std::pair<Vec3, Vec3> SliceEdge(const Vec3& centre, float radius, int side, int sides) {
@@ -66,7 +35,7 @@ std::pair<Vec3, Vec3> SliceEdge(const Vec3& centre, float radius, int side, int 
 }
 
 /// The two flat faces of a disc, `half` in front of and behind its centre, without a rim.
-void Faces(FlatMesh& mesh, float radius, float half, float height, Color32 face, int sides) {
+void Faces(FlatMeshBuilder& mesh, float radius, float half, float height, Color32 face, int sides) {
     const Vec3 centre{0, height, 0};
     const Vec3 front{0, 0, half};
     for (int side = 0; side < sides; ++side) {
@@ -77,7 +46,7 @@ void Faces(FlatMesh& mesh, float radius, float half, float height, Color32 face,
 }
 
 /// A disc standing upright, facing along z, centred `height` above the ground; rim and faces coloured apart.
-void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 face, Color32 rim, int sides) {
+void Disc(FlatMeshBuilder& mesh, float radius, float thickness, float height, Color32 face, Color32 rim, int sides) {
     const Vec3 centre{0, height, 0};
     const Vec3 front{0, 0, thickness / 2};
     Faces(mesh, radius, thickness / 2, height, face, sides);
@@ -92,7 +61,7 @@ void Disc(FlatMesh& mesh, float radius, float thickness, float height, Color32 f
 // centre needs only its faces (its rim stands out by 3 cm).
 std::shared_ptr<engine::Mesh> Coin(std::string_view name) {
     constexpr int Sides = 12;
-    FlatMesh mesh;
+    FlatMeshBuilder mesh;
     Disc(mesh, 0.8f, 0.2f, 1.2f, Gold, DarkGold, Sides);
     // A raised centre in a paler gold, so the face reads as a coin and not a washer even in shade.
     Faces(mesh, 0.55f, 0.13f, 1.2f, PaleGold, Sides);
@@ -101,7 +70,7 @@ std::shared_ptr<engine::Mesh> Coin(std::string_view name) {
 
 /// An eight-sided cut gem: a crown over a deeper pavilion.
 std::shared_ptr<engine::Mesh> Gem(std::string_view name) {
-    FlatMesh mesh;
+    FlatMeshBuilder mesh;
     constexpr int Facets = 8;
     const Vec3 centre{0, 1.2f, 0};
     const Vec3 top = centre + Vec3(0, 0.45f, 0);
@@ -119,7 +88,7 @@ std::shared_ptr<engine::Mesh> Gem(std::string_view name) {
 
 /// A violet token with an amber five-pointed star on each face.
 std::shared_ptr<engine::Mesh> SpinToken(std::string_view name) {
-    FlatMesh mesh;
+    FlatMeshBuilder mesh;
     constexpr float Height = 1.2f;
     Disc(mesh, 0.85f, 0.22f, Height, Violet, Amber, 16);
     constexpr int Points = 5;
