@@ -4,6 +4,7 @@
 #include "core/ServerExport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Date.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
@@ -16,6 +17,7 @@
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
+#include "server/Clock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +39,9 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
 /// Starts the game's own server and points the game at it. When another game on this machine holds the address
 /// already, this one plays on that game's server (and takes the address over when that game ends).
 std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engine::DataFolder& data, bool host,
-                                              const std::string& hostAddress) {
+                                              const std::string& hostAddress, const server::Clock* clock) {
     BuiltInServer::Setup setup;
+    setup.clock = clock;
     if (host) {
         setup.address = hostAddress.empty() ? BuiltInServer::NetworkAddress() : hostAddress;
         if (setup.address.empty()) {
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
         const bool host = options->Host;
+        const bool driven = options->Drive;
         const std::string hostAddress = options->HostAddress;
         // Declared before the game so that it stops after the game's last message.
         std::unique_ptr<BuiltInServer> server;
@@ -119,7 +123,17 @@ int main(int argc, char** argv) {
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
             phone.RemoteSettings.SetServerDocument(*document);
-        if (ownServer) server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress);
+        // A driven game's clock starts on a fixed day and moves with its frames; its own server keeps the same
+        // time, set once a frame on the game's thread, so that prices and week ends agree and runs repeat.
+        static server::ManualClock drivenServerClock;
+        const server::Clock* serverClock = nullptr;
+        if (driven) {
+            drivenServerClock.Set(engine::Date::UtcNow().ToUnixMilliseconds());
+            world.AddSystem(engine::Phase::Input, "server clock",
+                            [] { drivenServerClock.Set(engine::Date::UtcNow().ToUnixMilliseconds()); });
+            serverClock = &drivenServerClock;
+        }
+        if (ownServer) server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, serverClock);
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -29,7 +29,8 @@ constexpr uint16_t HttpPort = 9337;
 
 struct BuiltInServer::Running {
     Running(const Setup& setup, server::ServerSettings settings)
-        : store(setup.stateFile), game(store, std::move(settings), clock, Endpoints(setup.address)),
+        : store(setup.stateFile),
+          game(store, std::move(settings), setup.clock ? *setup.clock : clock, Endpoints(setup.address)),
           udp(game, setup.address), http(game, setup.address, HttpPort), address(setup.address) {}
 
     static server::Endpoints Endpoints(const std::string& address) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <thread>
 
+namespace server {
+class Clock;
+}
+
 /// The game server run inside the game, on threads of its own, so that a lone player has seasons, the daily
 /// challenge, boards and auctions with no set-up, and friends can join a game that hosts. It is the same server as
 /// `skarvole-server`, its state in one file of the data folder. It stops with the game; killed, it has lost nothing
@@ -26,6 +30,9 @@ public:
         /// The game's data as the server reads it (the exported settings and auction pools).
         std::string gameSettingsJson;
         std::string auctionsJson;
+        /// The time the server keeps (a driven game's, so that both agree on auction prices and week ends); the
+        /// machine's when none. It must outlive the server.
+        const server::Clock* clock = nullptr;
         /// How often a server whose address was taken tries again.
         double retrySeconds = 5;
     };
