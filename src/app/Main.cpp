@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/World.h"
@@ -17,11 +18,12 @@
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
-#include "server/Clock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -39,9 +41,9 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
 /// Starts the game's own server and points the game at it. When another game on this machine holds the address
 /// already, this one plays on that game's server (and takes the address over when that game ends).
 std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engine::DataFolder& data, bool host,
-                                              const std::string& hostAddress, const server::Clock* clock) {
+                                              const std::string& hostAddress, std::function<int64_t()> clock) {
     BuiltInServer::Setup setup;
-    setup.clock = clock;
+    setup.unixMilliseconds = std::move(clock);
     if (host) {
         setup.address = hostAddress.empty() ? BuiltInServer::NetworkAddress() : hostAddress;
         if (setup.address.empty()) {
@@ -100,7 +102,6 @@ int main(int argc, char** argv) {
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
         const bool host = options->Host;
-        const bool driven = options->Drive;
         const std::string hostAddress = options->HostAddress;
         // Declared before the game so that it stops after the game's last message.
         std::unique_ptr<BuiltInServer> server;
@@ -123,17 +124,22 @@ int main(int argc, char** argv) {
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
             phone.RemoteSettings.SetServerDocument(*document);
-        // A driven game's clock starts on a fixed day and moves with its frames; its own server keeps the same
-        // time, set once a frame on the game's thread, so that prices and week ends agree and runs repeat.
-        static server::ManualClock drivenServerClock;
-        const server::Clock* serverClock = nullptr;
-        if (driven) {
-            drivenServerClock.Set(engine::Date::UtcNow().ToUnixMilliseconds());
-            world.AddSystem(engine::Phase::Input, "server clock",
-                            [] { drivenServerClock.Set(engine::Date::UtcNow().ToUnixMilliseconds()); });
-            serverClock = &drivenServerClock;
+        // A driven game's server keeps the phone's virtual time (as the rehearsal server does, from its clock file):
+        // on the machine's clock a challenge would end months away from the phone's today. The server's threads
+        // read a copy that the game refreshes every frame.
+        std::function<int64_t()> serverClock;
+        if (application.GetOptions().Drive) {
+            auto phoneNow = std::make_shared<std::atomic<int64_t>>();
+            const auto publish = [phoneNow] {
+                const int64_t ticks = engine::WallClock::Current().UtcNowTicks() - engine::Date::UnixEpochTicks;
+                phoneNow->store(ticks / (engine::Date::TicksPerSecond / 1000));
+            };
+            publish();
+            world.AddSystem(engine::Phase::Input, "own server's clock", publish);
+            serverClock = [phoneNow] { return phoneNow->load(); };
         }
-        if (ownServer) server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, serverClock);
+        if (ownServer)
+            server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, std::move(serverClock));
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -3,14 +3,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-
-namespace server {
-class Clock;
-}
 
 /// The game server run inside the game, on threads of its own, so that a lone player has seasons, the daily
 /// challenge, boards and auctions with no set-up, and friends can join a game that hosts. It is the same server as
@@ -30,11 +27,12 @@ public:
         /// The game's data as the server reads it (the exported settings and auction pools).
         std::string gameSettingsJson;
         std::string auctionsJson;
-        /// The time the server keeps (a driven game's, so that both agree on auction prices and week ends); the
-        /// machine's when none. It must outlive the server.
-        const server::Clock* clock = nullptr;
         /// How often a server whose address was taken tries again.
         double retrySeconds = 5;
+        /// Where the server reads the time (milliseconds since 1970, UTC), read from the server's threads; the
+        /// machine's clock when empty. A game on a virtual clock passes its own, so that the challenges' and
+        /// seasons' ends it shows are the ones the server keeps.
+        std::function<int64_t()> unixMilliseconds;
     };
 
     /// Serves at once when it can. When the address's ports are taken (another game on this machine hosts there),
