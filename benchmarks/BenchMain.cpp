@@ -3,10 +3,12 @@
 // and statics never colour the next.
 //
 //   skarvole_bench                     every figure
-//   skarvole_bench --figures NAME [--zone N]...   one group of the game's figures: start, deck, race or logic
+//   skarvole_bench --figures NAME [--zone N]...   one group of figures: start, deck, race, logic, or server (the
+//                                                 game server under the load of 10,000 players)
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
+#include "server/ServerLoad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +75,9 @@ int RunFigures(int argc, char** argv) {
     if (group == "deck") return bench::PrintDeckFigures();
     if (group == "race") return bench::PrintRaceFigures(zones);
     if (group == "logic") return bench::PrintLogicFigures(zones);
-    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, deck, race, logic)\n", group.c_str());
+    if (group == "server") return bench::PrintServerFigures();
+    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, deck, race, logic, server)\n",
+                 group.c_str());
     return 2;
 }
 
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
         return RunMicroBenchmarks(argc - 1, argv + 1);
     }
     int status = RunMicroBenchmarks(argc, argv);
-    for (const char* group : {"start", "deck", "race", "logic"})
+    for (const char* group : {"start", "deck", "race", "logic", "server"})
         if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
     return status;
 }

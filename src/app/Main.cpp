@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
         // none of its own unless it hosts, and looks at the settings' address, where no game's own server listens:
         // a journey does not meet whatever server happens to run on this machine.
         GameNetwork::ServerChoice = options->Server;
+        GameNetwork::DatagramsBlocked = options->UdpBlocked;
+        GameNetwork::LoopbackAddress = options->LocalAddress;
         Edition::Choice = options->Edition;
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);

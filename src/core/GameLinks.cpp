@@ -82,8 +82,8 @@ void ShowMessage(const LinkAnswer& answer) {
 
 void Invite(const PopupSharePlate::VerifiedCode& code, const std::shared_ptr<GamePlayer>& player) {
     ui::MPBehaviour<>::NotifyChange(player);
-    auto invited = std::make_shared<FriendData>();
-    invited->userID = code.userId;
+    // The popup shows the inviter once the servers have answered the lookup.
+    std::shared_ptr<FriendData> invited = FriendData::LookUp(code.userId);
     invited->AddFriendCode = code.userId + "-" + std::to_string(code.shareNumber);
     Game::BecomeFriends(std::move(invited));
 }

@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/reflect/Reflect.h"
 #include "host/Platform.h"
+#include "model/AdSpecialDealSettings.h"
 #include "model/AuctionData.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
@@ -76,6 +77,7 @@ RECORD(GameSettings,
               Challenges, ChallengeMinTrackLength, ChallengeMaxTrackLength, ChallengeProblemRefundSoftCurrency,
               IndividualChallenges, StylePointsPerSecond, StylePoseTreshold, StyleComboTime, StylePoseEffect,
               StyleSpeedEffect, StyleTimeEffect, DailyChallenge, seasonLeagues, TrophyHunt, Milestones,
+              AdSpecialDeal, AdSpecialDealCN, AdSpecialDealT2,
               SpecialOffersGlobal, SpecialOffersCN, InterstitialConfigGlobal, InterstitialConfigCN, ZoneUnlocks,
               RaceDropsFirstLeague, GemPickupChance, GemPickupTimeout, GemShopUnlock, RetrySoloChallengeGemPrice,
               RetrySoloChallengeTotalCount, RetrySoloChallengeStageCount, ShopRefreshCount, ShopRefreshGemPrice,
@@ -85,8 +87,8 @@ RECORD(GameSettings,
               AdMinLeague, OverdriveBoostSkins, ShopCars, AuctionUnlock, CarPowerTrophyBalanceWin,
               CarPowerTrophyBalanceLose, NormalizedRaceLengthDistribution, CarCaps, CheatingSaveTime, specialDeals,
               commingSoonSkins, skins, previewSmokeTime, smokes, emojis, SpeedConversion, AccelerationConversion,
-              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, ActiveMapChallenge, MapChallengeSettings,
-              Auctions, PartsConfig, ProfileHashSalt));
+              TapRaceButtonDelay, MaxFriendCount, PlateConversionGems, OPTIONAL(CommunityLinkPrefix),
+              ActiveMapChallenge, MapChallengeSettings, Auctions, PartsConfig, ProfileHashSalt, FriendLinkSalt));
 
 namespace {
 

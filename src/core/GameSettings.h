@@ -151,10 +151,15 @@ public:
     float TapRaceButtonDelay = 5.0f;
     int32_t MaxFriendCount = 30;
     int32_t PlateConversionGems = 0; ///< Scaled as gems.
+    /// Start of the links of the game's community chat: a news item with such a link wears the community plate.
+    std::string CommunityLinkPrefix;
     int32_t ActiveMapChallenge = 0;
     std::vector<std::shared_ptr<::MapChallengeSettings>> MapChallengeSettings;
     std::vector<engine::Asset<AuctionData>> Auctions;
     engine::Asset<::PartsConfig> PartsConfig;
+    /// Mixed into the check code of every friend link: 30 printable characters, the same in every build that
+    /// exchanges links, so it never changes.
+    std::string FriendLinkSalt;
 
     /// Not stored: the prepared deal list, built on first use with a profile.
     mutable std::vector<std::shared_ptr<SpecialDealData>> _specialDealsInited;

@@ -16,6 +16,7 @@
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/TimeIconController.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -38,16 +39,6 @@ using schema::MetaGame;
 constexpr float TickSeconds = 1.0f;
 /// Kilometres in a mile: distances are stored in miles.
 constexpr double KilometresPerMile = 1.609344;
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-std::string Filled(std::string_view key, const std::string& value) {
-    std::string text = Text(key);
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
 
 /// A number as the shown distance has it: at most one decimal, none when it is whole.
 std::string Plain(double value) {
@@ -75,8 +66,8 @@ bool ChineseWithoutPurchases() {
 }
 
 std::string OpenTimeText(int64_t openTime) {
-    return openTime / 3600 >= 1 ? Filled("HOURS", std::to_string(openTime / 3600))
-                                : Filled("MINUTES", std::to_string(openTime / 60));
+    return openTime / 3600 >= 1 ? ui::LocalizedFormat("HOURS", std::to_string(openTime / 3600))
+                                : ui::LocalizedFormat("MINUTES", std::to_string(openTime / 60));
 }
 
 void ShowIcon(const engine::Ref<engine::Image>& image, const std::string& type) {
@@ -196,7 +187,7 @@ void ChestItem::Assign(Data conf) {
         CodeExtensions::SetText(TimeText.Get(), OpenTimeText(row.OpenTime));
         if (chest.IsQueued() || AnotherUnlocking(chest)) {
             ShowOnly({object(IconSmall), object(LockedGroup), object(FrameLocked), object(TimeGroup)});
-            CodeExtensions::SetText(LockedText.Get(), Text(chest.IsQueued() ? "QUEUED" : "LOCKED"));
+            CodeExtensions::SetText(LockedText.Get(), ui::Localized(chest.IsQueued() ? "QUEUED" : "LOCKED"));
         } else {
             ShowOnly({object(IconSmall), object(StartActionGroup), object(Frame), object(TimeGroup)});
         }
@@ -211,7 +202,8 @@ void ChestItem::Assign(Data conf) {
         CodeExtensions::SetText(PriceText.Get(), std::to_string(price));
         if (engine::Text* adText = ShortenByAdText.Get())
             CodeExtensions::SetText(
-                adText, Filled("SHORTENBYAD", LHelp::FormatTimeLeftStatic(Game::settings().AdShortenUnlockSeconds)));
+                adText, ui::LocalizedFormat("SHORTENBYAD",
+                                            LHelp::FormatTimeLeftStatic(Game::settings().AdShortenUnlockSeconds)));
         if (!ticking) StartRoutine(Tick(engine::Ref<ChestItem>(this)));
         return;
     }

@@ -43,6 +43,7 @@ COMPONENT(DeckUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(scroll), OPTIONAL(OwnedCardsAnchor), OPTIONAL(CollectingGroup), OPTIONAL(NonOwnedGroup),
                  OPTIONAL(FuseSection)),
           HANDLERS(ScrollChanged, OnFuse, OnAccount));
+RECORD(CardUIBinding, FIELDS(CarFrame, CarIcon, OPTIONAL(CarDecoration), CarCount));
 
 std::vector<std::shared_ptr<schema::MetaGame::Cards::Card>> DeckUI::CommingSoonCards;
 
@@ -50,10 +51,6 @@ namespace {
 
 /// Past the last league: a car of the lucky wheel.
 constexpr int LastLeague = 18;
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 template <class Enum>
 std::string NameOf(Enum value) {
@@ -65,7 +62,7 @@ const schema::MetaGame::Cards::Card& Row(schema::MetaGame::ECard car) {
 }
 
 std::string LeagueName(int league) {
-    return fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), league + 1);
+    return fmt::format(fmt::runtime(ui::Localized("LEAGUENUMBER_0NUMBER")), league + 1);
 }
 
 std::vector<std::shared_ptr<Card>> Sorted(std::vector<std::shared_ptr<Card>> cards) {
@@ -91,7 +88,7 @@ void CardTileItem::ShowCommon(const Card& card) {
     ui::SetSpriteFrom(Icon, Game::cardArt, cardlooks::ResourceName(card));
     ui::SetSpriteFrom(Frame, Game::rarityBGs, NameOf(row.Rarity));
     ui::SetSpriteFrom(Decoration, Game::rarityDecorations, NameOf(row.Rarity));
-    ui::SetText(NameText, Text("Car_" + NameOf(card.type)));
+    ui::SetText(NameText, ui::Localized("Car_" + NameOf(card.type)));
 }
 
 void CardTileItem::ShowCount(int64_t count, int64_t needed, bool ready, bool atTop) {
@@ -100,7 +97,7 @@ void CardTileItem::ShowCount(int64_t count, int64_t needed, bool ready, bool atT
         bar->SetMaxValue(atTop ? 1.0f : float(std::max<int64_t>(1, needed)));
         bar->SetValue(atTop ? 1.0f : float(std::min(count, std::max<int64_t>(1, needed))), false);
     }
-    ui::SetText(CountText, atTop ? Text("MAXLEVEL") : fmt::format("{}/{}", count, needed));
+    ui::SetText(CountText, atTop ? ui::Localized("MAXLEVEL") : fmt::format("{}/{}", count, needed));
     if (engine::Image* fill = CountFillImage.Get()) fill->SetColor(ready ? UpgradeReadyColor : NormalCountColor);
     ui::Show(SliderFillHighlight, ready);
     if (ready) StartBobbing();
@@ -149,7 +146,7 @@ void OwnedCardItem::Assign(Data conf) {
     ui::Show(CountText, true);
     ShowCount(card.count, needed, IsUpgradable, atTop);
     ui::Show(UpgradeIcon, IsUpgradable);
-    ui::SetText(LevelText, fmt::format(fmt::runtime(Text("OWNERCARDLEVEL")), card.level));
+    ui::SetText(LevelText, fmt::format(fmt::runtime(ui::Localized("OWNERCARDLEVEL")), card.level));
     ui::Show(New, !card.seen);
     ui::Show(InRepair, !card.CheckDurability(*Game::metaGame, GamePlayer::Now(false)));
 }
@@ -192,18 +189,18 @@ void NonOwnedCardItem::Assign(Data conf) {
         return;
     }
     ui::Show(NameGroup, true);
-    ui::SetText(Name, Text("Car_" + NameOf(*car)));
+    ui::SetText(Name, ui::Localized("Car_" + NameOf(*car)));
     ui::Show(CarType, true);
     ui::SetSpriteFrom(Icon, Game::cardArt, NameOf(*car));
     ui::SetSpriteFrom(CarTypeIcon, Game::cardTypeArt, NameOf(conf->Type));
     const int league = Game::gamePlayer ? int(Game::gamePlayer->League()) : 0;
     if (int(conf->UnlocksAt) > LastLeague) {
         ui::Show(UnlocksAt, true);
-        ui::SetText(UnlocksAt, Text("LUCKYSPIN"));
+        ui::SetText(UnlocksAt, ui::Localized("LUCKYSPIN"));
     } else if (league < int(conf->UnlocksAt)) {
         ui::Show(UnlocksAt, true);
-        ui::SetText(UnlocksAt,
-                    fmt::format(fmt::runtime(Text("CARDUNLOCKSAT_0LEAGUE")), LeagueName(int(conf->UnlocksAt))));
+        ui::SetText(UnlocksAt, fmt::format(fmt::runtime(ui::Localized("CARDUNLOCKSAT_0LEAGUE")),
+                                           LeagueName(int(conf->UnlocksAt))));
     } else {
         ui::Show(UnlocksAt, false);
     }
@@ -216,7 +213,7 @@ void NonOwnedCardItem::OnSelect() {
     const std::shared_ptr<schema::MetaGame::Cards::Card> row = AssignedTo();
     if (!row) return;
     if (!CarOfRow()) {
-        ToastSystem::Show(Text("COMMINGSOON"));
+        ToastSystem::Show(ui::Localized("COMMINGSOON"));
         return;
     }
     if (int(row->UnlocksAt) > LastLeague) {
@@ -224,7 +221,8 @@ void NonOwnedCardItem::OnSelect() {
         ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.OnLuckyWheel(); });
         return;
     }
-    ToastSystem::Show(fmt::format(fmt::runtime(Text("YOUDIDNTFINDTHISCARDYET")), LeagueName(int(row->UnlocksAt))));
+    ToastSystem::Show(
+        fmt::format(fmt::runtime(ui::Localized("YOUDIDNTFINDTHISCARDYET")), LeagueName(int(row->UnlocksAt))));
 }
 
 void CardUIBinding::Bind(schema::MetaGame::ECard car, int count) {

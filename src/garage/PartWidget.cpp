@@ -47,17 +47,13 @@ glm::vec3 CentreOf(const engine::RectTransform& rect) {
     return (corners[0] + corners[2]) * 0.5f;
 }
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 /// Fills one bonus line from a modifier id; false when no definition carries that id.
 bool ShowModifier(const std::string& id, const PartsConfig& config, const engine::Ref<engine::Image>& icon,
                   const engine::Ref<engine::Text>& property, const engine::Ref<engine::Text>& value) {
     const PartModifier* modifier = config.GetModifier(id);
     if (!modifier) return false;
     ui::SetSpriteFrom(icon, Game::partMods, modifier->TypeID);
-    ui::SetText(property, Text("PartMod_" + modifier->TypeID));
+    ui::SetText(property, ui::Localized("PartMod_" + modifier->TypeID));
     ui::SetText(value, "+" + std::to_string(modifier->Value));
     return true;
 }
@@ -71,7 +67,8 @@ void PartWidget::Assign(Data conf) {
     const PartDefinition* definition = conf->GetDefinition(*config);
     ui::SetText(Name, conf->GetLocalization());
     if (definition)
-        ui::SetText(Rarity, Text(std::string("Rarity_") + boost::describe::enum_to_string(definition->Rarity, "")));
+        ui::SetText(Rarity,
+                    ui::Localized(std::string("Rarity_") + boost::describe::enum_to_string(definition->Rarity, "")));
     // A saved part may have lost its modifiers to another release: a missing one hides its line.
     const bool first = !conf->ModIDs.empty() && ShowModifier(conf->ModIDs[0], *config, ModIcon0, ModProp0, ModVal0);
     const bool second = conf->ModIDs.size() > 1 && ShowModifier(conf->ModIDs[1], *config, ModIcon1, ModProp1, ModVal1);

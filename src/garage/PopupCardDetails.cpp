@@ -83,15 +83,6 @@ constexpr int LastLeague = 18;
 constexpr const char* GainOpen = "<size=28><color=#00A419>";
 constexpr const char* GainClose = "</color></size>";
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-std::string Filled(std::string text, const std::string& value) {
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
 template <class Enum>
 std::string NameOf(Enum value) {
     return boost::describe::enum_to_string(value, "");
@@ -234,13 +225,14 @@ void PopupCardDetails::BindHeader(const Card& card, bool owned) {
         bar->SetMaxValue(belowTop ? float(std::max<int64_t>(1, needed)) : 1.0f);
         bar->SetValue(belowTop ? float(std::min(card.count, std::max<int64_t>(1, needed))) : 1.0f, false);
     }
-    ui::SetText(CountText, belowTop ? fmt::format("{}/{}", card.count, needed) : Text("MAXLEVEL"));
-    ui::SetText(LevelText, Filled(Text("OWNERCARDLEVEL"), std::to_string(card.level)));
-    const std::string carName = Text("Car_" + NameOf(card.type));
-    ui::SetText(NameText,
-                card.level < 1 ? carName : Filled(Text("OWNERCARDLEVEL"), std::to_string(card.level)) + " " + carName);
-    ui::SetText(RarityText, Text("TYPE_RARITY") + " " + Text("Rarity_" + NameOf(row.Rarity)));
-    ui::SetText(TypeText, Text("TYPE_TYPE") + " " + Text("Type_" + NameOf(row.Type)));
+    ui::SetText(CountText, belowTop ? fmt::format("{}/{}", card.count, needed) : ui::Localized("MAXLEVEL"));
+    ui::SetText(LevelText, ui::LocalizedFormat("OWNERCARDLEVEL", std::to_string(card.level)));
+    const std::string carName = ui::Localized("Car_" + NameOf(card.type));
+    ui::SetText(NameText, card.level < 1
+                              ? carName
+                              : ui::LocalizedFormat("OWNERCARDLEVEL", std::to_string(card.level)) + " " + carName);
+    ui::SetText(RarityText, ui::Localized("TYPE_RARITY") + " " + ui::Localized("Rarity_" + NameOf(row.Rarity)));
+    ui::SetText(TypeText, ui::Localized("TYPE_TYPE") + " " + ui::Localized("Type_" + NameOf(row.Type)));
     ui::SetSpriteFrom(RarityBG, Game::rarityPopupBGs, NameOf(row.Rarity));
 
     IsUpgradable = card.count >= needed && belowTop;
@@ -269,19 +261,19 @@ void PopupCardDetails::BindTags() {
     const std::shared_ptr<Card> card = AssignedTo();
     if (!card || !Game::metaGame) return;
     const schema::MetaGame::Cards::Card& row = Row(*card);
-    std::vector<CarTypeTag> parsed = CarTypeTagsWrapper::Parse(Text("Tags_" + NameOf(card->type)));
+    std::vector<CarTypeTag> parsed = CarTypeTagsWrapper::Parse(ui::Localized("Tags_" + NameOf(card->type)));
     std::vector<ui::Bound<CarTypeTag>> plain, starred;
     const std::string look = viewingSkin.empty() ? cardlooks::ResourceName(*card) : viewingSkin;
     const auto& boosted = Game::settings().OverdriveBoostSkins;
     if (std::ranges::find(boosted, look) != boosted.end()) {
         auto tag = std::make_shared<CarTypeTag>();
-        tag->tag = Text("OVERDRIVEBOOSTTITLE");
+        tag->tag = ui::Localized("OVERDRIVEBOOSTTITLE");
         tag->legendary = true;
         plain.push_back(tag);
     }
     if (int(row.UnlocksAt) > LastLeague) {
         auto tag = std::make_shared<CarTypeTag>();
-        tag->tag = Text("LUCKYSPIN");
+        tag->tag = ui::Localized("LUCKYSPIN");
         tag->luckywheel = true;
         plain.push_back(tag);
     }

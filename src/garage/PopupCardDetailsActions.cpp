@@ -44,10 +44,6 @@ constexpr float DefaultScrollTime = -1;
 constexpr int LastLeague = 18;
 constexpr float TickSeconds = 1.0f;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 const schema::MetaGame::Cards::Card& Row(const Card& card) {
     return Game::metaGame->_Cards->GetCardSafe(card.type);
 }
@@ -90,7 +86,7 @@ void PopupCardDetails::OnUpgrade() {
         StreamLinePacks();
         break;
     case Card::MAXLEVEL:
-        ToastSystem::Show(Text("TOAST_MAXLEVEL"));
+        ToastSystem::Show(ui::Localized("TOAST_MAXLEVEL"));
         break;
     }
 }
@@ -134,11 +130,12 @@ void PopupCardDetails::StreamLinePacks() {
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& message) {
         if (wheelCar)
             message.Assign(std::make_shared<SimpleMessage>(
-                Text("NOTENOUGHCARDS"), Text("NOTENOUGHCARDSLUCKYSPIN"), Text("LUCKYSPIN"),
+                ui::Localized("NOTENOUGHCARDS"), ui::Localized("NOTENOUGHCARDSLUCKYSPIN"), ui::Localized("LUCKYSPIN"),
                 [] { ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.OnLuckyWheel(); }); }, reopen));
         else
-            message.Assign(std::make_shared<SimpleMessage>(Text("NOTENOUGHCARDS"), Text("TOAST_NOTENOUGHCARDS"),
-                                                           Text("GOTOSHOP"), ShowShop, reopen));
+            message.Assign(std::make_shared<SimpleMessage>(ui::Localized("NOTENOUGHCARDS"),
+                                                           ui::Localized("TOAST_NOTENOUGHCARDS"),
+                                                           ui::Localized("GOTOSHOP"), ShowShop, reopen));
         message.popup.Show();
     });
 }

@@ -48,10 +48,6 @@ namespace {
 constexpr float DefaultScrollTime = -1;
 constexpr const char* AuctionDeal = "AUCTION";
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 bool Holds(const std::vector<std::string>& names, const std::string& name) {
     return std::ranges::find(names, name) != names.end();
 }
@@ -59,10 +55,7 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 /// The shop page exists and shows that deal's card now.
 bool DealVisible(const std::string& id) {
     bool visible = false;
-    ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) {
-        for (const engine::Ref<engine::Object>& deal : shop.specialDealInternal)
-            if (deal && deal->ActiveInHierarchy() && deal->Name == id) visible = true;
-    });
+    ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) { visible = shop.SpecialDealVisible(id); });
     return visible;
 }
 
@@ -131,7 +124,7 @@ bool PopupCardDetails::FindDeal(const std::function<bool(const SpecialDealData&)
         if (leagueTest && !(int(deal->minLeague) <= league && league < int(deal->maxLeague))) continue;
         navigateToDeal = deal->id;
         ui::Show(CardBuySpecialDeal, true);
-        ui::SetText(CardBuySpecialDealText, Text("CARSKININDEAL"));
+        ui::SetText(CardBuySpecialDealText, ui::Localized("CARSKININDEAL"));
         ui::Show(CardBuyHC, false);
         ui::Show(CardBuySC, false);
         return true;
@@ -176,7 +169,7 @@ void PopupCardDetails::UpdateCosmeticButtons(DetailPage page) {
         if (FindDeal([&](const SpecialDealData& deal) { return deal.HasSkin(viewingSkin); }, true)) return;
         if (skin->Exclusive) {
             ui::Show(CardBuySpecialDeal, true);
-            ui::SetText(CardBuySpecialDealText, Text("AUCTIONONLYINAUCTION"));
+            ui::SetText(CardBuySpecialDealText, ui::Localized("AUCTIONONLYINAUCTION"));
             ui::Show(CardBuyHC, false);
             ui::Show(CardBuySC, false);
             navigateToDeal = AuctionDeal;

@@ -40,15 +40,6 @@ constexpr float DefaultScrollTime = -1;
 /// The incompatible list stops here: it only tells a player without fitting parts what they have.
 constexpr size_t MaxIncompatible = 21;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-std::string Filled(std::string text, const std::string& value) {
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
 using PartList = std::vector<std::shared_ptr<PartInstance>>;
 
 void AssignList(const engine::Ref<PartSection>& section, const PartList& parts) {
@@ -152,7 +143,7 @@ void PopupCardDetails::BindParts() {
             slot->Assign(std::string());
             continue;
         }
-        slot->Assign(Filled(Text("PUNLOCKS"), std::to_string(opensAt)));
+        slot->Assign(ui::LocalizedFormat("PUNLOCKS", std::to_string(opensAt)));
         // A level taken away (the debug button) closes the slot again: its part comes off.
         if (PartItem* item = slot->Item.Get(); item && item->AssignedTo()) {
             item->AssignedTo()->Slot = -1;
@@ -195,12 +186,12 @@ void PopupCardDetails::UpdatePartButtons() {
     auto action = [&](const char* key) {
         ui::Show(PartsAction, true);
         ui::Show(PartsGemAction, false);
-        ui::SetText(PartsActionText, Text(key));
+        ui::SetText(PartsActionText, ui::Localized(key));
     };
     auto gemAction = [&](const char* key) {
         ui::Show(PartsAction, false);
         ui::Show(PartsGemAction, true);
-        ui::SetText(PartsGemActionText, Text(key));
+        ui::SetText(PartsGemActionText, ui::Localized(key));
         ui::SetText(PartsGemsActionGems, fee);
     };
     if (part->Slot < 0) {
@@ -253,7 +244,7 @@ void PopupCardDetails::OnPartsAction() {
             same->Slot = -1;
         } else {
             if (int(fitted.size()) >= card->GetUnlockedSlotCount(*Game::metaGame)) {
-                ToastSystem::Show(Text("PALLSLOTSFULL"));
+                ToastSystem::Show(ui::Localized("PALLSLOTSFULL"));
                 return;
             }
             std::vector<int> free;
@@ -261,7 +252,7 @@ void PopupCardDetails::OnPartsAction() {
                 if (std::ranges::none_of(fitted, [slot](const auto& other) { return other->Slot == slot; }))
                     free.push_back(slot);
             if (free.empty()) {
-                ToastSystem::Show(Text("PALLSLOTSFULL"));
+                ToastSystem::Show(ui::Localized("PALLSLOTSFULL"));
                 return;
             }
             part->Car = card->type;
@@ -302,8 +293,8 @@ void PopupCardDetails::OnAdd() {
             details->popup.Show();
             details->DetailParts();
         };
-        message.Assign(
-            std::make_shared<SimpleMessage>(Text("CARPARTS"), Text("PGETMOREPARTS"), Text("GOTOSHOP"), toShop, reopen));
+        message.Assign(std::make_shared<SimpleMessage>(ui::Localized("CARPARTS"), ui::Localized("PGETMOREPARTS"),
+                                                       ui::Localized("GOTOSHOP"), toShop, reopen));
         message.popup.Show();
     });
 }

@@ -39,6 +39,7 @@
 #include "ui/TimeIconController.h"
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -81,28 +82,6 @@ constexpr float TickSeconds = 1.0f;
 constexpr double KilometresPerMile = 1.609344;
 /// A week: the span of the season countdown's bar.
 constexpr double SeasonSeconds = 604800;
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-std::string Filled(std::string_view key, std::initializer_list<std::string> values) {
-    std::string text = Text(key);
-    int index = 0;
-    for (const std::string& value : values) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
-    }
-    return text;
-}
-
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
-}
-
-void SetTextOf(const engine::Ref<engine::Text>& text, std::string_view content) {
-    if (text) CodeExtensions::SetText(text.Get(), content);
-}
 
 double TimeLeft(const Chest& chest) {
     return LHelp::GetTimeLeft(chest.openingSince, Game::metaGame->GetChest(chest.type).OpenTime);
@@ -168,6 +147,13 @@ bool PopupChestDetail::OtherUnlocking(const Chest& chest) {
 void PopupChestDetail::OnCreate() {
     MPBehaviour::OnCreate();
     engine::Ref<PopupChestDetail> self(this);
+    // A watched shortening advert pays on the popup that asked for it, while it still shows its chest.
+    AdsManager::SetScreenReward(AdsManager::RewardType::ShortenUnlock, [](engine::Object* source) {
+        PopupChestDetail* asking = source ? source->GetComponent<PopupChestDetail>() : nullptr;
+        if (!asking || !asking->AssignedTo()) return false;
+        asking->ShortenByAd();
+        return true;
+    });
     popup.ShowDelegate = [self] {
         if (!self) return;
         self->StartRoutine(self->PrepareChest());
@@ -232,7 +218,7 @@ void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engin
                                                    &SeasonDescGroup,
                                                    &SeasonCountDownGroup};
     for (const engine::Ref<engine::Object>* group : groups)
-        SetShown(*group, std::find(shown.begin(), shown.end(), group) != shown.end());
+        ui::Show(*group, std::find(shown.begin(), shown.end(), group) != shown.end());
 }
 
 void PopupChestDetail::Assign(Data conf) {
@@ -250,11 +236,11 @@ void PopupChestDetail::Assign(Data conf) {
                                                                        : NormalYPos});
     MetaGame::League league = player->League();
     int64_t multiplier = 1;
-    SetShown(ChoiceBadge, Chest::IsChoiceChest(chest.type));
-    SetShown(AntiCheatingGroup, false);
-    SetShown(QueueGroup, false);
-    SetShown(TimeLeftActions, false);
-    SetShown(ShortenByAdGroup, false);
+    ui::Show(ChoiceBadge, Chest::IsChoiceChest(chest.type));
+    ui::Show(AntiCheatingGroup, false);
+    ui::Show(QueueGroup, false);
+    ui::Show(TimeLeftActions, false);
+    ui::Show(ShortenByAdGroup, false);
     const bool metric = player->IsMetric();
 
     if (chest.owned) {
@@ -278,13 +264,13 @@ void PopupChestDetail::Assign(Data conf) {
             }
             if (target - chest.distance > 0) {
                 ShowActions({&DistanceGroup});
-                SetTextOf(DistanceCountText, Plain(std::floor(chest.distance * scale * 10) / 10) + "/" +
-                                                 OneDecimal(target * scale) + unit);
+                ui::SetText(DistanceCountText, Plain(std::floor(chest.distance * scale * 10) / 10) + "/" +
+                                                   OneDecimal(target * scale) + unit);
                 cost = std::abs(row.GetCost(chest.league));
-                SetTextOf(DistanceSpeedUpPrice, std::to_string(cost));
+                ui::SetText(DistanceSpeedUpPrice, std::to_string(cost));
             } else {
                 ShowActions({&DistanceGroup, &OpenNowGroup});
-                SetTextOf(DistanceCountText, OneDecimal(target * scale) + "/" + OneDecimal(target * scale) + unit);
+                ui::SetText(DistanceCountText, OneDecimal(target * scale) + "/" + OneDecimal(target * scale) + unit);
             }
             break;
         }
@@ -299,12 +285,13 @@ void PopupChestDetail::Assign(Data conf) {
         }
         case MetaGame::Speed: {
             const double target = cards.GetSpeedChestTime(chest.league) - double(player->SpeedChestsInLeauge);
-            SetTextOf(SpeedDetailText, Filled("SPEEDCHESTDESC2_0TIME", {LHelp::FormatRaceTime(float(target))}));
+            ui::SetText(SpeedDetailText,
+                        ui::LocalizedFormat("SPEEDCHESTDESC2_0TIME", LHelp::FormatRaceTime(float(target))));
             if (chest.speedRaceWon) {
                 ShowActions({&SpeedGroup, &OpenNowGroup});
             } else {
                 cost = std::abs(row.GetCost(chest.league));
-                SetTextOf(SpeedSpeedUpCostText, std::to_string(cost));
+                ui::SetText(SpeedSpeedUpCostText, std::to_string(cost));
                 ShowActions({&SpeedGroup, &SpeedRaceGroup, &SpeedSpeedUpButton});
             }
             break;
@@ -336,11 +323,11 @@ void PopupChestDetail::Assign(Data conf) {
             ShowActions({});
         if (!freeNow) {
             cost = std::abs(row.GetCost(league));
-            SetTextOf(PriceText, std::to_string(cost));
+            ui::SetText(PriceText, std::to_string(cost));
         }
     }
     DrawContents(chest, league, multiplier);
-    SetShown(Chances, row.GetCards(league) > 0);
+    ui::Show(Chances, row.GetCards(league) > 0);
 }
 
 void PopupChestDetail::BindSeasonInfo(MetaGame::League league) {
@@ -350,10 +337,10 @@ void PopupChestDetail::BindSeasonInfo(MetaGame::League league) {
     if (engine::Image* ground = SeasonBG.Get(); ground && Game::leagueGradients)
         if (auto sprite = Game::leagueGradients->Get(name))
             ground->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
-    SetTextOf(SeasonName, Text("League_" + name));
+    ui::SetText(SeasonName, ui::Localized("League_" + name));
     const SeasonLeagueConfig* band = SeasonData::GetLeagueConfig(league);
     const int64_t kept = band ? band->ResetTrophiesTo : (Game::gamePlayer ? Game::gamePlayer->Trophies : 0);
-    SetTextOf(SeasonDescription, Filled("SEASONCHESTDESC", {std::to_string(kept)}));
+    ui::SetText(SeasonDescription, ui::LocalizedFormat("SEASONCHESTDESC", std::to_string(kept)));
 }
 
 bool PopupChestDetail::BindSeasonCountDown(int64_t end) {
@@ -362,7 +349,7 @@ bool PopupChestDetail::BindSeasonCountDown(int64_t end) {
         slider->SetMaxValue(float(Game::isDebugBuild() ? 3600.0 : SeasonSeconds));
         slider->SetValue(float(left), false);
     }
-    SetTextOf(SeasonCountDownText, LHelp::FormatTimeLeft(end));
+    ui::SetText(SeasonCountDownText, LHelp::FormatTimeLeft(end));
     return left > 0;
 }
 
@@ -371,11 +358,13 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (ClockSuspect()) {
         ShowActions({});
-        SetShown(AntiCheatingGroup, true);
-        SetTextOf(AntiCheatingText,
-                  Filled("TIMECHEATINGDETECTED_0TIME",
-                         {DateText(engine::Date::FromBinary(player->HighestNow).value_or(engine::Date{}))}));
-        SetTextOf(AntiCheatingButtonText, Text(player->SupportTicket.empty() ? "SUPPORTTICKET" : "CHECKSUPPORTTICKET"));
+        ui::Show(AntiCheatingGroup, true);
+        ui::SetText(
+            AntiCheatingText,
+            ui::LocalizedFormat("TIMECHEATINGDETECTED_0TIME",
+                                DateText(engine::Date::FromBinary(player->HighestNow).value_or(engine::Date{}))));
+        ui::SetText(AntiCheatingButtonText,
+                    ui::Localized(player->SupportTicket.empty() ? "SUPPORTTICKET" : "CHECKSUPPORTTICKET"));
         return;
     }
     if (inSlots && (!chest.opened || chest.IsQueued())) {
@@ -385,22 +374,22 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
             ShowActions({&AnotherUnlockingGroup});
             const bool queueOpen =
                 Game::settings().TrophyHunt.Get() && player->League() >= Game::settings().TrophyHunt->UnlocksAt;
-            SetShown(QueueGroup, queueOpen);
-            SetTextOf(QueueDesc, Text(chest.IsQueued() ? "PACKQUEUED" : "PACKTOQUEUE"));
-            SetShown(QueueAction, !chest.IsQueued());
+            ui::Show(QueueGroup, queueOpen);
+            ui::SetText(QueueDesc, ui::Localized(chest.IsQueued() ? "PACKQUEUED" : "PACKTOQUEUE"));
+            ui::Show(QueueAction, !chest.IsQueued());
             if (engine::Image* icon = QueueIcon.Get(); icon && Game::packArt) {
                 const std::string type = boost::describe::enum_to_string(chest.type, "Silver");
                 if (auto sprite = Game::packArt->Get(type))
                     icon->SetSprite(engine::Asset<engine::Sprite>(type, sprite));
             }
-            SetShown(OtherUnlockingAction, !ChineseWithoutPurchases());
+            ui::Show(OtherUnlockingAction, !ChineseWithoutPurchases());
             cost = SpeedUpCost(double(row.OpenTime));
-            SetTextOf(AnotherUnlockingPriceText, std::to_string(cost));
+            ui::SetText(AnotherUnlockingPriceText, std::to_string(cost));
         } else {
             ShowActions({&StartOpeningGroup});
-            SetTextOf(StartOpeningTimeText, row.OpenTime / 3600 >= 1
-                                                ? Filled("HOURS", {std::to_string(row.OpenTime / 3600)})
-                                                : Filled("MINUTES", {std::to_string(row.OpenTime / 60)}));
+            ui::SetText(StartOpeningTimeText, row.OpenTime / 3600 >= 1
+                                                  ? ui::LocalizedFormat("HOURS", std::to_string(row.OpenTime / 3600))
+                                                  : ui::LocalizedFormat("MINUTES", std::to_string(row.OpenTime / 60)));
         }
         return;
     }
@@ -410,27 +399,27 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
         ShowActions(chinese ? std::initializer_list<const engine::Ref<engine::Object>*>{}
                             : std::initializer_list<const engine::Ref<engine::Object>*>{&SpeedUpGroup});
         const int32_t adSeconds = Game::settings().AdShortenUnlockSeconds;
-        const std::string adText = Filled("SHORTENBYAD", {LHelp::FormatTimeLeftStatic(double(adSeconds))});
+        const std::string adText = ui::LocalizedFormat("SHORTENBYAD", LHelp::FormatTimeLeftStatic(double(adSeconds)));
         if (chinese) {
-            SetShown(ShortenByAdGroup, true);
+            ui::Show(ShortenByAdGroup, true);
             if (engine::Animator* animator = ShortenByAdGroupAnimator.Get()) animator->SetBool("Show", true);
-            SetTextOf(ShortenByAdText, adText);
+            ui::SetText(ShortenByAdText, adText);
         } else {
-            SetShown(TimeLeftActions, true);
+            ui::Show(TimeLeftActions, true);
             const MetaGame::League league = player->League();
             const bool adOffered = Game::AdShortenUnlock && adSeconds > 0 &&
                                    chest.shortened < Game::settings().GetAdShortenMaxCount(int32_t(league)) &&
                                    league >= Game::settings().AdMinLeague;
-            SetShown(ShortenByAdAction, adOffered);
+            ui::Show(ShortenByAdAction, adOffered);
             if (adOffered) {
                 if (engine::Animator* animator = ShortenByAdActionAnimator.Get()) animator->SetBool("Shown", true);
-                SetTextOf(ShortenByAdActionText, adText);
+                ui::SetText(ShortenByAdActionText, adText);
             }
         }
         for (const engine::Ref<engine::Text>& text : TimeLeftText)
-            SetTextOf(text, LHelp::FormatTimeLeft(chest.openingSince, row.OpenTime));
+            ui::SetText(text, LHelp::FormatTimeLeft(chest.openingSince, row.OpenTime));
         cost = SpeedUpCost(left);
-        SetTextOf(SpeedUpPriceText, std::to_string(cost));
+        ui::SetText(SpeedUpPriceText, std::to_string(cost));
         if (!ticking) StartRoutine(Tick(engine::Ref<PopupChestDetail>(this)));
         return;
     }
@@ -440,12 +429,12 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
 }
 
 void PopupChestDetail::DrawPartPack(const MetaGame::Chest& row) {
-    SetShown(ChoiceDetailsGroup, false);
-    SetShown(NormalPackDesc, false);
-    SetTextOf(PartPackDescText, Text("CHESTDESC"));
-    SetShown(PartPackDesc, true);
-    SetShown(PartPackDecoration, true);
-    SetShown(PartChanceGroup, true);
+    ui::Show(ChoiceDetailsGroup, false);
+    ui::Show(NormalPackDesc, false);
+    ui::SetText(PartPackDescText, ui::Localized("CHESTDESC"));
+    ui::Show(PartPackDesc, true);
+    ui::Show(PartPackDecoration, true);
+    ui::Show(PartChanceGroup, true);
     const std::vector<int> percents = ChancePercents(row._PartChances);
     size_t shown = 0;
     for (size_t rarity = 0; rarity < row._PartChances.size(); ++rarity) {
@@ -457,7 +446,7 @@ void PopupChestDetail::DrawPartPack(const MetaGame::Chest& row) {
                 if (auto sprite = Game::partBGs->Get(name))
                     background->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
             }
-        if (shown < PartRarityTexts.size()) SetTextOf(PartRarityTexts[shown], std::to_string(percents[shown]) + "%");
+        if (shown < PartRarityTexts.size()) ui::SetText(PartRarityTexts[shown], std::to_string(percents[shown]) + "%");
         ++shown;
     }
     for (size_t rest = shown; rest < PartRarityBGs.size(); ++rest)
@@ -466,15 +455,16 @@ void PopupChestDetail::DrawPartPack(const MetaGame::Chest& row) {
 
 void PopupChestDetail::DrawContents(const Chest& chest, MetaGame::League league, int64_t multiplier) {
     const MetaGame::Chest& row = Game::metaGame->GetChest(chest.type);
-    SetTextOf(NameText, Text("CHEST_" + engine::ToUpper(boost::describe::enum_to_string(chest.type, "Silver"))));
+    ui::SetText(NameText,
+                ui::Localized("CHEST_" + engine::ToUpper(boost::describe::enum_to_string(chest.type, "Silver"))));
     if (row.GetCards(league) < 1) {
         DrawPartPack(row);
     } else {
-        SetShown(NormalPackDesc, true);
-        SetShown(ChoiceDetailsGroup, true);
-        SetShown(PartPackDesc, false);
-        SetShown(PartPackDecoration, false);
-        SetShown(PartChanceGroup, false);
+        ui::Show(NormalPackDesc, true);
+        ui::Show(ChoiceDetailsGroup, true);
+        ui::Show(PartPackDesc, false);
+        ui::Show(PartPackDecoration, false);
+        ui::Show(PartChanceGroup, false);
     }
     legendary = row.GetLegendary(league);
     rares = row.GetRares(league);
@@ -484,32 +474,32 @@ void PopupChestDetail::DrawContents(const Chest& chest, MetaGame::League league,
     const MetaGame::Chest::SC& range = row.GetSC(league);
     if (chest.type == MetaGame::Season) {
         coins = coinsMax = chest.owned ? SeasonData::GetSeasonLeagueCoins() : 0;
-        SetShown(ChoiceCoinsGroup, coins >= 1);
-        SetTextOf(ChoiceCoinsText, LHelp::FormatCurrency(coins));
+        ui::Show(ChoiceCoinsGroup, coins >= 1);
+        ui::SetText(ChoiceCoinsText, LHelp::FormatCurrency(coins));
     } else if (range.Max >= 1) {
         coins = multiplier * range.Min;
         coinsMax = multiplier * range.Max;
-        SetShown(ChoiceCoinsGroup, true);
-        SetTextOf(ChoiceCoinsText,
-                  Filled("SCGIVENCOUNT", {LHelp::FormatCurrency(coins), LHelp::FormatCurrency(coinsMax)}));
+        ui::Show(ChoiceCoinsGroup, true);
+        ui::SetText(ChoiceCoinsText,
+                    ui::LocalizedFormat("SCGIVENCOUNT", LHelp::FormatCurrency(coins), LHelp::FormatCurrency(coinsMax)));
     } else {
         coins = coinsMax = 0;
-        SetShown(ChoiceCoinsGroup, false);
+        ui::Show(ChoiceCoinsGroup, false);
     }
     totalCount = choice ? int64_t(std::floor(double(multiplier * cardCount) * 0.5)) : multiplier * cardCount;
-    SetTextOf(ChoiceCardCount, Filled("CONTAINSATLEAST", {std::to_string(totalCount)}));
+    ui::SetText(ChoiceCardCount, ui::LocalizedFormat("CONTAINSATLEAST", std::to_string(totalCount)));
     // Gems are not multiplied by a streak: the opening does not multiply them either.
     const MetaGame::Chest::HC& gems = row.GetHC(league);
-    SetShown(ChoiceGemsGroup, gems.Max >= 1);
+    ui::Show(ChoiceGemsGroup, gems.Max >= 1);
     if (gems.Max >= 1)
-        SetTextOf(ChoiceGemsText,
-                  Filled("SCGIVENCOUNT", {LHelp::FormatCurrency(gems.Min), LHelp::FormatCurrency(gems.Max)}));
-    SetShown(ChoiceLegendary, legendary >= 1);
-    SetShown(ChoiceEpics, legendary >= 1 || epics >= 1);
-    SetShown(ChoiceRares, legendary < 1 && rares >= 1);
-    SetTextOf(ChoiceLegendaryText, Filled("CHOICELEGENDARIES_COUNT", {std::to_string(legendary)}));
-    SetTextOf(ChoiceEpicsText, Filled("CHOICEEPICS_0COUNT", {std::to_string(epics)}));
-    SetTextOf(ChoiceRaresText, Filled("CHOICERARES_0COUNT", {std::to_string(rares)}));
+        ui::SetText(ChoiceGemsText, ui::LocalizedFormat("SCGIVENCOUNT", LHelp::FormatCurrency(gems.Min),
+                                                        LHelp::FormatCurrency(gems.Max)));
+    ui::Show(ChoiceLegendary, legendary >= 1);
+    ui::Show(ChoiceEpics, legendary >= 1 || epics >= 1);
+    ui::Show(ChoiceRares, legendary < 1 && rares >= 1);
+    ui::SetText(ChoiceLegendaryText, ui::LocalizedFormat("CHOICELEGENDARIES_COUNT", std::to_string(legendary)));
+    ui::SetText(ChoiceEpicsText, ui::LocalizedFormat("CHOICEEPICS_0COUNT", std::to_string(epics)));
+    ui::SetText(ChoiceRaresText, ui::LocalizedFormat("CHOICERARES_0COUNT", std::to_string(rares)));
 }
 
 engine::Routine PopupChestDetail::Tick(engine::Ref<PopupChestDetail> popup) {
@@ -531,7 +521,7 @@ bool PopupChestDetail::PayGems(int64_t price) {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     PopupSystem::HideAllPopupsEverywhere();
     if (!player || player->HardCurrency < price) {
-        ToastSystem::Show(Text("NOTENOUGHHC"));
+        ToastSystem::Show(ui::Localized("NOTENOUGHHC"));
         return false;
     }
     return true;
@@ -628,7 +618,7 @@ void PopupChestDetail::OnOpenNow() {
         PopupSystem::HideAllPopupsEverywhere();
         SeasonData::Claim claim = SeasonData::ClaimSeasonChest(*chest);
         if (!claim.Claimed) {
-            ToastSystem::Show(Text("NEEDCONNECTIONTOCLAIMSEASON"));
+            ToastSystem::Show(ui::Localized("NEEDCONNECTIONTOCLAIMSEASON"));
             return;
         }
         auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(claim.Cards);
@@ -657,7 +647,7 @@ void PopupChestDetail::OnQueue() {
 
 void PopupChestDetail::StartAdShortening() {
     if (!AdsManager::IsAvailable(AdsManager::RewardType::ShortenUnlock)) {
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         return;
     }
     engine::Object* source = &GetObject();
@@ -698,24 +688,26 @@ void PopupChestDetail::SeasonEnds() {
     const std::shared_ptr<Chest> chest = AssignedTo();
     if (!chest) return;
     if (chest->owned)
-        ToastSystem::Show(Text("SEASONNEEDTOWAIT"));
+        ToastSystem::Show(ui::Localized("SEASONNEEDTOWAIT"));
     else
-        ToastSystem::Show(Filled("NEEDTOREACHLEAGUE_0LEAGUE",
-                                 {Filled("LEAGUENUMBER_0NUMBER", {std::to_string(int(chest->league) + 1)})}));
+        ToastSystem::Show(
+            ui::LocalizedFormat("NEEDTOREACHLEAGUE_0LEAGUE",
+                                ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", std::to_string(int(chest->league) + 1))));
 }
 
 void PopupChestDetail::OnChances() {
-    std::string text = Text("CHANCESPACKS_DESC");
+    std::string text = ui::Localized("CHANCESPACKS_DESC");
     auto line = [&](std::string_view key, int64_t count) {
-        if (count > 0) text += "\n" + Filled(key, {std::to_string(count)});
+        if (count > 0) text += "\n" + ui::LocalizedFormat(key, std::to_string(count));
     };
     line("CHANCESPACKS_LEGENDARY", legendary);
     line("CHANCESPACKS_EPIC", epics);
     line("CHANCESPACKS_RARE", rares);
     line("CHANCESPACKS_COMMON", std::max<int64_t>(totalCount - rares - epics - legendary, 0));
     if (coinsMax > 0)
-        text += "\n" + Filled("CHANCESPACKS_COINS", {LHelp::FormatCurrency(coins), LHelp::FormatCurrency(coinsMax)});
-    ui::widgetlinks::ShowSystemDialog({Text("CHANCESPACKS_TITLE"), text, Text("CLOSE"), ""}, nullptr);
+        text += "\n" + ui::LocalizedFormat("CHANCESPACKS_COINS", LHelp::FormatCurrency(coins),
+                                           LHelp::FormatCurrency(coinsMax));
+    ui::widgetlinks::ShowSystemDialog({ui::Localized("CHANCESPACKS_TITLE"), text, ui::Localized("CLOSE"), ""}, nullptr);
 }
 
 void PopupChestDetail::OnDrag(engine::PointerEvent& pointer) {

@@ -48,10 +48,6 @@ constexpr float ResultCloseProgress = 0.9f;
 constexpr int ResultCloseFrames = 10;
 constexpr float DefaultScrollTime = -1;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 const PartsConfig* Config() {
     return Game::settings().PartsConfig.Get();
 }
@@ -72,7 +68,7 @@ void ShowModifier(const PartsConfig& config, const std::vector<std::string>& ids
     ui::Show(line, modifier != nullptr);
     if (!modifier) return;
     ui::SetSpriteFrom(icon, Game::partMods, modifier->TypeID);
-    ui::SetText(property, Text("PartMod_" + modifier->TypeID));
+    ui::SetText(property, ui::Localized("PartMod_" + modifier->TypeID));
     ui::SetText(value, "+" + std::to_string(modifier->Value));
 }
 
@@ -166,11 +162,11 @@ void PopupFuse::Assign(Data conf) {
     if (widget && widget->AssignedTo() && widget->IsShown()) {
         ui::Show(InfoText, false);
         ui::Show(ActionButton, true);
-        ui::SetText(ActionButtonText, Text(FuseSlotOf(*widget->AssignedTo()) >= 0 ? "PREMOVE" : "PADD"));
+        ui::SetText(ActionButtonText, ui::Localized(FuseSlotOf(*widget->AssignedTo()) >= 0 ? "PREMOVE" : "PADD"));
     } else {
         ui::Show(ActionButton, false);
         ui::Show(InfoText, true);
-        ui::SetText(InfoText, Text(FusedResult ? "TAPTOCONTINUE" : "PFUSEINFO"));
+        ui::SetText(InfoText, ui::Localized(FusedResult ? "TAPTOCONTINUE" : "PFUSEINFO"));
     }
 
     if (FusedResult) {
@@ -217,7 +213,7 @@ void PopupFuse::ShowResult(const PartInstance& result) {
     const PartDefinition* definition = config ? result.GetDefinition(*config) : nullptr;
     if (!definition) return;
     ui::SetText(ResultNameText, result.GetLocalization());
-    ui::SetText(ResultRarityText, Text("Rarity_" + NameOf(definition->Rarity)));
+    ui::SetText(ResultRarityText, ui::Localized("Rarity_" + NameOf(definition->Rarity)));
     ui::SetSpriteFrom(ResultBG, Game::partBGs, NameOf(definition->Rarity));
     if (engine::Image* icon = ResultIcon.Get()) icon->SetSprite(definition->Icon);
     ui::SetSpriteFrom(ResultTypeIcon, Game::cardTypeArt, PartItem::ClassIconName(definition->Type));
@@ -246,12 +242,12 @@ void PopupFuse::OnActionButton() {
     }
     const PartDefinition* definition = shown->GetDefinition(*config);
     if (rarity && (!definition || shown->GetDefinitionType() != kind || definition->Rarity != *rarity)) {
-        ToastSystem::Show(Text("PONLYSAMETYPE"));
+        ToastSystem::Show(ui::Localized("PONLYSAMETYPE"));
         return;
     }
     auto empty = std::ranges::find(Fusing, nullptr);
     if (empty == Fusing.end()) {
-        ToastSystem::Show(Text("PFUSESLOTSFULL"));
+        ToastSystem::Show(ui::Localized("PFUSESLOTSFULL"));
         return;
     }
     *empty = shown;
@@ -308,8 +304,8 @@ void PopupFuse::OnAdd() {
             HSnapSwiping::DoOnMain(
                 [](HSnapSwiping& pager) { pager.ScrollTo(std::string("ShopPage"), DefaultScrollTime, false); });
         };
-        message.Assign(std::make_shared<SimpleMessage>(Text("CARPARTS"), Text("PGETMOREPARTS"), Text("GOTOSHOP"),
-                                                       toShop, nullptr));
+        message.Assign(std::make_shared<SimpleMessage>(ui::Localized("CARPARTS"), ui::Localized("PGETMOREPARTS"),
+                                                       ui::Localized("GOTOSHOP"), toShop, nullptr));
         message.popup.Show();
     });
 }

@@ -1,4 +1,5 @@
 #include "garage/PopupRevealSummary.h"
+#include "shop/PopupSpecialDeal.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -25,6 +26,7 @@
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -56,10 +58,6 @@ constexpr int TemplateTiles = 2;
 /// How often the advert check looks again, in seconds.
 constexpr float AdCheckSeconds = 1.0f;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                 const std::string& name) {
     engine::Image* shown = image.Get();
@@ -70,11 +68,6 @@ void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<c
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
     if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
-}
-
-template <class T>
-void SetShownOf(const engine::Ref<T>& component, bool shown) {
-    if (T* alive = component.Get()) alive->GetObject().SetActive(shown);
 }
 
 template <class Enum>
@@ -97,22 +90,22 @@ void RevealSummaryItem::Assign(Data conf) {
     const bool coins = conf->SC > 0;
     if (coins || conf->HC > 0) {
         ShowSprite(Frame, coins ? SCFrameSprite : HCFrameSprite);
-        SetShownOf(IconNormal, true);
+        ui::Show(IconNormal, true);
         ShowSprite(IconNormal, coins ? SCSprite : HCSprite);
-        SetShownOf(Icon, false);
+        ui::Show(Icon, false);
         const int64_t amount = coins ? conf->SC : conf->HC;
         CodeExtensions::SetText(AmountText.Get(), "+" + LHelp::FormatCurrency(doubled ? amount * 2 : amount));
-        SetShownOf(Decoration, false);
+        ui::Show(Decoration, false);
         return;
     }
     const MetaGame* table = Game::metaGame.get();
     const std::string rarity =
         table && table->_Cards ? NameOf(table->_Cards->GetCardSafe(conf->type).Rarity, "Tier1") : "Tier1";
-    SetShownOf(Decoration, true);
+    ui::Show(Decoration, true);
     ShowSprite(Decoration, Game::rarityDecorations, rarity);
     ShowSprite(Frame, Game::rarityBGs, rarity);
-    SetShownOf(IconNormal, false);
-    SetShownOf(Icon, true);
+    ui::Show(IconNormal, false);
+    ui::Show(Icon, true);
     ShowSprite(Icon, Game::cardArt, NameOf(conf->type, "ROOKIE"));
     CodeExtensions::SetText(AmountText.Get(), "x" + std::to_string(doubled ? conf->count * 2 : conf->count));
     if (engine::Image* icon = Icon.Get()) {
@@ -224,6 +217,13 @@ int PopupRevealSummary::GetNonDoubled() const {
 void PopupRevealSummary::OnCreate() {
     MPBehaviour::OnCreate();
     engine::Ref<PopupRevealSummary> self(this);
+    // A watched advert for another free chest opens it from the summary that offered it.
+    AdsManager::SetScreenReward(AdsManager::RewardType::AnotherFreeChest, [](engine::Object* source) {
+        PopupRevealSummary* asking = source ? source->GetComponent<PopupRevealSummary>() : nullptr;
+        if (!asking) return false;
+        asking->DouleReward();
+        return true;
+    });
     popup.ShowDelegate = [self] {
         if (!self) return;
         self->StartRoutine(self->PrepareChest());
@@ -239,6 +239,9 @@ void PopupRevealSummary::OnCreate() {
         if (ChestViewItem* chest = self->shownChest.Get()) chest->Hide();
         self->shownChest = {};
         if (engine::Animator* animation = self->ContinueAnimator.Get()) animation->SetBool("Shown", false);
+        // A season chest's summary makes way for the season deal of the shop.
+        if (const auto shown = self->AssignedTo(); shown && shown->Get<0>() == schema::MetaGame::Season)
+            PopupSpecialDeal::Show(true);
     };
 }
 
@@ -301,13 +304,13 @@ engine::Routine PopupRevealSummary::LayoutFix() {
         if (engine::Graphic* frame = first->Frame.Get()) frame->SetDirty();
         first->GetObject().SetActive(false);
     }
-    SetShownOf(self->Layout, false);
+    ui::Show(self->Layout, false);
     co_await engine::NextFrame{};
     if (!self) co_return;
     if (first) first->GetObject().SetActive(true);
     co_await engine::NextFrame{};
     if (!self) co_return;
-    SetShownOf(self->Layout, true);
+    ui::Show(self->Layout, true);
     if (engine::CanvasGroup* page = self->Page.Get()) page->SetAlpha(1);
     self->StartRoutine(self->AppearAll());
 }
@@ -347,7 +350,7 @@ void PopupRevealSummary::Continue() {
 
 void PopupRevealSummary::WatchAd() {
     if (!AdsManager::IsAvailable(AdsManager::RewardType::AnotherFreeChest)) {
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         return;
     }
     Continue();

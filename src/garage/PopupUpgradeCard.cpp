@@ -42,10 +42,6 @@ constexpr float StartDelay = 0.2f;
 constexpr float CountSeconds = 0.75f;
 constexpr float AfterLevelSeconds = 0.7f;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 template <class Enum>
 std::string NameOf(Enum value) {
     return boost::describe::enum_to_string(value, "");
@@ -82,7 +78,7 @@ void PopupUpgradeCard::OnCreate() {
 }
 
 std::string PopupUpgradeCard::LevelLine(int level) const {
-    std::string text = Text("OWNERCARDLEVEL");
+    std::string text = ui::Localized("OWNERCARDLEVEL");
     if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(level));
     return text;
 }
@@ -131,8 +127,8 @@ void PopupUpgradeCard::Assign(Data conf) {
         bar->SetMaxValue(belowTop ? float(std::max<int64_t>(1, needed)) : 1.0f);
         bar->SetValue(belowTop ? float(needed) : 1.0f, false);
     }
-    ui::SetText(CountText, belowTop ? fmt::format("{}/{}", needed, needed) : Text("MAXLEVEL"));
-    ui::SetText(NameText, Text("Car_" + NameOf(card.type)));
+    ui::SetText(CountText, belowTop ? fmt::format("{}/{}", needed, needed) : ui::Localized("MAXLEVEL"));
+    ui::SetText(NameText, ui::Localized("Car_" + NameOf(card.type)));
     if (CarView3D* preview = Preview()) {
         preview->Assign(conf);
         preview->SetCameraOn(true);
@@ -150,8 +146,8 @@ void PopupUpgradeCard::Assign(Data conf) {
     ui::SetText(UpgradedHorsePower, "+" + std::to_string(Shown(after.HorsePower - before.HorsePower)));
     ui::SetText(UpgradedMaxSpeed, "+" + std::to_string(Shown(after.MaxSpeed - before.MaxSpeed)));
     ui::SetSpriteFrom(TypeIcon, Game::cardTypeArt, NameOf(row.Type));
-    ui::SetText(RarityText, Text("TYPE_RARITY") + " " + Text("Rarity_" + NameOf(row.Rarity)));
-    ui::SetText(TypeText, Text("TYPE_TYPE") + " " + Text("Type_" + NameOf(row.Type)));
+    ui::SetText(RarityText, ui::Localized("TYPE_RARITY") + " " + ui::Localized("Rarity_" + NameOf(row.Rarity)));
+    ui::SetText(TypeText, ui::Localized("TYPE_TYPE") + " " + ui::Localized("Type_" + NameOf(row.Type)));
     ui::SetSpriteFrom(RarityBG, Game::rarityPopupBGs, NameOf(row.Rarity));
     ui::sounds::Play(int(row.Rarity) >= int(schema::MetaGame::Tier3) ? "HighLevelCard" : "LowLevelCard");
 }

@@ -52,6 +52,7 @@
 #include "shop/PopupSpecialOffer.h"
 #include "shop/PopupSpecialReward.h"
 #include "shop/PopupToday.h"
+#include "shop/PopupTrophyHunt.h"
 #include "shop/PopupWelcomeBack.h"
 #include "shop/TrophyHuntButton.h"
 #include "social/PopupFriendList.h"
@@ -182,7 +183,7 @@ public:
     void FlyCurrency(RewardUIHelper&, Currency, int64_t, int64_t, int) override {
         ui::Singleton<TopBarUI>::DoIfNotNull([](TopBarUI& bar) { bar.Assign(Game::gamePlayer); });
     }
-    void RevealChest(std::shared_ptr<Chest> chest, bool) override {
+    void RevealChest(std::shared_ptr<Chest> chest, bool hunt) override {
         if (!chest || !Game::gamePlayer) return;
         auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
         for (const std::shared_ptr<Card>& card : chest->Open())
@@ -194,12 +195,16 @@ public:
             reveal.Assign(std::make_shared<RevealLists>(cards, parts));
             reveal.popup.Show();
         });
+        if (hunt) PopupTrophyHunt::ReopenWhenClear();
     }
-    void ShowItemReward(std::shared_ptr<TrophyHuntReward> reward, bool) override {
+    void ShowItemReward(std::shared_ptr<TrophyHuntReward> reward, bool hunt) override {
+        // A trophy-hunt reward shows on its own; the hunt comes back once it is closed.
+        if (hunt) PopupSystem::HideAllPopupsEverywhere();
         ui::Singleton<PopupSpecialReward>::DoIfNotNull([&](PopupSpecialReward& popup) {
             popup.Assign(reward);
             popup.popup.Show();
         });
+        if (hunt) PopupTrophyHunt::ReopenWhenClear();
     }
 };
 

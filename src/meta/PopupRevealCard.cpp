@@ -34,6 +34,7 @@
 #include "ui/SpriteSet.h"
 #include "ui/UIAnim.h"
 #include "ui/UiSounds.h"
+#include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -77,32 +78,9 @@ constexpr float EchoSeconds = 0.15f;
 /// A side draw below this keeps the pair's order.
 constexpr int KeepOrderBelow = 50;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-std::string Filled(std::string_view key, const std::string& value) {
-    std::string text = Text(key);
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
 template <class Enum>
 std::string NameOf(Enum value, const char* fallback) {
     return boost::describe::enum_to_string(value, fallback);
-}
-
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
-}
-
-template <class T>
-void SetShownOf(const engine::Ref<T>& component, bool shown) {
-    if (T* alive = component.Get()) alive->GetObject().SetActive(shown);
-}
-
-void SetTextOf(const engine::Ref<engine::Text>& text, std::string_view content) {
-    if (engine::Text* shown = text.Get()) CodeExtensions::SetText(shown, content);
 }
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
@@ -356,16 +334,17 @@ void PopupRevealCard::BindFirst() {
 }
 
 void PopupRevealCard::ShowGroups(bool card, bool currency, bool choice, bool part) {
-    SetShownOf(animatorCard, card);
-    SetShownOf(animatorCurrency, currency);
-    SetShownOf(animatorChoice, choice);
-    SetShownOf(animatorPart, part);
+    ui::Show(animatorCard, card);
+    ui::Show(animatorCurrency, currency);
+    ui::Show(animatorChoice, choice);
+    ui::Show(animatorPart, part);
 }
 
 void PopupRevealCard::ShowRemaining(int64_t left) {
     engine::Text* text = RemainingText.Get();
     if (!text) return;
-    CodeExtensions::SetText(text, left > 0 ? Filled("REVEALITEMSLEFT", std::to_string(left)) : Text("TAPTOCONTINUE"));
+    CodeExtensions::SetText(text, left > 0 ? ui::LocalizedFormat("REVEALITEMSLEFT", std::to_string(left))
+                                           : ui::Localized("TAPTOCONTINUE"));
     if (engine::Object* parent = text->GetObject().Parent()) parent->SetActive(left >= 0);
 }
 
@@ -374,7 +353,7 @@ void PopupRevealCard::Bind(const std::shared_ptr<Card>& item, bool credit) {
     // An item is credited once, however often it is drawn.
     credit = credit && shownItem != item;
     shownItem = item;
-    SetShown(PartDecoration, false);
+    ui::Show(PartDecoration, false);
     const std::vector<std::shared_ptr<Card>>* cards = CardList();
     const std::vector<std::shared_ptr<PartInstance>>* parts = PartList();
     ShowRemaining(int64_t(cards ? cards->size() : 0) - 1 + int64_t(parts ? parts->size() : 0));
@@ -388,13 +367,13 @@ void PopupRevealCard::Bind(const std::shared_ptr<Card>& item, bool credit) {
 
 void PopupRevealCard::BindPacket(const Card& packet, bool credit) {
     const bool coins = packet.SC > 0;
-    SetShown(BGButton, true);
+    ui::Show(BGButton, true);
     ShowGroups(false, true, false, false);
-    SetShown(TotalSCGroup, coins);
-    SetShown(TotalHCGroup, !coins);
+    ui::Show(TotalSCGroup, coins);
+    ui::Show(TotalHCGroup, !coins);
     const int64_t amount = coins ? packet.SC : packet.HC;
-    SetTextOf(CurrencyNameText, Text(coins ? "SCSECTIONTITLE" : "HCSECTIONTITLE"));
-    SetTextOf(CurrencyAmountText, "+" + LHelp::FormatCurrency(amount));
+    ui::SetText(CurrencyNameText, ui::Localized(coins ? "SCSECTIONTITLE" : "HCSECTIONTITLE"));
+    ui::SetText(CurrencyAmountText, "+" + LHelp::FormatCurrency(amount));
     std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const int64_t balance = player ? (coins ? player->SoftCurrency : player->HardCurrency) : 0;
     const int64_t old = credit ? balance : balance - amount;
@@ -406,7 +385,7 @@ void PopupRevealCard::BindPacket(const Card& packet, bool credit) {
     ShowSprite(CurrencyFrame, coins ? CurrencyBGSC : CurrencyBGHC);
     ShowSprite(CurrencyIcon, coins ? SCSprite : HCSprite);
     const engine::Ref<engine::Text>& total = coins ? TotalSCText : TotalHCText;
-    SetTextOf(total, LHelp::FormatCurrency(old));
+    ui::SetText(total, LHelp::FormatCurrency(old));
     JumpOut(animatorCurrency.Get(), true);
     if (credit) {
         ui::sounds::Play("CardAppear");
@@ -418,7 +397,7 @@ void PopupRevealCard::BindPacket(const Card& packet, bool credit) {
             .NumericText(totalText, "{0}", old, old + amount, false, true)
             .Target(this);
     }
-    SetShown(MaxAmountGroup, false);
+    ui::Show(MaxAmountGroup, false);
 }
 
 void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
@@ -429,16 +408,16 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
     const std::string car = NameOf(card->type, "ROOKIE");
     const std::string rarity = NameOf(def.Rarity, "Tier1");
     const std::string type = NameOf(def.Type, "Super");
-    SetShown(BGButton, true);
+    ui::Show(BGButton, true);
     ShowGroups(true, false, false, false);
     ShowSprite(CarIcon, Game::cardArt, car);
     ShowSprite(CarDecoration, Game::rarityDecorations, rarity);
     ShowSprite(CarTypeIcon, Game::cardTypeArt, type);
     ShowSprite(RarityBG, Game::rarityPopupBGs, rarity);
-    SetTextOf(RarityText, Text("Rarity_" + rarity));
-    SetTextOf(CarTypeText, Text("Type_" + type));
+    ui::SetText(RarityText, ui::Localized("Rarity_" + rarity));
+    ui::SetText(CarTypeText, ui::Localized("Type_" + type));
     ShowSprite(Frame, Game::rarityBGs, rarity);
-    SetTextOf(NameText, Text("Car_" + car));
+    ui::SetText(NameText, ui::Localized("Car_" + car));
     ShowParticles(BGParticles, RarityBGParticles, def.Rarity);
     ShowParticles(FGParticles, RarityFGParticles, def.Rarity);
     ShowSprite(CardGlow, GlowSprites.Shared(), "CardGlow_" + rarity);
@@ -447,7 +426,7 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
     const std::shared_ptr<Card> owned = player->GetOwnedCard(card->type);
     const bool newToPlayer = !OwnsAnyCardOf(*player, card->type);
     const bool cover = (def.Rarity == MetaGame::Tier4 || newToPlayer) && !Chest::IsChoiceChest(chestType);
-    SetShownOf(CoverGlow, cover);
+    ui::Show(CoverGlow, cover);
     int64_t shownCount = card->count;
     CardCredit credited;
     if (credit) {
@@ -461,7 +440,7 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
         credited.oldCount = std::max<int64_t>(0, held->count - card->count);
         shownCount = card->count;
     }
-    SetTextOf(AmountText, "x" + std::to_string(shownCount + credited.surplus));
+    ui::SetText(AmountText, "x" + std::to_string(shownCount + credited.surplus));
 
     const int64_t oldCount = credited.oldCount;
     const int64_t newCount = oldCount + card->count;
@@ -472,7 +451,7 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
             bar->SetMaxValue(float(target));
             bar->SetValue(float(oldCount), false);
         }
-        SetTextOf(CountText, std::to_string(oldCount) + "/" + std::to_string(target));
+        ui::SetText(CountText, std::to_string(oldCount) + "/" + std::to_string(target));
         JumpOut(animatorCard.Get(), true);
         if (!credit) return;
         const std::string format = "{0}/" + std::to_string(target);
@@ -505,7 +484,7 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
                 bar->SetMaxValue(1);
                 bar->SetValue(1, false);
             }
-            SetTextOf(CountText, Text("MAXLEVEL"));
+            ui::SetText(CountText, ui::Localized("MAXLEVEL"));
             JumpOut(animatorCard.Get(), true);
         }
         if (engine::Animator* animator = animatorCard.Get()) {
@@ -513,26 +492,27 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
             animator->SetBool("Ready", false);
         }
         fill(oldCount < target ? NormalSliderColor : UpgradeSliderColor);
-        SetTextOf(LevelText, Filled("OWNERCARDLEVEL", std::to_string(owned->level)));
-        SetShown(PrepareBadge, false);
+        ui::SetText(LevelText, ui::LocalizedFormat("OWNERCARDLEVEL", std::to_string(owned->level)));
+        ui::Show(PrepareBadge, false);
     } else {
         const int64_t target = def.UnlockCount;
         engine::Ref<engine::Object> badge = PrepareBadge;
-        SetShown(PrepareBadge, !credit && newCount >= target);
+        ui::Show(PrepareBadge, !credit && newCount >= target);
         fill(InCollectionSliderColor);
         if (engine::Animator* animator = animatorCard.Get()) {
             animator->SetBool("Ready", newCount >= target);
             animator->SetBool("Upgrade", false);
         }
         runCount(target, [newCount, target, badge] {
-            if (newCount >= target) SetShown(badge, true);
+            if (newCount >= target) ui::Show(badge, true);
         });
-        SetTextOf(LevelText, Filled("OWNERCARDLEVEL", "-"));
+        ui::SetText(LevelText, ui::LocalizedFormat("OWNERCARDLEVEL", "-"));
     }
-    SetShown(MaxAmountGroup, credited.surplus >= 1);
+    ui::Show(MaxAmountGroup, credited.surplus >= 1);
     if (credited.surplus >= 1) {
-        SetTextOf(MaxAmountText, Filled("CARDSCONVERTEDINTOSC_0CARDS", std::to_string(credited.surplus)));
-        SetTextOf(MaxAmountSCText, std::to_string(credited.coins));
+        ui::SetText(MaxAmountText,
+                    ui::LocalizedFormat("CARDSCONVERTEDINTOSC_0CARDS", std::to_string(credited.surplus)));
+        ui::SetText(MaxAmountSCText, std::to_string(credited.coins));
     }
     if (credit) {
         player->Save(false);
@@ -545,9 +525,9 @@ void PopupRevealCard::BindChoice(const ChoiceCard& pair) {
     const MetaGame* table = Game::metaGame.get();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!table || !table->_Cards || !player) return;
-    SetShown(BGButton, false);
+    ui::Show(BGButton, false);
     ShowGroups(false, false, true, false);
-    SetShown(MaxAmountGroup, false);
+    ui::Show(MaxAmountGroup, false);
     for (size_t side = 0; side < pair.choices.size(); ++side) {
         const std::shared_ptr<Card>& offered = pair.choices[side];
         if (!offered) continue;
@@ -556,17 +536,17 @@ void PopupRevealCard::BindChoice(const ChoiceCard& pair) {
         const std::string rarity = NameOf(def.Rarity, "Tier1");
         if (const auto* image = At(ChoiceFrame, side)) ShowSprite(*image, Game::rarityBGs, rarity);
         if (const auto* image = At(ChoiceImage, side)) ShowSprite(*image, Game::cardArt, car);
-        if (const auto* text = At(ChoiceAmount, side)) SetTextOf(*text, "x" + std::to_string(offered->count));
+        if (const auto* text = At(ChoiceAmount, side)) ui::SetText(*text, "x" + std::to_string(offered->count));
         if (const auto* image = At(CarTypeIcons, side))
             ShowSprite(*image, Game::cardTypeArt, NameOf(def.Type, "Super"));
-        if (const auto* text = At(CarNames, side)) SetTextOf(*text, Text("Car_" + car));
+        if (const auto* text = At(CarNames, side)) ui::SetText(*text, ui::Localized("Car_" + car));
         if (const auto* image = At(CarDecorations, side)) ShowSprite(*image, Game::rarityDecorations, rarity);
         if (const auto* widget = At(ChoiceBGParticles, side)) ShowParticles(*widget, RarityBGParticles, def.Rarity);
         if (const auto* widget = At(ChoiceFGParticles, side)) ShowParticles(*widget, RarityFGParticles, def.Rarity);
         if (const auto* image = At(ChoiceCardGlow, side))
             ShowSprite(*image, GlowSprites.Shared(), "CardGlow_" + rarity);
         if (const auto* image = At(ChoiceCoverGlow, side))
-            SetShownOf(*image, def.Rarity == MetaGame::Tier4 || !OwnsAnyCardOf(*player, offered->type));
+            ui::Show(*image, def.Rarity == MetaGame::Tier4 || !OwnsAnyCardOf(*player, offered->type));
     }
     JumpOut(animatorChoice.Get(), true);
     ui::sounds::Play("LowLevelCard");
@@ -580,15 +560,15 @@ void PopupRevealCard::BindPart(const std::shared_ptr<PartInstance>& part, bool c
     shownItem = part;
     showUnlocked = !credit && showUnlocked;
     ShowGroups(false, false, false, true);
-    SetShown(MaxAmountGroup, false);
-    SetShown(PartDecoration, true);
-    SetTextOf(PartName, part->GetLocalization());
+    ui::Show(MaxAmountGroup, false);
+    ui::Show(PartDecoration, true);
+    ui::SetText(PartName, part->GetLocalization());
     const PartsConfig* config = Game::settings().PartsConfig.Get();
     // A saved part may name a definition or a modifier this build does not know: its lines stay hidden, and it
     // is credited all the same.
     if (const PartDefinition* definition = config ? part->GetDefinition(*config) : nullptr) {
         const std::string rarity = NameOf(definition->Rarity, "Tier1");
-        SetTextOf(PartRariry, Text("Rarity_" + rarity));
+        ui::SetText(PartRariry, ui::Localized("Rarity_" + rarity));
         ShowSprite(PartBG, Game::partBGs, rarity);
         ShowSprite(PartIcon, definition->Icon);
         ShowSprite(PartTypeIcon, Game::cardTypeArt, NameOf(definition->GetCarType(), "Super"));
@@ -602,16 +582,16 @@ void PopupRevealCard::BindPart(const std::shared_ptr<PartInstance>& part, bool c
         const PartModifier* modifier =
             config && index < part->ModIDs.size() ? config->GetModifier(part->ModIDs[index]) : nullptr;
         if (index == 0) {
-            SetShownOf(rows[0].icon, modifier != nullptr);
-            SetShownOf(rows[0].property, modifier != nullptr);
-            SetShownOf(rows[0].value, modifier != nullptr);
+            ui::Show(rows[0].icon, modifier != nullptr);
+            ui::Show(rows[0].property, modifier != nullptr);
+            ui::Show(rows[0].value, modifier != nullptr);
         } else {
-            SetShown(PartMod1, modifier != nullptr);
+            ui::Show(PartMod1, modifier != nullptr);
         }
         if (!modifier) continue;
         ShowSprite(rows[index].icon, Game::partMods, modifier->TypeID);
-        SetTextOf(rows[index].property, Text("PartMod_" + modifier->TypeID));
-        SetTextOf(rows[index].value, "+" + std::to_string(modifier->Value));
+        ui::SetText(rows[index].property, ui::Localized("PartMod_" + modifier->TypeID));
+        ui::SetText(rows[index].value, "+" + std::to_string(modifier->Value));
     }
     const std::vector<std::shared_ptr<PartInstance>>* parts = PartList();
     ShowRemaining(int64_t(parts ? parts->size() : 0) - 1);
@@ -685,15 +665,15 @@ engine::Routine PopupRevealCard::JumpOutRoutine(engine::Ref<engine::Animator> an
     while (self && self->IsLoading()) {
         waitedForLoading = true;
         ChestViewItem::LoadingUI = {};
-        SetShown(self->LoadingObject, true);
-        SetShownOf(self->ChestViewTarget, false);
+        ui::Show(self->LoadingObject, true);
+        ui::Show(self->ChestViewTarget, false);
         co_await engine::NextFrame{};
     }
     if (!self) co_return;
     if (waitedForLoading) {
         ChestViewItem::LoadingUI = self->LoadingObject;
-        SetShown(self->LoadingObject, false);
-        SetShownOf(self->ChestViewTarget, true);
+        ui::Show(self->LoadingObject, false);
+        ui::Show(self->ChestViewTarget, true);
     }
     co_await WaitForChest(self, unlocked);
     if (!self) co_return;

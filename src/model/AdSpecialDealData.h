@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class AdSpecialDealConfig;
+class AdSpecialDealSettings;
 class GamePlayer;
 class TrophyHuntReward;
 
@@ -28,4 +30,14 @@ public:
 
     /// Some slot waits for an advert and its advert rest is over: the shop's tab shows its free badge.
     static bool HasSomethingToWatch(const GamePlayer& player);
+
+    /// The watch-ads settings of the player's edition: the Chinese one's, a second-tier country's (by the player's
+    /// currency), else the global one. None when the settings lack them.
+    static const AdSpecialDealSettings* settings(const GamePlayer* player);
+    /// The slot's offer in those settings; none when `Type` names no offer there.
+    std::shared_ptr<AdSpecialDealConfig> Config(const GamePlayer* player) const;
+    /// Gives the player one slot per group, a new offer to every slot without one or whose rest is over, and fresh
+    /// small rewards where fewer than three are left; slots beyond the groups go once nothing can be drawn for
+    /// them. Notifies when a slot was added, renewed or removed.
+    static void UpdateAll(GamePlayer& player);
 };

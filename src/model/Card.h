@@ -38,6 +38,8 @@ public:
     int64_t HC = 0;    ///< Not stored: gems of a gem packet.
 
     Card() = default;
+    /// A card of `car`, at level 0 and no count.
+    explicit Card(schema::MetaGame::ECard car) : type(car) {}
     /// A card of a car with full durability.
     Card(schema::MetaGame::ECard car, const schema::MetaGame& table);
     virtual ~Card() = default;

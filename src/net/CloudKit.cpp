@@ -320,7 +320,11 @@ void CloudKit::RequestReview() {
 }
 
 void CloudKit::ShareString(const std::string& desc, const std::string& str) {
-    if (host::Host* phone = TheHost()) phone->Device.ShareText(desc, str);
+    host::Host* phone = TheHost();
+    if (!phone) return;
+    phone->Device.ShareText(desc, str);
+    // The desktop has no share sheet: what is shared is also ready to paste.
+    phone->Clipboard.SetText(str);
 }
 
 void CloudKit::ShareImage(const std::string& file) {

@@ -26,6 +26,8 @@ std::string GameNetwork::WorkChoiceBase;
 GameNetwork::NetworkMode GameNetwork::Mode = GameNetwork::NetworkMode::UDP;
 bool GameNetwork::SkipTimeCorrection = false;
 std::string GameNetwork::ServerChoice;
+bool GameNetwork::DatagramsBlocked = false;
+std::string GameNetwork::LoopbackAddress;
 double GameNetwork::createdAt = 0;
 double GameNetwork::LastHTTPSending = 0;
 bool GameNetwork::IsHTTPSendingValue = false;
@@ -116,9 +118,10 @@ namespace {
 /// The local address to listen on towards `host`: 127.0.0.1 for a server on this machine, so that the game's ports
 /// never hold a server's (which binds another loopback address on the same port numbers) from starting; any address
 /// otherwise.
-const char* LocalBindAddress(const std::string& host) {
+std::string LocalBindAddress(const std::string& host) {
     const std::string numeric = engine::NameLookup::Numeric(host);
-    return host == "localhost" || numeric.starts_with("127.") ? "127.0.0.1" : "0.0.0.0";
+    if (host != "localhost" && !numeric.starts_with("127.")) return "0.0.0.0";
+    return GameNetwork::LoopbackAddress.empty() ? "127.0.0.1" : GameNetwork::LoopbackAddress;
 }
 
 } // namespace
@@ -126,7 +129,7 @@ const char* LocalBindAddress(const std::string& host) {
 std::unique_ptr<engine::UdpSocket> GameNetwork::OpenSocket(uint16_t port, const char* role, const std::string& host) {
     auto socket = std::make_unique<engine::UdpSocket>();
     std::string error;
-    const char* local = LocalBindAddress(host);
+    const std::string local = LocalBindAddress(host);
     if (socket->Open(local, port, &error)) return socket;
     // Another game or a server on this machine holds the port; servers answer to the source port.
     engine::Log::Warning(LogCategory, "The {} port {} is taken ({}); listening on a free port", role, port, error);
@@ -351,7 +354,9 @@ void GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
     }
     engine::Log::Info(LogCategory, "Sending message: {} {}:{} {}", wire::TypeName(message->RequestType()),
                       address->first, address->second, engine::Time::RealTimeSinceStartup());
-    if (!socket->SendTo(message->Body, engine::Endpoint{address->first, address->second})) {
+    if (DatagramsBlocked) {
+        // Lost on the way, as the network drops it: no error reaches the game.
+    } else if (!socket->SendTo(message->Body, engine::Endpoint{address->first, address->second})) {
         state = State::NONETWORK;
         engine::Log::Warning(LogCategory, "Sending {} to {}:{} failed", wire::TypeName(message->RequestType()),
                              address->first, address->second);

@@ -75,6 +75,13 @@ public:
     static bool SkipTimeCorrection;
     /// The command line's server: empty for the settings' one, "none" to stay offline, else a host name.
     static std::string ServerChoice;
+    /// The phone's network drops every datagram (`--udp-blocked`): sends over UDP vanish, so the client restarts
+    /// until it falls back to HTTP, as on a network that lets only web traffic through.
+    static bool DatagramsBlocked;
+    /// The loopback address this game speaks from to a server on this machine (`--local-address`), as if it were
+    /// on a machine of its own: several games on one machine then count as several players' addresses. Empty for
+    /// 127.0.0.1.
+    static std::string LoopbackAddress;
 
     static engine::Ref<GameNetwork> Instance() { return ui::Singleton<GameNetwork>::Instance(); }
 

@@ -54,6 +54,10 @@ engine::Routine GameNetwork::HttpRequest(std::shared_ptr<GameMessage> message, s
     request.Headers = {{"Content-Type", "application/octet-stream"}};
     request.Body.assign(message->Body.begin(), message->Body.end());
     request.Timeout = GameMessage::HTTPTimeout;
+    // From the game's own loopback address to a server on this machine, as its datagrams go.
+    if (!LoopbackAddress.empty() &&
+        (url.find("://127.") != std::string::npos || url.find("://localhost") != std::string::npos))
+        request.LocalAddress = LoopbackAddress;
     const std::shared_ptr<engine::HttpTransfer> transfer = http->Send(std::move(request));
     currentWWW = transfer;
 

@@ -38,9 +38,10 @@ public:
 
     MultiResponseMessageCreator creator;
     MultiResponseMessageProcessor processor;
-    std::function<void()> finished; ///< Cleared once called.
-    std::map<int32_t, T> resultMap; ///< The entries received, by part id.
-    int32_t count = 0;              ///< The parts of the list, as the latest reply announced.
+    std::function<void()> finished;    ///< Cleared once called.
+    std::map<int32_t, T> resultMap;    ///< The entries received, by part id.
+    std::vector<int32_t> arrivalOrder; ///< Part ids in the order their first reply came.
+    int32_t count = 0;                 ///< The parts of the list, as the latest reply announced.
     GameMessage::Type responseType = GameMessage::Type::Ok;
     std::weak_ptr<GameMessage> gm; ///< The request built last, while it is queued.
     bool askingAgain = false;      ///< The re-request routine runs.
@@ -65,7 +66,10 @@ public:
     bool Handler(const std::vector<uint8_t>& reply) {
         const MRMCid<T> part = processor(reply);
         count = part.count;
-        if (part.count >= 1) resultMap[part.id] = part.obj;
+        if (part.count >= 1) {
+            if (!resultMap.contains(part.id)) arrivalOrder.push_back(part.id);
+            resultMap[part.id] = part.obj;
+        }
         if (int32_t(resultMap.size()) < count) {
             auto self = this->shared_from_this();
             // On the hub, so that a restart of the network client does not stop it.
@@ -90,6 +94,16 @@ public:
         if (requestType == GameMessage::Type::Ok) return false;
         const engine::Ref<GameNetwork> network = GameNetwork::Instance();
         return network && network->Messages.HasMessageOfType(requestType);
+    }
+
+    /// The entries received, in the order their parts first arrived: lists are shown in the order the servers
+    /// sent them.
+    std::vector<T> InArrivalOrder() const {
+        std::vector<T> entries;
+        entries.reserve(arrivalOrder.size());
+        for (const int32_t id : arrivalOrder)
+            if (const auto found = resultMap.find(id); found != resultMap.end()) entries.push_back(found->second);
+        return entries;
     }
 
     /// Part ids from 0 to `count` - 1 that have not arrived.

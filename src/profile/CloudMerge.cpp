@@ -51,6 +51,10 @@ void GamePlayer::MergeIn(GamePlayer& other) {
     if (AccessTokenConfirmed && !other.AccessTokenConfirmed) {
         other.AccessTokenConfirmed = true;
         other.AccessToken = AccessToken;
+    } else if (!other.AccessTokenConfirmed && other.AccessToken.empty() && !AccessToken.empty()) {
+        // A copy saved before this phone made its token must not drop the token the servers are registering:
+        // a new one would start the registration again, and the confirming upload would carry the other token.
+        other.AccessToken = AccessToken;
     }
     // Overwritten in place: the live object keeps its identity, its views and its working fields.
     engine::FromJson(other.ToJson(), *this);

@@ -38,7 +38,13 @@ void GamePlayer::UpdateTrophyHunt() {
         if (stored->Steps.empty()) return;
         // Every reached step, the last one included once the score is past it, must be claimed on both tracks.
         const uint32_t reached = stored->ReachedMask(TrophyHunt);
-        if ((UndergroundRewardsClaimed & reached) != reached || (SponsorRewardsClaimed & reached) != reached) return;
+        // Where sponsor rewards are earned by videos, one never earned cannot hold the week: the player may never
+        // have had a video to watch.
+        const GameSettings& settings = Game::settings();
+        const uint32_t sponsorDue =
+            settings.CNVersion && !settings.CNVersionWithIAP ? reached & SponsorRewardsEarned : reached;
+        if ((UndergroundRewardsClaimed & reached) != reached || (SponsorRewardsClaimed & sponsorDue) != sponsorDue)
+            return;
     }
     TrophyHuntWeek = current;
     TrophyHuntWeekEnd = ::TrophyHuntWeek::WeekEndOf(*this);

@@ -90,10 +90,6 @@ std::string NameOf(E value) {
     return boost::describe::enum_to_string(value, "");
 }
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
-}
-
 using ui::SetText;
 
 using ui::SetSpriteFrom;
@@ -191,8 +187,8 @@ void CoreCarSelectionUI::Bind3DView() {
 
 void CoreCarSelectionUI::BindGoText(bool punch) {
     const bool record = ReplaySelected && !RecordingNow;
-    SetShown(GoButton, !record);
-    SetShown(RecordingButton, record);
+    ui::Show(GoButton, !record);
+    ui::Show(RecordingButton, record);
     if (!punch) return;
     engine::Object* shown = record ? RecordingButton.Get() : GoButton.Get();
     if (shown) UIAnim::New()->Target(this).PunchScale(shown, nullptr, nullptr, 1.0f);
@@ -283,7 +279,7 @@ void CoreCarSelectionUI::Assign(std::shared_ptr<GamePlayer> profile) {
     if (Ready || !profile) return;
     // Screen recording is a tool of the editor, which this build never runs in.
     ReplayAvailable = false;
-    SetShown(ReplayOption, ReplayAvailable);
+    ui::Show(ReplayOption, ReplayAvailable);
     zoneRace = ui::Singleton<ZoneRace>::Instance();
     Ready = false;
 
@@ -308,7 +304,7 @@ void CoreCarSelectionUI::Assign(std::shared_ptr<GamePlayer> profile) {
     if (ZoneRace* race = zoneRace.Get()) race->PlayerCard = listed[chosen];
     BindCar(listed[chosen]);
     if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->Assign(listed[chosen]);
-    SetShown(BrokenCar, false);
+    ui::Show(BrokenCar, false);
     BindGoText(false);
     Bind3DView();
 }
@@ -366,7 +362,7 @@ void CoreCarSelectionUI::ShowPartBonuses(const Card& card, MetaGame::Type carCla
     }
     std::vector<ui::Bound<Line>> values(lines.begin(), lines.end());
     AssignSubArray<Line, PartSummaryItem>(values, summaryItems, 0);
-    SetShown(PartModifiers, !lines.empty());
+    ui::Show(PartModifiers, !lines.empty());
 }
 
 void CoreCarSelectionUI::ShowStats(float horsePower, float maxSpeed) {
@@ -500,8 +496,8 @@ void CoreCarSelectionUI::BindRepairButton() {
         SetText(BrokenCarTime, LHelp::FormatTimeLeft(card->fixingSince, length));
         SetText(BrokenCarPrice, std::to_string(repairPrice));
     }
-    SetShown(BrokenCarFixButton, affordable);
-    SetShown(BrokenCarGoToMetagame, !affordable);
+    ui::Show(BrokenCarFixButton, affordable);
+    ui::Show(BrokenCarGoToMetagame, !affordable);
     StartRoutine(Tick());
 }
 
@@ -564,8 +560,8 @@ engine::Routine CoreCarSelectionUI::ShowMustBeOnlinePopup() {
 }
 
 engine::Routine CoreCarSelectionUI::ShowBrokenCar() {
-    SetShown(BrokenCar, true);
-    SetShown(BrokenCarContent, true);
+    ui::Show(BrokenCar, true);
+    ui::Show(BrokenCarContent, true);
     if (engine::Object* panel = BrokenCar.Get()) FlickerEffect::FlickerHierarchy(*panel);
     const GameSettings& settings = Game::settings();
     const float appearLength = std::max(settings.PopupVerticalAppear.Length(), 1e-3f);
@@ -586,7 +582,7 @@ engine::Routine CoreCarSelectionUI::ShowBrokenCar() {
 }
 
 engine::Routine CoreCarSelectionUI::HideBrokenCar() {
-    SetShown(BrokenCarContent, false);
+    ui::Show(BrokenCarContent, false);
     const GameSettings& settings = Game::settings();
     const float fadeLength = std::max(settings.PopupOverlayFadeOut.Length(), 1e-3f);
     for (float elapsed = 0; elapsed < fadeLength; elapsed += engine::Time::DeltaTime()) {
@@ -595,5 +591,5 @@ engine::Routine CoreCarSelectionUI::HideBrokenCar() {
                               OrigBrokenCarOverlayColor);
         co_await engine::NextFrame{};
     }
-    SetShown(BrokenCar, false);
+    ui::Show(BrokenCar, false);
 }

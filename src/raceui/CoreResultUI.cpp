@@ -59,10 +59,6 @@ using Mode = LoadingUI::GameMode;
 using SubMode = LoadingUI::GameSubmode;
 using schema::MetaGame;
 
-void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
-    if (engine::Object* alive = object.Get()) alive->SetActive(shown);
-}
-
 using ui::SetText;
 
 std::string Tr(std::string_view key) {
@@ -152,12 +148,12 @@ void CoreResultUI::BindCollectibles() {
 }
 
 void CoreResultUI::Show(Car& car) {
-    SetShown(ResultBG, false);
-    SetShown(ResultsObject, true);
-    SetShown(RecentResultGroup, false);
+    ui::Show(ResultBG, false);
+    ui::Show(ResultsObject, true);
+    ui::Show(RecentResultGroup, false);
     ShownRecentResults = false;
-    SetShown(WinningCaptionGroup, false);
-    SetShown(RetryGroup, false);
+    ui::Show(WinningCaptionGroup, false);
+    ui::Show(RetryGroup, false);
     if (winnerIdx == -1) {
         WinningCar = engine::Ref<Car>(&car);
         winnerIdx = car.idx;
@@ -170,7 +166,7 @@ void CoreResultUI::Show(Car& car) {
         if (InterstitialDue(true))
             ui::Singleton<AdsManager>::DoIfNotNull([](AdsManager& ads) { ads.PrepareInterstitial(); });
     }
-    SetShown(RaceFinishedGroup, false);
+    ui::Show(RaceFinishedGroup, false);
 
     bool tapHint = true;
     if (isPlayer && winnerIdx == 0)
@@ -216,8 +212,8 @@ void CoreResultUI::Show(Car& car) {
         ShowCarPicture(car);
     }
     const bool recording = Game::gamePlayer && Recorded();
-    SetShown(TapToContinueText, !recording && tapHint);
-    SetShown(StopRecordingButton, recording);
+    ui::Show(TapToContinueText, !recording && tapHint);
+    ui::Show(StopRecordingButton, recording);
     // Races without a rival of their own keep the versus screen's right-hand panel empty.
     if (LoadingUI::Mode == Mode::CHALLENGE || LoadingUI::Mode == Mode::SPEEDCHEST)
         ui::Singleton<CoreVSUI>::DoIfNotNull([](CoreVSUI& versus) { versus.Bind2Car(nullptr, std::nullopt, ""); });
@@ -257,10 +253,10 @@ bool CoreResultUI::OfferRetry(Car& car) {
     const std::shared_ptr<ICStep> step = challenge->currentStep();
     if (!step || int64_t(std::nearbyint(car.IndividualChallengeScore())) >= step->requirement) return false;
     const int32_t price = Game::settings().RetrySoloChallengeGemPrice;
-    SetShown(TapToContinueText, false);
-    SetShown(RetryGroup, true);
+    ui::Show(TapToContinueText, false);
+    ui::Show(RetryGroup, true);
     const bool affordable = Game::gamePlayer && Game::gamePlayer->HardCurrency >= price;
-    SetShown(RetryByGems, affordable);
+    ui::Show(RetryByGems, affordable);
     if (affordable) SetText(RetryByGemsPrice, std::to_string(price));
     return true;
 }
@@ -311,8 +307,8 @@ engine::Routine CoreResultUI::ContinueCo() {
         if (CloudKit* bridge = CloudKit::Instance().Get()) bridge->StopReplayRecording();
         ui::Singleton<CoreCarSelectionUI>::DoIfNotNull(
             [](CoreCarSelectionUI& selection) { selection.ReplaySelected = false; });
-        SetShown(TapToContinueText, true);
-        SetShown(StopRecordingButton, false);
+        ui::Show(TapToContinueText, true);
+        ui::Show(StopRecordingButton, false);
         co_return;
     }
     continueRunning = true;
@@ -337,15 +333,15 @@ bool CoreResultUI::ShowRecentResults() {
     ui::Singleton<CoreVSUI>::DoIfNotNull([](CoreVSUI& versus) { versus.Hide(); });
     if (::RaceEndTrigger* line = RaceEndTrigger()) {
         if (line->FinishLineAnim) line->FinishLineAnim->GetObject().SetActive(false);
-        SetShown(line->EndLine, false);
+        ui::Show(line->EndLine, false);
     }
     ShownRecentResults = true;
-    SetShown(ResultBG, true);
-    SetShown(ResultsObject, false);
-    SetShown(RecentResultGroup, true);
+    ui::Show(ResultBG, true);
+    ui::Show(ResultsObject, false);
+    ui::Show(RecentResultGroup, true);
     SetText(WinnerCaptionText, Tr("RECENTRESULT"));
-    SetShown(WinningCaptionGroup, true);
-    SetShown(RaceFinishedGroup, false);
+    ui::Show(WinningCaptionGroup, true);
+    ui::Show(RaceFinishedGroup, false);
     ZoneRace* race = Race();
     Car* opponent = race ? race->opponentCar.Get() : nullptr;
     if (race && race->OpponentRecordSave && opponent && opponent->finished >= 1) {

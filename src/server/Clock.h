@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <mutex>
 
 namespace server {
 
@@ -31,6 +33,21 @@ public:
 
 private:
     std::atomic<int64_t> now;
+};
+
+/// A clock that stands at the Unix seconds written in a file (fractions allowed) and jumps when the file is
+/// rewritten: rehearsals move one server and the games that play on it through the same hours together. It reads the
+/// file at every look (a rehearsal's load is light); while the file holds no time, the clock stays where it last
+/// stood (at 0 at first). Write a new time to another file and rename it over this one.
+class FileClock : public Clock {
+public:
+    explicit FileClock(std::filesystem::path file) : file(std::move(file)) {}
+    int64_t UnixMilliseconds() const override;
+
+private:
+    std::filesystem::path file;
+    mutable std::mutex guard;
+    mutable int64_t now = 0;
 };
 
 } // namespace server

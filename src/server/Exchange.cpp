@@ -21,6 +21,7 @@ bool Exchange::SignedBy(const std::string& userId) {
     if (!user || !user->tokenConfirmed || user->token.empty()) return false;
     if (!wire::ChecksumMatches(datagram, user->token)) return false;
     server.NoteSpeaksFor(userId, from.ip);
+    server.NoteContact(userId, from, overHttp);
     return true;
 }
 
@@ -30,6 +31,11 @@ bool Exchange::SpokeFor(const std::string& userId) const {
 
 void Exchange::NoteSpeaksFor(const std::string& userId) {
     server.NoteSpeaksFor(userId, from.ip);
+    server.NoteContact(userId, from, overHttp);
+}
+
+void Exchange::NoteContact(const std::string& userId) {
+    server.NoteContact(userId, from, overHttp);
 }
 
 bool Exchange::SenderProven() const {

@@ -53,6 +53,7 @@ public:
     std::span<const uint8_t> Datagram() const { return datagram; }
     uint8_t WeakId() const { return weakId; }
     bool IsDebugClient() const { return platform == wire::Platform::Debug; }
+    wire::Platform PlatformOfRequest() const { return platform; }
     const Address& From() const { return from; }
     bool OverHttp() const { return overHttp; }
     int64_t NowSeconds() const;
@@ -60,7 +61,15 @@ public:
     Server& Owner() { return server; }
     const ServerSettings& Settings() const;
 
+    /// A datagram for another player, sent to where they last spoke from once this request is stored.
+    void Push(const std::string& userId, std::vector<uint8_t> datagram) {
+        pushes.emplace_back(userId, std::move(datagram));
+    }
+    /// Notes where the player is reached: their last signed or member request.
+    void NoteContact(const std::string& userId);
+
     std::vector<std::vector<uint8_t>> replies;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes;
 
 private:
     Server& server;

@@ -14,6 +14,10 @@ void AddSupportTickets(Router& router);
 void AddFriends(Router& router);
 void AddGeoLocation(Router& router);
 void AddAuctions(Router& router);
+void AddDuels(Router& router);
+void AddChat(Router& router);
+void AddDaily(Router& router);
+void AddLeaderboards(Router& router);
 
 inline void AddAllFeatures(Router& router) {
     AddDiscovery(router);
@@ -25,6 +29,10 @@ inline void AddAllFeatures(Router& router) {
     AddFriends(router);
     AddGeoLocation(router);
     AddAuctions(router);
+    AddDuels(router);
+    AddChat(router);
+    AddDaily(router);
+    AddLeaderboards(router);
 }
 
 } // namespace server

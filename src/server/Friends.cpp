@@ -114,12 +114,6 @@ void AnswerFriends(Exchange& exchange) {
     ReplyRows(exchange, std::move(rows), request.missingParts);
 }
 
-/// Friends' open challenges of a kind. Challenges are not kept by this server yet, so the list is always empty.
-void AnswerFriendChallenges(Exchange& exchange) {
-    const wire::GetFriendChallenges request = exchange.Read<wire::GetFriendChallenges>().body;
-    ReplyRows(exchange, std::vector<wire::FriendChallenge>{}, request.missingParts);
-}
-
 } // namespace
 
 void AnswerFriendAction(Exchange& exchange, const wire::Framed<wire::FriendDataUpdate>& request) {
@@ -147,7 +141,6 @@ void AnswerFriendAction(Exchange& exchange, const wire::Framed<wire::FriendDataU
 
 void AddFriends(Router& router) {
     router.On(wire::Type::GetFriends, AnswerFriends);
-    router.On(wire::Type::GetFriendChallenges, AnswerFriendChallenges);
 }
 
 } // namespace server

@@ -54,6 +54,10 @@ HttpListener::HttpListener(Server& server, std::string bindAddress, uint16_t por
         if (request.has_param("code")) Log(LogLevel::Info, "SMS code for a tester: " + request.get_param_value("code"));
         response.set_content(R"({"Code":"OK"})", "application/json");
     });
+    // The push service: a device polls the notices for its push token, which it uploaded with its own data.
+    http.Get("/push", [this](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(this->server.TakePushes(request.get_param_value("token")), "application/json");
+    });
     // The identity-card check: every card is valid and belongs to an adult.
     http.Get("/idcard", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(R"({"status":"01","birthday":"19900101"})", "application/json");

@@ -81,6 +81,7 @@ void StoreOwnData(Exchange& exchange, const wire::Framed<wire::FriendDataUpdate>
     }
     if (!TakeName(store, user, upload)) return exchange.Reply(wire::SimpleStatus{UploadRefused});
     CopyProfile(user, upload, exchange.NowSeconds());
+    user.debug = exchange.IsDebugClient();
     const bool friendsChanged = user.friendsChanged;
     user.friendsChanged = false;
     store.SaveUser(user);

@@ -32,7 +32,10 @@ struct Options {
     uint16_t workPort = 9400;
     uint16_t httpPort = 9337;
     double seasonDays = 14;
+    int wildcardMinutes = 30;
+    int dailyBoardSize = 50;
     int64_t clockSeconds = 0;
+    std::string clockFile;
     bool debugLog = false;
 };
 
@@ -55,10 +58,15 @@ int Serve(const Options& options) {
     if (options.debugLog) server::SetLogLevel(server::LogLevel::Debug);
     server::ServerSettings settings = server::ServerSettings::Load(options.data);
     settings.seasonSeconds = std::max<int64_t>(60, int64_t(options.seasonDays * 24 * 3600));
+    settings.wildcardReplacementSeconds = std::max(1, options.wildcardMinutes) * int64_t(60);
+    settings.dailyGroupSize = std::max(1, options.dailyBoardSize);
     server::Store store(options.state);
     server::SystemClock systemClock;
     server::ManualClock fixedClock(options.clockSeconds * 1000);
-    const server::Clock& clock = options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock) : systemClock;
+    server::FileClock fileClock(options.clockFile);
+    const server::Clock& clock = !options.clockFile.empty() ? static_cast<const server::Clock&>(fileClock)
+                                 : options.clockSeconds > 0 ? static_cast<const server::Clock&>(fixedClock)
+                                                            : systemClock;
     server::Endpoints endpoints;
     endpoints.advertisedAddress = options.advertise.empty() ? options.bind : options.advertise;
     endpoints.discoveryPort = options.discoveryPort;
@@ -122,7 +130,13 @@ int main(int argc, char** argv) {
     app.add_option("--work-port", options.workPort, "Preferred UDP work port; a free one when it is taken");
     app.add_option("--http-port", options.httpPort);
     app.add_option("--season-days", options.seasonDays, "Length of a season");
+    app.add_option("--wildcard-minutes", options.wildcardMinutes,
+                   "Minutes after which a challenge place without a result goes to the next joiner; the same as the "
+                   "game's remote setting WildcardReplacementMinutes");
+    app.add_option("--daily-board-size", options.dailyBoardSize, "Players on one daily board");
     app.add_option("--clock", options.clockSeconds, "Run at this Unix time, standing still (rehearsals)");
+    app.add_option("--clock-file", options.clockFile,
+                   "Run at the Unix time written in this file, standing still until it is rewritten (rehearsals)");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;

@@ -42,6 +42,15 @@ void SenderLimits::NoteProven(const std::string& ip, int64_t nowSeconds) {
     if (Sender* sender = Follow(ip, double(nowSeconds))) sender->provenUntil = nowSeconds + proofSeconds;
 }
 
+int64_t SenderLimits::ProvenUntil(const std::string& ip) const {
+    const auto found = senders.find(ip);
+    return found == senders.end() ? 0 : found->second.provenUntil;
+}
+
+void SenderLimits::RestoreProof(const std::string& ip, int64_t untilSeconds) {
+    if (Sender* sender = Follow(ip, 0)) sender->provenUntil = std::max(sender->provenUntil, untilSeconds);
+}
+
 bool SenderLimits::IsProven(const std::string& ip, int64_t nowSeconds) const {
     const auto found = senders.find(ip);
     return found != senders.end() && found->second.provenUntil >= nowSeconds;

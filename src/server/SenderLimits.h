@@ -32,6 +32,10 @@ public:
     /// Takes one request from the address's allowance; false when it is used up.
     bool Admit(const std::string& ip, double nowSeconds);
     void NoteProven(const std::string& ip, int64_t nowSeconds);
+    /// When the address's proof runs out (Unix seconds); 0 for an address that proved nothing.
+    int64_t ProvenUntil(const std::string& ip) const;
+    /// Takes back a proof kept from before a restart.
+    void RestoreProof(const std::string& ip, int64_t untilSeconds);
     bool IsProven(const std::string& ip, int64_t nowSeconds) const;
     bool ReplyFits(const std::string& ip, int64_t nowSeconds, size_t requestBytes, size_t replyBytes) const;
     /// Counts a registration from the address; false once it has registered its hourly share.

@@ -1,11 +1,13 @@
 #include "server/Server.h"
 
 #include "net/wire/ServerMessages.h"
+#include "net/wire/SocialMessages.h"
 #include "server/Features.h"
 #include "server/Log.h"
 
 #include <charconv>
 #include <random>
+#include <utility>
 
 namespace server {
 
@@ -19,6 +21,19 @@ std::string Key(const std::string& ip, std::span<const uint8_t> datagram) {
     key.push_back('\0');
     key.append(reinterpret_cast<const char*>(datagram.data()), datagram.size());
     return key;
+}
+
+/// Requests that only read: asked again, they are answered again from what is stored, which is what a game that
+/// resends wants; keeping their answers (lists of replays, of friends) would only hold memory.
+bool OnlyReads(uint8_t type) {
+    switch (wire::Type(type)) {
+    case wire::Type::GetLeagueRaces:
+    case wire::Type::GetFriends:
+    case wire::Type::GetRacePairs:
+        return true;
+    default:
+        return false;
+    }
 }
 
 size_t TotalBytes(const std::vector<std::vector<uint8_t>>& datagrams) {
@@ -44,6 +59,8 @@ std::optional<uint16_t> PathPort(std::string_view path) {
 Server::Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints)
     : store(store), settings(std::move(settings)), clock(clock), endpoints(std::move(endpoints)) {
     AddAllFeatures(router);
+    for (const auto& [ip, until] : store.ProvenSenders(clock.UnixSeconds()))
+        limits.RestoreProof(ip, until);
     nextPartSet = int32_t(std::random_device{}() & 0x3fffffff) + 1;
 }
 
@@ -57,36 +74,44 @@ Endpoints Server::CurrentEndpoints() const {
     return endpoints;
 }
 
+// Kept in the store, so that a game whose results and chat lines come unsigned is still known after a restart.
 void Server::NoteSpeaksFor(const std::string& userId, const std::string& ip) {
-    speakers[userId] = {ip, clock.UnixSeconds() + SpeakerSeconds};
+    store.NoteSpeaker(userId, ip, clock.UnixSeconds() + SpeakerSeconds);
 }
 
 bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
-    const auto found = speakers.find(userId);
-    return found != speakers.end() && found->second.first == ip && found->second.second >= clock.UnixSeconds();
+    return store.IsSpeaker(userId, ip, clock.UnixSeconds());
 }
 
 std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {
-    const std::lock_guard lock(answering);
-    const int64_t nowMs = clock.UnixMilliseconds();
-    if (datagram.size() < wire::HeaderBytes) return {};
-    if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
     std::vector<std::vector<uint8_t>> replies;
-    std::span<const uint8_t> request = datagram;
-    std::optional<std::vector<uint8_t>> joined;
-    if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
-        joined = JoinPart(datagram, from, replies);
-        // A joined request too short for a header, or itself a part, is no request.
-        if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+    std::vector<std::vector<uint8_t>> answers;
+    int32_t firstPartSet = 0;
+    {
+        const std::lock_guard lock(answering);
+        const int64_t nowMs = clock.UnixMilliseconds();
+        if (datagram.size() < wire::HeaderBytes) return {};
+        if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
+        std::span<const uint8_t> request = datagram;
+        std::optional<std::vector<uint8_t>> joined;
+        if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
+            joined = JoinPart(datagram, from, replies);
+            // A joined request too short for a header, or itself a part, is no request.
+            if (!joined || joined->size() < wire::HeaderBytes || (*joined)[0] == uint8_t(wire::Type::SplitMessage))
+                return replies;
+            request = *joined;
+        }
+        answers = Answer(request, from, false);
+        if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
+            Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
             return replies;
-        request = *joined;
+        }
+        // The part sets' identifiers are taken here; the cutting is left for after the lock.
+        firstPartSet = nextPartSet;
+        for (const auto& answer : answers)
+            if (answer.size() > wire::MaxDatagram) ++nextPartSet;
     }
-    std::vector<std::vector<uint8_t>> answers = Answer(request, from, false);
-    if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
-        Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
-        return replies;
-    }
-    for (auto& answer : CutLongReplies(std::move(answers)))
+    for (auto& answer : CutLongReplies(std::move(answers), firstPartSet))
         replies.push_back(std::move(answer));
     return replies;
 }
@@ -97,11 +122,95 @@ std::optional<std::vector<uint8_t>> Server::OnHttp(std::string_view path, std::s
     const std::optional<uint16_t> port = PathPort(path);
     if (!port || (*port != endpoints.discoveryPort + 1 && *port != endpoints.workPort + 1)) return std::nullopt;
     const int64_t now = clock.UnixSeconds();
-    // The TCP handshake answered from this address: it is no forged source.
+    // The TCP handshake answered from this address: it is no forged source. The proof is kept on disk too, at most
+    // about twice a proof's length per address, so a restarted server still takes what the address sends.
+    const bool renew = limits.ProvenUntil(ip) < now + limits.proofSeconds / 2;
     limits.NoteProven(ip, now);
+    if (renew) store.KeepProvenSender(ip, limits.ProvenUntil(ip));
     if (!limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000)) return wire::WriteHttpReplies({});
     if (body.size() < wire::HeaderBytes) return wire::WriteHttpReplies({});
-    return wire::WriteHttpReplies(Answer(body, Address{ip, 0}, true));
+    std::vector<std::vector<uint8_t>> replies = Answer(body, Address{ip, 0}, true);
+    // Lines pushed to a player who is reached over HTTP ride along with the next answer to their address.
+    if (const auto pending = pendingOverHttp.find(ip); pending != pendingOverHttp.end()) {
+        for (auto& datagram : pending->second)
+            replies.push_back(std::move(datagram));
+        pendingOverHttp.erase(pending);
+    }
+    return wire::WriteHttpReplies(replies);
+}
+
+void Server::NoteContact(const std::string& userId, const Address& from, bool overHttp) {
+    if (contacts.size() >= MaxContacts && !contacts.contains(userId)) contacts.clear();
+    contacts[userId] = Contact{from, overHttp};
+}
+
+void Server::Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes) {
+    for (auto& [userId, datagram] : pushes) {
+        const auto contact = contacts.find(userId);
+        if (contact == contacts.end()) continue;
+        if (contact->second.overHttp) {
+            auto& queue = pendingOverHttp[contact->second.address.ip];
+            if (queue.size() >= MaxPendingPerAddress) queue.pop_front();
+            queue.push_back(std::move(datagram));
+        } else if (outgoing.size() < MaxOutgoing) {
+            outgoing.emplace_back(contact->second.address, std::move(datagram));
+        }
+    }
+}
+
+std::vector<std::pair<Address, std::vector<uint8_t>>> Server::TakeOutgoing() {
+    const std::lock_guard lock(answering);
+    return std::exchange(outgoing, {});
+}
+
+namespace {
+
+std::string JsonText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char letter : text) {
+        if (letter == '"' || letter == '\\') {
+            quoted += '\\';
+            quoted += letter;
+        } else if (uint8_t(letter) < 0x20) {
+            static constexpr char Digits[] = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += Digits[uint8_t(letter) >> 4];
+            quoted += Digits[uint8_t(letter) & 15];
+        } else {
+            quoted += letter;
+        }
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string Server::TakePushes(const std::string& pushToken) {
+    const std::lock_guard lock(answering);
+    if (pushToken.empty() || pushToken.size() > 256) return "[]";
+    std::vector<std::string> notices;
+    try {
+        store.Begin();
+        for (const std::string& userId : store.UsersWithNotificationToken(pushToken)) {
+            const std::optional<User> user = store.FindUser(userId);
+            for (const auto& [challenge, place] : store.EndedUnnoticed(userId, clock.UnixSeconds())) {
+                if (user && (user->notifications & wire::FriendDataUpdate::ChallengeEnd))
+                    store.AddNotification(userId, challenge.kind, clock.UnixSeconds());
+                store.MarkEndNoticed(place.challengeId, place.slot, place.side);
+            }
+            for (std::string& notice : store.TakeNotifications(userId))
+                notices.push_back(std::move(notice));
+        }
+        store.Commit();
+    } catch (const std::exception& error) {
+        store.Rollback();
+        Log(LogLevel::Error, std::string("taking a device's notices failed: ") + error.what());
+        return "[]";
+    }
+    std::string json = "[";
+    for (size_t index = 0; index < notices.size(); ++index)
+        json += (index ? ",{\"m\":" : "{\"m\":") + JsonText(notices[index]) + "}";
+    return json + "]";
 }
 
 std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> datagram, const Address& from,
@@ -133,14 +242,15 @@ std::optional<std::vector<uint8_t>> Server::JoinPart(std::span<const uint8_t> da
     return whole;
 }
 
-std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector<uint8_t>> replies) {
+std::vector<std::vector<uint8_t>> Server::CutLongReplies(std::vector<std::vector<uint8_t>> replies,
+                                                         int32_t firstPartSet) {
     std::vector<std::vector<uint8_t>> datagrams;
     for (auto& reply : replies) {
         if (reply.size() <= wire::MaxDatagram) {
             datagrams.push_back(std::move(reply));
             continue;
         }
-        const int32_t identifier = nextPartSet++;
+        const int32_t identifier = firstPartSet++;
         for (auto& part : wire::CutReply(reply, reply[1], identifier))
             datagrams.push_back(std::move(part));
     }
@@ -167,7 +277,7 @@ std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagr
     const std::string key = Key(from.ip, datagram);
     if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;
     std::vector<std::vector<uint8_t>> replies = Dispatch(datagram, from, overHttp);
-    if (!replies.empty()) {
+    if (!replies.empty() && !OnlyReads(datagram[0])) {
         const int64_t expires = nowMs + KeptReplyMilliseconds;
         keptBytes += key.size() + TotalBytes(replies);
         keptReplies[key] = KeptReply{replies, expires};
@@ -188,6 +298,7 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         store.Begin();
         handler(exchange);
         store.Commit();
+        Deliver(std::move(exchange.pushes));
     } catch (const WireError& error) {
         store.Rollback();
         Log(LogLevel::Debug, std::string("a request that does not read as its layout (") +

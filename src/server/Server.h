@@ -62,7 +62,16 @@ public:
     const Clock& Time() const { return clock; }
     SenderLimits& Limits() { return limits; }
 
-    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`).
+    /// Datagrams for players other than the senders (chat lines), with where to send them; taken by the UDP
+    /// listener after each datagram it answered. Players last heard over HTTP get theirs with their next answer.
+    std::vector<std::pair<Address, std::vector<uint8_t>>> TakeOutgoing();
+    /// The notices waiting for the devices of that push token, as the push service delivers them: a JSON array of
+    /// objects whose one text member "m" is the notice. Ended challenges are announced here too.
+    std::string TakePushes(const std::string& pushToken);
+    void NoteContact(const std::string& userId, const Address& from, bool overHttp);
+
+    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`). Called while a
+    /// request is being answered, inside its store transaction.
     void NoteSpeaksFor(const std::string& userId, const std::string& ip);
     bool SpeaksFor(const std::string& userId, const std::string& ip) const;
 
@@ -71,7 +80,9 @@ private:
     std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::optional<std::vector<uint8_t>> JoinPart(std::span<const uint8_t> datagram, const Address& from,
                                                  std::vector<std::vector<uint8_t>>& acknowledgements);
-    std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies);
+    /// Cuts each reply longer than a datagram into parts, numbering their sets from `firstPartSet`.
+    static std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies,
+                                                            int32_t firstPartSet);
     void ForgetOldReplies(int64_t nowMilliseconds);
 
     struct KeptReply {
@@ -96,8 +107,18 @@ private:
     std::deque<std::pair<int64_t, std::string>> keptOrder;
     size_t keptBytes = 0;
     std::map<std::string, Joining> joining;
-    std::unordered_map<std::string, std::pair<std::string, int64_t>> speakers;
     int32_t nextPartSet = 1;
+    struct Contact {
+        Address address;
+        bool overHttp = false;
+    };
+    std::unordered_map<std::string, Contact> contacts;
+    std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing;
+    std::unordered_map<std::string, std::deque<std::vector<uint8_t>>> pendingOverHttp;
+    static constexpr size_t MaxContacts = 100'000;
+    static constexpr size_t MaxPendingPerAddress = 64;
+    static constexpr size_t MaxOutgoing = 4096;
+    void Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes);
 };
 
 } // namespace server

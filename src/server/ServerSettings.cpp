@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -54,7 +55,27 @@ AuctionPool ReadPool(const std::string& name, const Json& pool) {
     return read;
 }
 
+ChallengeKind ReadKind(const Json& row) {
+    ChallengeKind kind;
+    kind.name = row.value("Name", "");
+    // Slots travel as a byte, and the game has no kind of more than a few cars a side.
+    kind.carCount = std::clamp(row.value("CarCount", kind.carCount), 1, 32);
+    kind.timeLength = row.value("TimeLength", kind.timeLength);
+    kind.joinTimeBuffer = row.value("JoinTimeBuffer", kind.joinTimeBuffer);
+    kind.weekendOnly = row.value("WeekendOnly", false);
+    kind.againstFriend = row.value("AgainstFriend", false);
+    kind.withFriends = row.value("WithFriends", false);
+    kind.styleScore = row.value("StyleScore", false);
+    return kind;
+}
+
 } // namespace
+
+const ChallengeKind* ServerSettings::FindKind(const std::string& name) const {
+    for (const ChallengeKind& kind : challengeKinds)
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
 
 const AuctionItem* AuctionPool::Find(const std::string& id) const {
     for (const AuctionItem& item : items)
@@ -68,6 +89,9 @@ ServerSettings ServerSettings::Parse(const std::string& gameSettingsJson, const 
     settings.maxFriendCount = game.value("MaxFriendCount", settings.maxFriendCount);
     if (game.contains("DailyChallenge") && game["DailyChallenge"].contains("Name"))
         settings.dailyChallengeName = game["DailyChallenge"]["Name"].get<std::string>();
+    // Archived kinds stay: players may still hold a challenge of one.
+    for (const Json& row : game.value("Challenges", Json::array()))
+        if (row.is_object() && !row.value("Name", "").empty()) settings.challengeKinds.push_back(ReadKind(row));
     const Json pools = Json::parse(auctionsJson);
     for (const auto& [name, pool] : pools.items())
         settings.auctionPools.push_back(ReadPool(name, pool));

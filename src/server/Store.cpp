@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -27,6 +28,18 @@ public:
         sqlite3_bind_int64(statement, next++, value);
         return *this;
     }
+    Statement& Bind(double value) {
+        // SQLite keeps a NaN as NULL, which no column takes: a number that is no number is stored as 0.
+        sqlite3_bind_double(statement, next++, std::isfinite(value) ? value : 0.0);
+        return *this;
+    }
+    Statement& Bind(float value) { return Bind(double(value)); }
+    Statement& Bind(bool value) { return Bind(int64_t(value)); }
+    Statement& Bind(int value) { return Bind(int64_t(value)); }
+    Statement& Bind(unsigned value) { return Bind(int64_t(value)); }
+    Statement& Bind(uint16_t value) { return Bind(int64_t(value)); }
+    Statement& Bind(uint8_t value) { return Bind(int64_t(value)); }
+    Statement& Bind(int8_t value) { return Bind(int64_t(value)); }
     Statement& Bind(std::string_view text) {
         sqlite3_bind_text(statement, next++, text.data(), int(text.size()), SQLITE_TRANSIENT);
         return *this;
@@ -51,6 +64,7 @@ public:
         }
     }
     int64_t Int(int column) const { return sqlite3_column_int64(statement, column); }
+    double Real(int column) const { return sqlite3_column_double(statement, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return text ? std::string(text, size_t(sqlite3_column_bytes(statement, column))) : std::string();
@@ -109,9 +123,68 @@ CREATE TABLE auction_purchases (auction_id TEXT PRIMARY KEY, pool TEXT NOT NULL,
     payer INTEGER NOT NULL, time INTEGER NOT NULL);
 )SQL";
 
+/// Challenges, their chat rooms, the daily boards, and which build a player plays (debug builds keep a world of
+/// their own).
+constexpr const char* SchemaV2 = R"SQL(
+ALTER TABLE users ADD COLUMN debug INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX users_by_trophies ON users (debug, trophies);
+CREATE TABLE challenges (id TEXT PRIMARY KEY, kind TEXT NOT NULL, pool TEXT NOT NULL, start INTEGER NOT NULL,
+    end INTEGER NOT NULL, car_count INTEGER NOT NULL, team_side INTEGER NOT NULL, paired_into TEXT NOT NULL);
+CREATE INDEX challenges_by_kind ON challenges (pool, kind, end);
+CREATE TABLE challenge_places (challenge_id TEXT NOT NULL, slot INTEGER NOT NULL, side INTEGER NOT NULL,
+    user_id TEXT NOT NULL, name TEXT NOT NULL, plate TEXT NOT NULL, car INTEGER NOT NULL, appearance TEXT NOT NULL,
+    result REAL NOT NULL, replay_time REAL NOT NULL, replay BLOB NOT NULL, joined INTEGER NOT NULL,
+    end_noticed INTEGER NOT NULL, PRIMARY KEY (challenge_id, slot, side));
+CREATE INDEX places_by_user ON challenge_places (user_id);
+CREATE TABLE challenge_claims (challenge_id TEXT NOT NULL, user_id TEXT NOT NULL, verdict INTEGER NOT NULL,
+    PRIMARY KEY (challenge_id, user_id));
+CREATE TABLE chat_lines (room TEXT NOT NULL, line INTEGER NOT NULL, record_id TEXT NOT NULL, text TEXT NOT NULL,
+    time INTEGER NOT NULL, PRIMARY KEY (room, line));
+CREATE TABLE daily_rows (pool TEXT NOT NULL, day INTEGER NOT NULL, user_id TEXT NOT NULL, board INTEGER NOT NULL,
+    name TEXT NOT NULL, plate TEXT NOT NULL, car INTEGER NOT NULL, appearance TEXT NOT NULL, time REAL NOT NULL,
+    replay_time REAL NOT NULL, replay BLOB NOT NULL, PRIMARY KEY (pool, day, user_id));
+CREATE INDEX daily_rows_by_board ON daily_rows (pool, day, board);
+CREATE TABLE daily_joins (user_id TEXT NOT NULL, pool TEXT NOT NULL, day INTEGER NOT NULL,
+    PRIMARY KEY (user_id, pool));
+CREATE TABLE speakers (user_id TEXT PRIMARY KEY, address TEXT NOT NULL, until INTEGER NOT NULL);
+)SQL";
+
+/// Challenges count their taken places (joins look at those with free places first), places keep the cars their
+/// players own (for pairing teams), and devices find their notices by push token.
+constexpr const char* SchemaV3 = R"SQL(
+ALTER TABLE challenges ADD COLUMN taken INTEGER NOT NULL DEFAULT 0;
+UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places p WHERE p.challenge_id = challenges.id);
+ALTER TABLE challenge_places ADD COLUMN owned_cars BLOB NOT NULL DEFAULT x'';
+CREATE INDEX users_by_push_token ON users (notification_token);
+)SQL";
+
 constexpr const char* UserColumns =
     "id, token, token_confirmed, name, reserved_name, plate, trophies, car, level, appearance, country, hunt_week, "
-    "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed";
+    "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed, "
+    "debug";
+
+constexpr const char* ChallengeColumns = "id, kind, pool, start, end, car_count, team_side, paired_into";
+constexpr const char* PlaceColumns = "challenge_id, slot, side, user_id, name, plate, car, appearance, result, "
+                                     "replay_time, replay, joined, end_noticed, owned_cars";
+
+/// Car lists are kept as their 16-bit values, least significant byte first.
+std::vector<uint8_t> CarBytes(const std::vector<uint16_t>& cars) {
+    std::vector<uint8_t> bytes;
+    for (const uint16_t car : cars) {
+        bytes.push_back(uint8_t(car));
+        bytes.push_back(uint8_t(car >> 8));
+    }
+    return bytes;
+}
+
+std::vector<uint16_t> CarsOf(const std::vector<uint8_t>& bytes) {
+    std::vector<uint16_t> cars;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+        cars.push_back(uint16_t(bytes[at] | bytes[at + 1] << 8));
+    return cars;
+}
+constexpr const char* DailyColumns =
+    "pool, day, user_id, board, name, plate, car, appearance, time, replay_time, replay";
 
 } // namespace
 
@@ -128,6 +201,12 @@ Store::Store(const std::filesystem::path& file) {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    // Pages read straight from the mapped file, not copied in by a system call each, and the pages written since the
+    // last checkpoint (which live in the log) kept in memory: most answers only read, and read what was just written.
+    Execute("PRAGMA mmap_size=268435456");
+    Execute("PRAGMA cache_size=-16384");
+    // A short log: each page read looks the page up in it first.
+    Execute("PRAGMA wal_autocheckpoint=256");
     Migrate();
 }
 
@@ -146,8 +225,11 @@ void Store::Execute(const char* sql) {
 }
 
 Store::Statement& Store::Prepare(const char* sql) {
+    // Nearly every caller passes the same literal each time: its address finds it without reading the text.
     for (auto& [text, statement] : statements)
-        if (text == sql || std::strcmp(text, sql) == 0) return statement->Reset();
+        if (text == sql) return statement->Reset();
+    for (auto& [text, statement] : statements)
+        if (std::strcmp(text, sql) == 0) return statement->Reset();
     statements.emplace_back(sql, std::make_unique<Statement>(db, sql));
     return *statements.back().second;
 }
@@ -162,16 +244,34 @@ void Store::Migrate() {
     if (version > SchemaVersion)
         throw std::runtime_error("the server's state was written by a later server (schema " + std::to_string(version) +
                                  ")");
-    if (version == SchemaVersion) return;
+    // Outside the numbered schema: it only remembers what the server could learn again, and every version has it.
+    Execute("CREATE TABLE IF NOT EXISTS proven_senders (ip TEXT PRIMARY KEY, until INTEGER NOT NULL)");
+    if (version == SchemaVersion) {
+        IndexNamedPlayers();
+        return;
+    }
     Begin();
     try {
         if (version < 1) Execute(SchemaV1);
+        if (version < 2) Execute(SchemaV2);
+        if (version < 3) Execute(SchemaV3);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
+        IndexNamedPlayers();
     } catch (...) {
         Rollback();
         throw;
     }
+}
+
+void Store::IndexNamedPlayers() {
+    // The boards list only players with a reserved name, best first: without these the board of a server whose
+    // players mostly have none walks every player for each request. The trophy board reads its rows from the index
+    // alone.
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_trophies ON users (debug, trophies, reserved_name, country, "
+            "plate, car, level, appearance) WHERE reserved_name IS NOT NULL");
+    Execute("CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score) "
+            "WHERE reserved_name IS NOT NULL");
 }
 
 void Store::Begin() {
@@ -182,6 +282,19 @@ void Store::Commit() {
 }
 void Store::Rollback() {
     if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
+}
+
+void Store::KeepProvenSender(const std::string& ip, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO proven_senders (ip, until) VALUES (?, ?)").Bind(ip).Bind(untilSeconds).Run();
+}
+
+std::vector<std::pair<std::string, int64_t>> Store::ProvenSenders(int64_t nowSeconds) {
+    Prepare("DELETE FROM proven_senders WHERE until < ?").Bind(nowSeconds).Run();
+    std::vector<std::pair<std::string, int64_t>> senders;
+    Statement& read = Prepare("SELECT ip, until FROM proven_senders");
+    while (read.Step())
+        senders.emplace_back(read.Text(0), read.Int(1));
+    return senders;
 }
 
 std::optional<User> Store::FindUser(const std::string& id) {
@@ -210,6 +323,7 @@ std::optional<User> Store::FindUser(const std::string& id) {
     user.gemValue = int32_t(read.Int(18));
     user.flagged = read.Int(19) != 0;
     user.friendsChanged = read.Int(20) != 0;
+    user.debug = read.Int(21) != 0;
     read.Reset();
     return user;
 }
@@ -217,7 +331,7 @@ std::optional<User> Store::FindUser(const std::string& id) {
 void Store::SaveUser(const User& user) {
     static const std::string sql =
         std::string("INSERT OR REPLACE INTO users (") + UserColumns +
-        ") VALUES (?, ?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        ") VALUES (?, ?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     Prepare(sql.c_str())
         .Bind(user.id)
         .Bind(user.token)
@@ -240,6 +354,7 @@ void Store::SaveUser(const User& user) {
         .Bind(user.gemValue)
         .Bind(user.flagged)
         .Bind(user.friendsChanged)
+        .Bind(user.debug)
         .Run();
 }
 
@@ -652,6 +767,399 @@ std::vector<AuctionPurchase> Store::RecentPurchases(const std::vector<std::strin
         }
     }
     return purchases;
+}
+
+void Store::NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO speakers (user_id, address, until) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(address)
+        .Bind(untilSeconds)
+        .Run();
+}
+
+bool Store::IsSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds) {
+    Statement& read = Prepare("SELECT 1 FROM speakers WHERE user_id = ? AND address = ? AND until >= ?")
+                          .Bind(userId)
+                          .Bind(address)
+                          .Bind(nowSeconds);
+    const bool speaker = read.Step();
+    read.Reset();
+    return speaker;
+}
+
+std::vector<std::string> Store::TakeNotifications(const std::string& userId) {
+    std::vector<std::string> texts = Notifications(userId);
+    Prepare("DELETE FROM notifications WHERE user_id = ?").Bind(userId).Run();
+    return texts;
+}
+
+std::vector<std::string> Store::UsersWithNotificationToken(const std::string& token) {
+    Statement& read = Prepare("SELECT id FROM users WHERE notification_token = ? AND notification_token <> '' "
+                              "ORDER BY id LIMIT 8")
+                          .Bind(token);
+    std::vector<std::string> ids;
+    while (read.Step())
+        ids.push_back(read.Text(0));
+    return ids;
+}
+
+namespace {
+
+template <class Read>
+Challenge ChallengeFrom(const Read& read) {
+    Challenge challenge;
+    challenge.id = read.Text(0);
+    challenge.kind = read.Text(1);
+    challenge.pool = read.Text(2);
+    challenge.startSeconds = read.Int(3);
+    challenge.endSeconds = read.Int(4);
+    challenge.carCount = int(read.Int(5));
+    challenge.teamSide = int8_t(read.Int(6));
+    challenge.pairedInto = read.Text(7);
+    return challenge;
+}
+
+template <class Read>
+ChallengePlace PlaceFrom(const Read& read, int first) {
+    ChallengePlace place;
+    place.challengeId = read.Text(first + 0);
+    place.slot = uint8_t(read.Int(first + 1));
+    place.side = int8_t(read.Int(first + 2));
+    place.userId = read.Text(first + 3);
+    place.name = read.Text(first + 4);
+    place.plate = read.Text(first + 5);
+    place.car = uint16_t(read.Int(first + 6));
+    place.appearance = read.Text(first + 7);
+    place.result = float(read.Real(first + 8));
+    place.replayTime = float(read.Real(first + 9));
+    place.replay = read.Blob(first + 10);
+    place.joinedSeconds = read.Int(first + 11);
+    place.endNoticed = read.Int(first + 12) != 0;
+    place.ownedCars = CarsOf(read.Blob(first + 13));
+    return place;
+}
+
+template <class Read>
+DailyRow DailyRowFrom(const Read& read) {
+    DailyRow row;
+    row.pool = read.Text(0);
+    row.day = read.Int(1);
+    row.userId = read.Text(2);
+    row.board = int(read.Int(3));
+    row.name = read.Text(4);
+    row.plate = read.Text(5);
+    row.car = uint16_t(read.Int(6));
+    row.appearance = read.Text(7);
+    row.time = float(read.Real(8));
+    row.replayTime = float(read.Real(9));
+    row.replay = read.Blob(10);
+    return row;
+}
+
+template <class Read>
+BoardRow BoardRowFrom(const Read& read) {
+    BoardRow row;
+    row.name = read.Text(0);
+    row.plate = read.Text(1);
+    row.car = uint16_t(read.Int(2));
+    row.level = uint16_t(read.Int(3));
+    row.score = int32_t(read.Int(4));
+    row.appearance = read.Text(5);
+    return row;
+}
+
+} // namespace
+
+void Store::SaveChallenge(const Challenge& challenge) {
+    static const std::string sql =
+        std::string("INSERT OR REPLACE INTO challenges (") + ChallengeColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    Prepare(sql.c_str())
+        .Bind(challenge.id)
+        .Bind(challenge.kind)
+        .Bind(challenge.pool)
+        .Bind(challenge.startSeconds)
+        .Bind(challenge.endSeconds)
+        .Bind(challenge.carCount)
+        .Bind(challenge.teamSide)
+        .Bind(challenge.pairedInto)
+        .Run();
+    CountTaken(challenge.id);
+}
+
+std::optional<Challenge> Store::FindChallenge(const std::string& id) {
+    static const std::string sql = std::string("SELECT ") + ChallengeColumns + " FROM challenges WHERE id = ?";
+    Statement& read = Prepare(sql.c_str()).Bind(id);
+    if (!read.Step()) return std::nullopt;
+    Challenge challenge = ChallengeFrom(read);
+    read.Reset();
+    return challenge;
+}
+
+std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
+                                             int limit) {
+    // Those with free places first: a full one may only have a place whose player never raced.
+    static const std::string sql = std::string("SELECT ") + ChallengeColumns +
+                                   " FROM challenges WHERE pool = ? AND kind = ? AND end > ? AND paired_into = '' "
+                                   "ORDER BY taken >= 2 * car_count, start, id LIMIT ?";
+    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(limit);
+    std::vector<Challenge> challenges;
+    while (read.Step())
+        challenges.push_back(ChallengeFrom(read));
+    return challenges;
+}
+
+std::vector<ChallengePlace> Store::Places(const std::string& challengeId) {
+    static const std::string sql =
+        std::string("SELECT ") + PlaceColumns + " FROM challenge_places WHERE challenge_id = ? ORDER BY slot, side";
+    Statement& read = Prepare(sql.c_str()).Bind(challengeId);
+    std::vector<ChallengePlace> places;
+    while (read.Step())
+        places.push_back(PlaceFrom(read, 0));
+    return places;
+}
+
+void Store::SavePlace(const ChallengePlace& place) {
+    static const std::string sql = std::string("INSERT OR REPLACE INTO challenge_places (") + PlaceColumns +
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Prepare(sql.c_str())
+        .Bind(place.challengeId)
+        .Bind(place.slot)
+        .Bind(place.side)
+        .Bind(place.userId)
+        .Bind(place.name)
+        .Bind(place.plate)
+        .Bind(place.car)
+        .Bind(place.appearance)
+        .Bind(place.result)
+        .Bind(place.replayTime)
+        .Bind(place.replay)
+        .Bind(place.joinedSeconds)
+        .Bind(place.endNoticed)
+        .Bind(CarBytes(place.ownedCars))
+        .Run();
+    CountTaken(place.challengeId);
+}
+
+void Store::CountTaken(const std::string& challengeId) {
+    Prepare("UPDATE challenges SET taken = (SELECT COUNT(*) FROM challenge_places WHERE challenge_id = ?) WHERE id = ?")
+        .Bind(challengeId)
+        .Bind(challengeId)
+        .Run();
+}
+
+void Store::DeletePlace(const std::string& challengeId, uint8_t slot, int8_t side) {
+    Prepare("DELETE FROM challenge_places WHERE challenge_id = ? AND slot = ? AND side = ?")
+        .Bind(challengeId)
+        .Bind(slot)
+        .Bind(side)
+        .Run();
+    CountTaken(challengeId);
+}
+
+std::vector<Challenge> Store::ChallengesOf(const std::string& userId, const std::string& pool, const std::string& kind,
+                                           int64_t endsAfter) {
+    static const std::string sql =
+        std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into FROM "
+                    "challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE p.user_id = ? AND c.pool = ? "
+                    "AND c.kind = ? AND c.end > ? AND c.paired_into = '' AND NOT EXISTS (SELECT 1 FROM "
+                    "challenge_claims k WHERE k.challenge_id = c.id AND k.user_id = p.user_id) ORDER BY c.start");
+    Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(pool).Bind(kind).Bind(endsAfter);
+    std::vector<Challenge> challenges;
+    while (read.Step())
+        challenges.push_back(ChallengeFrom(read));
+    return challenges;
+}
+
+std::vector<std::pair<Challenge, ChallengePlace>> Store::EndedUnnoticed(const std::string& userId, int64_t nowSeconds) {
+    static const std::string sql =
+        std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into, ") +
+        "p.challenge_id, p.slot, p.side, p.user_id, p.name, p.plate, p.car, p.appearance, p.result, p.replay_time, "
+        "x'', p.joined, p.end_noticed, x'' FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
+        "p.user_id = ? AND p.end_noticed = 0 AND c.end <= ? LIMIT 20";
+    Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(nowSeconds);
+    std::vector<std::pair<Challenge, ChallengePlace>> ended;
+    while (read.Step())
+        ended.emplace_back(ChallengeFrom(read), PlaceFrom(read, 8));
+    return ended;
+}
+
+void Store::MarkEndNoticed(const std::string& challengeId, uint8_t slot, int8_t side) {
+    Prepare("UPDATE challenge_places SET end_noticed = 1 WHERE challenge_id = ? AND slot = ? AND side = ?")
+        .Bind(challengeId)
+        .Bind(slot)
+        .Bind(side)
+        .Run();
+}
+
+void Store::SaveClaim(const std::string& challengeId, const std::string& userId, uint8_t verdict) {
+    Prepare("INSERT OR IGNORE INTO challenge_claims (challenge_id, user_id, verdict) VALUES (?, ?, ?)")
+        .Bind(challengeId)
+        .Bind(userId)
+        .Bind(verdict)
+        .Run();
+}
+
+std::optional<uint8_t> Store::FindClaim(const std::string& challengeId, const std::string& userId) {
+    Statement& read = Prepare("SELECT verdict FROM challenge_claims WHERE challenge_id = ? AND user_id = ?")
+                          .Bind(challengeId)
+                          .Bind(userId);
+    if (!read.Step()) return std::nullopt;
+    const uint8_t verdict = uint8_t(read.Int(0));
+    read.Reset();
+    return verdict;
+}
+
+uint16_t Store::AddChatLine(const std::string& room, const std::string& recordId, const std::string& text,
+                            int64_t nowSeconds) {
+    const uint16_t last = ChatRange(room).second;
+    if (last == 0xffff) return 0;
+    const uint16_t line = uint16_t(last + 1);
+    Prepare("INSERT INTO chat_lines (room, line, record_id, text, time) VALUES (?, ?, ?, ?, ?)")
+        .Bind(room)
+        .Bind(line)
+        .Bind(recordId)
+        .Bind(text)
+        .Bind(nowSeconds)
+        .Run();
+    return line;
+}
+
+std::pair<uint16_t, uint16_t> Store::ChatRange(const std::string& room) {
+    Statement& read = Prepare("SELECT MIN(line), MAX(line) FROM chat_lines WHERE room = ?").Bind(room);
+    std::pair<uint16_t, uint16_t> range{0, 0};
+    if (read.Step()) range = {uint16_t(read.Int(0)), uint16_t(read.Int(1))};
+    read.Reset();
+    return range;
+}
+
+std::vector<ChatLine> Store::ChatLines(const std::string& room, uint16_t firstLine) {
+    Statement& read =
+        Prepare("SELECT line, record_id, text FROM chat_lines WHERE room = ? AND line >= ? ORDER BY line LIMIT 256")
+            .Bind(room)
+            .Bind(firstLine);
+    std::vector<ChatLine> lines;
+    while (read.Step())
+        lines.push_back(ChatLine{uint16_t(read.Int(0)), read.Text(1), read.Text(2)});
+    return lines;
+}
+
+std::optional<int64_t> Store::DailyDayOf(const std::string& userId, const std::string& pool) {
+    Statement& read = Prepare("SELECT day FROM daily_joins WHERE user_id = ? AND pool = ?").Bind(userId).Bind(pool);
+    if (!read.Step()) return std::nullopt;
+    const int64_t day = read.Int(0);
+    read.Reset();
+    return day;
+}
+
+void Store::SetDailyDay(const std::string& userId, const std::string& pool, int64_t day) {
+    Prepare("INSERT OR REPLACE INTO daily_joins (user_id, pool, day) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(pool)
+        .Bind(day)
+        .Run();
+}
+
+std::optional<DailyRow> Store::FindDailyRow(const std::string& pool, int64_t day, const std::string& userId) {
+    static const std::string sql =
+        std::string("SELECT ") + DailyColumns + " FROM daily_rows WHERE pool = ? AND day = ? AND user_id = ?";
+    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(day).Bind(userId);
+    if (!read.Step()) return std::nullopt;
+    DailyRow row = DailyRowFrom(read);
+    read.Reset();
+    return row;
+}
+
+void Store::SaveDailyRow(const DailyRow& row) {
+    static const std::string sql = std::string("INSERT OR REPLACE INTO daily_rows (") + DailyColumns +
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Prepare(sql.c_str())
+        .Bind(row.pool)
+        .Bind(row.day)
+        .Bind(row.userId)
+        .Bind(row.board)
+        .Bind(row.name)
+        .Bind(row.plate)
+        .Bind(row.car)
+        .Bind(row.appearance)
+        .Bind(row.time)
+        .Bind(row.replayTime)
+        .Bind(row.replay)
+        .Run();
+}
+
+std::vector<DailyRow> Store::DailyBoard(const std::string& pool, int64_t day, int board) {
+    // Timed rows first, fastest first; then those who joined without a run.
+    static const std::string sql = std::string("SELECT ") + DailyColumns +
+                                   " FROM daily_rows WHERE pool = ? AND day = ? AND board = ? ORDER BY time <= 0, "
+                                   "time, user_id";
+    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(day).Bind(board);
+    std::vector<DailyRow> rows;
+    while (read.Step())
+        rows.push_back(DailyRowFrom(read));
+    return rows;
+}
+
+std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) {
+    Statement& last = Prepare("SELECT board FROM daily_rows WHERE pool = ? AND day = ? ORDER BY board DESC LIMIT 1")
+                          .Bind(pool)
+                          .Bind(day);
+    if (!last.Step()) return {0, 0};
+    const int board = int(last.Int(0));
+    last.Reset();
+    Statement& count = Prepare("SELECT COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? AND board = ?")
+                           .Bind(pool)
+                           .Bind(day)
+                           .Bind(board);
+    const int rows = count.Step() ? int(count.Int(0)) : 0;
+    count.Reset();
+    return {board, rows};
+}
+
+std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country, int limit) {
+    Statement& read = Prepare("SELECT reserved_name, plate, car, level, trophies, appearance FROM users WHERE debug = "
+                              "? AND reserved_name IS NOT NULL AND (? = '' OR country = ?) ORDER BY trophies DESC, "
+                              "reserved_name LIMIT ?")
+                          .Bind(debug)
+                          .Bind(country)
+                          .Bind(country)
+                          .Bind(limit);
+    std::vector<BoardRow> rows;
+    while (read.Step())
+        rows.push_back(BoardRowFrom(read));
+    return rows;
+}
+
+std::vector<BoardRow> Store::TrophyHuntBoard(bool debug, uint32_t week, int limit) {
+    Statement& read = Prepare("SELECT reserved_name, plate, car, level, hunt_score, appearance FROM users WHERE debug "
+                              "= ? AND reserved_name IS NOT NULL AND hunt_week = ? ORDER BY hunt_score DESC, "
+                              "reserved_name LIMIT ?")
+                          .Bind(debug)
+                          .Bind(int64_t(week))
+                          .Bind(limit);
+    std::vector<BoardRow> rows;
+    while (read.Step())
+        rows.push_back(BoardRowFrom(read));
+    return rows;
+}
+
+uint32_t Store::LatestTrophyHuntWeek(bool debug) {
+    Statement& read = Prepare("SELECT MAX(hunt_week) FROM users WHERE debug = ?").Bind(debug);
+    const uint32_t week = read.Step() ? uint32_t(read.Int(0)) : 0;
+    read.Reset();
+    return week;
+}
+
+std::vector<BoardRow> Store::SeasonBoard(bool debug, uint32_t season, int limit) {
+    Statement& read = Prepare("SELECT u.reserved_name, u.plate, u.car, u.level, s.trophies, u.appearance FROM "
+                              "season_reports s JOIN users u ON u.id = s.user_id WHERE s.season = ? AND u.debug = ? "
+                              "AND u.reserved_name IS NOT NULL ORDER BY s.trophies DESC, u.reserved_name LIMIT ?")
+                          .Bind(int64_t(season))
+                          .Bind(debug)
+                          .Bind(limit);
+    std::vector<BoardRow> rows;
+    while (read.Step())
+        rows.push_back(BoardRowFrom(read));
+    return rows;
 }
 
 } // namespace server

@@ -36,6 +36,71 @@ struct User {
     bool flagged = false;
     /// Someone added or removed this player since their last upload: the next answer tells them to refetch.
     bool friendsChanged = false;
+    /// The player plays a debug build of the game: such players meet only each other.
+    bool debug = false;
+};
+
+/// A duel or team challenge: `carCount` slots, each raced by one car on side -1 and one on side +1.
+struct Challenge {
+    std::string id;
+    std::string kind;
+    std::string pool; ///< Players meet only players of the same build and version (see `Duels.cpp`).
+    int64_t startSeconds = 0;
+    int64_t endSeconds = 0;
+    int carCount = 1;
+    /// For kinds played with friends: the side the founding team forms on, until it is paired. 0 otherwise.
+    int8_t teamSide = 0;
+    /// A team paired into another challenge lives on there; its old id still finds it.
+    std::string pairedInto;
+};
+
+/// One taken place of a challenge.
+struct ChallengePlace {
+    std::string challengeId;
+    uint8_t slot = 0;
+    int8_t side = -1;
+    std::string userId;
+    std::string name;
+    std::string plate;
+    uint16_t car = 0;
+    std::string appearance;
+    float result = 0; ///< 0: none yet; lower is better (style scores come negated).
+    float replayTime = 0;
+    std::vector<uint8_t> replay;
+    int64_t joinedSeconds = 0;
+    bool endNoticed = false;
+    std::vector<uint16_t> ownedCars; ///< The cars the player owned at the join: what they could race instead.
+};
+
+struct ChatLine {
+    uint16_t line = 0;
+    std::string recordId;
+    std::string text;
+};
+
+/// One player's row of a daily board.
+struct DailyRow {
+    std::string pool;
+    int64_t day = 0; ///< The day's end, which is also its id.
+    std::string userId;
+    int board = 0; ///< A busy day is split into boards of a bounded size.
+    std::string name;
+    std::string plate;
+    uint16_t car = 0;
+    std::string appearance;
+    float time = 0; ///< 0: joined, no run yet.
+    float replayTime = 0;
+    std::vector<uint8_t> replay;
+};
+
+/// One row of a leaderboard.
+struct BoardRow {
+    std::string name;
+    std::string plate;
+    uint16_t car = 0;
+    uint16_t level = 0;
+    int32_t score = 0;
+    std::string appearance;
 };
 
 struct Season {
@@ -99,7 +164,7 @@ struct AuctionPurchase {
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 3;
 
     /// Opens or creates the file. Throws `std::runtime_error` when it cannot, or when a later build wrote it.
     explicit Store(const std::filesystem::path& file);
@@ -117,6 +182,10 @@ public:
     /// The player holding the reserved name; empty when nobody does.
     std::string NameHolder(const std::string& name);
 
+    /// The address that last signed a request of the player, and until when it counts as theirs.
+    void NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds);
+    bool IsSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds);
+
     std::vector<std::string> Friends(const std::string& userId);
     int FriendCount(const std::string& userId);
     bool AreFriends(const std::string& one, const std::string& other);
@@ -127,6 +196,51 @@ public:
     /// A notice for the player's device, kept for the push relay that delivers them.
     void AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds);
     std::vector<std::string> Notifications(const std::string& userId);
+    /// The player's notices, oldest first, which leave the store.
+    std::vector<std::string> TakeNotifications(const std::string& userId);
+    /// Players whose device registered that push token.
+    std::vector<std::string> UsersWithNotificationToken(const std::string& token);
+
+    void SaveChallenge(const Challenge& challenge);
+    std::optional<Challenge> FindChallenge(const std::string& id);
+    /// Unpaired challenges of the kind in the pool that end after `endsAfter`: those with free places first, each
+    /// part the oldest first.
+    std::vector<Challenge> OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
+                                          int limit);
+    std::vector<ChallengePlace> Places(const std::string& challengeId);
+    void SavePlace(const ChallengePlace& place);
+    void DeletePlace(const std::string& challengeId, uint8_t slot, int8_t side);
+    /// The player's unclaimed, unpaired challenges of the kind in the pool that end after `endsAfter`.
+    std::vector<Challenge> ChallengesOf(const std::string& userId, const std::string& pool, const std::string& kind,
+                                        int64_t endsAfter);
+    /// The player's places in challenges that ended by `nowSeconds` and were not yet announced to them.
+    std::vector<std::pair<Challenge, ChallengePlace>> EndedUnnoticed(const std::string& userId, int64_t nowSeconds);
+    void MarkEndNoticed(const std::string& challengeId, uint8_t slot, int8_t side);
+    void SaveClaim(const std::string& challengeId, const std::string& userId, uint8_t verdict);
+    std::optional<uint8_t> FindClaim(const std::string& challengeId, const std::string& userId);
+
+    /// Adds a line under the room's next id (from 1) and answers it; 0 when the room is full.
+    uint16_t AddChatLine(const std::string& room, const std::string& recordId, const std::string& text,
+                         int64_t nowSeconds);
+    /// The room's lowest and highest line ids; 0 and 0 for an empty room.
+    std::pair<uint16_t, uint16_t> ChatRange(const std::string& room);
+    /// Lines of the room from `firstLine` on, in id order.
+    std::vector<ChatLine> ChatLines(const std::string& room, uint16_t firstLine);
+
+    std::optional<int64_t> DailyDayOf(const std::string& userId, const std::string& pool);
+    void SetDailyDay(const std::string& userId, const std::string& pool, int64_t day);
+    std::optional<DailyRow> FindDailyRow(const std::string& pool, int64_t day, const std::string& userId);
+    void SaveDailyRow(const DailyRow& row);
+    std::vector<DailyRow> DailyBoard(const std::string& pool, int64_t day, int board);
+    /// The day's last board and its number of rows; board 0 with no rows for a day nobody joined.
+    std::pair<int, int> LastDailyBoard(const std::string& pool, int64_t day);
+
+    /// Players holding a reserved name, by trophies, best first.
+    std::vector<BoardRow> TrophyBoard(bool debug, const std::string& country, int limit);
+    std::vector<BoardRow> TrophyHuntBoard(bool debug, uint32_t week, int limit);
+    uint32_t LatestTrophyHuntWeek(bool debug);
+    /// Reserved names by the trophies they reported for the season, best first.
+    std::vector<BoardRow> SeasonBoard(bool debug, uint32_t season, int limit);
 
     struct RaceKey {
         uint8_t league = 0;
@@ -135,6 +249,10 @@ public:
         std::string version;
     };
     /// Replaces the replay of that slot; the body is the upload's bytes after its header, kept as they came.
+    /// Addresses that completed an HTTP exchange, and until when that proves them: kept so that a restarted server
+    /// still stores what they send (expired ones are dropped on reading).
+    void KeepProvenSender(const std::string& ip, int64_t untilSeconds);
+    std::vector<std::pair<std::string, int64_t>> ProvenSenders(int64_t nowSeconds);
     void PutLeagueRace(const RaceKey& key, uint8_t slot, const std::vector<uint8_t>& body, int64_t nowSeconds);
     std::vector<std::vector<uint8_t>> LeagueRaces(const RaceKey& key);
     /// A replay of the same race stored under another version or format: the answer when the asked one has none.
@@ -177,6 +295,8 @@ private:
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();
+    void CountTaken(const std::string& challengeId);
+    void IndexNamedPlayers();
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace server {
 
@@ -81,32 +83,76 @@ void UdpListener::Stop() {
     [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
 }
 
-void UdpListener::Receive(int socket) {
+bool UdpListener::Receive(int socket) {
     uint8_t buffer[ReceiveBuffer];
     sockaddr_in source{};
     socklen_t length = sizeof source;
     const ssize_t received =
         recvfrom(socket, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), &length);
-    if (received <= 0 || size_t(received) > wire::MaxDatagram) return;
+    if (received < 0) return false;
+    if (received == 0 || size_t(received) > wire::MaxDatagram) return true;
     char ip[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &source.sin_addr, ip, sizeof ip);
     const Address from{ip, ntohs(source.sin_port)};
-    for (const auto& reply : server.OnDatagram(std::span(buffer, size_t(received)), from))
-        sendto(socket, reply.data(), reply.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&source), length);
+    std::vector<std::vector<uint8_t>> replies = server.OnDatagram(std::span(buffer, size_t(received)), from);
+    // The datagrams of one answer leave together, outside the server's lock.
+    std::vector<iovec> pieces(replies.size());
+    std::vector<mmsghdr> messages(replies.size());
+    for (size_t index = 0; index < replies.size(); ++index) {
+        pieces[index] = iovec{replies[index].data(), replies[index].size()};
+        messages[index].msg_hdr.msg_name = &source;
+        messages[index].msg_hdr.msg_namelen = length;
+        messages[index].msg_hdr.msg_iov = &pieces[index];
+        messages[index].msg_hdr.msg_iovlen = 1;
+    }
+    for (size_t sent = 0; sent < messages.size();) {
+        const int count = sendmmsg(socket, messages.data() + sent, unsigned(messages.size() - sent), MSG_DONTWAIT);
+        if (count <= 0) break;
+        sent += size_t(count);
+    }
+    return true;
 }
 
-void UdpListener::Run() {
+void UdpListener::SendOutgoing() {
+    // Lines for other players leave from the work port, which their games listen to.
+    std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing = server.TakeOutgoing();
+    if (workSocket < 0) return;
+    for (const auto& [to, datagram] : outgoing) {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(to.port);
+        if (inet_pton(AF_INET, to.ip.c_str(), &target.sin_addr) != 1) continue;
+        sendto(workSocket, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&target),
+               sizeof target);
+    }
+}
+
+void UdpListener::Serve() {
     pollfd watched[3] = {{wake[0], POLLIN, 0}, {discoverySocket, POLLIN, 0}, {workSocket, POLLIN, 0}};
     while (true) {
-        if (poll(watched, 3, -1) < 0) {
+        // Lines that requests over HTTP made for players reached over UDP leave at the next turn.
+        if (poll(watched, 3, OutgoingMilliseconds) < 0) {
             if (errno == EINTR) continue;
             Log(LogLevel::Error, std::string("the UDP listener stopped: ") + std::strerror(errno));
             return;
         }
+        // The wake byte stays in the pipe, so every thread sees it.
         if (watched[0].revents) return;
         for (int index = 1; index < 3; ++index)
-            if (watched[index].fd >= 0 && (watched[index].revents & POLLIN)) Receive(watched[index].fd);
+            if (watched[index].fd >= 0 && (watched[index].revents & POLLIN))
+                for (int taken = 0; taken < 64 && Receive(watched[index].fd); ++taken) {
+                }
+        SendOutgoing();
     }
+}
+
+void UdpListener::Run() {
+    std::vector<std::thread> helpers;
+    for (int index = 1; index < Threads; ++index)
+        helpers.emplace_back([this] { Serve(); });
+    Serve();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace server

@@ -7,8 +7,10 @@ namespace server {
 
 class Server;
 
-/// The discovery and work sockets on one address, read by one thread until `Stop`. Each answer leaves from the
-/// socket its request came to, towards the request's source.
+/// The discovery and work sockets on one address, read by a few threads until `Stop`: while one thread's request
+/// is answered (one at a time, under the server's lock), the others send earlier answers, which for a list of
+/// replays are many datagrams. Each answer leaves from the socket its request came to, towards the request's
+/// source, all its datagrams in one call.
 class UdpListener {
 public:
     UdpListener(Server& server, std::string bindAddress);
@@ -20,12 +22,20 @@ public:
     void OpenDiscovery(uint16_t port);
     /// Binds the preferred work port, or any free one when it is taken; answers the port bound. Throws when none.
     uint16_t OpenWork(uint16_t preferredPort);
-    /// Answers datagrams until `Stop` is called (from any thread or a signal handler).
+    /// Answers datagrams until `Stop` is called (from any thread or a signal handler), on the calling thread and
+    /// `Threads - 1` more, which it waits for.
     void Run();
+
+    static constexpr int Threads = 4;
     void Stop();
 
 private:
-    void Receive(int socket);
+    /// Answers what waits on the socket; false when nothing did.
+    bool Receive(int socket);
+    void SendOutgoing();
+    void Serve();
+    /// How long the listener waits at most before it sends what other requests left for players over UDP.
+    static constexpr int OutgoingMilliseconds = 50;
 
     Server& server;
     std::string bindAddress;

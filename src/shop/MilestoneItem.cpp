@@ -1,90 +1,102 @@
 #include "shop/MilestoneItem.h"
 
 #include "core/Game.h"
-#include "core/GameSettings.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
-#include "garage/EmojiItemUI.h"
-#include "model/SkinData.h"
+#include "meta/MainUI.h"
 #include "model/TrophyHuntReward.h"
+#include "model/TrophyHuntSettings.h"
 #include "profile/GamePlayer.h"
-#include "ui/LHelp.h"
+#include "raceui/league/PopupZoneList.h"
+#include "shop/RewardUIHelper.h"
+#include "ui/ColorSet.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
+#include "ui/ToastSystem.h"
+#include "ui/ViewRefs.h"
+#include "ui/WidgetLinks.h"
+#include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include <fmt/format.h>
+
 COMPONENT(MilestoneItem, BASE(ui::MPBehaviour<>),
-          FIELDS(RequirementText, RewardIcon, RewardText, OPTIONAL(Line), Locked, Collected, GemsIcon, CoinsIcon,
-                 SpintokensIcon, ItemIcon),
+          FIELDS(RequirementText, Reward, LockedObject, CollectedObject, Glow, OPTIONAL(HL), CurrencyBG, BG,
+                 OPTIONAL(BGObjects), NormalBGColor, CollectedBGColor, OPTIONAL(Line)),
           HANDLERS(OnClick));
 
 namespace {
 
-using Kind = TrophyHuntReward::Kind;
-/// The face that stands for a whole emoji set.
-constexpr const char* EmojiFace = "HAPPY";
+/// The glow is the league's colour taken halfway to white.
+constexpr float GlowTowardsWhite = 0.5f;
+
+glm::vec4 ToVec(engine::Color colour) {
+    return {colour.R, colour.G, colour.B, colour.A};
+}
+
+std::string Text(std::string_view key) {
+    return ui::widgetlinks::LocalizedText(key);
+}
 
 } // namespace
 
-/// The picture of a reward: a chest's pack, a smoke's puff, an emoji set's face or the car of a paint job, else the
-/// currency's or the item's icon.
-void MilestoneItem::ShowRewardIcon(const TrophyHuntReward& reward) {
-    auto show = [this](const std::shared_ptr<const SpriteSet>& set, const std::string& name) {
-        std::shared_ptr<engine::Sprite> sprite = set ? set->Get(name) : nullptr;
-        if (!sprite) return false;
-        RewardIcon->SetSprite(engine::Asset<engine::Sprite>(name, std::move(sprite)));
-        return true;
-    };
-    switch (reward.GrantedKind()) {
-    case Kind::Chest:
-        if (show(Game::packArt, boost::describe::enum_to_string(reward.Chest, "Free"))) return;
-        break;
-    case Kind::Smoke:
-        if (show(Game::tireSmokes, reward.Smoke)) return;
-        break;
-    case Kind::Emoji:
-        if (show(EmojiItemUI::GetEmojiSet(reward.Emoji), EmojiFace)) return;
-        break;
-    case Kind::Skin:
-        if (const std::shared_ptr<SkinData> skin = Game::settings().GetSkin(reward.Skin))
-            if (show(Game::cardArt, boost::describe::enum_to_string(skin->ForCar, "COMINGSOON"))) return;
-        break;
-    case Kind::Gems:
-        RewardIcon->SetSprite(GemsIcon);
-        return;
-    case Kind::Coins:
-        RewardIcon->SetSprite(CoinsIcon);
-        return;
-    case Kind::Spintokens:
-        RewardIcon->SetSprite(SpintokensIcon);
-        return;
-    default:
-        break;
-    }
-    RewardIcon->SetSprite(ItemIcon);
-}
-
 void MilestoneItem::Assign(Data conf) {
-    MPBehaviour::Assign(conf);
+    ui::MPBehaviour<MilestoneStep>::Assign(conf);
     if (!conf) return;
-    RequirementText->SetText(LHelp::FormatCurrency(conf->Requirement));
-    if (Line) Line->SetActive(!conf->HideLine);
+    const MilestoneStep& step = *conf;
     const GamePlayer* player = Game::gamePlayer.get();
-    Locked->SetActive(player && conf->IsLocked(*player));
-    Collected->SetActive(conf->IsCollected(player));
-    if (!conf->Reward) {
-        RewardText->GetObject().SetActive(false);
-        return;
+    const int32_t trophies = player ? player->Trophies : 0;
+    const bool collected = step.IsCollected(player);
+
+    ui::SetText(RequirementText, std::to_string(step.Requirement));
+    if (RewardUIHelper* view = Reward.Get()) {
+        ui::Singleton<PopupZoneList>::DoIfNotNull(
+            [view](PopupZoneList& list) { view->NamePlateController = engine::Ref<engine::Component>(&list); });
+        view->Assign(step.Reward);
     }
-    ShowRewardIcon(*conf->Reward);
-    const int count = conf->Reward->GetCount();
-    RewardText->GetObject().SetActive(count > 0);
-    RewardText->SetText("x" + LHelp::FormatCurrency(count));
+    ui::Show(CurrencyBG, step.Reward && (step.Reward->Gems > 0 || step.Reward->Coins > 0));
+    ui::Show(LockedObject, trophies < step.Requirement && !collected);
+    ui::Show(CollectedObject, collected);
+
+    const schema::MetaGame::League league = GamePlayer::GetLeague(step.Requirement);
+    ui::SetSpriteFrom(BG, Game::leagueGradients, boost::describe::enum_to_string(league, "League1"));
+
+    const glm::vec4 ground = collected ? CollectedBGColor : NormalBGColor;
+    for (const engine::Ref<engine::Image>& image : BGObjects)
+        if (engine::Image* shown = image.Get()) shown->SetColor(ground);
+    const bool claimable = !collected && trophies >= step.Requirement;
+    if (UIHighlightable* highlight = HL.Get()) highlight->SetEnabled(claimable);
+    if (engine::Image* glow = Glow.Get()) {
+        glow->GetObject().SetActive(!collected);
+        glm::vec4 colour{1.0f};
+        if (const MainUI* screen = ui::Singleton<MainUI>::Instance().Get(); screen && screen->LeagueColors)
+            colour = ToVec(engine::Lerp(screen->LeagueColors->Get(boost::describe::enum_to_string(league, "League1")),
+                                        engine::Color::White(), GlowTowardsWhite));
+        // A milestone out of reach glows faintly; a claimable one in full.
+        colour.a *= claimable ? 1.0f : 0.25f;
+        glow->SetColor(colour);
+    }
+    ui::Show(Line, !step.HideLine);
 }
 
 void MilestoneItem::OnClick() {
-    PopupSystem::HideAllPopupsEverywhere();
+    const std::shared_ptr<MilestoneStep> step = AssignedTo();
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!step || !player) return;
+    if (step->IsCollected(player.get())) {
+        ToastSystem::Show(Text("TOASTMILESTONECOLLECTED"));
+        return;
+    }
+    if (step->IsLocked(*player)) {
+        ToastSystem::Show(fmt::format(fmt::runtime(Text("TOASTMILESTONELOCKED")), step->Requirement));
+        return;
+    }
+    // A chest opens in the reveal, which the league list would cover.
+    if (step->Reward && step->Reward->GivesChest) PopupSystem::HideAllPopupsEverywhere();
+    step->Collect(*player, Reward.Get());
+    ReAssign();
 }

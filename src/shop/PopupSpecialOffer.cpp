@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,10 @@
 #include "host/Host.h"
 #include "model/MetaGame.h"
 #include "model/SpecialOffers.h"
+#include "model/SkinData.h"
+#include "net/AdsManager.h"
+#include "shop/PopupNotEnoughHC.h"
+#include "garage/EmojiItemUI.h"
 #include "profile/GamePlayer.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
@@ -21,10 +26,13 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include <fmt/format.h>
+
 COMPONENT(PopupSpecialOffer, BASE(ui::MPBehaviour<>),
-          FIELDS(popup, Message, CarFrameGroup, OPTIONAL(CarFrame), CarIcon, CarCount, MagnetImage, DoublingImage,
-                 Description, GemButtonObject, GemButtonPrice, OPTIONAL(TimeLeftText)),
-          HANDLERS(OnBuyByGem, Reward));
+          FIELDS(popup, Message, Emoji, Smoke, Skin, CarFrame, CarIcon, OPTIONAL(CarDecoration), CarCount, PlateParent,
+                 GemButtonObject, GemButtonPrice, MagnetImage, DoublingImage, ConversionGroup, Source, Destination,
+                 OPTIONAL(TimeLeftText)),
+          HANDLERS(OnBuyByGem, OnByAd, Reward));
 COMPONENT(EffectItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, TimeLeft, Icons), HANDLERS(OnClick));
 
 namespace {
@@ -51,6 +59,17 @@ void LogOfferEvent(const std::string& name) {
 
 } // namespace
 
+void PopupSpecialOffer::Hide(bool emoji, bool smoke, bool car, bool plateShown, bool magnet, bool doubling,
+                             bool conversion) {
+    if (Emoji) Emoji->GetObject().SetActive(emoji);
+    if (Smoke) Smoke->GetObject().SetActive(smoke);
+    if (CarFrame) CarFrame->GetObject().SetActive(car);
+    if (PlateParent) PlateParent->GetObject().SetActive(plateShown);
+    if (MagnetImage) MagnetImage->GetObject().SetActive(magnet);
+    if (DoublingImage) DoublingImage->GetObject().SetActive(doubling);
+    ui::Show(ConversionGroup, conversion);
+}
+
 void PopupSpecialOffer::Assign(Data conf) {
     ui::MPBehaviour<TrophyHuntReward>::Assign(conf);
     gemPrice = -1;
@@ -59,48 +78,99 @@ void PopupSpecialOffer::Assign(Data conf) {
     const SpecialOffers* offers = OfferSettings();
     const int vanity = offers ? offers->GemPriceVanity : 0;
     const int effects = offers ? offers->GemPriceEffects : 0;
-    const bool cards = offer.CardCount > 0;
-    const bool magnet = offer.MagnetSeconds > 0;
-    const bool doubling = !magnet && offer.DoubleSeconds > 0;
-    ui::Show(CarFrameGroup, cards);
-    ui::Show(MagnetImage, magnet);
-    ui::Show(DoublingImage, doubling);
-    ui::Show(Description, !cards && !magnet && !doubling);
-    std::string headline;
-    if (magnet || doubling) {
-        gemPrice = effects;
-        analyticsType = magnet ? "Magnet" : "Double";
-        const std::string key = std::string(gemPrice >= 1 ? "GET_" : "GETFORFREE_") + (magnet ? "MAGNET" : "DOUBLING");
-        headline = Text(key);
-        ui::SetText(Description, LHelp::FormatTimeLeftStaticLong(magnet ? offer.MagnetSeconds : offer.DoubleSeconds));
-        ui::Show(Description, true);
-    } else if (cards) {
+    auto headline = [](int price, const char* kind) {
+        return Text(std::string(price >= 1 ? "GET_" : "GETFORFREE_") + kind);
+    };
+    std::string message;
+    if (!offer.Plate.empty()) {
+        Hide(false, false, false, true, false, false, false);
+        Skin.Bind("");
+        if (PlateParent) NamePlate::SpawnInto(*this, *this, PlateParent->GetObject(), offer.Plate, "", true);
         gemPrice = vanity;
-        analyticsType = "Card";
-        headline = Text(gemPrice >= 1 ? "GET_CAR" : "GETFORFREE_CAR");
+        analyticsType = "Plate";
+        message = headline(gemPrice, "PLATE");
+    } else if (!offer.Emoji.empty()) {
+        Hide(true, false, false, false, false, false, false);
+        Skin.Bind("");
+        if (Emoji)
+            if (const std::shared_ptr<EmojiData> emoji = Game::settings().GetEmoji(offer.Emoji)) Emoji->Assign(emoji);
+        gemPrice = vanity;
+        analyticsType = "Emoji";
+        message = headline(gemPrice, "EMOJI");
+    } else if (!offer.Smoke.empty()) {
+        Hide(false, true, false, false, false, false, false);
+        Skin.Bind("");
+        ui::SetSpriteFrom(Smoke, Game::tireSmokes, offer.Smoke);
+        gemPrice = vanity;
+        analyticsType = "Smoke";
+        message = headline(gemPrice, "SMOKE");
+    } else if (!offer.Skin.empty()) {
+        Hide(false, false, false, false, false, false, false);
+        Skin.Bind(offer.Skin);
+        gemPrice = vanity;
+        analyticsType = "Skin";
+        message = headline(gemPrice, "SKIN");
+    } else if (offer.ConversionCount >= 1) {
+        Hide(false, false, false, false, false, false, true);
+        Skin.Bind("");
+        Source.Bind(offer.ConversionCard, -offer.ConversionCount);
+        Destination.Bind(offer.Card, offer.CardCount);
+        gemPrice = vanity;
+        analyticsType = "Conversion";
+        message = Text("CARTRADE");
+    } else if (offer.CardCount > 0) {
+        Hide(false, false, true, false, false, false, false);
+        Skin.Bind("");
+        const std::string car = boost::describe::enum_to_string(offer.Card, "COMINGSOON");
         if (Game::metaGame && Game::metaGame->_Cards) {
             const std::string rarity =
-                boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(offer.Card).Rarity, "");
+                boost::describe::enum_to_string(Game::metaGame->_Cards->GetCardSafe(offer.Card).Rarity, "Tier1");
             ui::SetSpriteFrom(CarFrame, Game::rarityBGs, rarity);
+            ui::SetSpriteFrom(CarDecoration, Game::rarityDecorations, rarity);
         }
-        ui::SetSpriteFrom(CarIcon, Game::cardArt, boost::describe::enum_to_string(offer.Card, ""));
+        ui::SetSpriteFrom(CarIcon, Game::cardArt, car);
         ui::SetText(CarCount, "x" + std::to_string(offer.CardCount));
-    } else if (offer.GrantedKind() != TrophyHuntReward::Kind::None) {
         gemPrice = vanity;
-        analyticsType = "Vanity";
-        headline = Text("SPECIALOFFER");
-        ui::SetText(Description, offer.GetDescription());
+        analyticsType = "Card";
+        message = fmt::format(fmt::runtime(Text(vanity >= 1 ? "GET_CAR" : "GETFORFREE_CAR")), offer.CardCount,
+                              Text("Car_" + car));
+    } else if (offer.MagnetSeconds >= 1 || offer.DoubleSeconds >= 1) {
+        const bool magnet = offer.MagnetSeconds >= 1;
+        Hide(false, false, false, false, magnet, !magnet, false);
+        Skin.Bind("");
+        gemPrice = effects;
+        analyticsType = magnet ? "Magnet" : "Double";
+        message = fmt::format(fmt::runtime(headline(gemPrice, magnet ? "MAGNET" : "DOUBLING")),
+                              LHelp::FormatTimeLeftStaticLong(magnet ? offer.MagnetSeconds : offer.DoubleSeconds));
+    } else {
+        Hide(false, false, false, false, false, false, false);
+        Skin.Bind("");
     }
-    ui::SetText(Message, headline);
+    ui::SetText(Message, message);
     ui::Show(GemButtonObject, gemPrice >= 1);
     if (gemPrice >= 1) ui::SetText(GemButtonPrice, std::to_string(gemPrice));
     if (const GamePlayer* player = Game::gamePlayer.get())
         ui::SetText(TimeLeftText, LHelp::FormatTimeLeft(player->CurrentSpeciealOfferTime));
+    if (redrawOnly) return;
     engine::Ref<PopupSpecialOffer> self(this);
     popup.HideDelegate = [self] {
         if (PopupSpecialOffer* alive = self.Get()) alive->Decline();
     };
     if (!ticking) StartRoutine(Tick(self));
+}
+
+void PopupSpecialOffer::ReAssign() {
+    redrawOnly = true;
+    ui::MPBehaviour<TrophyHuntReward>::ReAssign();
+    redrawOnly = false;
+}
+
+void PopupSpecialOffer::SetPlate(NamePlate* shown, engine::Object&) {
+    plate = engine::Ref<NamePlate>(shown);
+}
+
+NamePlate* PopupSpecialOffer::GetPlate(engine::Object&) {
+    return plate.Get();
 }
 
 engine::Routine PopupSpecialOffer::Tick(engine::Ref<PopupSpecialOffer> popup) {
@@ -116,12 +186,22 @@ void PopupSpecialOffer::OnBuyByGem() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (gemPrice <= 0 || !player) return;
     if (player->HardCurrency < gemPrice) {
-        ToastSystem::Show(Text("NOTENOUGHHC"));
+        // Over the offer, which stays open: closing it would decline it.
+        ui::Singleton<PopupNotEnoughHC>::DoIfNotNull([](PopupNotEnoughHC& missing) { missing.popup.Show(); });
         return;
     }
     ui::sounds::Play("SpendGem");
     player->HardCurrency -= gemPrice;
     Reward();
+}
+
+void PopupSpecialOffer::OnByAd() {
+    if (!AdsManager::IsAvailable(AdsManager::RewardType::SpecialOffer)) {
+        ToastSystem::Show(Text("NOADAVAILABLE"));
+        return;
+    }
+    ui::Singleton<AdsManager>::DoIfNotNull(
+        [this](AdsManager& ads) { ads.ShowAd(&GetObject(), AdsManager::RewardType::SpecialOffer); });
 }
 
 void PopupSpecialOffer::Reward() {

@@ -13,14 +13,18 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "model/AdSpecialDealData.h"
 #include "model/CardPurchase.h"
 #include "model/GemSale.h"
 #include "model/LuckyWheelConfigs.h"
 #include "model/ShopCarUnlocks.h"
 #include "net/AdsManager.h"
+#include "shop/AdSpecialDeal.h"
+#include "shop/PopupLuckyWheel.h"
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/ShopCardItem.h"
 #include "shop/ShopChestItem.h"
+#include "shop/SpecialDealUI.h"
 #include "support/PopupSettings.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSimpleMessage.h"
@@ -28,7 +32,6 @@
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "ui/pages/HSnapSwiping.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -54,9 +57,6 @@ namespace {
 
 /// Seconds a jump to a section takes.
 constexpr float SectionScrollSeconds = 1.0f;
-constexpr const char* ShopPage = "ShopPage";
-/// Scroll time that makes the pager take its own.
-constexpr float PagerScrollTime = -1;
 /// Gem rows shown while the gem shop is still locked.
 constexpr size_t LockedGemPreview = 3;
 
@@ -120,6 +120,9 @@ void ShopUI::Assign(Data conf) {
     AssignGems(player);
     AssignSubArray<schema::MetaGame::Shop::SC, ShopSCItem>(table._Shop->_SC, scItems, 1);
     AssignCardShop(player);
+    // Renewing the slots notifies the profile, which rebuilds this page first: the list below is then in place.
+    AdSpecialDealData::UpdateAll(player);
+    AssignSubArray<AdSpecialDealData, AdSpecialDeal>(player.AdSpecialDeals, adSpecialDeals, 1);
 
     std::vector<std::shared_ptr<schema::MetaGame::Chest>> cardPacks, partPacks;
     SplitPacks(table, player.League(), cardPacks, partPacks);
@@ -127,13 +130,14 @@ void ShopUI::Assign(Data conf) {
     if (PartChests) PartChests->Assign(std::make_shared<ShopChestItemSection::Rows>(std::move(partPacks)));
     ui::Show(PartSection, true);
 
-    for (const engine::Ref<engine::Object>& deal : specialDealInternal)
-        if (deal) deal->SetActive(false);
+    AssignSpecialDeals(player);
     ui::Show(RefreshGroup, Game::AdRefreshShop);
 
-    // The wheel leads the page while the player is new to it.
+    // The wheel leads the page while the player is new to it; featured deals go above everything.
     if (LuckyWheelObject && int(player.League()) <= int(schema::MetaGame::League3))
         LuckyWheelObject->SetSiblingIndex(0);
+    for (const engine::Ref<SpecialDealUI>& deal : specialDealInternal)
+        if (deal && deal->FeaturedAtTop) deal->GetObject().SetSiblingIndex(0);
     BindGemSaleTimer();
 }
 
@@ -360,8 +364,7 @@ bool ShopUI::HasFreeBadge() const {
 }
 
 bool ShopUI::AnySpecialDealActive() const {
-    return std::ranges::any_of(specialDealInternal,
-                               [](const engine::Ref<engine::Object>& deal) { return deal && deal->ActiveSelf(); });
+    return specialSectionInternal() != nullptr;
 }
 
 // ---- Scrolling ----
@@ -388,12 +391,19 @@ void ShopUI::ScrollToParts() {
 }
 
 void ShopUI::OnLuckyWheel() {
-    // The wheel's tile heads the page: bring the page and its top into view.
-    HSnapSwiping::DoOnMain([](HSnapSwiping& pager) { pager.ScrollTo(ShopPage, PagerScrollTime, true); });
-    if (scroll) StartRoutine(ScrollCo(scroll, 1.0f, SectionScrollSeconds));
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player) return;
+    ui::Singleton<PopupLuckyWheel>::DoIfNotNull([&](PopupLuckyWheel& wheel) {
+        wheel.Assign(player);
+        wheel.popup.Show();
+    });
 }
 
-void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section) {
+void ShopUI::ScrollToCo(const engine::Ref<engine::RectTransform>& section, float seconds) {
+    ScrollToSection(section, seconds);
+}
+
+void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section, float seconds) {
     engine::ScrollArea* area = scroll.Get();
     engine::RectTransform* target = section.Get();
     if (!area || !target || !area->Content) return;
@@ -404,7 +414,7 @@ void ShopUI::ScrollToSection(const engine::Ref<engine::RectTransform>& section) 
     if (scale <= 0) return;
     const float offset = (TopOf(content) - TopOf(*target)) / scale;
     const float range = (HeightOf(content) - HeightOf(*view)) / scale;
-    StartRoutine(ScrollCo(scroll, SectionPosition(offset, range), SectionScrollSeconds));
+    StartRoutine(ScrollCo(scroll, SectionPosition(offset, range), seconds));
 }
 
 engine::Routine ShopUI::ScrollCo(engine::Ref<engine::ScrollArea> area, float target, float seconds) {

@@ -21,10 +21,13 @@ class RectTransform;
 class ScrollArea;
 class Text;
 } // namespace engine
+class AdSpecialDeal;
 class GameSettings;
 class ShopCardItem;
 class UIParticles;
 class ShopChestItemSection;
+class SpecialDealData;
+class SpecialDealUI;
 
 /// A slot of today's card shop: the prices of its rarity, the player's card of the drawn car, the slot index.
 using CardSlotValue = ui::MultiAssignment<schema::MetaGame::Shop::Card, Card, int>;
@@ -73,6 +76,8 @@ public:
 /// and scroll the page to their section.
 class ShopUI : public ui::MPBehaviour<GamePlayer> {
 public:
+    using DealList = std::vector<std::shared_ptr<SpecialDealData>>;
+
     ui::Singleton<ShopUI> Singleton{*this};
 
     /// The page's vertical scroll area and the sections it scrolls to.
@@ -81,8 +86,8 @@ public:
     engine::Ref<engine::LayoutElement> HCSectionElement;
     float normalHCSectionHeight = 0, disabledHCSectionHeight = 0;
     engine::Ref<engine::RectTransform> partScrollSection;
-    /// The special-deal cards of the page, each active while its deal is offered.
-    std::vector<engine::Ref<engine::Object>> specialDealInternal;
+    /// The special-deal cards of the page, in page order, each active while its deal is offered.
+    std::vector<engine::Ref<SpecialDealUI>> specialDealInternal;
     float singleLineCardSection = 0, doubleLineCardSection = 0;
     engine::Ref<engine::LayoutElement> CardSectionElement;
     engine::Ref<engine::Text> RefreshCount;
@@ -100,6 +105,8 @@ public:
     std::vector<engine::Ref<ShopHCItem>> hcItems;
     std::vector<engine::Ref<ShopSCItem>> scItems;
     std::vector<engine::Ref<ShopCardItem>> cardItems;
+    /// One watch-ads deal widget per slot of the profile, in slot order.
+    std::vector<engine::Ref<AdSpecialDeal>> adSpecialDeals;
     /// Product id of the free-gem video row.
     static std::string videoAdId;
     /// The rotating deal bought while this page lives.
@@ -128,6 +135,28 @@ public:
     void OnRefresh();
     /// Some special-deal card of the page is active.
     bool AnySpecialDealActive() const;
+    /// Some active deal card lists that deal: the shop sells it now.
+    bool SpecialDealVisible(const std::string& id) const;
+    /// Scrolls to the first active card of one of the deals, else to the first active card, else to the deal
+    /// section; a time of 0 jumps.
+    void ScrollToSpecialDeal(const std::vector<std::string>& ids, float scrollTime);
+    /// Scrolls the list so that the section's top shows, over `seconds`.
+    void ScrollToCo(const engine::Ref<engine::RectTransform>& section, float seconds);
+    /// The first active deal card; none.
+    SpecialDealUI* specialSectionInternal() const;
+
+    /// Today's deals: league offers and featured deals of the player's league, one rotating deal and the deals whose
+    /// pack still waits. Marks the cards of featured deals. Remote switches and hidden ids apply.
+    static std::vector<std::shared_ptr<SpecialDealData>>
+    SelectDeals(GamePlayer& player, const std::vector<std::shared_ptr<SpecialDealData>>& deals,
+                const std::vector<engine::Ref<SpecialDealUI>>& cards, const std::string& boughtRotating);
+    /// The rotation of one day: each deal of exactly the player's league mixed into the others so that it fills
+    /// about half of the list.
+    static std::vector<std::shared_ptr<SpecialDealData>>
+    RotationList(std::vector<std::shared_ptr<SpecialDealData>> others,
+                 const std::vector<std::shared_ptr<SpecialDealData>>& same);
+    /// The entry of the rotation a player gets on a day: the same all day, other players another.
+    static size_t RotatingIndex(int64_t day, int32_t accountHash, size_t count);
 
     /// Today's card-shop slots: the slot's prices, the player's card of the drawn car and the slot index. The same
     /// day and refresh count draw the same cars; the engine's shared generator is left as it was found.
@@ -150,9 +179,10 @@ private:
     void AssignWheelTile(GamePlayer& player);
     void AssignGems(GamePlayer& player);
     void AssignCardShop(GamePlayer& player);
+    void AssignSpecialDeals(GamePlayer& player);
     void BindGemSaleTimer();
     static engine::Routine TimeTick(engine::Ref<ShopUI> page);
     static engine::Routine AssignWhenReady(engine::Ref<ShopUI> page);
-    void ScrollToSection(const engine::Ref<engine::RectTransform>& section);
+    void ScrollToSection(const engine::Ref<engine::RectTransform>& section, float seconds = 1.0f);
     static engine::Routine ScrollCo(engine::Ref<engine::ScrollArea> area, float target, float seconds);
 };

@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "model/TrophyHuntSettings.h"
+#include "shop/PopupTrophyHunt.h"
 #include "ui/LHelp.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
@@ -75,7 +76,12 @@ void TrophyHuntButton::OnClick() {
     const TrophyHuntSettings* hunt = Game::settings().TrophyHunt.Get();
     const std::shared_ptr<GamePlayer> player = AssignedTo();
     if (!hunt || !player) return;
-    // The hunt's own popup opens from here once the hunt is open to the player.
-    if (player->League() < hunt->UnlocksAt)
+    if (player->League() < hunt->UnlocksAt) {
         ToastSystem::Show(Filled("FEATUREUNLOCKS_0LEAGUE", LeagueNumber(hunt->UnlocksAt)));
+        return;
+    }
+    ui::Singleton<PopupTrophyHunt>::DoIfNotNull([&](PopupTrophyHunt& popup) {
+        popup.Assign(player);
+        popup.popup.Show();
+    });
 }

@@ -26,6 +26,8 @@ std::string ShareCode(const std::string& user, int32_t share) {
 }
 
 TEST(ShareCodes, OnlyACodeWhoseCheckNumberFitsItsPlayerAndShareNumberIsValid) {
+    // The salt of the check number is a setting.
+    HubWorld game;
     const std::string good = ShareCode("P-77", 12);
     EXPECT_EQ(PopupSharePlate::VerifyUserId(good).userId, "P-77");
     EXPECT_EQ(PopupSharePlate::VerifyUserId(good).shareNumber, 12);

@@ -1,10 +1,14 @@
 #include "core/HubWorld.h"
 
+#include "core/GameSettings.h"
 #include "engine/base/Date.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "garage/PopupChestDetail.h"
 #include "model/Chest.h"
+#include "net/AdsManager.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,36 @@ TEST_F(ChestDetail, APartPackShowsEachListedRarityAsItsShareOfTheChances) {
     };
     for (const auto& entry : cases)
         EXPECT_EQ(PopupChestDetail::ChancePercents(entry.chances), entry.shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChestDetail, AWatchedShorteningAdvertTakesItsTimeOffTheChestInThePopupOnce) {
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    game.Frames(4);
+    AdsManager* ads = ui::Singleton<AdsManager>::Instance().Get();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(AdsManager::IsAvailable(AdsManager::RewardType::ShortenUnlock));
+    const std::shared_ptr<Chest> unlocking = Slot(schema::MetaGame::Silver, true, 10);
+    popup->Assign(unlocking);
+    const int64_t since = unlocking->openingSince;
+
+    popup->StartAdShortening();
+    game.Frames(1);
+    game.Phone.Adverts.Finish();
+    game.Frames(2);
+    ads->HandleShowResult();
+    int64_t seconds = Game::settings().AdShortenUnlockSeconds;
+    if (Game::isDebugBuild()) seconds /= 60;
+    EXPECT_EQ(unlocking->shortened, 1);
+    EXPECT_EQ(engine::Date::FromBinary(since).value() - engine::Date::FromBinary(unlocking->openingSince).value(),
+              engine::TimeSpan::FromSeconds(double(seconds)));
+    ads->HandleShowResult();
+    EXPECT_EQ(unlocking->shortened, 1) << "a repeated report pays nothing more";
+    AdsManager::ResumeRendering();
+    engine::Time::SetTimeScale(1);
 }
 
 } // namespace

@@ -106,6 +106,13 @@ TEST_F(ShippedContent, TheBalanceTableHoldsEveryRowItsEnumerationsIndex) {
     EXPECT_EQ(progress._TrophyLoss.size(), Leagues + 1);
     EXPECT_EQ(progress._ZoneChance.size(), Leagues);
     EXPECT_EQ(table->_Cards->_DistanceChestDistance.size(), Leagues);
+    // A race adds its kilometres to a distance chest: a handful of races fill it, in every league.
+    for (size_t league = 0; league < Leagues && league < progress._MaxRaceLength.size(); ++league) {
+        const double races =
+            table->_Cards->_DistanceChestDistance[league] * 1000.0 / double(progress._MaxRaceLength[league]);
+        EXPECT_GE(races, 3.0) << "league " << league;
+        EXPECT_LE(races, 30.0) << "league " << league;
+    }
     EXPECT_EQ(table->_Cards->_SpeedChestTime.size(), Leagues);
     for (const auto& chest : table->_Chest) {
         for (const std::vector<int64_t>* perLeague :

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(StyleDuel, OnlyADuelRacedFromTheDuelViewOfAKindJudgedByStyleIsScoredByStyle) {
     auto byStyle = std::make_shared<ChallengeData>();
-    byStyle->Name = "StyleDuel";
+    byStyle->Name = "3vs3style";
     auto byTime = std::make_shared<ChallengeData>();
     byTime->Name = "NoSuchKind";
     player->CurrentChallenge = {byTime, byStyle};

@@ -117,6 +117,22 @@ TEST_F(TrophyHunt, TheWeekRollsOverOnlyOnceEveryReachedStepIsClaimedOnBothTracks
     EXPECT_EQ(player->UndergroundRewardsClaimed | player->SponsorRewardsClaimed | player->SponsorRewardsEarned, 0u);
 }
 
+TEST_F(TrophyHunt, WhereSponsorRewardsTakeAVideoOneNeverEarnedDoesNotHoldTheWeek) {
+    settings->CNVersion = true;
+    settings->CNVersionWithIAP = false;
+    player->TrophyHuntWeek = 8;
+    player->TrophyHunt = 30; // steps 0 and 1 reached
+    player->UndergroundRewardsClaimed = 0b11;
+    player->SponsorRewardsEarned = 0b10;
+    player->SponsorRewardsClaimed = 0b00;
+    ServerWeek(9);
+    player->UpdateTrophyHunt();
+    EXPECT_EQ(player->TrophyHuntWeek, 8u) << "step 1's sponsor reward was earned by a video and waits";
+    player->SetTHRewardClaimed(true, 1);
+    player->UpdateTrophyHunt();
+    EXPECT_EQ(player->TrophyHuntWeek, 9u) << "step 0's was never earned: it does not hold the week";
+}
+
 TEST_F(TrophyHunt, AFinishedLadderKeepsItsTopRewardsUntilTheyAreClaimed) {
     player->TrophyHuntWeek = 8;
     player->TrophyHunt = 80;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "model/Card.h"
+#include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "net/CloudKit.h"
 #include "net/DefaultHandlers.h"
@@ -132,7 +133,7 @@ protected:
         player = Player("me");
         held = std::make_shared<ChallengeData>();
         held->ID = "team-1";
-        held->Name = "TeamRace";
+        held->Name = "3vs3style";
         held->OwnRecordId = "me";
         held->Version = std::string(GamePlayer::Version);
         held->EndTime = engine::Date::Now().AddDays(1).ToBinary();
@@ -160,7 +161,9 @@ protected:
         }
         ++updates;
         std::vector<Datagram> parts;
-        for (int id = 0; id < 6; ++id) {
+        const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get(body.challengeType);
+        const int entries = kind ? 2 * kind->CarCount : 0;
+        for (int id = 0; id < entries; ++id) {
             if (updates == 1 && skipOnce.contains(id)) continue;
             const auto [slot, side] = CloudKit::FromID(id);
             wire::ChallengeRace entry;
@@ -202,7 +205,7 @@ TEST_F(TeamRace, ParallelClaimsEachTakeTheirOwnVerdict) {
     // Of another kind: records find their challenge by kind.
     auto other = std::make_shared<ChallengeData>(*held);
     other->ID = "team-2";
-    other->Name = "WeekendTeam";
+    other->Name = "5vs5";
     other->DuelsNew = {std::make_shared<ChallengeDuelData>(*held->DuelsNew[0])};
     player->CurrentChallenge.push_back(other);
     verdicts = {{"team-1", 3}, {"team-2", 2}};

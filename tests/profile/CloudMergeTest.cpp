@@ -68,6 +68,16 @@ TEST_F(CloudMergeTest, TakingTheOtherCopyKeepsTheLiveObjectItsWorkingFieldsAndAC
     EXPECT_TRUE(live->CheckedCloudKit);
 }
 
+TEST_F(CloudMergeTest, TakingACopySavedBeforeTheTokenKeepsTheTokenBeingRegistered) {
+    const std::shared_ptr<GamePlayer> live = Played(1, 100);
+    live->AccessToken = "being-registered";
+    const std::shared_ptr<GamePlayer> other = Played(5, 200);
+    live->MergeIn(*other);
+    EXPECT_EQ(live->SoftCurrency, 200);
+    EXPECT_EQ(live->AccessToken, "being-registered");
+    EXPECT_FALSE(live->AccessTokenConfirmed);
+}
+
 TEST_F(CloudMergeTest, ALosingCopyStillHandsOverItsConfirmedToken) {
     const std::shared_ptr<GamePlayer> live = Played(9, 100);
     live->AccessToken = "mine";

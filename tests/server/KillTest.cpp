@@ -1,6 +1,8 @@
 // The server killed with SIGKILL while it takes uploads, and started again on the same file, still returns every
 // upload it acknowledged. SKARVOLE_KILL_ROUNDS sets the number of kills (3 by default; 20 for the long run).
+#include "net/wire/ChallengeMessages.h"
 #include "net/wire/ServerMessages.h"
+#include "net/wire/SocialMessages.h"
 #include "server/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,12 @@ public:
 
     /// Whether the server answered the datagram with an `Ok` of its weak id.
     bool Acknowledged(const Bytes& datagram, uint16_t port) {
+        const std::optional<Bytes> reply = Udp(datagram, port);
+        return reply && reply->size() >= 2 && (*reply)[0] == uint8_t(wire::Type::Ok) && (*reply)[1] == datagram[1];
+    }
+
+    /// The server's first answer to the datagram, if one came.
+    std::optional<Bytes> Udp(const Bytes& datagram, uint16_t port) {
         sockaddr_in target{};
         target.sin_family = AF_INET;
         target.sin_port = htons(port);
@@ -83,7 +91,8 @@ public:
         sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
         uint8_t buffer[2048];
         const ssize_t length = recv(socket, buffer, sizeof buffer, 0);
-        return length >= 2 && buffer[0] == uint8_t(wire::Type::Ok) && buffer[1] == datagram[1];
+        if (length < 2) return std::nullopt;
+        return Bytes(buffer, buffer + length);
     }
 
     /// Waits for the server to answer discovery over HTTP, which also proves this address to it.
@@ -118,9 +127,97 @@ private:
     int socket = -1;
 };
 
+constexpr const char* RacerToken = "0a1b2c3d-0000-4000-8000-00000000kill";
+
+/// The racer of the load, registered and holding a duel place, whose daily runs, duel results and chat lines
+/// (each faster than the last) go in among the league uploads.
+struct Racer {
+    wire::ChallengeRace place;
+    float bestDaily = 1e9f, bestDuel = 1e9f;
+    uint16_t lastLine = 0;
+    int sent = 0;
+
+    bool Enter(LoadClient& game) {
+        for (const int8_t confirmed : {int8_t(0), int8_t(1)}) {
+            wire::FriendDataUpdate own;
+            own.ownId = own.otherId = own.name = "racer";
+            own.newName = 1;
+            own.accessToken = RacerToken;
+            own.tokenConfirmed = confirmed;
+            const auto replies = game.Post(wire::EncodeSigned(own, 1, wire::Platform::Android, RacerToken), WorkPort);
+            if (!replies || replies->size() != 1) return false;
+        }
+        wire::ChallengeJoin join;
+        join.version = "2.0.00";
+        join.challengeName = "SprintDuel";
+        join.userId = "racer";
+        join.cars = {5};
+        const auto replies = game.Post(wire::EncodeSigned(join, 2, wire::Platform::Android, RacerToken), WorkPort);
+        if (!replies || replies->size() != 1) return false;
+        place = Read<wire::ChallengeRace>(replies->front());
+        return place.challengeId != "ERROR";
+    }
+
+    wire::ChallengeRace Daily(float time) const {
+        wire::ChallengeRace daily;
+        daily.challengeId = "2.0.00";
+        daily.userId = "racer";
+        daily.challengeType = "DailySprint";
+        daily.status = wire::ChallengeRace::DailyStatus;
+        daily.raceTime = time;
+        return daily;
+    }
+
+    /// One request of the three kinds in turn, counted when answered.
+    void Race(LoadClient& game) {
+        const int index = sent++;
+        const uint8_t weakId = uint8_t(index);
+        const float time = 10000.0f - float(index);
+        if (index % 3 == 0) {
+            const auto replies =
+                game.Post(wire::EncodeSigned(Daily(time), weakId, wire::Platform::Android, RacerToken), WorkPort);
+            if (replies && replies->size() == 1 && Read<wire::ChallengeRace>(replies->front()).raceTime == time)
+                bestDaily = std::min(bestDaily, time);
+        } else if (index % 3 == 1) {
+            wire::ChallengeRace push = place;
+            push.raceTime = time;
+            if (game.Acknowledged(wire::Encode(push, weakId, wire::Platform::Android), WorkPort))
+                bestDuel = std::min(bestDuel, time);
+        } else {
+            wire::SendChatMessage say;
+            say.room = place.challengeId;
+            say.recordId = "racer";
+            say.text = "line " + std::to_string(index);
+            const std::optional<Bytes> echo = game.Udp(wire::Encode(say, weakId, {}), WorkPort);
+            if (echo && (*echo)[0] == uint8_t(wire::Type::NewChatMessage) && (*echo)[1] == weakId)
+                lastLine = std::max(lastLine, Read<wire::NewChatMessage>(*echo).lineId);
+        }
+    }
+
+    /// After the restart: nothing acknowledged is worse than what the store holds.
+    void Check(LoadClient& game) const {
+        const auto daily =
+            game.Post(wire::EncodeSigned(Daily(1e8f), 250, wire::Platform::Android, RacerToken), WorkPort);
+        ASSERT_TRUE(daily && daily->size() == 1);
+        EXPECT_LE(Read<wire::ChallengeRace>(daily->front()).raceTime, bestDaily) << "an acknowledged daily run";
+        wire::ChallengeRace update = place;
+        update.status = wire::ChallengeRace::UpdateStatus;
+        const auto places = game.Post(wire::Encode(update, 251, wire::Platform::Android), WorkPort);
+        ASSERT_TRUE(places && places->size() == 2);
+        EXPECT_LE(Read<wire::ChallengeRace>(places->at(place.side > 0)).raceTime, bestDuel) << "an acknowledged result";
+        wire::RecentMessages recent;
+        recent.room = place.challengeId;
+        recent.userId = "racer";
+        const auto lines = game.Post(wire::Encode(recent, 252, {}), WorkPort);
+        ASSERT_TRUE(lines && !lines->empty());
+        EXPECT_GE(Read<wire::NewChatMessage>(lines->back()).lastLine, lastLine) << "an acknowledged chat line";
+    }
+};
+
 TEST(ServerKill, LosesNothingItAcknowledged) {
     const std::filesystem::path folder = FreshFolder("kill");
-    std::ofstream(folder / "gamesettings.json") << R"({"MaxFriendCount": 30})";
+    std::ofstream(folder / "gamesettings.json") << R"({"MaxFriendCount": 30, "DailyChallenge": {"Name": "DailySprint"},
+              "Challenges": [{"Name": "SprintDuel", "CarCount": 1, "TimeLength": 86400, "JoinTimeBuffer": 5400}]})";
     std::ofstream(folder / "auctions.json") << "{}";
     const std::string address = FreshLoopbackAddress();
     const std::string own = address.substr(0, address.rfind('.') + 1) +
@@ -128,16 +225,19 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
     LoadClient game(address, own);
     std::mt19937 random(7);
     std::set<int> acknowledged;
+    Racer racer;
     int next = 0;
     const int rounds = Rounds();
     for (int round = 0; round < rounds; ++round) {
         const pid_t server = StartServer(folder, address);
         ASSERT_TRUE(game.WaitForServer()) << "round " << round;
+        if (round == 0) ASSERT_TRUE(racer.Enter(game));
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(100 + random() % 400);
         while (std::chrono::steady_clock::now() < killAt) {
             const int index = next++;
             if (game.Acknowledged(wire::Encode(Upload(index), uint8_t(index), wire::Platform::Android), WorkPort))
                 acknowledged.insert(index);
+            if (index % 4 == 0) racer.Race(game);
         }
         kill(server, SIGKILL);
         waitpid(server, nullptr, 0);
@@ -146,6 +246,7 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
 
     const pid_t server = StartServer(folder, address);
     ASSERT_TRUE(game.WaitForServer());
+    racer.Check(game);
     std::map<int, std::set<int>> slotsByRace;
     for (const int index : acknowledged)
         slotsByRace[index % 1000].insert(index);
@@ -175,8 +276,9 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
     waitpid(server, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server cleanly";
     RecordProperty("acknowledged", int(acknowledged.size()));
-    std::printf("[ kill rounds %d: %zu uploads acknowledged, %zu found after restart ]\n", rounds, acknowledged.size(),
-                found);
+    std::printf("[ kill rounds %d: %zu uploads acknowledged, %zu found after restart; daily best %.0f, duel best "
+                "%.0f, chat line %d ]\n",
+                rounds, acknowledged.size(), found, racer.bestDaily, racer.bestDuel, int(racer.lastLine));
 }
 
 } // namespace

@@ -106,6 +106,10 @@ std::vector<Bytes> TestClient::Udp(const Bytes& datagram, uint16_t port, size_t 
     target.sin_port = htons(port);
     inet_pton(AF_INET, server.address.c_str(), &target.sin_addr);
     sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    return Receive(expected, waitMs);
+}
+
+std::vector<Bytes> TestClient::Receive(size_t expected, int waitMs) {
     std::vector<Bytes> received;
     const int64_t until = Milliseconds() + waitMs;
     while (received.size() < expected) {

@@ -61,6 +61,8 @@ public:
     std::vector<Bytes> UdpToWork(const Bytes& datagram, size_t expected = 1) {
         return Udp(datagram, server.workPort, expected);
     }
+    /// Only listens: what the server sends on its own (lines of other players) within `waitMs`.
+    std::vector<Bytes> Receive(size_t expected, int waitMs);
     /// Posts one datagram to base/ADDRESS/(port + 1) and reads the answer's datagrams.
     std::vector<Bytes> Http(const Bytes& datagram, uint16_t port = 0);
 

@@ -19,6 +19,17 @@ TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
         server::ServerSettings::Parse(ServerExport::GameSettingsJson(assets), ServerExport::AuctionsJson(assets));
     EXPECT_EQ(settings.maxFriendCount, 30);
     EXPECT_EQ(settings.dailyChallengeName, "DailySprint");
+    // Every challenge kind of the settings, with the numbers that decide who races whom and for how long.
+    const server::ChallengeKind* team = settings.FindKind("TeamRace");
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->carCount, 3);
+    EXPECT_EQ(team->timeLength, 172800);
+    EXPECT_EQ(team->joinTimeBuffer, 7200);
+    ASSERT_TRUE(settings.FindKind("FriendsTeam"));
+    EXPECT_TRUE(settings.FindKind("FriendsTeam")->withFriends);
+    ASSERT_TRUE(settings.FindKind("WeekendTeam"));
+    EXPECT_TRUE(settings.FindKind("WeekendTeam")->weekendOnly);
+    EXPECT_FALSE(settings.FindKind("NoSuchKind"));
     ASSERT_EQ(settings.auctionPools.size(), 3u);
     const server::AuctionPool* rookies = nullptr;
     for (const server::AuctionPool& pool : settings.auctionPools)

@@ -51,7 +51,7 @@ COMING_SOON = ("COMINGSOON", SPECIAL, LEGENDARY, LEAGUE_MAX)
 
 # Per rarity: top level, cards that prepare the car, repair seconds per point, gems per repair minute, coins per
 # surplus card, daily card-shop price, daily limit and price step, part slot levels.
-TOP_LEVEL = [13, 11, 9, 7]
+TOP_LEVEL = [12, 11, 9, 7]
 UNLOCK_COUNT = [8, 4, 2, 1]
 FIRST_LEAGUE_UNLOCK_COUNT = 2  # The first league's commons prepare quickly: a second car within the first chests.
 REPAIR_SECONDS = [240, 480, 720, 960]
@@ -154,6 +154,7 @@ DIVERSITY = [
 GEM_PACKS = [80, 500, 1200, 2500, 6500, 14000]
 # The first coin pack is within reach of a new player's gems; bigger packs give more coins per gem.
 COIN_PACKS = [(500, 30), (10000, 500), (100000, 4500)]
+# A race drives well under a kilometre of a distance chest: the first takes some seven races.
 SPEED_UP_GEMS_PER_MINUTE = 0.1
 STARTING_HC = 50
 STARTING_SC = 100
@@ -253,7 +254,7 @@ def build_table():
             "_Diversity": [{"ChestCount": c, "DiffCountMin": lo, "DiffCountMax": hi, "MaxTotalLegendaryType": leg,
                             "MaxTotalEpicType": epic, "MaxTotalRareType": rare}
                            for c, lo, hi, leg, epic, rare in DIVERSITY],
-            "_DistanceChestDistance": [float(8000 + 1000 * league) for league in range(LEAGUES)],
+            "_DistanceChestDistance": [round(5.0 + 0.5 * league, 1) for league in range(LEAGUES)],
             "_StreakChestWins": [3 + league // 5 for league in range(LEAGUES)],
             "_SpeedChestTime": [round(70.0 - 1.5 * league, 1) for league in range(LEAGUES)],
         },

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the reward ladders of the meta-game from the design profiles below: the lucky wheel, the weekly trophy
-hunt, the trophy milestones and the timed special offers (global and Chinese edition).
+hunt, the trophy milestones, the timed special offers (global and Chinese edition) and the watch-ads deals (global,
+Chinese edition and second-tier countries).
 
 The game reads only the files this writes (under assets/settings/); edit the profiles here and run
     tools/balance/rewards.py
@@ -186,10 +187,82 @@ def offers(chinese):
                 CommonConversion=dict(x=20, y=4), RareConversion=dict(x=20, y=3))
 
 
+# ---- Watch-ads deals ----
+# Slot 0 is the big prize (rare and epic cars, a few videos, a long rest); slot 1 the quick one (commons and rares,
+# two videos, a short rest). A new player's first offer in a league may be scripted: a paint job or a car that fits
+# the league. Each league lists its own offers, so the draw stays in the player's league; League19's come last and
+# serve any league without offers of its own.
+ADS_SCRIPTED = [
+    dict(Name="WelcomePaint", Group=0, Forced=True, League="League2", Ads=3, Skin="PEBBLE_sk1", Card="PEBBLE"),
+    dict(Name="FirstSafari", Group=1, Forced=True, League="League3", Ads=2, Card="SAFARI", CardCount=6),
+    dict(Name="NeonNights", Group=0, Forced=True, League="League6", Ads=4, Skin="NEON_sk1", Card="NEON"),
+]
+
+
+def ads_band(league):
+    """The rarities and card counts of a league's offers: epics come at League 5, legendaries never."""
+    if league < 4:
+        return [("Tier1", 12), ("Tier2", 4)]
+    if league < 10:
+        return [("Tier2", 10), ("Tier3", 3)]
+    return [("Tier2", 20), ("Tier3", 6)]
+
+
+def ads_offers(extra_ads):
+    deals = [dict(row, Ads=row["Ads"] + extra_ads) for row in ADS_SCRIPTED]
+    for league in range(LEAGUES):
+        name = f"League{league + 1}"
+        plain, rarer = ads_band(league)
+        deals.append(dict(Name=f"Prize{league + 1}", Group=0, League=name, Ads=3 + extra_ads, Rarity=rarer[0],
+                          CardCount=rarer[1], MaxCarLeague=name))
+        deals.append(dict(Name=f"Quick{league + 1}", Group=1, League=name, Ads=2 + extra_ads, Rarity=plain[0],
+                          CardCount=plain[1], MaxCarLeague=name))
+    return deals
+
+
+def ads_small_rewards(league, quick):
+    """The three small rewards to pick from after a video: a car's cards, gems or tokens, and coins."""
+    grow = 1 + league // 3
+    row = dict(Name=f"League{league + 1}", Coins=(60 if quick else 120) * grow, Commons=2 * grow)
+    if league >= 2:
+        row["Rares"] = grow
+    if quick:
+        row["Tokens"] = 1
+    else:
+        row["Gems"] = 2 + league // 4
+    return row
+
+
+def ads_deals(chinese, second_tier):
+    groups = 1 if chinese else 2
+    extra_ads = 1 if second_tier else 0
+    deals = [deal for deal in ads_offers(extra_ads) if deal["Group"] < groups]
+    return dict(GroupCooldownSecs=[8 * 3600, 3 * 3600][:groups], GroupAdWatchCooldownSecs=[600, 300][:groups],
+                Deals=deals,
+                PerLeagueRewards=[dict(Rewards=[ads_small_rewards(league, group == 1) for league in range(LEAGUES)])
+                                  for group in range(groups)])
+
+
 # ---- Checks ----
-def check(wheel_settings, hunt_settings, milestone_settings, offer_settings):
+def check(wheel_settings, hunt_settings, milestone_settings, offer_settings, ads_settings=()):
     cars = car_rows()
     problems = []
+    for settings in ads_settings:
+        groups = len(settings["GroupCooldownSecs"])
+        if len(settings["GroupAdWatchCooldownSecs"]) != groups or len(settings["PerLeagueRewards"]) != groups:
+            problems.append("watch-ads deals: every group needs both rests and its reward rows")
+        for group in range(groups):
+            listed = [deal for deal in settings["Deals"] if deal["Group"] == group]
+            if not listed or listed[-1].get("Forced"):
+                problems.append(f"watch-ads group {group}: the last offer listed must be unforced")
+            for row in settings["PerLeagueRewards"][group]["Rewards"]:
+                kinds = int(any(row.get(k, 0) > 0 for k in ("Commons", "Rares", "Epics"))) + sum(
+                    row.get(k, 0) > 0 for k in ("Gems", "Coins", "Tokens"))
+                if kinds < 3:
+                    problems.append(f"watch-ads group {group} {row['Name']}: fewer than three rewards")
+        for deal in settings["Deals"]:
+            if deal.get("Skin") and not deal.get("Forced"):
+                problems.append(f"watch-ads offer {deal['Name']}: a paint job needs a scripted offer")
     tiers = wheel_settings["Tiers"]
     for row in wheel_settings["Distributions"]:
         counts = row["PerTierCounts"]
@@ -242,7 +315,8 @@ def write(name, header, fields):
 def main():
     wheel_settings, hunt_settings, milestone_settings = wheel(), hunt(), milestones()
     offer_settings = [offers(False), offers(True)]
-    problems = check(wheel_settings, hunt_settings, milestone_settings, offer_settings)
+    ads_settings = [ads_deals(False, False), ads_deals(True, False), ads_deals(False, True)]
+    problems = check(wheel_settings, hunt_settings, milestone_settings, offer_settings, ads_settings)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
@@ -254,6 +328,10 @@ def main():
     write("SpecialOffers.yaml", "# Timed special offers of the global edition.\n", offer_settings[0])
     write("SpecialOffersCN.yaml", "# Timed special offers of the Chinese edition: fewer, and dearer in gems.\n",
           offer_settings[1])
+    write("AdSpecialDeal.yaml", "# Watch-ads deals of the global edition: one slot per group.\n", ads_settings[0])
+    write("AdSpecialDealCN.yaml", "# Watch-ads deals of the Chinese edition: one slot.\n", ads_settings[1])
+    write("AdSpecialDealT2.yaml", "# Watch-ads deals of second-tier countries: a video more per prize.\n",
+          ads_settings[2])
     return 0
 
 

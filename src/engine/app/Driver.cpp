@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <sstream>
 
 namespace engine {
@@ -56,7 +57,28 @@ int FramesFor(float seconds) {
 
 } // namespace
 
-Driver::Driver(World& world, DriverPorts& ports, std::ostream& out) : world(world), ports(ports), out(out) {}
+struct Driver::LogCopy {
+    std::mutex guard;
+    std::vector<std::string> lines;
+    Log::Sink next;
+};
+
+Driver::Driver(World& world, DriverPorts& ports, std::ostream& out)
+    : world(world), ports(ports), out(out), logged(std::make_shared<LogCopy>()) {
+    // Lines still go where they went; the copy lets a script wait for what the game reports, such as a server's
+    // answer, which shows on no screen.
+    logged->next = Log::SetSink([copy = logged](LogLevel level, std::string_view category, std::string_view message) {
+        {
+            std::lock_guard lock(copy->guard);
+            copy->lines.push_back(fmt::format("{}: {}", category, message));
+        }
+        if (copy->next) copy->next(level, category, message);
+    });
+}
+
+Driver::~Driver() {
+    Log::SetSink(logged->next);
+}
 
 int Driver::Run(std::istream& script) {
     std::string line;
@@ -86,6 +108,19 @@ std::string Driver::Until(const std::function<bool()>& condition, float seconds,
         world.Frame(FrameSeconds);
     }
     return fmt::format("{} did not happen within {} s", what, seconds);
+}
+
+std::string Driver::UntilLogged(const std::string& text, float seconds) {
+    auto found = [&] {
+        std::lock_guard lock(logged->guard);
+        for (; logCursor < logged->lines.size(); ++logCursor)
+            if (logged->lines[logCursor].find(text) != std::string::npos) {
+                ++logCursor;
+                return true;
+            }
+        return false;
+    };
+    return Until(found, seconds, fmt::format("a log line with \"{}\"", text));
 }
 
 std::string Driver::Tap(glm::vec2 pixels) {
@@ -149,6 +184,16 @@ std::string Driver::Execute(std::string_view line) {
         }
         if (auto missing = needs(ports.SceneReady, "scene loader"); !missing.empty()) return missing;
         return Until([&] { return ports.SceneReady(name); }, seconds, fmt::format("scene {} ready", name));
+    }
+    if (command == "until-log") {
+        float seconds = 0;
+        if (words.size() < 3 || !number(1, seconds) || seconds < 0) return "usage: until-log SECONDS TEXT";
+        return UntilLogged(rest(2), seconds);
+    }
+    if (command == "say") {
+        out << rest(1) << '\n';
+        out.flush();
+        return {};
     }
     if (command == "tap") {
         float x = 0;

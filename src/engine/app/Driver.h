@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,6 +44,9 @@ struct DriverPorts {
 class Driver {
 public:
     Driver(World& world, DriverPorts& ports, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     /// Runs every line of the script; returns 0, or 1 after the first failed command.
     int Run(std::istream& script);
@@ -56,6 +60,11 @@ private:
     void Frames(int count);
     std::string Until(const std::function<bool()>& condition, float seconds, std::string_view what);
     std::string Tap(glm::vec2 pixels);
+    /// Runs frames until a log line holding `text` was written after the last line an earlier wait matched.
+    std::string UntilLogged(const std::string& text, float seconds);
+
+    /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
+    struct LogCopy;
 
     World& world;
     DriverPorts& ports;
@@ -63,6 +72,9 @@ private:
     bool killed = false;
     glm::vec2 pointer{0.0f};
     bool held = false;
+    std::shared_ptr<LogCopy> logged;
+    /// The first log line that "until-log" has not yet looked past.
+    size_t logCursor = 0;
 };
 
 } // namespace engine

@@ -36,6 +36,11 @@ struct Options {
     bool AdsNoFill = false;
     /// The phone saves power.
     bool LowPower = false;
+    /// The phone's network lets no datagram through, as some networks let only web traffic out: the game's network
+    /// client must find its servers over HTTP.
+    bool UdpBlocked = false;
+    /// The loopback address the game speaks from to a server on this machine; empty for 127.0.0.1.
+    std::string LocalAddress;
     /// The edition to play, laid over the settings asset's flags: "global", "cn", "cn-iap" (selling gem packs) or
     /// "cn-review" (the review build); empty keeps the asset's flags.
     std::string Edition;

@@ -209,6 +209,20 @@ int GraphemeCount(std::string_view utf8) {
     return count;
 }
 
+std::string FirstGraphemes(std::string_view utf8, int count) {
+    std::string kept;
+    int seen = 0;
+    utf8proc_int32_t state = 0;
+    char32_t previous = 0;
+    ForEachCodePoint(utf8, [&](char32_t c) {
+        if (seen == 0 || utf8proc_grapheme_break_stateful(utf8proc_int32_t(previous), utf8proc_int32_t(c), &state))
+            ++seen;
+        previous = c;
+        if (seen <= count) AppendUtf8(kept, c);
+    });
+    return kept;
+}
+
 std::string ToUpper(std::string_view utf8) {
     // utf8proc maps the sharp s to the rare capital sharp s; the standard simple mapping leaves it alone.
     constexpr char32_t sharpS = 0xDF;

@@ -29,6 +29,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 /// Number of user-perceived characters: a flag, a family emoji or a letter with its accents is one.
 int GraphemeCount(std::string_view utf8);
+/// The first `count` user-perceived characters of the text, the whole text when it has no more.
+std::string FirstGraphemes(std::string_view utf8, int count);
 
 /// Unicode simple case mapping, one character at a time ("ß" stays "ß").
 std::string ToUpper(std::string_view utf8);

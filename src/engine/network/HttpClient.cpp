@@ -75,6 +75,8 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    if (!request.LocalAddress.empty())
+        curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + request.LocalAddress).c_str());
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.Timeout * 1000));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &entry.body);

@@ -17,6 +17,8 @@ struct HttpRequest {
     std::string Body;
     /// Seconds before the transfer gives up.
     float Timeout = 20;
+    /// The local address to speak from; empty for the one the route picks.
+    std::string LocalAddress;
 };
 
 /// A request on its way, polled by routines. A status outside 200-299 counts as a failure.

@@ -1,5 +1,6 @@
 #include "engine/app/Driver.h"
 
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -74,6 +75,35 @@ TEST(Driver, AProfileExpectationFailsTheScriptUnlessTheFieldHoldsTheValue) {
         std::istringstream script(entry.line);
         EXPECT_EQ(driver.Run(script), entry.result) << entry.line;
     }
+}
+
+/// Writes a log line in the frames named, as a reply from a server would.
+class LogsInFrames : public Component {
+public:
+    void OnFrame() override {
+        if (Time::FrameCount() == 10 || Time::FrameCount() == 20) Log::Info("network", "Picked server 127.0.0.9");
+    }
+};
+COMPONENT(LogsInFrames);
+
+TEST(Driver, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
+    const LogLevel level = Log::MinimumLevel();
+    Log::SetMinimumLevel(LogLevel::Info);
+    World world;
+    world.CreateObject("Game")->AddComponent<LogsInFrames>();
+    DriverPorts ports;
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    std::istringstream first("until-log 5 Picked server\nsay first at frame\n");
+    EXPECT_EQ(driver.Run(first), 0);
+    EXPECT_EQ(Time::FrameCount(), 10);
+    EXPECT_EQ(out.str(), "first at frame\n");
+    std::istringstream second("until-log 5 Picked server 127.0.0.9\n");
+    EXPECT_EQ(driver.Run(second), 0);
+    EXPECT_EQ(Time::FrameCount(), 20) << "a line already matched does not count again";
+    std::istringstream never("until-log 1 Picked server\n");
+    EXPECT_EQ(driver.Run(never), 1);
+    Log::SetMinimumLevel(level);
 }
 
 } // namespace

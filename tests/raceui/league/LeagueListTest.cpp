@@ -17,6 +17,7 @@
 #include "profile/GamePlayer.h"
 #include "raceui/league/PopupZoneList.h"
 #include "shop/MilestoneItem.h"
+#include "shop/RewardUIHelper.h"
 #include "ui/MPPoolPlaceholder.h"
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
@@ -180,10 +181,40 @@ TEST_F(LeagueList, AllRowsShareOnePoolOfMilestoneViews) {
                 const auto* step = place->AssignedTo.As<std::shared_ptr<MilestoneStep>>();
                 EXPECT_EQ(item->AssignedTo(), *step) << "a borrowed view shows its place's milestone";
                 if ((*step)->Reward->GivesChest)
-                    EXPECT_EQ(item->RewardIcon->Sprite.Shared(), Game::packArt->Get(EnumName((*step)->Reward->Chest)))
+                    EXPECT_EQ(item->Reward->ChestIcon->Sprite.Shared(),
+                              Game::packArt->Get(EnumName((*step)->Reward->Chest)))
                         << "a chest milestone shows its chest";
             }
     EXPECT_EQ(showing, size_t(ZoneItem::MilestonePoolSize)) << "the places beyond the pool wait for a view";
+}
+
+TEST_F(LeagueList, AReachedMilestoneGlowsUntilItIsClaimedAndPaysOnce) {
+    game.World.Set<ui::PlaceholderVisibility>(std::make_shared<EverythingOnScreen>());
+    Open(false);
+    game.Frames(3);
+    // 300 trophies: the 150-trophy milestone (2 spin tokens) is reached, the 500-trophy one (20 gems) is not.
+    MilestoneItem* reached = nullptr;
+    MilestoneItem* ahead = nullptr;
+    for (const auto& item : *list->milestoneItems) {
+        const std::shared_ptr<MilestoneStep> step = item ? item->AssignedTo() : nullptr;
+        if (step && step->Requirement == 150) reached = item.Get();
+        if (step && step->Requirement == 500) ahead = item.Get();
+    }
+    ASSERT_TRUE(reached && ahead);
+    EXPECT_TRUE(reached->Glow->Color.a > 0.9f) << "claimable: full glow";
+    EXPECT_FALSE(reached->LockedObject->ActiveSelf());
+    EXPECT_TRUE(ahead->LockedObject->ActiveSelf());
+    EXPECT_LT(ahead->Glow->Color.a, 0.5f);
+
+    const int32_t tokens = player->Spintokens;
+    reached->OnClick();
+    reached->OnClick();
+    EXPECT_EQ(player->Spintokens, tokens + 2) << "paid once";
+    EXPECT_EQ(player->CollectedMilestones, std::vector<int32_t>{150});
+    EXPECT_TRUE(reached->CollectedObject->ActiveSelf());
+    EXPECT_FALSE(reached->Glow->GetObject().ActiveSelf());
+    ahead->OnClick();
+    EXPECT_EQ(player->CollectedMilestones, std::vector<int32_t>{150}) << "a milestone out of reach pays nothing";
 }
 
 TEST_F(LeagueList, ALeagueOfASeasonBandPreviewsItsSeasonChest) {

@@ -1,0 +1,42 @@
+// What a server started again on the same file still knows.
+#include "net/wire/ServerMessages.h"
+#include "server/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace servertest;
+
+TEST(ServerRestart, AnAddressProvenOverHttpBeforeARestartStillHasItsLeagueRunsStored) {
+    const std::filesystem::path folder = FreshFolder("restart");
+    server::ManualClock clock(int64_t(1'800'000'000) * 1000);
+    const server::Address game{"127.9.0.7", 40000};
+    wire::LeagueRace run;
+    run.league = 2;
+    run.race = 5;
+    run.slot = 3;
+    run.version = "0.76";
+    run.userId = "ada";
+    run.replay.assign(200, 7);
+    const server::Store::RaceKey key{run.league, run.race, run.replayFormat, run.version};
+    {
+        server::Store store(folder / "server.db");
+        server::Server first(store, SmallSettings(), clock, server::Endpoints{});
+        const Bytes discovery = wire::Encode(wire::Discovery{}, 1, wire::Platform::Android);
+        ASSERT_TRUE(first.OnHttp("/app/127.0.0.2/9340", discovery, game.ip));
+    }
+    clock.AdvanceSeconds(60);
+    server::Store store(folder / "server.db");
+    server::Server second(store, SmallSettings(), clock, server::Endpoints{});
+    const std::vector<Bytes> answers = second.OnDatagram(wire::Encode(run, 9, wire::Platform::Android), game);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(store.LeagueRaces(key).size(), 1u) << "the acknowledged run is kept";
+
+    const server::Address stranger{"127.9.0.8", 40000};
+    run.slot = 4;
+    second.OnDatagram(wire::Encode(run, 10, wire::Platform::Android), stranger);
+    EXPECT_EQ(store.LeagueRaces(key).size(), 1u) << "an address that never proved itself still stores nothing";
+}
+
+} // namespace

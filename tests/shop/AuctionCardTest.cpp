@@ -1,0 +1,133 @@
+#include "../profile/ProfileWorld.h"
+#include "support/ExpectedErrors.h"
+
+#include "core/Game.h"
+#include "engine/assets/Templates.h"
+#include "engine/canvas/Text.h"
+#include "engine/scene/Object.h"
+#include "model/AuctionData.h"
+#include "model/AuctionState.h"
+#include "net/wire/Fields.h"
+#include "net/wire/SocialMessages.h"
+#include "profile/GamePlayer.h"
+#include "shop/AuctionItem.h"
+#include "ui/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(AuctionPrice, FallsEverySecondWithinZeroAndThePrizesPrice) {
+    AuctionConfig prize;
+    prize.price = 1000;
+    prize.priceDropPerSecond = 5;
+    const struct {
+        int64_t seconds;
+        int price;
+    } cases[] = {
+        {-5, 1000},
+        {0, 1000},
+        {1, 995},
+        {199, 5},
+        {200, 0},
+        {201, 0},
+        // A start the server sent as no date reads as 1970: billions of seconds, which 32 bits would wrap.
+        {int64_t(1) << 36, 0},
+        {std::numeric_limits<int32_t>::max(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AuctionItem::PriceAt(prize, c.seconds), c.price) << c.seconds;
+}
+
+/// The shipped auction card for a player with some coins, with no purchase in flight.
+class AuctionCard : public testsupport::ProfileWorld {
+protected:
+    AuctionItem* card = nullptr;
+    std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
+
+    void SetUp() override {
+        ProfileWorld::SetUp();
+        WritePlateMap({"00_Default", "05_Ocean"});
+        world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
+        Game::localization = schema::Localization::LoadDefaultValues();
+        Game::gamePlayer = player;
+        engine::Object* object = world.Get<engine::Templates>()->Spawn("social/AuctionCard");
+        card = object->GetComponent<AuctionItem>();
+        AuctionItem::buying.clear();
+        AuctionItem::skipNextGemsSold = 0;
+        RunFrames(1);
+    }
+
+    void TearDown() override {
+        AuctionItem::buying.clear();
+        Game::gamePlayer.reset();
+        Game::localization.reset();
+        ProfileWorld::TearDown();
+    }
+
+    std::shared_ptr<AuctionState> Auction(const std::string& id, const std::string& prize) {
+        auto state = std::make_shared<AuctionState>();
+        state->id = id;
+        state->rewardID = prize;
+        // Long enough ago that a gem auction's first "sold" notice has passed.
+        state->startTime = GamePlayer::Now(true).AddSeconds(-45 * 60).ToBinary();
+        return state;
+    }
+
+    static std::vector<uint8_t> Status(uint8_t status) {
+        wire::SimpleStatus reply;
+        reply.status = status;
+        return wire::Encode(reply, 0, wire::Platform::Other);
+    }
+};
+
+TEST_F(AuctionCard, AnAcceptedBidTakesThePriceClampedAtZeroAndKeepsTheGemsForContinue) {
+    player->SoftCurrency = 100;
+    card->Assign(Auction("a1", "R_GEMS_60"));
+    RunFrames(2);
+    EXPECT_TRUE(card->AuctionDataObject->ActiveSelf());
+    EXPECT_FALSE(card->ResultObject->ActiveSelf());
+
+    AuctionItem::buying = "a1";
+    AuctionItem::buyingPrice = 15000;
+    AuctionItem::buyingGems = false;
+    AuctionItem::buyingReward = "R_GEMS_60";
+    AuctionItem::BoughtHandler(Status(0));
+    EXPECT_EQ(player->SoftCurrency, 0) << "never below 0, whatever the server accepted";
+    EXPECT_EQ(player->auctionGems, std::vector<int32_t>{60});
+    EXPECT_TRUE(AuctionItem::buying.empty()) << "the next purchase is not blocked";
+
+    card->ReAssign();
+    EXPECT_TRUE(card->ResultObject->ActiveSelf());
+    EXPECT_TRUE(card->ResultDescText->GetObject().ActiveSelf()) << "the panel's text is shown where it is written";
+    const int64_t gems = player->HardCurrency;
+    card->OnContinue();
+    EXPECT_EQ(player->HardCurrency, gems + 60);
+    EXPECT_TRUE(player->auctionGems.empty());
+}
+
+TEST_F(AuctionCard, ARefusedBidChangesNothingAndFreesTheNextPurchase) {
+    testsupport::ExpectedErrors errors;
+    player->SoftCurrency = 20000;
+    AuctionItem::buying = "a1";
+    AuctionItem::buyingPrice = 15000;
+    AuctionItem::buyingReward = "R_GEMS_60";
+    AuctionItem::BoughtHandler(Status(3));
+    EXPECT_TRUE(errors.Contains("Error buying auction item."));
+    EXPECT_EQ(player->SoftCurrency, 20000);
+    EXPECT_TRUE(player->auctionGems.empty());
+    EXPECT_TRUE(AuctionItem::buying.empty());
+}
+
+TEST_F(AuctionCard, APrizeWithoutSettingsShowsNothingToBuy) {
+    card->Assign(Auction("a2", "NOT_A_PRIZE"));
+    RunFrames(1);
+    EXPECT_FALSE(card->AuctionDataObject->ActiveSelf());
+    EXPECT_FALSE(card->ResultObject->ActiveSelf());
+    card->Buy();
+    EXPECT_TRUE(AuctionItem::buying.empty());
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "core/HubWorld.h"
+
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
+
+#include "core/Game.h"
+#include "core/GameSettings.h"
+#include "engine/assets/Scenes.h"
+#include "engine/canvas/Text.h"
+#include "engine/scene/Object.h"
+#include "profile/GamePlayer.h"
+#include "shop/SpecialDealPoster.h"
+#include "social/SocialPageUI.h"
+#include "ui/Localization.h"
+#include "ui/PopupSystem.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::HubWorld;
+using Lang = schema::Localization::Lang;
+
+namespace {
+
+std::string News(const std::string& text, int langs, const std::string& url = "") {
+    return R"({"text":")" + text + R"(","user":{"name":"Crew"},"popup":false,"langs":)" + std::to_string(langs) +
+           R"(,"url":")" + url + R"("})";
+}
+
+TEST(SocialNews, AnItemShowsOnlyInItsLanguagesAndOneThatDoesNotReadIsLeftOut) {
+    const std::vector<std::string> texts{News("everyone", 0), News("chinese", 4), News("german or french", 128 | 512),
+                                         "{not json", News("english", 1)};
+    auto shown = [&](Lang language) {
+        std::string joined;
+        for (const auto& tweet : SocialPageUI::NewsFor(texts, int32_t(language)))
+            joined += tweet->text + ";";
+        return joined;
+    };
+    EXPECT_EQ(shown(Lang::English), "everyone;english;");
+    EXPECT_EQ(shown(Lang::Chinese), "everyone;chinese;");
+    EXPECT_EQ(shown(Lang::French), "everyone;german or french;");
+    EXPECT_EQ(shown(Lang::Korean), "everyone;");
+}
+
+TEST(SocialPage, ItListsTheNewsOfThePlayersLanguageBetweenThePostersAndTheRatingRequest) {
+    HubWorld game;
+    Game::localization = schema::Localization::LoadDefaultValues();
+    game.SpawnHub();
+    auto player = std::make_shared<GamePlayer>();
+    player->Language = Lang::German;
+    Game::gamePlayer = player;
+    const std::vector<std::string> before = Game::Tweets;
+    Game::Tweets = {News("for all", 0), News("nur deutsch", 128),
+                    News("join us", 0, Game::settings().CommunityLinkPrefix + "room"), News("nur chinesisch", 4)};
+    engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
+    auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
+    scenes.Load("MetaGame");
+    game.Frames(30);
+    SocialPageUI* page = ui::Singleton<SocialPageUI>::Instance().Get();
+    ASSERT_NE(page, nullptr);
+    SocialPageUI::Refresh();
+    game.Frames(5);
+    EXPECT_TRUE(page->Inited);
+    std::vector<std::string> order;
+    engine::Object& list = page->RateWidget->Parent() ? *page->RateWidget->Parent() : page->GetObject();
+    for (engine::Object* child : list.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (child->GetComponent<SpecialDealPoster>()) order.push_back("poster");
+        if (auto* item = child->GetComponent<TweetItem>()) order.push_back(item->ContentText->Content);
+        if (child == page->RateWidget.Get()) order.push_back("rate");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"poster", "for all", "nur deutsch", "join us", "rate"}));
+    ASSERT_EQ(page->tweets.size(), 3u);
+    EXPECT_FALSE(page->tweets[0]->PlateParent->ActiveSelf());
+    EXPECT_TRUE(page->tweets[2]->PlateParent->ActiveSelf()) << "a community link wears the community plate";
+    Game::Tweets = before;
+}
+
+} // namespace
