@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/base/Format.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Date.h"
@@ -20,6 +21,7 @@
 #include "garage/ChestViewItem.h"
 #include "garage/PopupRevealSummary.h"
 #include "meta/PopupRevealCard.h"
+#include "meta/BBConfig.h"
 #include "model/BBState.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
@@ -69,7 +71,7 @@ COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
                  OPTIONAL(ChoiceCardCount), OPTIONAL(ChoiceLegendaryText), OPTIONAL(ChoiceEpicsText),
                  OPTIONAL(ChoiceRaresText), OPTIONAL(PartPackDescText), OPTIONAL(PartRarityBGs),
                  OPTIONAL(PartRarityTexts), OPTIONAL(TimeIcon), OPTIONAL(LoadingObject), OPTIONAL(ChestViewTarget),
-                 OPTIONAL(streakItems)),
+                 OPTIONAL(streakItems), OPTIONAL(MaxPacksPerDayText)),
           HANDLERS(OnBuy, OnSpeedUp, OnStartOpening, OnOpenNow, OnQueue, StartAdShortening, RaceSpeedChest, SeasonEnds,
                    OnChances));
 
@@ -224,6 +226,11 @@ void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engin
 void PopupChestDetail::Assign(Data conf) {
     ui::MPBehaviour<Chest>::Assign(conf);
     cost = 0;
+    // Whatever branch the detail takes, it ends with the day's chest count of the Chinese edition.
+    struct PackLine {
+        PopupChestDetail& detail;
+        ~PackLine() { detail.ShowPackCount(); }
+    } packLine{*this};
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!conf || !Game::metaGame || !Game::metaGame->_Cards || !player) return;
     const Chest& chest = *conf;
@@ -695,6 +702,18 @@ void PopupChestDetail::SeasonEnds() {
                                 ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", std::to_string(int(chest->league) + 1))));
 }
 
+void PopupChestDetail::ShowPackCount() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    const bool shown = Game::settings().CNVersion && cost > 0;
+    ui::Show(MaxPacksPerDayText, shown);
+    if (!shown) return;
+    const BBState* record = player && !player->bbState.empty() ? player->bbState.front().get() : nullptr;
+    const BBMode* limits = record ? BBConfig::Instance().GetMode(record->mode()) : nullptr;
+    ui::SetText(MaxPacksPerDayText, engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"),
+                                                   record ? record->PacksToday : 0,
+                                                   limits ? limits->AllowedPacksDaily : 0));
+}
+
 void PopupChestDetail::OnChances() {
     std::string text = ui::Localized("CHANCESPACKS_DESC");
     auto line = [&](std::string_view key, int64_t count) {
@@ -707,6 +726,8 @@ void PopupChestDetail::OnChances() {
     if (coinsMax > 0)
         text += "\n" + ui::LocalizedFormat("CHANCESPACKS_COINS", LHelp::FormatCurrency(coins),
                                            LHelp::FormatCurrency(coinsMax));
+    // The Chinese edition gives the odds in its compliance notice.
+    if (Game::settings().CNVersion) return BBState::ShowPopup(false, text, true);
     ui::widgetlinks::ShowSystemDialog({ui::Localized("CHANCESPACKS_TITLE"), text, ui::Localized("CLOSE"), ""}, nullptr);
 }
 

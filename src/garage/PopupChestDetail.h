@@ -44,6 +44,8 @@ public:
     // Actions.
     engine::Ref<engine::Object> BuyGroup;
     engine::Ref<engine::Text> PriceText;
+    /// The Chinese edition's chests opened today out of those allowed, over the price.
+    engine::Ref<engine::Text> MaxPacksPerDayText;
     engine::Ref<engine::Object> SpeedUpGroup;
     engine::Ref<engine::Text> SpeedUpPriceText;
     std::vector<engine::Ref<engine::Text>> TimeLeftText;
@@ -110,6 +112,7 @@ public:
     void RaceSpeedChest();
     void SeasonEnds();
     void OnChances();
+    void ShowPackCount();
     void OnDrag(engine::PointerEvent& pointer);
 
     /// Another timed chest of the player's slots unlocks now, so `chest` would have to queue.
