@@ -2,10 +2,10 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "engine/base/Format.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Date.h"
+#include "engine/base/Format.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventTrigger.h"
@@ -20,8 +20,8 @@
 #include "engine/scene/World.h"
 #include "garage/ChestViewItem.h"
 #include "garage/PopupRevealSummary.h"
-#include "meta/PopupRevealCard.h"
 #include "meta/BBConfig.h"
+#include "meta/PopupRevealCard.h"
 #include "model/BBState.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
@@ -709,9 +709,9 @@ void PopupChestDetail::ShowPackCount() {
     if (!shown) return;
     const BBState* record = player && !player->bbState.empty() ? player->bbState.front().get() : nullptr;
     const BBMode* limits = record ? BBConfig::Instance().GetMode(record->mode()) : nullptr;
-    ui::SetText(MaxPacksPerDayText, engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"),
-                                                   record ? record->PacksToday : 0,
-                                                   limits ? limits->AllowedPacksDaily : 0));
+    ui::SetText(MaxPacksPerDayText,
+                engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"), record ? record->PacksToday : 0,
+                               limits ? limits->AllowedPacksDaily : 0));
 }
 
 void PopupChestDetail::OnChances() {

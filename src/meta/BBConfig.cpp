@@ -4,9 +4,9 @@
 #include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/assets/TextResource.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "meta/MockPasswords.h"
@@ -131,8 +131,9 @@ BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& dea
 }
 
 bool BBConfig::HasMockAccount(const std::string& login) const {
-    return std::any_of(MockProfiles.begin(), MockProfiles.end(),
-                       [&login](const std::shared_ptr<BBMockProfile>& account) { return account && account->login == login; });
+    return std::any_of(
+        MockProfiles.begin(), MockProfiles.end(),
+        [&login](const std::shared_ptr<BBMockProfile>& account) { return account && account->login == login; });
 }
 
 bool BBConfig::LoginMockAccount(const std::string& login, const std::string& password) const {

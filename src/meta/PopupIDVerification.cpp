@@ -5,10 +5,10 @@
 #include "engine/base/Date.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "engine/math/Random.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
+#include "engine/math/Random.h"
 #include "engine/network/HttpClient.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
@@ -93,15 +93,16 @@ engine::Routine Await(std::shared_ptr<engine::HttpClient> client, std::shared_pt
 /// The identity answer's fields by name; the phone number is the game's own.
 IDVer ReadIdentity(const engine::Value& answer) {
     static const std::pair<const char*, std::string IDVer::*> Fields[] = {
-        {"status", &IDVer::status},         {"msg", &IDVer::msg},           {"idCard", &IDVer::idCard},
-        {"name", &IDVer::name},             {"sex", &IDVer::sex},           {"area", &IDVer::area},
-        {"province", &IDVer::province},     {"city", &IDVer::city},         {"prefecture", &IDVer::prefecture},
-        {"birthday", &IDVer::birthday},     {"addrCode", &IDVer::addrCode}, {"lastCode", &IDVer::lastCode},
+        {"status", &IDVer::status},     {"msg", &IDVer::msg},           {"idCard", &IDVer::idCard},
+        {"name", &IDVer::name},         {"sex", &IDVer::sex},           {"area", &IDVer::area},
+        {"province", &IDVer::province}, {"city", &IDVer::city},         {"prefecture", &IDVer::prefecture},
+        {"birthday", &IDVer::birthday}, {"addrCode", &IDVer::addrCode}, {"lastCode", &IDVer::lastCode},
     };
     if (!answer.IsObject()) throw std::runtime_error("the identity answer is not an object");
     IDVer record;
     for (const auto& [name, field] : Fields)
-        if (const engine::Value* value = answer.Find(name); value && value->IsString()) record.*field = value->AsString();
+        if (const engine::Value* value = answer.Find(name); value && value->IsString())
+            record.*field = value->AsString();
     return record;
 }
 
@@ -178,8 +179,8 @@ engine::Routine PopupIDVerification::AskForNumber() {
         clientError = true;
     } else {
         static const std::regex Digits("^\\d+$");
-        const bool prefix = phone.starts_with("13") || phone.starts_with("15") || phone.starts_with("17") ||
-                            phone.starts_with("18");
+        const bool prefix =
+            phone.starts_with("13") || phone.starts_with("15") || phone.starts_with("17") || phone.starts_with("18");
         if (phone.size() != 11 || !std::regex_match(phone, Digits) || !prefix) {
             clientError = true;
             ui::SetText(errorGroup, ErrorPhoneNumberInvalid);
@@ -191,7 +192,8 @@ engine::Routine PopupIDVerification::AskForNumber() {
     if (!clientError) {
         // The code is only kept once the message went out: a failed send leaves the last one valid.
         std::string drawn;
-        for (int digit = 0; digit < 4; ++digit) drawn += char('0' + engine::Random::Range(0, 10));
+        for (int digit = 0; digit < 4; ++digit)
+            drawn += char('0' + engine::Random::Range(0, 10));
         const VerificationSettings& services = VerificationSettings::Instance();
         if (services.SMSHost.empty()) {
             engine::Log::Warning(LogCategory, "No SMS service is set: no code is sent");
@@ -353,11 +355,18 @@ void PopupIDVerification::ShowAgeNotice() {
     if (!HasRecord(player)) return;
     const char* key = nullptr;
     switch (player->bbState.front()->mode()) {
-    case BBModeType::CHILD: key = "LOGIN_CHILD"; break;
-    case BBModeType::TEEN: key = "LOGIN_TEEN"; break;
-    case BBModeType::YOUNG: key = "LOGIN_YOUNG"; break;
+    case BBModeType::CHILD:
+        key = "LOGIN_CHILD";
+        break;
+    case BBModeType::TEEN:
+        key = "LOGIN_TEEN";
+        break;
+    case BBModeType::YOUNG:
+        key = "LOGIN_YOUNG";
+        break;
     case BBModeType::GUEST:
-    case BBModeType::ADULT: return;
+    case BBModeType::ADULT:
+        return;
     }
     BBState::ShowPopup(false, key, false);
 }

@@ -113,8 +113,8 @@ public:
     static std::string Hmac(const std::string& text, const std::string& key) {
         unsigned char digest[20];
         unsigned int length = 0;
-        HMAC(EVP_sha1(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-             text.size(), digest, &length);
+        HMAC(EVP_sha1(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+             digest, &length);
         unsigned char base64[32] = {};
         EVP_EncodeBlock(base64, digest, int(length));
         return reinterpret_cast<const char*>(base64);
@@ -209,8 +209,10 @@ protected:
     }
     void ExpectNothingPersonalWasWritten(const std::vector<std::string>& secrets) {
         for (const std::string& secret : secrets) {
-            for (const std::string& line : logLines) EXPECT_EQ(line.find(secret), std::string::npos) << line;
-            for (const std::string& report : reports) EXPECT_EQ(report.find(secret), std::string::npos) << report;
+            for (const std::string& line : logLines)
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            for (const std::string& report : reports)
+                EXPECT_EQ(report.find(secret), std::string::npos) << report;
         }
     }
 };
@@ -225,8 +227,8 @@ TEST_F(VerificationPopup, APhoneNumberMustBeElevenDigitsWithAMobilePrefixBeforeA
         bool sent;
     };
     const Case cases[] = {
-        {"1381234567", false},  {"19812345678", false}, {"1381234567a", false}, {"138123456789", false},
-        {"13812345678", true},  {"15912345678", true},  {"17012345678", true},  {"18012345678", true},
+        {"1381234567", false}, {"19812345678", false}, {"1381234567a", false}, {"138123456789", false},
+        {"13812345678", true}, {"15912345678", true},  {"17012345678", true},  {"18012345678", true},
     };
     size_t requests = 0;
     for (const Case& c : cases) {
@@ -433,10 +435,16 @@ TEST_F(VerificationPopup, TheGuestGoesOnAsThePreparedGuestWhoseIdEndsInThePhones
 
 TEST(VerificationRequests, EncodingKeepsOnlyUnreservedCharactersAndTheSignatureMatchesAKnownDigest) {
     const std::pair<std::string, std::string> cases[] = {
-        {"abcXYZ019-_.~", "abcXYZ019-_.~"}, {"a b", "a%20b"}, {"*", "%2A"},      {"/", "%2F"},
-        {"{\"code\":\"0042\"}", "%7B%22code%22%3A%220042%22%7D"}, {"车", "%E8%BD%A6"}, {"+=&", "%2B%3D%26"},
+        {"abcXYZ019-_.~", "abcXYZ019-_.~"},
+        {"a b", "a%20b"},
+        {"*", "%2A"},
+        {"/", "%2F"},
+        {"{\"code\":\"0042\"}", "%7B%22code%22%3A%220042%22%7D"},
+        {"车", "%E8%BD%A6"},
+        {"+=&", "%2B%3D%26"},
     };
-    for (const auto& [text, encoded] : cases) EXPECT_EQ(PopupIDVerification::specialUrlEncode(text), encoded);
+    for (const auto& [text, encoded] : cases)
+        EXPECT_EQ(PopupIDVerification::specialUrlEncode(text), encoded);
     // The worked example of HMAC-SHA1 (RFC 2202, case 2) in base64.
     EXPECT_EQ(PopupIDVerification::SignString("what do ya want for nothing?", "Jefe"), "7/zfauXrL6LSdBbV8YTfnCWafHk=");
 
@@ -453,9 +461,9 @@ TEST(AccountPasswords, AHashIsSaltedEachTimeAndReadsAStandardSlowHash) {
     EXPECT_TRUE(mockpasswords::Matches(second, "river-2026"));
     EXPECT_FALSE(mockpasswords::Matches(first, "river-2027"));
     // Made by another PBKDF2-HMAC-SHA256 implementation.
-    EXPECT_TRUE(mockpasswords::Matches(
-        "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$4efb2bbb6d2eb58ea8deaed54417ae2fd87fd50a8a8568709363da60d4560606",
-        "secret"));
+    EXPECT_TRUE(mockpasswords::Matches("pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+                                       "4efb2bbb6d2eb58ea8deaed54417ae2fd87fd50a8a8568709363da60d4560606",
+                                       "secret"));
     for (const char* broken : {"", "secret", "pbkdf2-sha256$0$00$00", "md5$1$00$00", "pbkdf2-sha256$1000$zz$00"})
         EXPECT_FALSE(mockpasswords::Matches(broken, "secret")) << broken;
 }
@@ -471,9 +479,9 @@ TEST(ReviewAccounts, EveryPreparedAccountHasAHashedPasswordAndAProfileThatParses
         EXPECT_NE(GamePlayer::FromJson(text->Text), nullptr) << account->login;
     }
     const VerificationSettings& shipped = VerificationSettings::Instance();
-    for (const std::string* setting : {&shipped.SMSHost, &shipped.SMSAccessKeyId, &shipped.SMSAccessKeySecret,
-                                       &shipped.SMSTemplateCode, &shipped.SMSSignName, &shipped.IDCheckHost,
-                                       &shipped.APICode, &shipped.GuestPassword})
+    for (const std::string* setting :
+         {&shipped.SMSHost, &shipped.SMSAccessKeyId, &shipped.SMSAccessKeySecret, &shipped.SMSTemplateCode,
+          &shipped.SMSSignName, &shipped.IDCheckHost, &shipped.APICode, &shipped.GuestPassword})
         EXPECT_TRUE(setting->empty()) << "deployment data stays out of the shipped game";
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-COMPONENT(InputField, BASE(Selectable), FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit, OPTIONAL(Display), OPTIONAL(Masked)));
+COMPONENT(InputField, BASE(Selectable),
+          FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit, OPTIONAL(Display), OPTIONAL(Masked)));
 
 namespace {
 
