@@ -2,11 +2,13 @@
 
 #include <string>
 
-/// Passwords of the review build's local accounts, kept only as salted slow hashes: PBKDF2 with HMAC-SHA256, a
-/// random salt of its own for every stored password, written as "pbkdf2-sha256$ROUNDS$SALT$HASH" (hexadecimal).
+/// Passwords of the review build's local accounts, kept only as salted slow hashes (`engine::PasswordHash`: PBKDF2
+/// with HMAC-SHA256) with a random salt of its own for every stored password, written as
+/// "pbkdf2-sha256$ROUNDS$SALT$HASH" (salt and hash in hexadecimal digits).
 namespace mockpasswords {
 
-inline constexpr int Rounds = 60000;
+/// The rounds of `engine::PasswordHash`; a stored hash of other rounds does not match.
+inline constexpr int Rounds = 20000;
 
 /// A new hash of the password with a fresh salt.
 std::string Hash(const std::string& password);

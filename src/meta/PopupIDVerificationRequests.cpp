@@ -1,12 +1,10 @@
 // The two requests of the verification popup: the signed SMS request and the identity check's address.
 #include "meta/PopupIDVerification.h"
 
+#include "engine/base/Codec.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Value.h"
 #include "meta/VerificationSettings.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,32 +12,15 @@
 #include <vector>
 
 std::string PopupIDVerification::specialUrlEncode(const std::string& text) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char byte : text) {
-        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '~';
-        if (kept) {
-            encoded += char(byte);
-        } else {
-            encoded += '%';
-            encoded += Digits[byte >> 4];
-            encoded += Digits[byte & 15];
-        }
-    }
-    return encoded;
+    return engine::PercentEncode(text);
 }
 
 std::string PopupIDVerification::SignString(const std::string& source, const std::string& accessSecret) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha1(), accessSecret.data(), int(accessSecret.size()),
-              reinterpret_cast<const unsigned char*>(source.data()), source.size(), digest, &length))
+    try {
+        return engine::Base64Encode(engine::HmacSha1(engine::AsBytes(accessSecret), engine::AsBytes(source)));
+    } catch (const engine::CodecError&) {
         throw std::runtime_error("The current framework does not have this algorithm");
-    std::string base64(4 * ((length + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), digest, int(length));
-    base64.resize(size_t(written));
-    return base64;
+    }
 }
 
 std::string PopupIDVerification::SmsQuery(const std::string& phone, const std::string& smsCode,

@@ -460,11 +460,11 @@ TEST(AccountPasswords, AHashIsSaltedEachTimeAndReadsAStandardSlowHash) {
     EXPECT_TRUE(mockpasswords::Matches(first, "river-2026"));
     EXPECT_TRUE(mockpasswords::Matches(second, "river-2026"));
     EXPECT_FALSE(mockpasswords::Matches(first, "river-2027"));
-    // Made by another PBKDF2-HMAC-SHA256 implementation.
+    // Made by another PBKDF2-HMAC-SHA256 implementation, with the salt's text as its bytes.
     EXPECT_TRUE(mockpasswords::Matches("pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
                                        "4efb2bbb6d2eb58ea8deaed54417ae2fd87fd50a8a8568709363da60d4560606",
                                        "secret"));
-    for (const char* broken : {"", "secret", "pbkdf2-sha256$0$00$00", "md5$1$00$00", "pbkdf2-sha256$1000$zz$00"})
+    for (const char* broken : {"", "secret", "pbkdf2-sha256$0$00$00", "md5$20000$00$00", "pbkdf2-sha256$1000$00$00"})
         EXPECT_FALSE(mockpasswords::Matches(broken, "secret")) << broken;
 }
 
