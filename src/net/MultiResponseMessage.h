@@ -83,6 +83,8 @@ public:
     /// Takes the current request out of the queue and calls `finished` if it has not run. Replies of requests
     /// still queued elsewhere are stored but finish nothing.
     void Cancel() {
+        // The finished action may drop the caller's last hold on the collection: it lives to the end of this call.
+        const auto self = this->shared_from_this();
         if (const std::shared_ptr<GameMessage> request = gm.lock()) request->Cancel();
         Finish();
         askingAgain = false;

@@ -360,7 +360,10 @@ std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreate(const std::vector<uint8_t>&
     profile->SortOwnedCards();
     profile->FillInEmptyChests();
     profile->FillInEmptyData();
-    profile->SetWelcomeBack();
+    // A copy that never saw an economy change keeps its never-seen clock: stamped with the time it arrived, it would
+    // be newer than the local copy read a moment earlier and win a merge of equal counters by that alone, dropping
+    // what was credited here since its push (a race result collected just before the game was killed).
+    if (profile->HighestNow != NeverSeen) profile->SetWelcomeBack();
     return profile;
 }
 

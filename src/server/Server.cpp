@@ -273,10 +273,25 @@ void Server::ForgetOldReplies(int64_t nowMilliseconds) {
     }
 }
 
+void Server::PruneStore() {
+    const int64_t now = clock.UnixSeconds();
+    if (now - lastPruneSeconds < PruneEverySeconds) return;
+    lastPruneSeconds = now;
+    try {
+        store.Begin();
+        store.Prune(now - KeptChallengeSeconds, now - KeptDailySeconds, now);
+        store.Commit();
+    } catch (const std::exception& error) {
+        store.Rollback();
+        Log(LogLevel::Error, std::string("sweeping old challenges failed: ") + error.what());
+    }
+}
+
 std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagram, const Address& from,
                                                  bool overHttp) {
     const int64_t nowMs = clock.UnixMilliseconds();
     ForgetOldReplies(nowMs);
+    PruneStore();
     // A resent request (same sender, same bytes, weak id included) gets the first answer again and changes nothing.
     const std::string key = Key(from.ip, datagram);
     if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;

@@ -39,6 +39,11 @@ public:
     static constexpr size_t MaxPendingBytesPerSender = 256 * 1024;
     static constexpr size_t MaxJoiningSenders = 1024;
     static constexpr double PartSetSeconds = 10;
+    /// Ended challenges are kept this long for players to claim them (the game itself drops its challenge replays
+    /// after 30 days), daily boards this long after their day, and the store is swept of older ones once an hour.
+    static constexpr int64_t KeptChallengeSeconds = 30 * 24 * 3600;
+    static constexpr int64_t KeptDailySeconds = 7 * 24 * 3600;
+    static constexpr int64_t PruneEverySeconds = 3600;
 
     Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints);
 
@@ -85,6 +90,7 @@ private:
     static std::vector<std::vector<uint8_t>> CutLongReplies(std::vector<std::vector<uint8_t>> replies,
                                                             int32_t firstPartSet);
     void ForgetOldReplies(int64_t nowMilliseconds);
+    void PruneStore();
 
     struct KeptReply {
         std::vector<std::vector<uint8_t>> replies;
@@ -109,6 +115,7 @@ private:
     size_t keptBytes = 0;
     std::map<std::string, Joining> joining;
     int32_t nextPartSet = 1;
+    int64_t lastPruneSeconds = 0;
     struct Contact {
         Address address;
         bool overHttp = false;

@@ -1116,6 +1116,23 @@ std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) 
     return {board, rows};
 }
 
+void Store::Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSeconds) {
+    // Statements are kept by their text's address: each text lives as long as the store.
+    Prepare("DELETE FROM challenge_places WHERE challenge_id IN (SELECT id FROM challenges WHERE end < ?)")
+        .Bind(challengesBefore)
+        .Run();
+    Prepare("DELETE FROM challenge_claims WHERE challenge_id IN (SELECT id FROM challenges WHERE end < ?)")
+        .Bind(challengesBefore)
+        .Run();
+    Prepare("DELETE FROM chat_lines WHERE room IN (SELECT id FROM challenges WHERE end < ?)")
+        .Bind(challengesBefore)
+        .Run();
+    Prepare("DELETE FROM challenges WHERE end < ?").Bind(challengesBefore).Run();
+    Prepare("DELETE FROM daily_rows WHERE day < ?").Bind(daysBefore).Run();
+    Prepare("DELETE FROM daily_joins WHERE day < ?").Bind(daysBefore).Run();
+    Prepare("DELETE FROM speakers WHERE until < ?").Bind(nowSeconds).Run();
+}
+
 std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country, int limit) {
     Statement& read = Prepare("SELECT reserved_name, plate, car, level, trophies, appearance FROM users WHERE debug = "
                               "? AND reserved_name IS NOT NULL AND (? = '' OR country = ?) ORDER BY trophies DESC, "

@@ -235,6 +235,10 @@ public:
     /// The day's last board and its number of rows; board 0 with no rows for a day nobody joined.
     std::pair<int, int> LastDailyBoard(const std::string& pool, int64_t day);
 
+    /// Forgets challenges (with their places, verdicts and chat) that ended before `challengesBefore`, daily boards
+    /// of days that ended before `daysBefore`, and lapsed speakers.
+    void Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSeconds);
+
     /// Players holding a reserved name, by trophies, best first.
     std::vector<BoardRow> TrophyBoard(bool debug, const std::string& country, int limit);
     std::vector<BoardRow> TrophyHuntBoard(bool debug, uint32_t week, int limit);
@@ -292,6 +296,7 @@ public:
 
 private:
     class Statement;
+    /// A prepared statement kept for the text: `sql` must live as long as the store (a literal or a static).
     Statement& Prepare(const char* sql);
     void Execute(const char* sql);
     void Migrate();

@@ -14,6 +14,7 @@
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
 #include "social/ChallengePageUI.h"
+#include "social/ChatInputBar.h"
 #include "social/PopupSharePlate.h"
 #include "ui/EmojiedText.h"
 #include "ui/Localization.h"
@@ -26,7 +27,7 @@
 COMPONENT(ChatItem, BASE(ui::MPBehaviour<>),
           FIELDS(NamePlateParent, ChatText, FirstBG, OtherBG, LayoutGroup, Left, Right, Invitation, PlateLoadingObject),
           HANDLERS(OnClick));
-COMPONENT(ChallengeChatUI, BASE(ui::MPBehaviour<>), FIELDS(ChatInput, BeFirst, OPTIONAL(SendingMessageIndicator)),
+COMPONENT(ChallengeChatUI, BASE(ui::MPBehaviour<>), FIELDS(OPTIONAL(ChatInput), BeFirst),
           HANDLERS(Chat, SharePlateToChat));
 
 int32_t ChallengeChatUI::MaxMessageLenght = 128;
@@ -133,6 +134,15 @@ void ChallengeChatUI::OnRemoved() {
     ui::MPBehaviour<GamePlayer>::OnRemoved();
 }
 
+engine::InputField* ChallengeChatUI::Input() {
+    if (ChatInput) return ChatInput.Get();
+    // The page keeps the bar apart from the list the chat scrolls in.
+    ChallengePageUI* page = ui::Singleton<ChallengePageUI>::Instance().Get();
+    ChatInputBar* bar = page && page->InputBar ? page->InputBar->GetComponent<ChatInputBar>() : nullptr;
+    if (bar) ChatInput = bar->Field;
+    return ChatInput.Get();
+}
+
 std::shared_ptr<ChallengeData> ChallengeChatUI::FocusedChallenge() const {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player || ChallengePageUI::CurrentView != ChallengePageUI::View::CHALLENGE) return nullptr;
@@ -144,7 +154,7 @@ std::shared_ptr<ChallengeData> ChallengeChatUI::FocusedChallenge() const {
 void ChallengeChatUI::Assign(std::shared_ptr<GamePlayer> player) {
     ui::MPBehaviour<GamePlayer>::Assign(player);
     BindInput();
-    if (ChatInput) ChatInput->CharacterLimit = MaxMessageLenght;
+    if (engine::InputField* input = Input()) input->CharacterLimit = MaxMessageLenght;
     const std::shared_ptr<ChallengeData> room = FocusedChallenge();
     if (!room) {
         allMessages.clear();
@@ -185,15 +195,16 @@ void ChallengeChatUI::Post(const std::string& line) {
 }
 
 void ChallengeChatUI::Chat() {
-    if (!ChatInput) return;
-    const std::string typed = ChatInput->Text;
+    engine::InputField* input = Input();
+    if (!input) return;
+    const std::string typed = input->Text;
     std::string trimmed = typed;
     trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
     trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
     if (Game::ProfanityFilter(trimmed).empty() || waitingForMessage) return;
     if (!FocusedChallenge()) return;
     Post(Game::ProfanityFilter(typed));
-    ChatInput->Clear();
+    input->Clear();
 }
 
 void ChallengeChatUI::SharePlateToChat() {
@@ -307,8 +318,10 @@ engine::Routine ChallengeChatUI::CheckMessageIds(engine::Ref<ChallengeChatUI> se
 
 void ChallengeChatUI::BindInput() {
     const bool mayChat = !waitingForMessage;
-    if (ChatInput) ChatInput->SetInteractable(mayChat);
-    ui::Show(SendingMessageIndicator, !mayChat);
+    if (engine::InputField* input = Input()) input->SetInteractable(mayChat);
+    // The sending mark belongs to the page's input bar.
+    ui::Singleton<ChallengePageUI>::DoIfNotNull(
+        [mayChat](ChallengePageUI& page) { ui::Show(page.SendingMessageIndicator, !mayChat); });
     if (!mayChat && GetObject().ActiveInHierarchy() && !checkingInput)
         StartRoutine(CheckInput(engine::Ref<ChallengeChatUI>(this)));
 }

@@ -69,11 +69,10 @@ public:
     /// Most lines kept.
     static int32_t HistoryLenght;
 
+    /// The field of the page's input bar when unset.
     engine::Ref<engine::InputField> ChatInput;
     /// Shown while the room has no line.
     engine::Ref<engine::Object> BeFirst;
-    /// Shown while the player's own line waits for the servers' echo. Optional.
-    engine::Ref<engine::Object> SendingMessageIndicator;
 
     std::vector<engine::Ref<ChatItem>> items;
     std::vector<std::shared_ptr<ChatData>> allMessages;
@@ -106,6 +105,7 @@ public:
     void AddDebugLine(const std::string& text);
 
 private:
+    engine::InputField* Input();
     /// The challenge in focus on the page, or null when the page shows none or its index does not fit.
     std::shared_ptr<ChallengeData> FocusedChallenge() const;
     void Post(const std::string& line);

@@ -280,14 +280,13 @@ void ChallengeItem::CollectReward() {
     engine::Ref<engine::Object> from(RewardIcon ? &RewardIcon->GetObject() : nullptr);
     if (!Collect(*player, *ladder, *step)) return;
     MPBehaviour<GamePlayer>::NotifyChange(player);
-    if (coins) FlyCoins(from, before);
+    if (coins && player) FlyCoins(from, before, player->SoftCurrency);
 }
 
-void ChallengeItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before) {
+std::shared_ptr<UIAnim> ChallengeItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after) {
     engine::Ref<TopBarUI> bar = ui::Singleton<TopBarUI>::Instance();
-    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (!bar || !player) return;
-    const int count = CoinIcons(player->SoftCurrency - before);
+    if (!bar) return nullptr;
+    const int count = CoinIcons(after - before);
     engine::Ref<SinkEffect> target = bar->SCTarget;
     if (bar->SoftCurrency) bar->SoftCurrency->SetText(LHelp::FormatCurrency(before));
     std::shared_ptr<const SpriteSet> sprites = UIAnim::Config().CoinsAnim.Shared();
@@ -303,7 +302,8 @@ void ChallengeItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before) {
             ToastSystem::PlayEffect("SCExplosion", from->WorldPosition());
         })
         .Delay(0.75f)
-        .NumericText(bar->SoftCurrency.Get(), LHelp::CurrencyFormat, before, player->SoftCurrency, true, true)
+        .NumericText(bar->SoftCurrency.Get(), LHelp::CurrencyFormat, before, after, true, true)
         .UnBlock()
         .PunchScale(bar->SoftCurrency.Get(), {}, 1);
+    return chain;
 }

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 class Button;
@@ -18,6 +19,7 @@ class Text;
 } // namespace engine
 class GamePlayer;
 class IndividualChallengeData;
+class UIAnim;
 
 /// One stage of the solo ladder in focus: its number, zone, score to reach and reward, and what it offers now:
 /// the race of the current stage, the reward of a passed one, or a look at the chest it pays.
@@ -46,6 +48,8 @@ public:
 
     /// Coin icons that fly for a reward of `coins`: coins^0.3 to the nearest whole, 1 to 15.
     static int CoinIcons(int64_t coins);
+    /// Coins fly from the view into the top bar, whose count runs from `before` to `after`; the chain, to wait on.
+    static std::shared_ptr<UIAnim> FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after);
     /// Pays the reward of stage `step` of `ladder` once: marks it collected and credits the coins, or opens the chest
     /// (whose reveal credits it). Answers false, paying nothing, when the stage is not the one waiting to be
     /// collected. Collecting the last stage removes the ladder and returns the page to the offers.
@@ -57,5 +61,4 @@ public:
 
 private:
     void Fade();
-    static void FlyCoins(engine::Ref<engine::Object> from, int64_t before);
 };

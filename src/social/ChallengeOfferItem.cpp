@@ -17,8 +17,10 @@
 #include "social/ChallengePageUI.h"
 #include "social/DailyOfferItem.h"
 #include "social/IndividualOfferItem.h"
+#include "social/PopupChallengeList.h"
 #include "social/PopupFriendList.h"
 #include "ui/LHelp.h"
+#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
@@ -201,10 +203,12 @@ void ChallengeOfferItem::Join() {
         ui::Singleton<ChallengePageUI>::DoIfNotNull([&](ChallengePageUI& page) { page.Join(kind, std::string()); });
         return;
     }
-    // Kinds raced with or against friends start from the friend list.
-    ui::Singleton<PopupFriendList>::DoIfNotNull([](PopupFriendList& popup) {
-        popup.Assign(FriendData::NoFriendData());
-        popup.popup.Show();
+    // Kinds raced with or against friends start from the friends' open challenges, or ask for friends first.
+    if (player->FriendList.empty()) return PopupFriendList::AddMoreFriends(true);
+    PopupSystem::HideAllPopupsEverywhere();
+    ui::Singleton<PopupChallengeList>::DoIfNotNull([&](PopupChallengeList& list) {
+        list.Assign(kind);
+        list.popup.Show();
     });
 }
 

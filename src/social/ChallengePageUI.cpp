@@ -734,8 +734,7 @@ void ChallengePageUI::FriendList() {
 }
 
 void ChallengePageUI::FriendAdd() {
-    // The share-link flow opens from the friend list.
-    FriendList();
+    PopupFriendList::AddMoreFriends(false);
 }
 
 void ChallengePageUI::FriendLeaderboard() {

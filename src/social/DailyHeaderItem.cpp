@@ -316,7 +316,7 @@ engine::Routine DailyHeaderItem::CollectRewardCo(engine::Ref<DailyHeaderItem> he
     }
     NotifyProfile();
     if (prize > 0) {
-        const std::shared_ptr<UIAnim> flight = FlyCoins(from, before, player->SoftCurrency);
+        const std::shared_ptr<UIAnim> flight = ChallengeItem::FlyCoins(from, before, player->SoftCurrency);
         while (flight && flight->IsAnimating()) {
             if (header) ui::Show(header->CollectRewardButton, false);
             co_await engine::NextFrame();
@@ -325,31 +325,6 @@ engine::Routine DailyHeaderItem::CollectRewardCo(engine::Ref<DailyHeaderItem> he
     collecting = false;
     if (header) header->Back();
     NotifyProfile();
-}
-
-std::shared_ptr<UIAnim> DailyHeaderItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after) {
-    engine::Ref<TopBarUI> bar = ui::Singleton<TopBarUI>::Instance();
-    if (!bar) return nullptr;
-    const int count = ChallengeItem::CoinIcons(after - before);
-    engine::Ref<SinkEffect> target = bar->SCTarget;
-    if (bar->SoftCurrency) bar->SoftCurrency->SetText(LHelp::FormatCurrency(before));
-    std::shared_ptr<const SpriteSet> sprites = UIAnim::Config().CoinsAnim.Shared();
-    std::shared_ptr<UIAnim> chain = UIAnim::New();
-    chain->Target(bar.Get())
-        .Block(UIAnim::BlockingType::SC)
-        .UnCancellable()
-        .Action([from, target, sprites, count](UIAnim&) {
-            ui::sounds::Play("Ring");
-            if (!from) return;
-            for (int icon = 0; icon < count; ++icon)
-                UIAnim::New()->UnCancellable().FlyItem(from.Get(), target.Get(), sprites, 0);
-            ToastSystem::PlayEffect("SCExplosion", from->WorldPosition());
-        })
-        .Delay(0.75f)
-        .NumericText(bar->SoftCurrency.Get(), LHelp::CurrencyFormat, before, after, true, true)
-        .UnBlock()
-        .PunchScale(bar->SoftCurrency.Get(), {}, 1);
-    return chain;
 }
 
 void DailyHeaderItem::Ok() {

@@ -82,5 +82,4 @@ public:
 private:
     static engine::Routine Tick(engine::Ref<DailyHeaderItem> header);
     static engine::Routine CollectRewardCo(engine::Ref<DailyHeaderItem> header, int64_t id);
-    static std::shared_ptr<UIAnim> FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after);
 };

@@ -278,7 +278,8 @@ void PopupLeaderboard::ClearItems() {
 }
 
 void PopupLeaderboard::CancelLoading() {
-    if (mrm) mrm->Cancel();
+    // Its finished action clears `mrm`.
+    if (const std::shared_ptr<Board> running = mrm) running->Cancel();
 }
 
 void PopupLeaderboard::SelectNormal() {

@@ -78,8 +78,19 @@ void LocalizeText::OnFirstFrame() {
 }
 
 void LocalizeText::OnActivate() {
-    // The first activation is followed by the first frame, which localizes.
-    if (firstFrameDone) Localize();
+    if (firstFrameDone) {
+        Localize();
+        return;
+    }
+    // Switched on for the first time during a frame, its first frame is the next one, and the frame drawn between
+    // would show the label empty (a button whose group only now shows). Fill it now from the key as it stands; the
+    // first frame still settles the key, as code may set it after adding the component.
+    if (StringKey.empty() && Key == schema::Localization::CODE) return;
+    const std::string chosen = StringKey;
+    const schema::Localization::EKey key = Key;
+    Localize();
+    StringKey = chosen;
+    Key = key;
 }
 
 void AsianFontFixNonLocalized::Fix() {

@@ -12,8 +12,8 @@ class Text;
 } // namespace engine
 
 /// Fills the text of its object from a text key in the current language, and swaps fonts that lack the glyphs of
-/// some languages (the display face has no Asian letters). Runs on its first frame, whenever it becomes active,
-/// and when the language changes.
+/// some languages (the display face has no Asian letters). Runs on its first frame, whenever it becomes active
+/// (the first time too, so that a label never shows empty for a frame), and when the language changes.
 class LocalizeText : public engine::Component {
 public:
     schema::Localization::EKey Key = schema::Localization::CODE;

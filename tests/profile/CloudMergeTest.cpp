@@ -103,6 +103,23 @@ TEST_F(CloudMergeTest, FirstSignInKeepsAnAnonymousProfileThatPlayedMoreThanTheCl
     EXPECT_EQ(cloud.Indicators.back(), ProfileCloud::Indicator::Saved);
 }
 
+TEST_F(CloudMergeTest, ALaterCloudAnswerNeverBeatsTheLocalCopyOfEqualCountersByItsArrivalTime) {
+    // The cloud holds the copy pushed before a race result was collected; the collect (no economy action) was stored
+    // only locally, and the game was killed. At the next start the local copy is read first, the cloud's a moment
+    // later.
+    const std::shared_ptr<GamePlayer> pushed = Played(0, 100, "player_a");
+    const std::vector<uint8_t> blob = Blob(*pushed);
+    const std::shared_ptr<GamePlayer> collected = Played(0, 160, "player_a");
+    Live(collected)->Save(true);
+    ReopenStore();
+    const std::shared_ptr<GamePlayer> local = Live(GamePlayer::LoadOrCreate(""));
+    ASSERT_EQ(local->SoftCurrency, 160);
+    clock.AdvanceSeconds(2);
+    CloudMerge::ProcessCloudKitSave(blob, "player_a", reload);
+    EXPECT_EQ(Game::gamePlayer->SoftCurrency, 160) << "the collected coins are kept";
+    EXPECT_EQ(GamePlayer::FromJson(Store().GetString("GamePlayerplayer_a"))->SoftCurrency, 160);
+}
+
 TEST_F(CloudMergeTest, ACloudCopyOfAnAccountThisPhoneNeverSavedReplacesTheLiveProfile) {
     const std::shared_ptr<GamePlayer> unsaved = Live(Played(50, 900, "player_a"));
     CloudMerge::ProcessCloudKitSave(Blob(*Played(20, 300, "player_a")), "player_a", reload);

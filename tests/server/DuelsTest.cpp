@@ -224,6 +224,19 @@ TEST(ServerDuels, APlayerWithoutAResultAfterTheWildcardTimeGivesThePlaceToTheNex
     EXPECT_NE(arena.JoinChallenge(ben, "SprintDuel", {5}).challengeId, annPlace.challengeId);
 }
 
+TEST(ServerDuels, AnEndedChallengeIsKeptForItsClaimsForThirtyDays) {
+    Arena arena;
+    const Player ann = arena.Join("ann"), ben = arena.Join("ben");
+    const wire::ChallengeRace annPlace = arena.JoinChallenge(ann, "SprintDuel", {5});
+    const wire::ChallengeRace benPlace = arena.JoinChallenge(ben, "SprintDuel", {5});
+    arena.PushResult(ann, annPlace, 40);
+    arena.clock.AdvanceSeconds(Day + 29 * Day);
+    EXPECT_EQ(arena.Claim(ann, annPlace), 3);
+    arena.clock.AdvanceSeconds(2 * Day);
+    EXPECT_EQ(arena.Claim(ben, benPlace), 2);
+    EXPECT_EQ(arena.Update(ann, annPlace).at(0).userId, "") << "swept a month after its end";
+}
+
 TEST(ServerDuels, FriendsJoinEachOthersChallengesOnTheSideTheirKindSays) {
     Arena arena;
     const Player ann = arena.Join("ann"), ben = arena.Join("ben"), cat = arena.Join("cat"), dan = arena.Join("dan");

@@ -136,6 +136,17 @@ TEST_F(SpecialDeals, ATakenDealPaysAtOnceQueuesItsItemsAndRevealsItsPackOnceTwoS
     game.Frames(240);
     EXPECT_EQ(player->NumChestOpen, chestsBefore + 1);
     EXPECT_FALSE(starter.GetObject().ActiveSelf()) << "a handed-out deal leaves the shop";
+
+    // A change of language redraws every screen and grants nothing again.
+    PopupSystem::HideAllPopupsEverywhere();
+    game.Frames(30);
+    const std::string before = player->ToJson();
+    Game::RefreshLanguage();
+    game.Frames(180);
+    EXPECT_EQ(player->HardCurrency, GamePlayer::FromJson(before)->HardCurrency);
+    EXPECT_EQ(player->SoftCurrency, GamePlayer::FromJson(before)->SoftCurrency);
+    EXPECT_EQ(player->BoughtSpecialDeals.size(), 1u);
+    EXPECT_EQ(player->NumChestOpen, chestsBefore + 1);
 }
 
 TEST_F(SpecialDeals, TheGrantPathPaysFriendGemsUpToTheCapAndLeavesARandomDealsDrawOut) {

@@ -54,7 +54,7 @@ protected:
         duel = std::make_shared<ChallengeData>();
         duel->ID = Room;
         duel->OwnRecordId = Me;
-        duel->Name = "SprintDuel";
+        duel->Name = "wildcard";
         duel->Duels.push_back(Entry(Me, -1, "Ada", "05_Ocean"));
         duel->Duels.push_back(Entry(Rival, 1, "Bo", "09_Racer"));
         profile->CurrentChallenge.push_back(duel);

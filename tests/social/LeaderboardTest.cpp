@@ -2,6 +2,8 @@
 // how often the own record goes up while the popup is open, and the unique-name registration.
 #include "../net/NetworkWorld.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "host/Host.h"
 #include "model/Card.h"
 #include "net/CloudKit.h"
@@ -36,6 +38,8 @@ protected:
 
     void SetUp() override {
         NetworkWorld::SetUp();
+        // The rows spawn their players' plates from the shipped templates.
+        world.Set(std::make_shared<engine::Templates>(world, *world.Get<engine::Assets>()));
         StartPeer();
         peer->On(Type::GetLeaderboardNew, [this](const Datagram& request) {
             const wire::GetLeaderboardNew asked = wire::Decode<wire::GetLeaderboardNew>(request).body;

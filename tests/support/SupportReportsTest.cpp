@@ -123,6 +123,8 @@ TEST_F(SupportReports, ASupportReportReachesItsEditionsChannelWithTheEditionAndP
     WebhookPeer peer;
     PointAt(peer.Host());
     PopupSettings::Report("Ticket: lost \"50\" gems", false);
+    // The posts go out on their own threads: the second is sent once the first has arrived, so their order holds.
+    ASSERT_EQ(WaitForPosts(peer, 1).size(), 1u);
     PointAt(peer.Host(), true);
     PopupSettings::Report("Account report", false);
     const std::vector<WebhookPeer::Post> posts = WaitForPosts(peer, 2);

@@ -164,6 +164,24 @@ TEST_F(TextSetter, TheDisplayFaceStandsAsideInChineseAndComesBackAfterwards) {
     EXPECT_FALSE(title->Italic);
 }
 
+TEST_F(TextSetter, AKeyedLabelFirstShownDuringAFrameHasItsTextInThatFrame) {
+    // A button group shown only now, as a popup moves to its next state: the frame drawn before the label's first
+    // frame must not show it empty.
+    engine::RectTransform* actions = Box("Actions", root, {0.0f, 0.0f}, {300.0f, 120.0f});
+    actions->GetObject().SetActive(false);
+    engine::Text* label = Widget<engine::Text>("Label", &actions->GetObject(), {0.0f, 0.0f}, {300.0f, 60.0f});
+    auto* keyed = label->GetObject().AddComponent<LocalizeText>();
+    keyed->Key = Localization::SHOP;
+    Step(2);
+    ASSERT_TRUE(label->Content.empty());
+
+    actions->GetObject().SetActive(true);
+    EXPECT_EQ(label->Content, "Shop");
+    Step();
+    EXPECT_EQ(label->Content, "Shop");
+    EXPECT_EQ(keyed->StringKey, "SHOP");
+}
+
 TEST_F(TextSetter, KeysNamedInTextsWinOverTheNumberAndUnknownNamesOnlyWarn) {
     engine::Text* label = Label("Zone");
     auto* keyed = label->GetObject().AddComponent<LocalizeText>();

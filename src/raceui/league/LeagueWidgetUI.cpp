@@ -376,6 +376,9 @@ engine::Routine LeagueWidgetUI::Collect(engine::Ref<LeagueWidgetUI> widget) {
     bool leagueChanged = false;
     if (!player->RaceCollection || player->RaceCollection->state == RaceCollection::Future) co_return;
     CreditPending(*player, won, leagueChanged);
+    // The credit is stored at once: the rest is show, and a game killed during it keeps what it paid. A save, not a
+    // notice, so that the views do not rebind under the running animations; the notice comes at the end.
+    player->Save(false);
 
     while (widget && !widget->MainGroup->IsFinished(true))
         co_await engine::NextFrame{};
@@ -505,6 +508,8 @@ engine::Routine LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI> widget) {
     }
     if (player->ChestBars < wins) co_return;
     const std::shared_ptr<Chest> chest = player->AddRandomChest();
+    // The chest is the player's from here, while it still flies.
+    if (chest) player->Save(false);
     engine::Image* flying = widget->ChestIconForFlying.Get();
     engine::Image* from = widget->ChestIcon.Get();
     if (!chest || !flying || !from) co_return;

@@ -48,6 +48,8 @@ protected:
         widget = game.Templates.Spawn("meta/LeagueWidget", canvas)->GetComponent<LeagueWidgetUI>();
         player->Trophies = ThirdLeagueTrophies;
         player->NeedToSeeLeagueAnimation = MetaGame::League3;
+        // Written by this app, so that the stored copy reads back as it is.
+        player->ProcessedVersion = GamePlayer::Version;
         Game::gamePlayer = player;
     }
 
@@ -97,6 +99,13 @@ TEST_F(LeagueWidget, CreditsEveryPartOfAResultInTheSameFrameAndOnlyOnce) {
     EXPECT_EQ(player->ChestBars, 1);
     EXPECT_EQ(player->RaceCollection->state, RaceCollection::Future);
     EXPECT_EQ(player->Race(), race + 1);
+    // And it is stored in that frame: a game killed while the coins still fly keeps them, and nothing is pending.
+    const std::shared_ptr<GamePlayer> stored = GamePlayer::LoadOrCreate("");
+    EXPECT_EQ(stored->SoftCurrency, 160);
+    EXPECT_EQ(stored->Trophies, ThirdLeagueTrophies + 24);
+    EXPECT_EQ(stored->ChestBars, 1);
+    ASSERT_TRUE(stored->RaceCollection);
+    EXPECT_EQ(stored->RaceCollection->state, RaceCollection::Future);
 
     for (int frame = 0; frame < 60 * 20 && widget->collecting; ++frame)
         game.Frames(1);
@@ -170,6 +179,19 @@ TEST_F(LeagueWidget, TheChestFlightPaysNothingUnlessTheCounterIsFull) {
     game.Frames(60);
     EXPECT_TRUE(player->NormalChests.empty());
     EXPECT_EQ(player->ChestBars, 1);
+}
+
+TEST_F(LeagueWidget, TheChestIsStoredAsSoonAsItIsAwardedWhileItStillFlies) {
+    player->ChestBars = 2;
+    player->RaceCollection = std::make_shared<RaceCollection>();
+    widget->Assign(player);
+    widget->StartRoutine(LeagueWidgetUI::FlyChest(engine::Ref<LeagueWidgetUI>(widget)));
+    for (int frame = 0; frame < 60 && player->NormalChests.empty(); ++frame)
+        game.Frames(1);
+    ASSERT_EQ(player->NormalChests.size(), 1u);
+    const std::shared_ptr<GamePlayer> stored = GamePlayer::LoadOrCreate("");
+    EXPECT_EQ(stored->NormalChests.size(), 1u) << "a game killed during the flight keeps the chest";
+    EXPECT_EQ(stored->ChestBars, 0) << "and its counter is spent, so it is not awarded again";
 }
 
 TEST_F(LeagueWidget, AFullCounterWithEverySlotTakenSaysToFreeASlot) {

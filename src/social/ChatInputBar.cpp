@@ -1,0 +1,27 @@
+#include "social/ChatInputBar.h"
+
+#include "engine/canvas/InputField.h"
+#include "engine/reflect/Reflect.h"
+#include "social/ChallengeChatUI.h"
+#include "social/ChallengePageUI.h"
+
+COMPONENT(ChatInputBar, FIELDS(Field), HANDLERS(Send, Share));
+
+namespace {
+
+template <class Action>
+void OnChat(Action action) {
+    ui::Singleton<ChallengePageUI>::DoIfNotNull([&](ChallengePageUI& page) {
+        if (ChallengeChatUI* chat = page.chatUI.Get()) action(*chat);
+    });
+}
+
+} // namespace
+
+void ChatInputBar::Send() {
+    OnChat([](ChallengeChatUI& chat) { chat.Chat(); });
+}
+
+void ChatInputBar::Share() {
+    OnChat([](ChallengeChatUI& chat) { chat.SharePlateToChat(); });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class InputField;
+}
+
+/// The chat's input bar, which the challenge page keeps above the bottom bar, apart from the chat in its list: its
+/// buttons post through the page's chat, which reads the typed line from its field.
+class ChatInputBar : public engine::Component {
+public:
+    engine::Ref<engine::InputField> Field;
+
+    /// Posts the typed line.
+    void Send();
+    /// Posts the player's friend link.
+    void Share();
+};
