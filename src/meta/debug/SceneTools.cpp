@@ -16,8 +16,8 @@ COMPONENT(RotateDebug, FIELDS(OPTIONAL(speed)));
 std::map<const engine::Mesh*, engine::Ref<BlockPlacer>> BlockPlacer::registry;
 
 void BlockPlacer::Register() {
-    const engine::MeshRenderer* renderer = GetObject().GetComponent<engine::MeshRenderer>();
-    const engine::Mesh* mesh = renderer ? renderer->Mesh.Get() : nullptr;
+    engine::MeshRenderer* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    const engine::Mesh* mesh = renderer ? renderer->Item().Mesh.get() : nullptr;
     if (!mesh) return;
     // A block destroyed since gives its place to the next one of that mesh.
     auto [at, added] = registry.try_emplace(mesh, engine::Ref<BlockPlacer>(this));
