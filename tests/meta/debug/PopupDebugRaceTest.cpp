@@ -1,7 +1,9 @@
 #include "core/HubWorld.h"
 
+#include "core/DeveloperTools.h"
 #include "engine/base/Date.h"
 #include "engine/scene/Object.h"
+#include "host/Platform.h"
 #include "meta/debug/PopupDebugRace.h"
 #include "model/AdSpecialDealData.h"
 #include "model/Chest.h"
@@ -119,6 +121,18 @@ TEST_F(DebugRace, TheReplayCountNamesEveryRaceOfTheLadder) {
                           std::to_string(Game::leagueProgress->GetRaceID(MetaGame::League1, 0)) + ") replays: 0"),
               std::string::npos);
     EXPECT_TRUE(report.ends_with("\nTotal Races in League progression: " + std::to_string(races)));
+}
+
+TEST(DebugPopups, StandBeforeTheRaceOnlyInADebugBuildWithTheDeveloperSwitch) {
+    const bool debug = host::Platform::IsDebugBuild();
+    for (bool build : {false, true})
+        for (bool on : {false, true}) {
+            host::Platform::SetDebugBuild(build);
+            DeveloperTools::On = on;
+            EXPECT_EQ(DeveloperTools::DebugPopups(), build && on) << build << on;
+        }
+    DeveloperTools::On = false;
+    host::Platform::SetDebugBuild(debug);
 }
 
 } // namespace
