@@ -1,4 +1,5 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
+#include "core/DeveloperTools.h"
 #include "core/Edition.h"
 #include "core/Game.h"
 #include "core/ServerExport.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         GameNetwork::DatagramsBlocked = options->UdpBlocked;
         GameNetwork::LoopbackAddress = options->LocalAddress;
         Edition::Choice = options->Edition;
+        DeveloperTools::On = options->Developer;
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
         const bool host = options->Host;
