@@ -108,8 +108,13 @@ bool IsSafeId(std::string_view id) {
     return id != "." && id != "..";
 }
 
+/// A look-up of another player only reads; the action byte follows the header and its platform byte.
+bool IsLookUp(std::span<const uint8_t> datagram) {
+    return datagram.size() > wire::HeaderBytes + 1 && datagram[wire::HeaderBytes + 1] == wire::FriendDataUpdate::LookUp;
+}
+
 void AddIdentity(Router& router) {
-    router.On(wire::Type::FriendDataUpdate, AnswerFriendMessage);
+    router.OnRead(wire::Type::FriendDataUpdate, AnswerFriendMessage, IsLookUp);
 }
 
 } // namespace server

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -27,8 +29,9 @@ struct Endpoints {
 };
 
 /// The game server's protocol, apart from sockets: a datagram or an HTTP body in, the datagrams to send back out.
-/// Safe to call from several threads; requests are answered one at a time, each inside one store transaction, so an
-/// answer leaves only once what it acknowledges is stored.
+/// Safe to call from several threads; requests that change something are answered one at a time, each inside one
+/// store transaction, so an answer leaves only once what it acknowledges is stored. Requests that only read are
+/// answered at the same time, each on a reader of its own that sees the last committed state.
 class Server {
 public:
     /// How long an answer is kept for a repeated request (the game resends every 2 s).
@@ -76,12 +79,22 @@ public:
     std::string TakePushes(const std::string& pushToken);
     void NoteContact(const std::string& userId, const Address& from, bool overHttp);
 
-    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`). Called while a
-    /// request is being answered, inside its store transaction.
-    void NoteSpeaksFor(const std::string& userId, const std::string& ip);
-    bool SpeaksFor(const std::string& userId, const std::string& ip) const;
-
 private:
+    /// What a reader answered, with what the server notes of it under its lock.
+    struct ReadAnswer {
+        std::vector<std::vector<uint8_t>> replies;
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes;
+        std::vector<std::string> contacts;
+    };
+    /// Answers a request on a reader, outside the lock; nothing when it needs the writer after all.
+    std::optional<ReadAnswer> AnswerOnReader(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
+    std::vector<std::vector<uint8_t>> TakeReadAnswer(ReadAnswer answer, const Address& from, bool overHttp);
+    /// The answer kept for this very request, when it is a resend.
+    std::optional<std::vector<std::vector<uint8_t>>> KeptAnswer(std::span<const uint8_t> datagram, const Address& from);
+    void AddPendingOverHttp(const std::string& ip, std::vector<std::vector<uint8_t>>& replies);
+    std::unique_ptr<Store> TakeReader();
+    void GiveBackReader(std::unique_ptr<Store> reader);
+
     std::vector<std::vector<uint8_t>> Answer(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::optional<std::vector<uint8_t>> JoinPart(std::span<const uint8_t> datagram, const Address& from,
@@ -124,6 +137,10 @@ private:
     std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing;
     std::atomic<bool> hasOutgoing{false};
     std::unordered_map<std::string, std::deque<std::vector<uint8_t>>> pendingOverHttp;
+    /// Readers beside the store, as many as requests were read at once; none for a store kept in memory.
+    std::mutex readersGuard;
+    bool readersOpen = false;
+    std::vector<std::unique_ptr<Store>> idleReaders;
     static constexpr size_t MaxContacts = 100'000;
     static constexpr size_t MaxPendingPerAddress = 64;
     static constexpr size_t MaxOutgoing = 4096;
