@@ -45,7 +45,7 @@ constexpr int Players = 10'000;
 constexpr int Threads = 8;
 /// Players asking at once, each waiting for its answer before it asks again: enough that the server, not the load,
 /// sets the pace.
-constexpr int LoadThreads = 32;
+constexpr int LoadThreads = 16;
 /// The load is bounded twice: this many requests, or this long, whichever ends first.
 constexpr int64_t LoadRequests = 200'000;
 constexpr double LoadSeconds = 20;

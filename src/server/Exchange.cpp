@@ -56,7 +56,7 @@ void Exchange::NoteContact(const std::string& userId) {
 bool Exchange::SenderProven() const {
     // The sender limits are the server's shared memory: only the writer reads them.
     if (reading) throw Store::WriterNeeded();
-    return server.Limits().IsProven(from.ip, NowSeconds());
+    return server.SenderIsProven(from.ip);
 }
 
 int64_t Exchange::NowSeconds() const {

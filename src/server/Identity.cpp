@@ -71,7 +71,7 @@ void StoreOwnData(Exchange& exchange, const wire::Framed<wire::FriendDataUpdate>
         return Refuse(exchange, "another token for a confirmed player");
     // The game registers over HTTP; a forged UDP source must not fill the store with players.
     if (!known && !exchange.SenderProven()) return Refuse(exchange, "a registration from an unproven address");
-    if (!known && !exchange.Owner().Limits().AdmitRegistration(exchange.From().ip, exchange.NowSeconds()))
+    if (!known && !exchange.Owner().AdmitRegistration(exchange.From().ip))
         return Refuse(exchange, "too many registrations from one address");
     User user = known.value_or(User{});
     user.id = upload.ownId;

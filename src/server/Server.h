@@ -8,6 +8,7 @@
 #include "server/Store.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +51,9 @@ public:
     static constexpr int64_t PruneEverySeconds = 3600;
 
     Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
     /// One datagram received over UDP: split parts are acknowledged and joined, replies above 512 bytes cut into
     /// parts. A sender over its rate, or an unproven one whose answer would be much larger than its request, gets
@@ -63,13 +68,15 @@ public:
     /// The work port when the preferred one was taken.
     void SetWorkPort(uint16_t port);
     Endpoints CurrentEndpoints() const;
-    /// The same, for answers (which already hold the server's lock).
-    const Endpoints& Advertised() const { return endpoints; }
 
     Store& Data() { return store; }
     const ServerSettings& Settings() const { return settings; }
     const Clock& Time() const { return clock; }
+    /// The sender limits, to be set before the server answers; while it answers, through the two calls below.
     SenderLimits& Limits() { return limits; }
+    bool SenderIsProven(const std::string& ip);
+    /// Counts a new player registered from the address; false once it registered its share.
+    bool AdmitRegistration(const std::string& ip);
 
     /// Datagrams for players other than the senders (chat lines), with where to send them; taken by the UDP
     /// listener after each datagram it answered. Players last heard over HTTP get theirs with their next answer.
@@ -122,7 +129,11 @@ private:
     Endpoints endpoints;
     Router router;
     SenderLimits limits;
-    mutable std::mutex answering;
+    /// Two locks, taken in this order when both are: `writing` around everything the store's writer does, and
+    /// `bookkeeping`, briefly, around the memory every answer shares (limits, kept answers, parts, contacts,
+    /// datagrams for others). Readers take only the second.
+    std::mutex writing;
+    mutable std::mutex bookkeeping;
     std::unordered_map<std::string, KeptReply> keptReplies;
     std::deque<std::pair<int64_t, std::string>> keptOrder;
     size_t keptBytes = 0;
@@ -137,6 +148,14 @@ private:
     std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing;
     std::atomic<bool> hasOutgoing{false};
     std::unordered_map<std::string, std::deque<std::vector<uint8_t>>> pendingOverHttp;
+    /// Moves the write-ahead log into the state file every `CheckpointMilliseconds` on a connection and thread of its
+    /// own, so that the writer never waits for the disk; only for a store on a file.
+    static constexpr int CheckpointMilliseconds = 250;
+    void Checkpoints();
+    std::mutex checkpointGuard;
+    std::condition_variable checkpointWake;
+    bool stopping = false;
+    std::thread checkpointer;
     /// Readers beside the store, as many as requests were read at once; none for a store kept in memory.
     std::mutex readersGuard;
     bool readersOpen = false;
@@ -144,7 +163,8 @@ private:
     static constexpr size_t MaxContacts = 100'000;
     static constexpr size_t MaxPendingPerAddress = 64;
     static constexpr size_t MaxOutgoing = 4096;
-    void Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes);
+    void DeliverLocked(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes);
+    void NoteContactLocked(const std::string& userId, const Address& from, bool overHttp);
 };
 
 } // namespace server

@@ -354,6 +354,17 @@ void Store::IndexNamedPlayers() {
         "WHERE reserved_name IS NOT NULL");
 }
 
+bool Store::Checkpoint() {
+    int logged = 0;
+    int moved = 0;
+    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    return result == SQLITE_OK && logged == moved;
+}
+
+void Store::CheckpointElsewhere(bool elsewhere) {
+    Execute(elsewhere ? "PRAGMA wal_autocheckpoint=0" : "PRAGMA wal_autocheckpoint=256");
+}
+
 void Store::Begin() {
     if (access == Access::Read) {
         Execute("BEGIN");

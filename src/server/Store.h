@@ -184,6 +184,14 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    /// Moves what the write-ahead log holds into the file, as far as no reader still needs it, without waiting for
+    /// the writer or the readers; answers whether the whole log was moved. The writer does this itself after a
+    /// commit that grew the log, unless `CheckpointElsewhere` was called.
+    bool Checkpoint();
+    /// Leaves checkpoints to another connection (a thread of their own), so that no answer waits for one; false
+    /// takes them back.
+    void CheckpointElsewhere(bool elsewhere = true);
+
     /// Whether readers can be opened beside this store (not for a store kept in memory).
     bool Shareable() const { return access == Access::Write && !file.empty() && file != ":memory:"; }
     const std::filesystem::path& File() const { return file; }

@@ -49,6 +49,22 @@ TEST(StoreReaders, AReaderSeesTheLastCommitForAllItsReadsAndRefusesEveryWrite) {
     reader.Commit();
     EXPECT_FALSE(writer.FindUser("cid")) << "the refused write left nothing";
     EXPECT_EQ(writer.FriendCount("ada"), 0);
+
+    // With checkpoints left to another connection the log grows until that one moves it into the file.
+    writer.CheckpointElsewhere();
+    for (int round = 0; round < 300; ++round) {
+        writer.Begin();
+        writer.SaveUser(Racer("racer" + std::to_string(round), round));
+        writer.Commit();
+    }
+    const auto logBytes = [&] { return std::filesystem::file_size(file.string() + "-wal"); };
+    const auto grown = logBytes();
+    EXPECT_TRUE(reader.Checkpoint());
+    writer.Begin();
+    writer.SaveUser(Racer("last", 1));
+    writer.Commit();
+    EXPECT_EQ(logBytes(), grown) << "the writer starts the moved log again from its beginning";
+    EXPECT_EQ(reader.FindUser("racer299")->trophies, 299);
 }
 
 /// A server on a state file, asked as the game asks: reads go to its readers, writes to its store.
