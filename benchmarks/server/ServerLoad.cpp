@@ -592,6 +592,12 @@ std::optional<uint16_t> Discover(const std::string& server, const std::string& i
 } // namespace
 
 int PrintServerFigures() {
+#ifndef NDEBUG
+    // A load client built for debugging spends more on its own requests than the server does answering them: its
+    // figures would measure the client.
+    std::fprintf(stderr, "server figures: measured only by an optimised build (./bench builds one)\n");
+    return 1;
+#endif
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
