@@ -81,6 +81,17 @@ TEST_F(TextSetter, ArabicLinesAndDiacriticsComeOutForABoxThatStacksUpwards) {
     EXPECT_FALSE(ArabicShaping::HasArabicLetters("Level 3 ٣"));
 }
 
+TEST_F(TextSetter, ArabicShapingLeavesMarkupWhereItWorks) {
+    using engine::ArabicShaping;
+    // A stat figure with its markup has nothing right to left: turned round, its tags would show as text.
+    const std::string figure = "354 + <size=28><color=#FFFFFF>16</color></size>";
+    EXPECT_EQ(ArabicShaping::ForDisplay(figure, {}), figure);
+    // A coloured heading keeps its tags around the shaped words, and the words come out as without them.
+    const std::string heading = "<color=#FFB81F>فريق العمل</color>";
+    EXPECT_EQ(ArabicShaping::ForDisplay(heading, {}),
+              "<color=#FFB81F>" + ArabicShaping::ForDisplay("فريق العمل", {}) + "</color>");
+}
+
 TEST_F(TextSetter, MarkupCountsInGameTextsAndNeverInWhatPlayersWrote) {
     engine::Text* name = Label("Name");
     CodeExtensions::SetText(name, "<size=90><color=red>BOSS</color></size>", TextAuthor::Player);
