@@ -19,6 +19,8 @@
 #include "engine/scene/World.h"
 #include "garage/ChestViewItem.h"
 #include "garage/PopupRevealSummary.h"
+#include "meta/BBConfig.h"
+#include "meta/MainUI.h"
 #include "meta/PopupRevealCard.h"
 #include "model/BBState.h"
 #include "model/Card.h"
@@ -27,11 +29,15 @@
 #include "model/SeasonData.h"
 #include "model/SeasonLeagueConfig.h"
 #include "model/ShopFreePack.h"
+#include "model/SpecialDealData.h"
 #include "model/TrophyHuntSettings.h"
 #include "net/AdsManager.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "raceui/StreakRaceItem.h"
+#include "shop/SpecialDealUI.h"
+#include "support/PopupSettings.h"
 #include "ui/CodeExtensions.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSystem.h"
@@ -59,7 +65,11 @@ COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
                  DistanceGroup, OPTIONAL(DistanceCount), OPTIONAL(DistanceCountText), OPTIONAL(DistanceSpeedUpPrice),
                  StreakGroup, SpeedGroup, OPTIONAL(SpeedRaceGroup), OPTIONAL(SpeedSpeedUpButton),
                  OPTIONAL(SpeedDetailText), OPTIONAL(SpeedSpeedUpCostText), AntiCheatingGroup,
-                 OPTIONAL(AntiCheatingText), OPTIONAL(AntiCheatingButtonText), OPTIONAL(SeasonLeagueBannerGroup),
+                 OPTIONAL(AntiCheatingText), OPTIONAL(AntiCheatingButtonText), OPTIONAL(AntiCheatingBG),
+                 OPTIONAL(AntiCheatingButton), OPTIONAL(NormalColor), OPTIONAL(WaitingColor), OPTIONAL(NormalSprite),
+                 OPTIONAL(WaitingSprite), OPTIONAL(SpecialDeal), OPTIONAL(SpecialDealDiscount),
+                 OPTIONAL(SpecialDealPrice), OPTIONAL(SpecialDealDiscountPrice), OPTIONAL(SpecialDealFullPrice),
+                 OPTIONAL(SpecialDealDiscountAmount), OPTIONAL(MaxPacksPerDayText), OPTIONAL(SeasonLeagueBannerGroup),
                  OPTIONAL(SeasonDescGroup), OPTIONAL(SeasonCountDownGroup), OPTIONAL(SeasonDescription),
                  OPTIONAL(SeasonCountDownText), OPTIONAL(SeasonName), OPTIONAL(SeasonCountDown), OPTIONAL(SeasonIcon),
                  OPTIONAL(SeasonBG), OPTIONAL(ChoiceDetailsGroup), OPTIONAL(ChoiceCoinsGroup),
@@ -71,7 +81,7 @@ COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
                  OPTIONAL(PartRarityTexts), OPTIONAL(TimeIcon), OPTIONAL(LoadingObject), OPTIONAL(ChestViewTarget),
                  OPTIONAL(streakItems)),
           HANDLERS(OnBuy, OnSpeedUp, OnStartOpening, OnOpenNow, OnQueue, StartAdShortening, RaceSpeedChest, SeasonEnds,
-                   OnChances));
+                   OnChances, OnSpecialDeal, SupportTicket));
 
 namespace {
 
@@ -111,11 +121,21 @@ std::string DateText(const engine::Date& date) {
                        date.Minute());
 }
 
-/// The clock cannot be trusted: a deviation was measured, or the game clock ran ahead of the corrected one.
-bool ClockSuspect() {
+/// The hub's measured clock deviation in seconds; 0 without a hub.
+int64_t CheatingSeconds() {
     int64_t cheating = 0;
     ui::Singleton<Game>::DoIfNotNull([&](Game& hub) { cheating = hub.CheatingSeconds(); });
-    return cheating != 0 || GamePlayer::Now(true) > Game::CorrectedNow();
+    return cheating;
+}
+
+/// The clock cannot be trusted: a deviation was measured, or the game clock ran ahead of the corrected one.
+bool ClockSuspect() {
+    return CheatingSeconds() != 0 || GamePlayer::Now(true) > Game::CorrectedNow();
+}
+
+std::string TextOf(const engine::Ref<engine::Text>& text) {
+    const engine::Text* shown = text.Get();
+    return shown ? shown->Content : std::string();
 }
 
 } // namespace
@@ -204,19 +224,10 @@ engine::Routine PopupChestDetail::PrepareChest() {
 }
 
 void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engine::Object>*> shown) {
-    const engine::Ref<engine::Object>* groups[] = {&BuyGroup,
-                                                   &SpeedUpGroup,
-                                                   &OpenNowGroup,
-                                                   &StartOpeningGroup,
-                                                   &AnotherUnlockingGroup,
-                                                   &DistanceGroup,
-                                                   &StreakGroup,
-                                                   &SpeedGroup,
-                                                   &SpeedRaceGroup,
-                                                   &SpeedSpeedUpButton,
-                                                   &SeasonLeagueBannerGroup,
-                                                   &SeasonDescGroup,
-                                                   &SeasonCountDownGroup};
+    const engine::Ref<engine::Object>* groups[] = {
+        &BuyGroup,          &SpecialDeal,           &SpecialDealDiscount,     &SpeedUpGroup,    &OpenNowGroup,
+        &StartOpeningGroup, &AnotherUnlockingGroup, &DistanceGroup,           &StreakGroup,     &SpeedGroup,
+        &SpeedRaceGroup,    &SpeedSpeedUpButton,    &SeasonLeagueBannerGroup, &SeasonDescGroup, &SeasonCountDownGroup};
     for (const engine::Ref<engine::Object>* group : groups)
         ui::Show(*group, std::find(shown.begin(), shown.end(), group) != shown.end());
 }
@@ -315,7 +326,19 @@ void PopupChestDetail::Assign(Data conf) {
                 if (pack && pack->type == chest.type) return LHelp::GetTimeLeft(pack->nextFree) <= 0;
             return true;
         }();
-        if (freeNow)
+        SpecialDealUI* deal = dynamic_cast<SpecialDealUI*>(chest.specialDeal.Get());
+        const std::shared_ptr<SpecialDealData> dealData = deal ? deal->AssignedTo() : nullptr;
+        if (deal && dealData && dealData->value > 1) {
+            ShowActions({&SpecialDealDiscount});
+            ui::SetText(SpecialDealDiscountPrice, TextOf(deal->PriceText));
+            ui::SetText(SpecialDealFullPrice, TextOf(deal->FullPrice));
+            // Where no store names a price there is no old price to strike through either.
+            ui::Show(SpecialDealFullPrice, !TextOf(deal->FullPrice).empty());
+            ui::SetText(SpecialDealDiscountAmount, TextOf(deal->DiscountText));
+        } else if (deal) {
+            ShowActions({&SpecialDeal});
+            ui::SetText(SpecialDealPrice, TextOf(deal->PriceText));
+        } else if (freeNow)
             ShowActions({&OpenNowGroup});
         else if (!chest.preview)
             ShowActions({&BuyGroup});
@@ -328,6 +351,13 @@ void PopupChestDetail::Assign(Data conf) {
     }
     DrawContents(chest, league, multiplier);
     ui::Show(Chances, row.GetCards(league) > 0);
+    const bool packLimit = Game::settings().CNVersion && cost > 0;
+    ui::Show(MaxPacksPerDayText, packLimit);
+    if (packLimit) {
+        const BBState::PackAllowance packs = BBState::Packs();
+        ui::SetText(MaxPacksPerDayText,
+                    engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"), packs.today, packs.allowed));
+    }
 }
 
 void PopupChestDetail::BindSeasonInfo(MetaGame::League league) {
@@ -359,12 +389,22 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
     if (ClockSuspect()) {
         ShowActions({});
         ui::Show(AntiCheatingGroup, true);
-        ui::SetText(
-            AntiCheatingText,
-            ui::LocalizedFormat("TIMECHEATINGDETECTED_0TIME",
-                                DateText(engine::Date::FromBinary(player->HighestNow).value_or(engine::Date{}))));
-        ui::SetText(AntiCheatingButtonText,
-                    ui::Localized(player->SupportTicket.empty() ? "SUPPORTTICKET" : "CHECKSUPPORTTICKET"));
+        const int64_t cheating = CheatingSeconds();
+        if (cheating != 0)
+            ui::SetText(AntiCheatingText,
+                        ui::LocalizedFormat(
+                            "WRONGTIME_0TIME",
+                            LHelp::FormatTimeLeft(GamePlayer::Now(true) +
+                                                  engine::TimeSpan::FromSeconds(double(std::llabs(cheating))))));
+        else
+            ui::SetText(
+                AntiCheatingText,
+                ui::LocalizedFormat("TIMECHEATINGDETECTED_0TIME",
+                                    DateText(engine::Date::FromBinary(player->HighestNow).value_or(engine::Date{}))));
+        const bool waiting = !player->SupportTicket.empty();
+        if (engine::Image* ground = AntiCheatingBG.Get()) ground->SetColor(waiting ? WaitingColor : NormalColor);
+        if (engine::Image* button = AntiCheatingButton.Get()) button->SetSprite(waiting ? WaitingSprite : NormalSprite);
+        ui::SetText(AntiCheatingButtonText, ui::Localized(waiting ? "CHECKSUPPORTTICKET" : "SUPPORTTICKET"));
         return;
     }
     if (inSlots && (!chest.opened || chest.IsQueued())) {
@@ -708,6 +748,26 @@ void PopupChestDetail::OnChances() {
         text += "\n" + ui::LocalizedFormat("CHANCESPACKS_COINS", LHelp::FormatCurrency(coins),
                                            LHelp::FormatCurrency(coinsMax));
     ui::widgetlinks::ShowSystemDialog({ui::Localized("CHANCESPACKS_TITLE"), text, ui::Localized("CLOSE"), ""}, nullptr);
+}
+
+void PopupChestDetail::OnSpecialDeal() {
+    const std::shared_ptr<Chest> chest = AssignedTo();
+    if (!chest) return;
+    if (SpecialDealUI* deal = dynamic_cast<SpecialDealUI*>(chest->specialDeal.Get())) deal->Buy();
+    PopupSystem::HideAllPopupsEverywhere();
+}
+
+void PopupChestDetail::SupportTicket() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (CloudKit::status != CloudKit::Status::LOGGEDIN) {
+        ui::Singleton<MainUI>::DoIfNotNull([](MainUI& main) { main.OnCloudSaveOff(); });
+        return;
+    }
+    int64_t deviation = CheatingSeconds();
+    if (deviation == 0 && player) deviation = int64_t((Game::CorrectedNow() - GamePlayer::Now(true)).TotalSeconds());
+    PopupSettings::SupportTicketContext = "\U0001F552 ChDet(" + std::to_string(deviation) + "): ";
+    ui::Singleton<PopupSettings>::DoIfNotNull([](PopupSettings& settings) { settings.OnSupportTicket(); });
+    PopupSystem::HideAllPopupsEverywhere();
 }
 
 void PopupChestDetail::OnDrag(engine::PointerEvent& pointer) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "model/Chest.h"
 #include "ui/MPBehaviour.h"
 #include "ui/PopupCapability.h"
 #include "ui/Singleton.h"
+
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -70,6 +74,16 @@ public:
     /// The clock is in doubt: only the support ticket is offered.
     engine::Ref<engine::Object> AntiCheatingGroup;
     engine::Ref<engine::Text> AntiCheatingText, AntiCheatingButtonText;
+    engine::Ref<engine::Image> AntiCheatingBG, AntiCheatingButton;
+    /// The clock group's look without a support ticket, and while one waits for an answer.
+    glm::vec4 NormalColor{1.0f}, WaitingColor{1.0f};
+    engine::Asset<engine::Sprite> NormalSprite, WaitingSprite;
+    // A pack offered by a special deal: its price, or its discounted and full prices.
+    engine::Ref<engine::Object> SpecialDeal, SpecialDealDiscount;
+    engine::Ref<engine::Text> SpecialDealPrice, SpecialDealDiscountPrice, SpecialDealFullPrice,
+        SpecialDealDiscountAmount;
+    /// The Chinese edition's count of chests opened today against the day's allowance.
+    engine::Ref<engine::Text> MaxPacksPerDayText;
     // Season chests.
     engine::Ref<engine::Object> SeasonLeagueBannerGroup, SeasonDescGroup, SeasonCountDownGroup;
     engine::Ref<engine::Text> SeasonDescription, SeasonCountDownText, SeasonName;
@@ -110,6 +124,10 @@ public:
     void RaceSpeedChest();
     void SeasonEnds();
     void OnChances();
+    /// Buys the special deal whose pack is shown.
+    void OnSpecialDeal();
+    /// The clock-suspect state's button: a support ticket that carries the measured deviation.
+    void SupportTicket();
     void OnDrag(engine::PointerEvent& pointer);
 
     /// Another timed chest of the player's slots unlocks now, so `chest` would have to queue.

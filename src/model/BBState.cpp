@@ -112,15 +112,18 @@ void BBState::Spend(float amount) {
     IAPsThisMonth += amount;
 }
 
-bool BBState::AllowsPack() {
-    if (!Game::settings().CNVersion) return true;
+BBState::PackAllowance BBState::Packs() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const BBState* record = player && !player->bbState.empty() ? player->bbState.front().get() : nullptr;
     const BBMode* limits = record ? ModeOf(record->mode()) : nullptr;
-    const int32_t today = record ? record->PacksToday : 0;
-    const int32_t allowed = limits ? limits->AllowedPacksDaily : 0;
-    if (record && today < allowed) return true;
-    ShowPopup(false, engine::Format(BBConfig::Instance().GetLoc("PACKMAXREACHED"), today, allowed), true);
+    return {record ? record->PacksToday : 0, limits ? limits->AllowedPacksDaily : 0, record != nullptr};
+}
+
+bool BBState::AllowsPack() {
+    if (!Game::settings().CNVersion) return true;
+    const PackAllowance packs = Packs();
+    if (packs.recorded && packs.today < packs.allowed) return true;
+    ShowPopup(false, engine::Format(BBConfig::Instance().GetLoc("PACKMAXREACHED"), packs.today, packs.allowed), true);
     return false;
 }
 

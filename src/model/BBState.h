@@ -33,6 +33,13 @@ public:
     /// In the Chinese edition a chest may be bought or sped up only with a compliance record and while the day's
     /// chests stay below the mode's allowance; a refusal shows the limit's notice. True elsewhere.
     static bool AllowsPack();
+    /// Chests opened today and chests allowed per day by the hub's profile's compliance record; both 0 without one.
+    struct PackAllowance {
+        int32_t today = 0;
+        int32_t allowed = 0;
+        bool recorded = false; ///< The profile has a compliance record.
+    };
+    static PackAllowance Packs();
 
     /// The compliance notice as the hub's routine; `textKey` is a key of the compliance texts or a composed text.
     static void ShowPopup(bool timesUp, std::string textKey, bool disableStreamlineLogin);

@@ -17,18 +17,26 @@
 #include "render/TrackLighting.h"
 #include "ui/SpriteSet.h"
 
+#include "engine/base/Codec.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/Records.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/storage/KeyValueStore.h"
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "profile/StoredSettings.h"
+#include "ui/StringLists.h"
+
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 COMPONENT(RaceRecordingUI, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(FetchNewButton), OPTIONAL(rris), OPTIONAL(PBSpeedText), OPTIONAL(MagnetText),
                  OPTIONAL(CoinModeText), OPTIONAL(CamModeText), OPTIONAL(SpecialModeText), OPTIONAL(SmokeIcons)),
-          HANDLERS(Play, PlaybackSpeed, ChangeCoins, OnCameraMode, OnSpecialMode, ClickMagnet, ClickSmoke, RandomSmokes,
-                   ClickPlayAll, ChangeLighting, OnBack));
+          HANDLERS(Play, FetchNew, PlaybackSpeed, ChangeCoins, OnCameraMode, OnSpecialMode, ClickMagnet, ClickSmoke,
+                   RandomSmokes, ClickPlayAll, ChangeLighting, OnBack));
 
 int32_t RaceRecordingUI::CamMode = 0;
 int32_t RaceRecordingUI::PBSpeed = 0;
@@ -54,6 +62,8 @@ std::string SmokeName(int32_t index) {
     if (index < 0 || index >= SmokeCount()) return "";
     return std::string(SpriteSet::NameOf(Game::tireSmokes->Set[size_t(index)]));
 }
+
+constexpr const char* LogCategory = "replays";
 
 /// Minutes before the full race-pair delay from which the opponent is recorded: the race itself takes that long.
 constexpr int32_t RecordAheadMinutes = 5;
@@ -85,6 +95,115 @@ void RaceRecordingUI::UploadRacePair(const CarRecordSave& own, const CarRecordSa
 int RaceRecordingUI::CoinMode = 0;
 bool RaceRecordingUI::MagnetMode = false;
 
+std::string RaceRecordingUI::StoreKey(schema::MetaGame::League league, int32_t race) {
+    return fmt::format("RACEREPLAY{}_{}", boost::describe::enum_to_string(league, "League1"), race);
+}
+
+void RaceRecordingUI::OnCreate() {
+    MPBehaviour<GamePlayer>::OnCreate();
+    awaking = true;
+    if (records.empty() && Game::gamePlayer) {
+        GamePlayer& profile = *Game::gamePlayer;
+        const std::string stored = StoredSettings().GetString(StoreKey(profile.League(), profile.Race()));
+        if (!stored.empty()) {
+            ui::StringList pairs;
+            try {
+                engine::FromJson(stored, pairs);
+            } catch (const std::exception& error) {
+                engine::Log::Warning(LogCategory, "the stored race pairs do not read: {}", error.what());
+            }
+            for (const std::string& pair : pairs.list)
+                RacePairHandler(engine::Base64Decode(pair));
+        }
+    }
+    awaking = false;
+}
+
+bool RaceRecordingUI::RacePairHandler(const std::vector<uint8_t>& data) {
+    auto first = std::make_shared<CarRecordSave>();
+    auto second = std::make_shared<CarRecordSave>();
+    try {
+        GameMessage::RacePair(data, *first, *second);
+    } catch (const std::exception& error) {
+        engine::Log::Warning(LogCategory, "a race pair of {} bytes does not read: {}", data.size(), error.what());
+        return true;
+    }
+    RacePairData.push_back(engine::Base64Encode(data));
+    records.push_back({first, second});
+    Assign(Game::gamePlayer);
+    return true;
+}
+
+void RaceRecordingUI::FetchNew() {
+    if (engine::Object* button = FetchNewButton.Get()) button->SetActive(false);
+    StartRoutine(ProcessRaceReplay());
+}
+
+engine::Routine RaceRecordingUI::ProcessRaceReplay() {
+    engine::Ref<RaceRecordingUI> self(this);
+    records.clear();
+    RacePairData.clear();
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    if (!profile) co_return;
+    const schema::MetaGame::League league = profile->League();
+    const int32_t race = profile->Race();
+    ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) {
+        network.RegisterDefaultHandler(GameMessage::Type::RacePair, [self](const std::vector<uint8_t>& data) {
+            if (RaceRecordingUI* viewer = self.Get()) viewer->RacePairHandler(data);
+            return true;
+        });
+        auto message = std::make_shared<GameMessage>(GameMessage::Type::RacePair, nullptr, true,
+                                                     GameMessage::TransportMode::HttpOnly);
+        GameMessage::GetRacePairs(*message, league, race);
+        network.SendMessage(std::move(message), false);
+    });
+    while (self && self->records.empty())
+        co_await engine::NextFrame{};
+    if (!self) co_return;
+    StoredSettings().SetString(StoreKey(league, race), engine::ToJson(ui::StringList{RacePairData}));
+    StoredSettings().Flush();
+    Assign(Game::gamePlayer);
+    if (engine::Object* button = FetchNewButton.Get()) button->SetActive(true);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine RaceRecordingUI::PlayAll() {
+    engine::Ref<RaceRecordingUI> self(this);
+    while (self && (self->records.empty() || self->awaking))
+        co_await engine::NextFrame{};
+    if (!self) co_return;
+    if (PlayingAll >= int32_t(records.size())) {
+        PlayingAll = -1;
+        PlayingAllNow = false;
+        co_return;
+    }
+    RandomSmokes();
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+    std::string looks[2];
+    for (int side = 0; side < 2; ++side) {
+        const size_t position = size_t(2 * PlayingAll + side);
+        for (int taps = 0; self && position < rris.size() && taps < engine::Random::Range(1, 5); ++taps) {
+            if (RaceRecordingItem* tile = rris[position].Get()) tile->OnClick();
+            co_await engine::NextFrame{};
+        }
+        if (!self) co_return;
+        if (position < rris.size())
+            if (RaceRecordingItem* tile = rris[position].Get(); tile && tile->Car)
+                looks[side] = std::string(tile->Car->Sprite.Name());
+    }
+    if (looks[0] == looks[1]) {
+        // Both runs look alike: nothing to compare, the pair is skipped.
+        PlayingAll += 1;
+        StartRoutine(PlayAll());
+        co_return;
+    }
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+    Play();
+    PlayingAll += 1;
+}
+
 void RaceRecordingUI::Assign(std::shared_ptr<GamePlayer> profile) {
     MPBehaviour<GamePlayer>::Assign(profile);
     std::vector<ui::Bound<CarRecordSave>> runs;
@@ -103,6 +222,10 @@ void RaceRecordingUI::Assign(std::shared_ptr<GamePlayer> profile) {
     SetLabel(CamModeText, fmt::format("CamMode {}", CamMode));
     SetLabel(SpecialModeText, fmt::format("Special {}", SpecialMode));
     AssignSubArray<CarRecordSave, RaceRecordingItem>(runs, rris, 0);
+    if (!awaking && !PlayingAllNow && PlayingAll >= 0) {
+        PlayingAllNow = true;
+        StartRoutine(PlayAll());
+    }
 }
 
 void RaceRecordingUI::UnSelectAll(int side) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
@@ -41,6 +42,12 @@ public:
     std::vector<engine::Ref<engine::Image>> SmokeIcons; ///< The player's and the opponent's tyre smoke.
     /// The known race pairs, each as its two runs.
     std::vector<std::array<std::shared_ptr<CarRecordSave>, 2>> records;
+    /// Each known pair's message as received, in base64: what the viewer stores for the league race.
+    std::vector<std::string> RacePairData;
+    /// The auto-play routine runs.
+    bool PlayingAllNow = false;
+    /// The stored pairs are being read at creation.
+    bool awaking = false;
 
     /// Playback speeds, chosen by `PBSpeed`.
     static constexpr std::array<float, 9> PBSpeeds = {1, 1.25f, 1.5f, 2, 2.5f, 3, 4, 0.25f, 0.5f};
@@ -50,8 +57,17 @@ public:
     /// Auto-play: -1 off, else the pair to play next.
     static int32_t PlayingAll;
 
-    /// Redraws the labels, smoke icons and tiles.
+    /// Reads the pairs stored for the profile's league race.
+    void OnCreate() override;
+    /// Redraws the labels, smoke icons and tiles; resumes auto-play.
     void Assign(std::shared_ptr<GamePlayer> profile) override;
+    using ui::MPBehaviour<GamePlayer>::Assign;
+    /// Takes one race pair message: its two runs join the list. A message that does not read is logged and dropped.
+    bool RacePairHandler(const std::vector<uint8_t>& data);
+    /// Replaces the known pairs with the servers' pairs of the profile's league race, and stores them.
+    void FetchNew();
+    /// The stored-settings key of a league race's pairs.
+    static std::string StoreKey(schema::MetaGame::League league, int32_t race);
     /// Hands the selected pair to the race: one run of each side must be selected.
     void Play();
     /// Deselects every tile of `side` (0 the first runs, 1 the second ones).
@@ -73,6 +89,11 @@ public:
     /// The special look of the replay, 0 to 4.
     static int32_t SpecialMode;
 
+private:
+    engine::Routine ProcessRaceReplay();
+    engine::Routine PlayAll();
+
+public:
     /// Whether a league race records the opponent's drive as well, for a race pair: from the race-pair league on
     /// and a little before the pair delay has passed (the finish uploads only after the full delay); always in a
     /// debug build, never outside league races.

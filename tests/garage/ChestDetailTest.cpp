@@ -1,14 +1,19 @@
 #include "core/HubWorld.h"
 
+#include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "garage/PopupChestDetail.h"
 #include "model/Chest.h"
 #include "net/AdsManager.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "support/PopupSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +183,30 @@ TEST_F(ChestDetail, AWatchedShorteningAdvertTakesItsTimeOffTheChestInThePopupOnc
     EXPECT_EQ(unlocking->shortened, 1) << "a repeated report pays nothing more";
     AdsManager::ResumeRendering();
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(ChestDetail, AChestUnderADoubtfulClockOffersOnlySupportAndTheTicketCarriesTheDeviation) {
+    const std::shared_ptr<Chest> waiting = Slot(schema::MetaGame::Silver, true, 0);
+    // A profile that saw a later time than the clock now gives: the clock was turned back.
+    player->HighestNow = (Game::CorrectedNow() + engine::TimeSpan::FromSeconds(3600)).ToBinary();
+    popup->Assign(waiting);
+    EXPECT_EQ(Shown(), "");
+    ASSERT_TRUE(popup->AntiCheatingGroup->ActiveSelf());
+    EXPECT_EQ(popup->AntiCheatingBG->Color, popup->NormalColor);
+    EXPECT_EQ(popup->AntiCheatingButtonText->Content, "Contact support");
+    player->SupportTicket = "ticket-1";
+    popup->Assign(waiting);
+    EXPECT_EQ(popup->AntiCheatingBG->Color, popup->WaitingColor) << "a ticket is open: the group says it waits";
+    EXPECT_EQ(popup->AntiCheatingButton->Sprite.Name(), popup->WaitingSprite.Name());
+    EXPECT_EQ(popup->AntiCheatingButtonText->Content, "Check my ticket");
+
+    const CloudKit::Status before = CloudKit::status;
+    CloudKit::status = CloudKit::Status::LOGGEDIN;
+    PopupSettings::SupportTicketContext.clear();
+    popup->SupportTicket();
+    const std::string& context = PopupSettings::SupportTicketContext;
+    EXPECT_TRUE(context == "\U0001F552 ChDet(-3600): " || context == "\U0001F552 ChDet(-3599): ") << context;
+    CloudKit::status = before;
 }
 
 } // namespace

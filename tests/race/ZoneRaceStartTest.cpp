@@ -3,6 +3,10 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/GameNeighbours.h"
+#include "engine/base/Codec.h"
+#include "engine/reflect/Records.h"
+#include "engine/storage/KeyValueStore.h"
 #include "garage/CarView3D.h"
 #include "host/Platform.h"
 #include "model/Card.h"
@@ -10,7 +14,10 @@
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/RaceCollection.h"
+#include "model/UserAdditionalData.h"
+#include "net/GameMessage.h"
 #include "profile/LowImportantData.h"
+#include "profile/StoredSettings.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecord.h"
 #include "race/replay/CarRecordSave.h"
@@ -19,6 +26,7 @@
 #include "raceui/RaceRecordingUI.h"
 #include "raceui/TutorialSettings.h"
 #include "social/ChallengePageUI.h"
+#include "ui/StringLists.h"
 #include "ui/plates/NamePlate.h"
 
 using namespace racetest;
@@ -203,6 +211,50 @@ TEST_F(ZoneRaceStart, AReplayThatCannotBePlayedLeavesTheComputerAtTheWheel) {
     EXPECT_TRUE(Race().opponentCar->AI);
     EXPECT_FALSE(Race().opponentCar->recorder);
     EXPECT_FALSE(Race().OpponentRecordSave);
+}
+
+TEST_F(ZoneRaceStart, TheReplayViewerListsTheStoredPairsAndAutoPlayRacesEachPairOfTwoLooksOnce) {
+    WithProfile();
+    auto pair = [](schema::MetaGame::ECard first, schema::MetaGame::ECard second) {
+        CarRecordSave own(Game::gamePlayer->League(), Game::gamePlayer->Race(), 0, 0, 30, 31, first, "A", "p", 1, "",
+                          std::shared_ptr<UserAdditionalData>(), {1, 2, 3});
+        CarRecordSave other = own;
+        other.car = second;
+        GameMessage message(GameMessage::Type::Ok, nullptr, true, GameMessage::TransportMode::Any);
+        GameMessage::RacePair(message, own, other, {});
+        return engine::Base64Encode(message.Body);
+    };
+    const std::string key = RaceRecordingUI::StoreKey(Game::gamePlayer->League(), Game::gamePlayer->Race());
+    const ui::StringList stored{{pair(schema::MetaGame::ROOKIE, schema::MetaGame::ROAMER),
+                                 engine::Base64Encode(std::vector<uint8_t>{38, 1}),
+                                 pair(schema::MetaGame::HAULER, schema::MetaGame::HAULER)}};
+    StoredSettings().SetString(key, engine::ToJson(stored));
+    // Auto-play tells the two runs apart by their card art.
+    Game::cardArt = neighbours::LoadSpriteSet("Cards");
+    ASSERT_TRUE(Game::cardArt);
+    LoadingUI::Mode = Mode::RACEREPLAY;
+    LoadRace();
+    Step(2);
+    RaceRecordingUI& viewer = *ui::Singleton<RaceRecordingUI>::Instance();
+    ASSERT_EQ(viewer.records.size(), 2u) << "a stored entry that does not read is dropped";
+    EXPECT_EQ(viewer.rris.size(), 4u);
+
+    viewer.ClickPlayAll();
+    ASSERT_TRUE(StepUntil([&] { return viewer.Ready; }, 60));
+    EXPECT_EQ(viewer.SelectedPlayer->car, schema::MetaGame::ROOKIE);
+    EXPECT_EQ(viewer.SelectedOpponent->car, schema::MetaGame::ROAMER);
+    EXPECT_EQ(RaceRecordingUI::PlayingAll, 1);
+    engine::Time::SetTimeScale(1);
+
+    // The next scene resumes with the second pair: one car without skins on both sides looks alike however often
+    // its tiles are tapped, so the pair is skipped and auto-play ends.
+    LoadRace();
+    Step(2);
+    RaceRecordingUI& next = *ui::Singleton<RaceRecordingUI>::Instance();
+    ASSERT_TRUE(StepUntil([&] { return RaceRecordingUI::PlayingAll == -1; }, 60));
+    EXPECT_FALSE(next.Ready);
+    EXPECT_FALSE(next.PlayingAllNow);
+    Game::cardArt.reset();
 }
 
 TEST_F(ZoneRaceStart, AfterThePreviewTheRaceCastsShadowsAsFarAsItsSceneSays) {

@@ -1,6 +1,9 @@
 #include "raceui/RaceScreensFixture.h"
 
 #include "engine/scene/Time.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/ScratchFolder.h"
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
 #include "race/replay/CarRecordSave.h"
@@ -17,6 +20,10 @@ namespace {
 class ReplayViewer : public testsupport::RaceScreensFixture {
 protected:
     ReplayViewer() {
+        // The viewer reads the race pairs stored for the league race as it is created.
+        engine::DataFolder& folder =
+            world.Set(std::make_shared<engine::DataFolder>(engine::DataFolder::Open(scratch.Path() / "data")));
+        world.Set(std::make_shared<engine::KeyValueStore>(folder));
         LoadingUI::Mode = LoadingUI::GameMode::RACEREPLAY;
         engine::Object* screen = world.CreateObject("Replays");
         viewer = screen->AddComponent<RaceRecordingUI>();
@@ -41,6 +48,7 @@ protected:
     }
     RaceRecordingItem& Tile(size_t position) { return *viewer->rris.at(position); }
 
+    testsupport::ScratchFolder scratch;
     RaceRecordingUI* viewer = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "garage/PopupChestDetail.h"
 #include "meta/PopupRevealCard.h"
 #include "model/FriendData.h"
 #include "model/SeasonData.h"
@@ -428,6 +429,30 @@ TEST_F(SpecialDeals, TheTodayPopupNeedsADealThatIsNoLeagueOfferAndShowsTheFeatur
     PopupToday::SetShown();
     EXPECT_FALSE(PopupToday::ShouldBeShown());
     PopupToday::shown = false;
+}
+
+TEST_F(SpecialDeals, ADealsPackPictureShowsTheDealsPriceInTheChestPopupWhoseButtonTakesTheDeal) {
+    Open();
+    SpecialDealUI& starter = Card("StarterDeal");
+    ASSERT_TRUE(starter.GetObject().ActiveSelf());
+    starter.OnChestDetails();
+    game.Frames(2);
+    PopupChestDetail* popup = ui::Singleton<PopupChestDetail>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    const bool discounted = starter.AssignedTo()->value > 1;
+    EXPECT_EQ(popup->SpecialDealDiscount->ActiveSelf(), discounted);
+    EXPECT_EQ(popup->SpecialDeal->ActiveSelf(), !discounted);
+    EXPECT_FALSE(popup->BuyGroup->ActiveSelf()) << "the pack is not sold for gems on its own";
+    EXPECT_EQ(Shown(discounted ? popup->SpecialDealDiscountPrice : popup->SpecialDealPrice), Shown(starter.PriceText));
+    if (discounted) EXPECT_EQ(Shown(popup->SpecialDealDiscountAmount), Shown(starter.DiscountText));
+
+    player->HardCurrency = 5;
+    popup->OnSpecialDeal();
+    ASSERT_EQ(player->BoughtSpecialDeals.size(), 1u);
+    EXPECT_EQ(player->BoughtSpecialDeals[0]->id, "Starter");
+    EXPECT_EQ(player->HardCurrency, 5 + 60);
+    game.Frames(2);
+    EXPECT_FALSE(IsOpen(*popup)) << "taking the deal closes the popup";
 }
 
 } // namespace
