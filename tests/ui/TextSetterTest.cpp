@@ -53,6 +53,11 @@ TEST_F(TextSetter, ArabicIsJoinedTurnedForDisplayAndStacksItsLinesUpwards) {
     EXPECT_LT(label->LineSpacing, 0.0f);
     EXPECT_GT(kept->LineSpacing, 0.0f);
     EXPECT_TRUE(label->VisualOrder);
+    // A post written in English reads downwards, its lines in order, in an Arabic game too.
+    engine::Text* post = Label("Post");
+    CodeExtensions::SetText(post, "Season three\nis on the road");
+    EXPECT_GT(post->LineSpacing, 0.0f);
+    EXPECT_EQ(post->Content, "Season three\nis on the road");
     EXPECT_TRUE(label->Markup) << "in Arabic a '<' leaves the markup flag alone";
     // سلام seen from the left: the lone meem (U+FEE1), lam and alef joined into one final ligature (U+FEFC), and
     // the initial seen (U+FEB3).

@@ -88,6 +88,13 @@ std::vector<char32_t> ShapeMarkedLine(std::vector<char32_t> characters) {
 } // namespace
 
 std::string ArabicShaping::ForDisplay(std::string_view text, Options options) {
+    if (!HasArabicLetters(text)) {
+        // Nothing reads right to left: the lines stay in their order, for a box whose lines stack downwards.
+        std::string out;
+        for (char32_t c : Prepare(text, options))
+            AppendUtf8(out, c);
+        return out;
+    }
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (true) {
