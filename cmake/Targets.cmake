@@ -70,6 +70,8 @@ skarvole_library(skarvole_game DIRS ${game_dirs} EXCLUDE net/wire)
 skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host skarvole_wire)
 # The game runs the same server inside itself (net/BuiltInServer).
 skarvole_link(skarvole_game PRIVATE skarvole_server)
+# Signed requests and password hashes of the Chinese edition.
+skarvole_link(skarvole_game PRIVATE OpenSSL::Crypto)
 
 # A few files ask whether a class of a later part of the game exists yet (__has_include). A header that appears
 # is no dependency of theirs, so they depend on the list of the game's headers: when it changes, they compile again.

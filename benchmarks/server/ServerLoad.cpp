@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -40,7 +41,11 @@ using Bytes = std::vector<uint8_t>;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int Players = 10'000;
+/// Threads that register the players.
 constexpr int Threads = 8;
+/// Players asking at once, each waiting for its answer before it asks again: enough that the server, not the load,
+/// sets the pace.
+constexpr int LoadThreads = 16;
 /// The load is bounded twice: this many requests, or this long, whichever ends first.
 constexpr int64_t LoadRequests = 200'000;
 constexpr double LoadSeconds = 20;
@@ -48,12 +53,21 @@ constexpr double LoadSeconds = 20;
 constexpr int ReplyTimeoutMs = 500;
 constexpr uint16_t HttpPort = 9337;
 constexpr uint16_t DiscoveryPort = 9339;
-/// League races the players race, each owned by one load thread so that it knows what the server holds for it.
-constexpr int RacesPerThread = 100;
+/// League races the players race, each owned by one load thread so that it knows what the server holds for it: 800
+/// races, 20 leagues of 40.
+constexpr int RacesPerThread = 800 / LoadThreads;
 constexpr int SlotsPerRace = 20;
 /// A recorded run of a short race: about 1 KB, which travels as three parts over UDP.
 constexpr size_t ReplayBytes = 1000;
 const char* const Version = "0.76";
+/// The open kinds the load plays, with their cars a side, and the daily kind (the game's settings).
+struct Kind {
+    const char* name;
+    int cars;
+};
+constexpr Kind Duel{"wildcard", 1};
+constexpr Kind Team{"2vs2", 2};
+const char* const DailyKind = "DailySprint";
 
 double Since(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
@@ -85,6 +99,10 @@ struct Player {
     uint8_t weakId = 1;
     uint8_t league = 1;
     bool named = false;
+    /// The places the player holds in a duel and in a team challenge, once joined.
+    std::optional<wire::ChallengeRace> duel;
+    std::optional<wire::ChallengeRace> team;
+    bool dailyJoined = false;
 };
 
 /// One HTTP exchange as the game makes it, from the player's own address, on a connection of its own.
@@ -148,7 +166,7 @@ public:
     LoadThread(int index, std::vector<Player*> players, std::string server, uint16_t workPort)
         : index(index), players(std::move(players)), server(std::move(server)), workPort(workPort),
           random(uint32_t(index) * 7919 + 1), filledSlots(RacesPerThread, 0) {
-        latenciesUs.reserve(size_t(LoadRequests / Threads + 1024));
+        latenciesUs.reserve(size_t(LoadRequests / LoadThreads + 1024));
         replay.resize(ReplayBytes);
         for (size_t i = 0; i < replay.size(); ++i)
             replay[i] = uint8_t(i * 31 + size_t(index));
@@ -175,31 +193,33 @@ private:
     /// One request of the day's mix, answered in full: true when every datagram of the answer came.
     bool Ask(Player& player) {
         const uint8_t weak = ++player.weakId;
-        const int draw = int(random() % 100);
-        // A race: the upload of its run (1), the next races' replays fetched before racing them (1.2), the season
-        // asked at each resume, the friends' list and look-ups, the boards, the auction poll on the shop page, now
-        // and then the own record again and a friend request.
-        if (draw < 17) return UploadRun(player, weak);
-        if (draw < 37) return FetchRuns(player, weak);
-        if (draw < 55) {
+        const int draw = int(random() % 1000);
+        // A race: the upload of its run, the next races' replays fetched before racing them, the season asked at
+        // each resume, the friends' list and look-ups, the boards, the auction poll on the shop page; the
+        // challenges tab: a duel's and a team's places refreshed, now and then a result, a chat line and the
+        // room's lines, the daily's board, its join and results; and now and then the own record again and a
+        // friend request.
+        if (draw < 150) return UploadRun(player, weak);
+        if (draw < 330) return FetchRuns(player, weak);
+        if (draw < 490) {
             wire::SeasonInfo season;
             season.userId = player.id;
             season.trophies = 100 * player.league;
             return Udp(player, wire::EncodeSigned(season, weak, wire::Platform::Android, player.token),
                        wire::Type::SeasonInfo, 1);
         }
-        if (draw < 68) {
+        if (draw < 600) {
             wire::GetFriends friends;
             friends.userId = player.id;
             return Udp(player, wire::Encode(friends, weak, wire::Platform::Android), wire::Type::FriendDataUpdate, 0);
         }
-        if (draw < 75) return FriendUpdate(player, weak, wire::FriendDataUpdate::LookUp, wire::Type::FriendDataUpdate);
-        if (draw < 77) {
+        if (draw < 660) return FriendUpdate(player, weak, wire::FriendDataUpdate::LookUp, wire::Type::FriendDataUpdate);
+        if (draw < 680) {
             wire::GetLeaderboardNew board;
             board.platform = int8_t(wire::Platform::Android);
             return Udp(player, wire::Encode(board, weak, wire::Platform::Android), wire::Type::LeaderboardResultNew, 0);
         }
-        if (draw < 78) {
+        if (draw < 690) {
             wire::GetLeaderboardSpecial board;
             board.platform = int8_t(wire::Platform::Android);
             board.board = "local";
@@ -207,22 +227,124 @@ private:
             board.userId = player.id;
             return Udp(player, wire::Encode(board, weak, wire::Platform::Android), wire::Type::LeaderboardResultNew, 0);
         }
-        if (draw < 90) {
+        if (draw < 790) {
             wire::AuctionStateRequest auctions;
             auctions.appVersion = Version;
             auctions.league = player.league;
             return Udp(player, wire::Encode(auctions, weak, wire::Platform::Android), wire::Type::AuctionState, 1);
         }
-        if (draw < 95) return FriendUpdate(player, weak, wire::FriendDataUpdate::AddFriend, wire::Type::SimpleStatus);
-        const auto replies = PostHttp(player, server, workPort,
-                                      wire::EncodeSigned(OwnData(player), weak, wire::Platform::Android, player.token));
-        return replies && replies->size() == 1;
+        if (draw < 830) return FriendUpdate(player, weak, wire::FriendDataUpdate::AddFriend, wire::Type::SimpleStatus);
+        if (draw < 870) {
+            const auto replies =
+                PostHttp(player, server, workPort,
+                         wire::EncodeSigned(OwnData(player), weak, wire::Platform::Android, player.token));
+            return replies && replies->size() == 1;
+        }
+        // The challenges tab: a player refreshes the places of what they joined far more often than they race it.
+        const bool teamDraw = draw % 3 == 0;
+        std::optional<wire::ChallengeRace>& held = teamDraw ? player.team : player.duel;
+        const Kind& kind = teamDraw ? Team : Duel;
+        if (!held || draw < 885) return Join(player, weak, kind, held);
+        if (draw < 925) return Refresh(player, weak, kind, *held);
+        if (draw < 940) return PushResult(player, weak, *held);
+        if (draw < 950) return Say(player, weak, *held);
+        if (draw < 970) return ReadChat(player, weak, *held);
+        if (draw < 985 || !player.dailyJoined) return DailyRun(player, weak);
+        return DailyBoard(player, weak);
+    }
+
+    bool Join(Player& player, uint8_t weak, const Kind& kind, std::optional<wire::ChallengeRace>& held) {
+        wire::ChallengeJoin join;
+        join.version = Version;
+        join.challengeName = kind.name;
+        join.userId = player.id;
+        join.name = "Racer";
+        join.plate = "00_Default";
+        join.cars = {3, 7, 12};
+        // A player who holds a place asks for it again (a resend after a lost answer gets the same place).
+        if (held) join.challengeId = held->challengeId;
+        const Bytes request = wire::EncodeSigned(join, weak, wire::Platform::Android, player.token);
+        std::vector<Bytes> answers;
+        if (!Udp(player, request, wire::Type::ChallengeRace, 1, &answers)) return false;
+        try {
+            const wire::ChallengeRace place = wire::Decode<wire::ChallengeRace>(answers[0]).body;
+            if (place.challengeId == "ERROR") return false;
+            held = place;
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    /// All places of the challenge, free ones too: two sides of the kind's cars.
+    bool Refresh(Player& player, uint8_t weak, const Kind& kind, const wire::ChallengeRace& held) {
+        wire::ChallengeRace ask;
+        ask.challengeId = held.challengeId;
+        ask.userId = player.id;
+        ask.challengeType = held.challengeType;
+        ask.status = wire::ChallengeRace::UpdateStatus;
+        return Udp(player, wire::Encode(ask, weak, wire::Platform::Android), wire::Type::ChallengeRace, 2 * kind.cars);
+    }
+
+    bool PushResult(Player& player, uint8_t weak, const wire::ChallengeRace& held) {
+        wire::ChallengeRace push = held;
+        push.status = wire::ChallengeRace::PushStatus;
+        push.raceTime = 50.0f + float(random() % 1000) / 100.0f;
+        push.replayTime = push.raceTime;
+        push.replay = replay;
+        return Udp(player, wire::Encode(push, weak, wire::Platform::Android), wire::Type::Ok, 1);
+    }
+
+    bool Say(Player& player, uint8_t weak, const wire::ChallengeRace& held) {
+        wire::SendChatMessage say;
+        say.room = held.challengeId;
+        say.recordId = player.id;
+        say.text = "gg, see you on the last corner";
+        return Udp(player, wire::Encode(say, weak, wire::Platform::Android), wire::Type::NewChatMessage, 1);
+    }
+
+    bool ReadChat(Player& player, uint8_t weak, const wire::ChallengeRace& held) {
+        wire::RecentMessages ask;
+        ask.room = held.challengeId;
+        ask.userId = player.id;
+        return Udp(player, wire::Encode(ask, weak, wire::Platform::Android), wire::Type::NewChatMessage, 0);
+    }
+
+    /// The daily's join (time 0) the first time, then results.
+    bool DailyRun(Player& player, uint8_t weak) {
+        wire::ChallengeRace race;
+        race.challengeId = Version;
+        race.userId = player.id;
+        race.challengeType = DailyKind;
+        race.status = wire::ChallengeRace::DailyStatus;
+        race.name = "Racer";
+        race.plate = "00_Default";
+        race.car = 3;
+        if (player.dailyJoined) {
+            race.raceTime = 40.0f + float(random() % 2000) / 100.0f;
+            race.replayTime = race.raceTime;
+            race.replay = replay;
+        }
+        if (!Udp(player, wire::EncodeSigned(race, weak, wire::Platform::Android, player.token),
+                 wire::Type::ChallengeRace, 1))
+            return false;
+        player.dailyJoined = true;
+        return true;
+    }
+
+    bool DailyBoard(Player& player, uint8_t weak) {
+        wire::GetDailyChallenge ask;
+        ask.userId = player.id;
+        ask.dailyName = DailyKind;
+        ask.version = Version;
+        return Udp(player, wire::EncodeSigned(ask, weak, wire::Platform::Android, player.token),
+                   wire::Type::MultiResponseWrapper, 0);
     }
 
     int DrawRace() { return int(random() % RacesPerThread); }
     /// Race `race` of this thread: league and race number on the server.
     std::pair<uint8_t, uint16_t> RaceKey(int race) const {
-        const int key = index + Threads * race;
+        const int key = index + LoadThreads * race;
         return {uint8_t(key / 40 % 20), uint16_t(key % 40)};
     }
 
@@ -266,9 +388,10 @@ private:
     }
 
     /// Sends one datagram (in parts when long, as the game does) and waits for `expected` whole answers of
-    /// `answer` with the request's weak id; `expected` 0 reads the count from the first answer (a list of friends
-    /// or of board rows).
-    bool Udp(Player& player, const Bytes& datagram, wire::Type answer, int expected) {
+    /// `answer` with the request's weak id; `expected` 0 reads the count from the first answer (a list of friends,
+    /// of board rows, of chat lines or of daily rows). The answers are kept in `answers` when given.
+    bool Udp(Player& player, const Bytes& datagram, wire::Type answer, int expected,
+             std::vector<Bytes>* answers = nullptr) {
         // What arrived since the player's last request (a friend's push) is not an answer to this one.
         uint8_t buffer[2048];
         while (recv(player.socket, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
@@ -317,17 +440,32 @@ private:
             if (got[0] != uint8_t(answer) || got[1] != weak) continue;
             if (expected == 0) {
                 try {
-                    expected = answer == wire::Type::LeaderboardResultNew
-                                   ? wire::Decode<wire::LeaderboardResultNew>(got).body.rowCount
-                                   : wire::Decode<wire::FriendRow>(got).body.partCount;
-                    expected = std::max(1, expected);
+                    expected = ListLength(answer, got);
                 } catch (const std::exception&) {
                     return false;
                 }
             }
+            if (answers) answers->emplace_back(got.begin(), got.end());
             ++whole;
         }
         return true;
+    }
+
+    /// How many datagrams a list answer has, read from its first.
+    static int ListLength(wire::Type answer, std::span<const uint8_t> first) {
+        switch (answer) {
+        case wire::Type::LeaderboardResultNew:
+            return std::max(1, int(wire::Decode<wire::LeaderboardResultNew>(first).body.rowCount));
+        case wire::Type::MultiResponseWrapper:
+            return std::max(1, int(wire::Decode<wire::MultiResponseWrapper>(first).body.partCount));
+        case wire::Type::NewChatMessage: {
+            // The room's announced lines, or one datagram with only the range when there are none.
+            const wire::NewChatMessage line = wire::Decode<wire::NewChatMessage>(first).body;
+            return line.lineId == 0 ? 1 : std::max(1, int(line.lastLine) - int(line.firstLine) + 1);
+        }
+        default:
+            return std::max(1, int(wire::Decode<wire::FriendRow>(first).body.partCount));
+        }
     }
 
     int index;
@@ -388,9 +526,32 @@ public:
         return -1;
     }
 
+    /// The processor time the server used so far, in seconds.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the program's name, which is in parentheses: user time is the 12th, system time the 13th.
+        const size_t after = text.rfind(')');
+        if (after == std::string::npos) return 0;
+        std::istringstream fields(text.substr(after + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 0; index < 13 && fields >> field; ++index)
+            if (index >= 11) ticks += std::stod(field);
+        return ticks / double(sysconf(_SC_CLK_TCK));
+    }
+
     std::filesystem::path log;
     pid_t pid = -1;
 };
+
+/// The machine's load average over the last minute: the figures mean little on a busy machine.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double minute = -1;
+    in >> minute;
+    return minute;
+}
 
 int OpenUdp(const std::string& ip) {
     const int handle = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -431,6 +592,12 @@ std::optional<uint16_t> Discover(const std::string& server, const std::string& i
 } // namespace
 
 int PrintServerFigures() {
+#ifndef NDEBUG
+    // A load client built for debugging spends more on its own requests than the server does answering them: its
+    // figures would measure the client.
+    std::fprintf(stderr, "server figures: measured only by an optimised build (./bench builds one)\n");
+    return 1;
+#endif
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -498,13 +665,14 @@ int PrintServerFigures() {
             }
 
         std::vector<std::unique_ptr<LoadThread>> loads;
-        for (int t = 0; t < Threads; ++t) {
+        for (int t = 0; t < LoadThreads; ++t) {
             std::vector<Player*> own;
-            for (int i = t; i < Players; i += Threads)
+            for (int i = t; i < Players; i += LoadThreads)
                 own.push_back(&players[size_t(i)]);
             loads.push_back(std::make_unique<LoadThread>(t, std::move(own), server, *workPort));
         }
         std::atomic<int64_t> budget{LoadRequests};
+        const double cpuAtStart = process.CpuSeconds();
         const SteadyClock::time_point start = SteadyClock::now();
         {
             std::vector<std::thread> workers;
@@ -514,6 +682,7 @@ int PrintServerFigures() {
                 worker.join();
         }
         const double seconds = Since(start);
+        const double serverCores = (process.CpuSeconds() - cpuAtStart) / seconds;
         std::vector<int32_t> latencies;
         int64_t failed = 0;
         for (const auto& load : loads) {
@@ -533,6 +702,8 @@ int PrintServerFigures() {
         std::printf("server_p50_ms %.3f\n", percentile(0.50));
         std::printf("server_p99_ms %.3f\n", percentile(0.99));
         std::printf("server_mb %.1f\n", process.PeakMegabytes());
+        std::printf("server_cores %.2f\n", serverCores);
+        std::printf("server_load_average %.1f\n", LoadAverage());
         std::fflush(stdout);
         for (Player& player : players)
             close(player.socket);

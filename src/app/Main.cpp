@@ -1,10 +1,13 @@
 // Entry point of the game: ./play opens a window, ./drive runs the same game headless from a script.
+#include "core/DeveloperTools.h"
 #include "core/Edition.h"
 #include "core/Game.h"
 #include "core/ServerExport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Date.h"
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/reflect/Value.h"
 #include "engine/scene/World.h"
@@ -17,9 +20,11 @@
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -37,8 +42,9 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
 /// Starts the game's own server and points the game at it. When another game on this machine holds the address
 /// already, this one plays on that game's server (and takes the address over when that game ends).
 std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engine::DataFolder& data, bool host,
-                                              const std::string& hostAddress) {
+                                              const std::string& hostAddress, std::function<int64_t()> clock) {
     BuiltInServer::Setup setup;
+    setup.unixMilliseconds = std::move(clock);
     if (host) {
         setup.address = hostAddress.empty() ? BuiltInServer::NetworkAddress() : hostAddress;
         if (setup.address.empty()) {
@@ -94,6 +100,7 @@ int main(int argc, char** argv) {
         GameNetwork::DatagramsBlocked = options->UdpBlocked;
         GameNetwork::LoopbackAddress = options->LocalAddress;
         Edition::Choice = options->Edition;
+        DeveloperTools::On = options->Developer;
         const std::filesystem::path preparedProfile = options->Profile;
         const bool ownServer = options->Host || (options->Server.empty() && !options->Drive);
         const bool host = options->Host;
@@ -119,7 +126,22 @@ int main(int argc, char** argv) {
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
             phone.RemoteSettings.SetServerDocument(*document);
-        if (ownServer) server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress);
+        // A driven game's server keeps the phone's virtual time (as the rehearsal server does, from its clock file):
+        // on the machine's clock a challenge would end months away from the phone's today. The server's threads
+        // read a copy that the game refreshes every frame.
+        std::function<int64_t()> serverClock;
+        if (application.GetOptions().Drive) {
+            auto phoneNow = std::make_shared<std::atomic<int64_t>>();
+            const auto publish = [phoneNow] {
+                const int64_t ticks = engine::WallClock::Current().UtcNowTicks() - engine::Date::UnixEpochTicks;
+                phoneNow->store(ticks / (engine::Date::TicksPerSecond / 1000));
+            };
+            publish();
+            world.AddSystem(engine::Phase::Input, "own server's clock", publish);
+            serverClock = [phoneNow] { return phoneNow->load(); };
+        }
+        if (ownServer)
+            server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, std::move(serverClock));
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -5,6 +5,7 @@
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Date.h"
+#include "engine/base/Format.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventTrigger.h"
@@ -69,7 +70,7 @@ COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
                  OPTIONAL(AntiCheatingButton), OPTIONAL(NormalColor), OPTIONAL(WaitingColor), OPTIONAL(NormalSprite),
                  OPTIONAL(WaitingSprite), OPTIONAL(SpecialDeal), OPTIONAL(SpecialDealDiscount),
                  OPTIONAL(SpecialDealPrice), OPTIONAL(SpecialDealDiscountPrice), OPTIONAL(SpecialDealFullPrice),
-                 OPTIONAL(SpecialDealDiscountAmount), OPTIONAL(MaxPacksPerDayText), OPTIONAL(SeasonLeagueBannerGroup),
+                 OPTIONAL(SpecialDealDiscountAmount), OPTIONAL(SeasonLeagueBannerGroup),
                  OPTIONAL(SeasonDescGroup), OPTIONAL(SeasonCountDownGroup), OPTIONAL(SeasonDescription),
                  OPTIONAL(SeasonCountDownText), OPTIONAL(SeasonName), OPTIONAL(SeasonCountDown), OPTIONAL(SeasonIcon),
                  OPTIONAL(SeasonBG), OPTIONAL(ChoiceDetailsGroup), OPTIONAL(ChoiceCoinsGroup),
@@ -79,7 +80,7 @@ COMPONENT(PopupChestDetail, BASE(ui::MPBehaviour<>),
                  OPTIONAL(ChoiceCardCount), OPTIONAL(ChoiceLegendaryText), OPTIONAL(ChoiceEpicsText),
                  OPTIONAL(ChoiceRaresText), OPTIONAL(PartPackDescText), OPTIONAL(PartRarityBGs),
                  OPTIONAL(PartRarityTexts), OPTIONAL(TimeIcon), OPTIONAL(LoadingObject), OPTIONAL(ChestViewTarget),
-                 OPTIONAL(streakItems)),
+                 OPTIONAL(streakItems), OPTIONAL(MaxPacksPerDayText)),
           HANDLERS(OnBuy, OnSpeedUp, OnStartOpening, OnOpenNow, OnQueue, StartAdShortening, RaceSpeedChest, SeasonEnds,
                    OnChances, OnSpecialDeal, SupportTicket));
 
@@ -235,6 +236,11 @@ void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engin
 void PopupChestDetail::Assign(Data conf) {
     ui::MPBehaviour<Chest>::Assign(conf);
     cost = 0;
+    // Whatever branch the detail takes, it ends with the day's chest count of the Chinese edition.
+    struct PackLine {
+        PopupChestDetail& detail;
+        ~PackLine() { detail.ShowPackCount(); }
+    } packLine{*this};
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!conf || !Game::metaGame || !Game::metaGame->_Cards || !player) return;
     const Chest& chest = *conf;
@@ -351,13 +357,6 @@ void PopupChestDetail::Assign(Data conf) {
     }
     DrawContents(chest, league, multiplier);
     ui::Show(Chances, row.GetCards(league) > 0);
-    const bool packLimit = Game::settings().CNVersion && cost > 0;
-    ui::Show(MaxPacksPerDayText, packLimit);
-    if (packLimit) {
-        const BBState::PackAllowance packs = BBState::Packs();
-        ui::SetText(MaxPacksPerDayText,
-                    engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"), packs.today, packs.allowed));
-    }
 }
 
 void PopupChestDetail::BindSeasonInfo(MetaGame::League league) {
@@ -735,6 +734,15 @@ void PopupChestDetail::SeasonEnds() {
                                 ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", std::to_string(int(chest->league) + 1))));
 }
 
+void PopupChestDetail::ShowPackCount() {
+    const bool shown = Game::settings().CNVersion && cost > 0;
+    ui::Show(MaxPacksPerDayText, shown);
+    if (!shown) return;
+    const BBState::PackAllowance packs = BBState::Packs();
+    ui::SetText(MaxPacksPerDayText,
+                engine::Format(BBConfig::Instance().GetLoc("PACKCURRENT"), packs.today, packs.allowed));
+}
+
 void PopupChestDetail::OnChances() {
     std::string text = ui::Localized("CHANCESPACKS_DESC");
     auto line = [&](std::string_view key, int64_t count) {
@@ -747,6 +755,8 @@ void PopupChestDetail::OnChances() {
     if (coinsMax > 0)
         text += "\n" + ui::LocalizedFormat("CHANCESPACKS_COINS", LHelp::FormatCurrency(coins),
                                            LHelp::FormatCurrency(coinsMax));
+    // The Chinese edition gives the odds in its compliance notice.
+    if (Game::settings().CNVersion) return BBState::ShowPopup(false, text, true);
     ui::widgetlinks::ShowSystemDialog({ui::Localized("CHANCESPACKS_TITLE"), text, ui::Localized("CLOSE"), ""}, nullptr);
 }
 

@@ -48,6 +48,8 @@ public:
     // Actions.
     engine::Ref<engine::Object> BuyGroup;
     engine::Ref<engine::Text> PriceText;
+    /// The Chinese edition's chests opened today out of those allowed, over the price.
+    engine::Ref<engine::Text> MaxPacksPerDayText;
     engine::Ref<engine::Object> SpeedUpGroup;
     engine::Ref<engine::Text> SpeedUpPriceText;
     std::vector<engine::Ref<engine::Text>> TimeLeftText;
@@ -82,8 +84,6 @@ public:
     engine::Ref<engine::Object> SpecialDeal, SpecialDealDiscount;
     engine::Ref<engine::Text> SpecialDealPrice, SpecialDealDiscountPrice, SpecialDealFullPrice,
         SpecialDealDiscountAmount;
-    /// The Chinese edition's count of chests opened today against the day's allowance.
-    engine::Ref<engine::Text> MaxPacksPerDayText;
     // Season chests.
     engine::Ref<engine::Object> SeasonLeagueBannerGroup, SeasonDescGroup, SeasonCountDownGroup;
     engine::Ref<engine::Text> SeasonDescription, SeasonCountDownText, SeasonName;
@@ -128,6 +128,7 @@ public:
     void OnSpecialDeal();
     /// The clock-suspect state's button: a support ticket that carries the measured deviation.
     void SupportTicket();
+    void ShowPackCount();
     void OnDrag(engine::PointerEvent& pointer);
 
     /// Another timed chest of the player's slots unlocks now, so `chest` would have to queue.

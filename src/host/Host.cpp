@@ -2,6 +2,8 @@
 
 #include "engine/scene/World.h"
 
+#include <chrono>
+
 namespace {
 
 engine::DataFolder CloudFolder(const engine::DataFolder& data, const std::filesystem::path& chosen) {
@@ -15,17 +17,23 @@ namespace host {
 Host::Host(const engine::DataFolder& folder, HostOptions options)
     : Cloud(CloudFolder(folder, options.CloudFolder)), Cache(folder.Sub("cache")), Dialog(Queue),
       Links(std::move(options.LaunchLink)), Device(folder, options.Locale, options.Clock),
-      Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Account(Cloud, Queue, options.Account),
-      SavedGames(Cloud, Account, Queue, options.Clock), RemoteSettings(folder, Queue), Analytics(folder, options.Clock),
-      AppEvents(Queue), Adverts(Queue,
-                                [this](bool paused) {
-                                    if (appPause) appPause(paused);
-                                }),
+      Notifications(Queue, options.Clock, "local-push-" + Device.DeviceId()), Push(Notifications),
+      Account(Cloud, Queue, options.Account), SavedGames(Cloud, Account, Queue, options.Clock),
+      RemoteSettings(folder, Queue), Analytics(folder, options.Clock), AppEvents(Queue),
+      Adverts(Queue,
+              [this](bool paused) {
+                  if (appPause) appPause(paused);
+              }),
       Words(Queue) {
     if (options.SignInFails) Account.RefuseSignIn("the game service cannot be reached");
     SavedGames.SetUnreachable(options.SavesFail);
     Adverts.SetLoadsFail(options.AdsNoFill);
     Device.SetPowerSaving(options.LowPower);
+}
+
+void Host::Pump() {
+    Queue.Pump();
+    Push.Pump(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {

@@ -10,6 +10,7 @@
 #include "host/MainThreadQueue.h"
 #include "host/MarketingSdks.h"
 #include "host/Notifications.h"
+#include "host/PushRelay.h"
 #include "host/RemoteSettings.h"
 #include "host/SavedGames.h"
 #include "host/SdlClipboard.h"
@@ -54,8 +55,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    /// Hands back the results that arrived since the last pump, on the calling (main) thread.
-    void Pump() { Queue.Pump(); }
+    /// Hands back the results that arrived since the last pump, on the calling (main) thread, and moves the push
+    /// relay on.
+    void Pump();
     /// Who hears the game going to the background and back (adverts do that); the World routes it to the pause hooks.
     void SetAppPauseHandler(std::function<void(bool paused)> handler) { appPause = std::move(handler); }
 
@@ -71,6 +73,8 @@ public:
     LocalLinks Links;
     LocalDevice Device;
     LocalNotifications Notifications;
+    /// Brings pushed notices into `Notifications` once the game names its push service.
+    PushRelay Push;
     LocalAccount Account;
     LocalSavedGames SavedGames;
     LocalRemoteSettings RemoteSettings;

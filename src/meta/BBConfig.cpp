@@ -4,9 +4,17 @@
 #include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/TextResource.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
+#include "host/Host.h"
+#include "meta/MockPasswords.h"
 #include "model/SkinData.h"
 #include "model/SpecialDealData.h"
+#include "profile/GamePlayer.h"
+#include "social/ChallengePageUI.h"
+#include "social/PopupFriendList.h"
 #include "ui/WidgetLinks.h"
 
 #include <algorithm>
@@ -120,4 +128,62 @@ BBConfig::WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& dea
         skipped.insert(skipped.end(), deal->subDeals.begin(), deal->subDeals.end());
     }
     return kept;
+}
+
+bool BBConfig::HasMockAccount(const std::string& login) const {
+    return std::any_of(
+        MockProfiles.begin(), MockProfiles.end(),
+        [&login](const std::shared_ptr<BBMockProfile>& account) { return account && account->login == login; });
+}
+
+bool BBConfig::LoginMockAccount(const std::string& login, const std::string& password) const {
+    for (const std::shared_ptr<BBMockProfile>& account : MockProfiles) {
+        if (!account || account->login != login || !mockpasswords::Matches(account->password, password)) continue;
+        engine::Assets* assets = engine::Assets::OfCurrentWorld();
+        const std::shared_ptr<engine::TextResource> profile =
+            assets ? assets->Load<engine::TextResource>("settings/" + account->profile) : nullptr;
+        return profile && ApplyMockAccount(profile->Text, login);
+    }
+    return false;
+}
+
+namespace {
+
+void MakeHubProfile(const std::shared_ptr<GamePlayer>& profile) {
+    ChallengePageUI::CurrentView = ChallengePageUI::View::OFFERS;
+    if (const std::shared_ptr<GamePlayer> old = Game::gamePlayer)
+        ui::MPBehaviour<>::ReplaceAssignment(ui::Bindable(old), ui::Bindable(profile));
+    Game::gamePlayer = profile;
+    ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
+    // The account id only: the profile holds the player's name and identity record.
+    engine::Log::Info("accounts", "Signed in to account {}", profile->CloudKitID);
+    PopupFriendList::UpdateOwnData();
+}
+
+} // namespace
+
+bool BBConfig::ApplyMockAccount(const std::string& profileJson, const std::string& login) {
+    std::shared_ptr<GamePlayer> profile;
+    try {
+        profile = GamePlayer::FromJson(profileJson);
+    } catch (const std::exception& error) {
+        engine::Log::Error("accounts", "A prepared profile does not parse: {}", error.what());
+        return false;
+    }
+    if (login == "guest") {
+        engine::World* world = engine::World::TryCurrent();
+        const host::Host* phone = world ? world->Get<host::Host>() : nullptr;
+        profile->CloudKitID = "mock_" + login + "_" + (phone ? phone->Device.DeviceId() : std::string());
+    } else if (!login.empty()) {
+        profile->CloudKitID = "mock_" + login;
+    }
+    profile->IsUniqueName = true;
+    profile->InControl = true;
+    profile->LastAppVersion = "";
+    MakeHubProfile(profile);
+    return true;
+}
+
+void BBConfig::NewMockAccount() {
+    MakeHubProfile(GamePlayer::CreateNew());
 }

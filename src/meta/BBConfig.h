@@ -79,4 +79,14 @@ public:
     /// (found by id in `deals`); such a deal takes its sub-deals with it, those already kept and those still to come.
     std::vector<std::shared_ptr<SpecialDealData>>
     WithoutBanned(const std::vector<std::shared_ptr<SpecialDealData>>& deals) const;
+
+    /// Whether a prepared account has this login.
+    bool HasMockAccount(const std::string& login) const;
+    /// Opens the first prepared account whose login and password both match; false when none does.
+    bool LoginMockAccount(const std::string& login, const std::string& password) const;
+    /// Makes the profile of that JSON the hub's, with the account id of the login ("mock_" + login, the guest's
+    /// also followed by the phone's id; an empty login keeps the stored id). False for JSON that does not parse.
+    static bool ApplyMockAccount(const std::string& profileJson, const std::string& login);
+    /// Makes a new profile the hub's.
+    static void NewMockAccount();
 };

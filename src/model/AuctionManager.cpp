@@ -4,9 +4,12 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "model/AuctionData.h"
 #include "model/AuctionState.h"
 #include "model/AuctionVote.h"
@@ -111,7 +114,15 @@ void AuctionManager::ShowStates(std::vector<std::shared_ptr<AuctionState>> shown
 }
 
 bool AuctionManager::IsVisible() const {
-    return std::abs(GetObject().WorldPosition().x) <= 1.0f;
+    // Laid out on a canvas, the block is on screen once the pager has brought its page over most of the screen's
+    // width, wherever the canvas puts its origin. A block off any canvas stands where its page is centred.
+    const engine::RectTransform* rect = GetComponent<engine::RectTransform>();
+    engine::World* world = engine::World::TryCurrent();
+    const float width = world ? engine::Input::Of(*world).ScreenSize().x : 0.0f;
+    if (!rect || !rect->GetCanvas() || width <= 0.0f) return std::abs(GetObject().WorldPosition().x) <= 1.0f;
+    const engine::Rect shown = rect->ScreenRect();
+    const float overlap = std::min(shown.XMax(), width) - std::max(shown.X, 0.0f);
+    return overlap >= 0.5f * width;
 }
 
 void AuctionManager::ShowLoading(bool shown) {

@@ -25,12 +25,24 @@ constexpr uint16_t DiscoveryPort = 9339;
 constexpr uint16_t PreferredWorkPort = 9400;
 constexpr uint16_t HttpPort = 9337;
 
+/// The machine's clock, or the one the game gives.
+class GameClock : public server::Clock {
+public:
+    explicit GameClock(std::function<int64_t()> given) : given(std::move(given)) {}
+    int64_t UnixMilliseconds() const override { return given ? given() : system.UnixMilliseconds(); }
+
+private:
+    std::function<int64_t()> given;
+    server::SystemClock system;
+};
+
 } // namespace
 
 struct BuiltInServer::Running {
     Running(const Setup& setup, server::ServerSettings settings)
-        : store(setup.stateFile), game(store, std::move(settings), clock, Endpoints(setup.address)),
-          udp(game, setup.address), http(game, setup.address, HttpPort), address(setup.address) {}
+        : store(setup.stateFile), clock(setup.unixMilliseconds),
+          game(store, std::move(settings), clock, Endpoints(setup.address)), udp(game, setup.address),
+          http(game, setup.address, HttpPort), address(setup.address) {}
 
     static server::Endpoints Endpoints(const std::string& address) {
         server::Endpoints endpoints;
@@ -41,7 +53,7 @@ struct BuiltInServer::Running {
     }
 
     server::Store store;
-    server::SystemClock clock;
+    GameClock clock;
     server::Server game;
     server::UdpListener udp;
     server::HttpListener http;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,10 @@ public:
         std::string auctionsJson;
         /// How often a server whose address was taken tries again.
         double retrySeconds = 5;
+        /// Where the server reads the time (milliseconds since 1970, UTC), read from the server's threads; the
+        /// machine's clock when empty. A game on a virtual clock passes its own, so that the challenges' and
+        /// seasons' ends it shows are the ones the server keeps.
+        std::function<int64_t()> unixMilliseconds;
     };
 
     /// Serves at once when it can. When the address's ports are taken (another game on this machine hosts there),

@@ -836,7 +836,11 @@ engine::Routine CloudKit::GetAndroidNotificationToken() {
         co_await engine::NextFrame();
         if (done) break;
     }
-    if (host::Host* again = TheHost()) Game::APNDeviceToken(again->Notifications.Token());
+    if (host::Host* again = TheHost()) {
+        Game::APNDeviceToken(again->Notifications.Token());
+        // The phone's push delivery brings the servers' notices from now on; the challenge page takes them.
+        again->Push.Listen(GameNetwork::PushServiceAddress());
+    }
 }
 
 void CloudKit::OnRemoved() {

@@ -229,6 +229,17 @@ std::string HttpBase(const std::string& settingsBase, const std::string& host) {
 
 } // namespace
 
+std::string GameNetwork::PushServiceAddress() {
+    if (ServerChoice == NoServer) return {};
+    std::string base = HttpBase(Game::settings().HTTPServerHost(), ServerChoice);
+    if (const engine::Ref<GameNetwork> network = Instance();
+        network && Game::isDebugBuild() && network->UseReplacementServer)
+        base = fmt::format("http://{}:9337", network->ReplacementServer);
+    const size_t scheme = base.find("://");
+    const size_t path = base.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return path == std::string::npos ? base : base.substr(0, path);
+}
+
 std::string GameNetwork::GetHTTPServerAddress(const std::string& address, int32_t port) const {
     if (Game::isDebugBuild() && UseReplacementServer)
         return fmt::format("http://{}:9337/app/{}/{}", ReplacementServer, localhost, port + 1);

@@ -119,6 +119,9 @@ public:
     std::string ServerAddress() const;
     /// The URL of an HTTP request meant for `address`:`port`: the HTTP base, the address and port + 1.
     std::string GetHTTPServerAddress(const std::string& address, int32_t port) const;
+    /// Where the phone's push delivery asks for this game's notices: the scheme, host and port of the servers' HTTP
+    /// base ("http://127.0.0.2:9337"); empty when the game stays offline. Works with no network object too.
+    static std::string PushServiceAddress();
 
     State NetworkState() const { return state; }
     size_t MessageCount() const { return Messages.Queued().size(); }

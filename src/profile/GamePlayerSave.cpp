@@ -149,6 +149,8 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
 
 void GamePlayer::StorePrepared(std::string_view text) {
     const std::shared_ptr<GamePlayer> profile = FromJson(text);
+    // A prepared phone is prepared once: started again, it plays on with what the player made of it.
+    if (StoredSettings().HasKey(Key(ProfileKey, profile->CloudKitID))) return;
     profile->StoreLocally(profile->ToJson());
 }
 

@@ -137,7 +137,8 @@ void AnswerAuctions(Exchange& exchange) {
     const wire::AuctionStateRequest request = exchange.Read<wire::AuctionStateRequest>().body;
     Store& store = exchange.Data();
     const int64_t now = exchange.NowSeconds();
-    if (exchange.SenderProven()) {
+    // A poll without votes only reads, which lets it be answered beside the writer.
+    if ((!request.leftVotes.empty() || !request.rightVotes.empty()) && exchange.SenderProven()) {
         CountVotes(store, request.leftVotes, true, exchange.From().ip);
         CountVotes(store, request.rightVotes, false, exchange.From().ip);
     }
@@ -201,7 +202,7 @@ void AnswerBid(Exchange& exchange) {
 } // namespace
 
 void AddAuctions(Router& router) {
-    router.On(wire::Type::AuctionState, AnswerAuctions);
+    router.OnRead(wire::Type::AuctionState, AnswerAuctions);
     router.On(wire::Type::AuctionPurchase, AnswerBid);
 }
 

@@ -101,7 +101,7 @@ void AnswerRecent(Exchange& exchange) {
 
 void AddChat(Router& router) {
     router.On(wire::Type::SendChatMessage, AnswerSend);
-    router.On(wire::Type::RecentMessages, AnswerRecent);
+    router.OnRead(wire::Type::RecentMessages, AnswerRecent);
 }
 
 } // namespace server

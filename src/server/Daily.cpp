@@ -159,7 +159,7 @@ void AnswerDailyRace(Exchange& exchange, const wire::Framed<wire::ChallengeRace>
 }
 
 void AddDaily(Router& router) {
-    router.On(wire::Type::GetDailyChallenge, AnswerBoard);
+    router.OnRead(wire::Type::GetDailyChallenge, AnswerBoard);
 }
 
 } // namespace server

@@ -8,7 +8,7 @@ namespace {
 
 void AnswerDiscovery(Exchange& exchange) {
     exchange.Read<wire::Discovery>();
-    const Endpoints& endpoints = exchange.Owner().Advertised();
+    const Endpoints endpoints = exchange.Owner().CurrentEndpoints();
     wire::DiscoveryResponse reply;
     reply.servers.push_back(wire::WorkServer{0, endpoints.advertisedAddress, endpoints.workPort});
     reply.serverSeconds = uint32_t(exchange.NowSeconds());

@@ -506,7 +506,7 @@ void AnswerFriendChallenges(Exchange& exchange) {
 void AddDuels(Router& router) {
     router.On(wire::Type::ChallengeJoin, AnswerJoin);
     router.On(wire::Type::ChallengeRace, AnswerChallengeRace);
-    router.On(wire::Type::GetFriendChallenges, AnswerFriendChallenges);
+    router.OnRead(wire::Type::GetFriendChallenges, AnswerFriendChallenges);
 }
 
 } // namespace server

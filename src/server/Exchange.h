@@ -21,9 +21,13 @@ struct Address {
 
 /// One request being answered: its bytes, its sender, what the handler reads of it and the datagrams it answers.
 /// Every reply echoes the request's weak id; layouts with a platform byte echo the request's.
+///
+/// A request that may only read is first answered on a reader (`Store::Access::Read`), outside the server's lock:
+/// there the exchange touches none of the server's shared memory (contacts are noted afterwards), and whatever would
+/// change something throws `Store::WriterNeeded`, after which the request is answered again by the writer.
 class Exchange {
 public:
-    Exchange(Server& server, std::span<const uint8_t> datagram, const Address& from, bool overHttp);
+    Exchange(Server& server, Store& store, std::span<const uint8_t> datagram, const Address& from, bool overHttp);
 
     /// Reads the request as `Body`; throws `WireError` for one that does not read.
     template <class Body>
@@ -68,11 +72,18 @@ public:
     /// Notes where the player is reached: their last signed or member request.
     void NoteContact(const std::string& userId);
 
+    /// Whether the exchange runs on a reader, outside the server's lock.
+    bool OnReader() const { return reading; }
+
     std::vector<std::vector<uint8_t>> replies;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes;
+    /// On a reader: the players whose contact the server notes once the answer is made.
+    std::vector<std::string> contacts;
 
 private:
     Server& server;
+    Store& store;
+    bool reading = false;
     std::span<const uint8_t> datagram;
     Address from;
     bool overHttp = false;
@@ -82,15 +93,30 @@ private:
 
 /// Answers one request type; the router calls it inside one store transaction.
 using Handler = void (*)(Exchange& exchange);
+/// Whether a request of a type that sometimes writes is worth trying on a reader first.
+using ReadsOnly = bool (*)(std::span<const uint8_t> datagram);
 
 /// Which handler answers each request type. Each feature adds its types in its own file (`Features.h`).
 class Router {
 public:
     void On(wire::Type type, Handler handler) { handlers[size_t(type)] = handler; }
+    /// A type whose requests mostly only read: they are tried on a reader first, those that `reads` picks when
+    /// given. The handler needs no other care: a write on the reader sends the request on to the writer.
+    void OnRead(wire::Type type, Handler handler, ReadsOnly reads = nullptr) {
+        handlers[size_t(type)] = handler;
+        readers[size_t(type)] = true;
+        readFilters[size_t(type)] = reads;
+    }
     Handler Find(uint8_t type) const { return handlers[type]; }
+    bool TryOnReader(std::span<const uint8_t> datagram) const {
+        const uint8_t type = datagram[0];
+        return readers[type] && (!readFilters[type] || readFilters[type](datagram));
+    }
 
 private:
     Handler handlers[256] = {};
+    bool readers[256] = {};
+    ReadsOnly readFilters[256] = {};
 };
 
 } // namespace server

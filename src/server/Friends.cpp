@@ -140,7 +140,7 @@ void AnswerFriendAction(Exchange& exchange, const wire::Framed<wire::FriendDataU
 }
 
 void AddFriends(Router& router) {
-    router.On(wire::Type::GetFriends, AnswerFriends);
+    router.OnRead(wire::Type::GetFriends, AnswerFriends);
 }
 
 } // namespace server

@@ -71,7 +71,7 @@ void StoreOwnData(Exchange& exchange, const wire::Framed<wire::FriendDataUpdate>
         return Refuse(exchange, "another token for a confirmed player");
     // The game registers over HTTP; a forged UDP source must not fill the store with players.
     if (!known && !exchange.SenderProven()) return Refuse(exchange, "a registration from an unproven address");
-    if (!known && !exchange.Owner().Limits().AdmitRegistration(exchange.From().ip, exchange.NowSeconds()))
+    if (!known && !exchange.Owner().AdmitRegistration(exchange.From().ip))
         return Refuse(exchange, "too many registrations from one address");
     User user = known.value_or(User{});
     user.id = upload.ownId;
@@ -108,8 +108,13 @@ bool IsSafeId(std::string_view id) {
     return id != "." && id != "..";
 }
 
+/// A look-up of another player only reads; the action byte follows the header and its platform byte.
+bool IsLookUp(std::span<const uint8_t> datagram) {
+    return datagram.size() > wire::HeaderBytes + 1 && datagram[wire::HeaderBytes + 1] == wire::FriendDataUpdate::LookUp;
+}
+
 void AddIdentity(Router& router) {
-    router.On(wire::Type::FriendDataUpdate, AnswerFriendMessage);
+    router.OnRead(wire::Type::FriendDataUpdate, AnswerFriendMessage, IsLookUp);
 }
 
 } // namespace server

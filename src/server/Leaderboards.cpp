@@ -84,8 +84,8 @@ void AnswerSpecial(Exchange& exchange) {
 } // namespace
 
 void AddLeaderboards(Router& router) {
-    router.On(wire::Type::GetLeaderboardNew, AnswerGlobal);
-    router.On(wire::Type::GetLeaderboardSpecial, AnswerSpecial);
+    router.OnRead(wire::Type::GetLeaderboardNew, AnswerGlobal);
+    router.OnRead(wire::Type::GetLeaderboardSpecial, AnswerSpecial);
 }
 
 } // namespace server

@@ -88,7 +88,7 @@ void AnswerLeagueRaces(Exchange& exchange) {
 
 void AddLeagueRaces(Router& router) {
     router.On(wire::Type::LeagueRace, StoreLeagueRace);
-    router.On(wire::Type::GetLeagueRaces, AnswerLeagueRaces);
+    router.OnRead(wire::Type::GetLeagueRaces, AnswerLeagueRaces);
 }
 
 } // namespace server

@@ -46,7 +46,7 @@ void AnswerRacePairs(Exchange& exchange) {
 
 void AddRacePairs(Router& router) {
     router.On(wire::Type::RacePair, StoreRacePair);
-    router.On(wire::Type::GetRacePairs, AnswerRacePairs);
+    router.OnRead(wire::Type::GetRacePairs, AnswerRacePairs);
 }
 
 } // namespace server

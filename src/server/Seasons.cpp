@@ -17,7 +17,9 @@ constexpr int64_t DaySeconds = 24 * 3600;
 void AnswerSeason(Exchange& exchange) {
     const wire::SeasonInfo report = exchange.Read<wire::SeasonInfo>().body;
     const Season season = RunningSeason(exchange.Data(), exchange.Settings().seasonSeconds, exchange.NowSeconds());
-    if (IsSafeId(report.userId) && exchange.SignedBy(report.userId))
+    // Most reports repeat what the player reported last: those change nothing.
+    if (IsSafeId(report.userId) && exchange.SignedBy(report.userId) &&
+        exchange.Data().SeasonTrophies(report.userId, season.id) != report.trophies)
         exchange.Data().ReportSeasonTrophies(report.userId, season.id, report.trophies, exchange.NowSeconds());
     wire::SeasonInfo reply;
     reply.seasonId = season.id;
@@ -44,7 +46,7 @@ Season RunningSeason(Store& store, int64_t seasonSeconds, int64_t nowSeconds) {
 }
 
 void AddSeasons(Router& router) {
-    router.On(wire::Type::SeasonInfo, AnswerSeason);
+    router.OnRead(wire::Type::SeasonInfo, AnswerSeason);
 }
 
 } // namespace server

@@ -13,9 +13,6 @@ namespace server {
 
 namespace {
 
-/// How long a signed request lets its address see the player's own lists.
-constexpr int64_t SpeakerSeconds = 3600;
-
 std::string Key(const std::string& ip, std::span<const uint8_t> datagram) {
     std::string key = ip;
     key.push_back('\0');
@@ -57,43 +54,142 @@ std::optional<uint16_t> PathPort(std::string_view path) {
 } // namespace
 
 Server::Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints)
-    : store(store), settings(std::move(settings)), clock(clock), endpoints(std::move(endpoints)) {
+    : store(store), settings(std::move(settings)), clock(clock), endpoints(std::move(endpoints)),
+      readersOpen(store.Shareable()) {
     AddAllFeatures(router);
     for (const auto& [ip, until] : store.ProvenSenders(clock.UnixSeconds()))
         limits.RestoreProof(ip, until);
     nextPartSet = int32_t(std::random_device{}() & 0x3fffffff) + 1;
+    if (readersOpen) {
+        store.CheckpointElsewhere();
+        checkpointer = std::thread([this] { Checkpoints(); });
+    }
+}
+
+Server::~Server() {
+    {
+        const std::lock_guard lock(checkpointGuard);
+        stopping = true;
+    }
+    checkpointWake.notify_all();
+    if (checkpointer.joinable()) checkpointer.join();
+}
+
+void Server::Checkpoints() {
+    std::unique_ptr<Store> mover;
+    try {
+        mover = std::make_unique<Store>(store.File(), Store::Access::Read);
+    } catch (const std::exception& error) {
+        Log(LogLevel::Error, std::string("no connection for checkpoints; the writer makes them: ") + error.what());
+        const std::lock_guard lock(writing);
+        store.CheckpointElsewhere(false);
+        return;
+    }
+    std::unique_lock lock(checkpointGuard);
+    while (!stopping) {
+        checkpointWake.wait_for(lock, std::chrono::milliseconds(CheckpointMilliseconds));
+        if (stopping) break;
+        lock.unlock();
+        mover->Checkpoint();
+        lock.lock();
+    }
 }
 
 void Server::SetWorkPort(uint16_t port) {
-    const std::lock_guard lock(answering);
+    const std::lock_guard lock(bookkeeping);
     endpoints.workPort = port;
 }
 
 Endpoints Server::CurrentEndpoints() const {
-    const std::lock_guard lock(answering);
+    const std::lock_guard lock(bookkeeping);
     return endpoints;
 }
 
-// Kept in the store, so that a game whose results and chat lines come unsigned is still known after a restart.
-void Server::NoteSpeaksFor(const std::string& userId, const std::string& ip) {
-    store.NoteSpeaker(userId, ip, clock.UnixSeconds() + SpeakerSeconds);
+bool Server::SenderIsProven(const std::string& ip) {
+    const std::lock_guard lock(bookkeeping);
+    return limits.IsProven(ip, clock.UnixSeconds());
 }
 
-bool Server::SpeaksFor(const std::string& userId, const std::string& ip) const {
-    return store.IsSpeaker(userId, ip, clock.UnixSeconds());
+bool Server::AdmitRegistration(const std::string& ip) {
+    const std::lock_guard lock(bookkeeping);
+    return limits.AdmitRegistration(ip, clock.UnixSeconds());
+}
+
+std::unique_ptr<Store> Server::TakeReader() {
+    const std::lock_guard lock(readersGuard);
+    if (!readersOpen) return nullptr;
+    if (!idleReaders.empty()) {
+        std::unique_ptr<Store> reader = std::move(idleReaders.back());
+        idleReaders.pop_back();
+        return reader;
+    }
+    try {
+        return std::make_unique<Store>(store.File(), Store::Access::Read);
+    } catch (const std::exception& error) {
+        readersOpen = false;
+        Log(LogLevel::Error,
+            std::string("no reader beside the store; every answer waits for the writer: ") + error.what());
+        return nullptr;
+    }
+}
+
+void Server::GiveBackReader(std::unique_ptr<Store> reader) {
+    const std::lock_guard lock(readersGuard);
+    idleReaders.push_back(std::move(reader));
+}
+
+std::optional<Server::ReadAnswer> Server::AnswerOnReader(std::span<const uint8_t> datagram, const Address& from,
+                                                         bool overHttp) {
+    std::unique_ptr<Store> reader = TakeReader();
+    if (!reader) return std::nullopt;
+    std::optional<ReadAnswer> answer;
+    Exchange exchange(*this, *reader, datagram, from, overHttp);
+    try {
+        reader->Begin();
+        router.Find(datagram[0])(exchange);
+        reader->Commit();
+        answer = ReadAnswer{std::move(exchange.replies), std::move(exchange.pushes), std::move(exchange.contacts)};
+    } catch (const Store::WriterNeeded&) {
+        reader->Rollback();
+    } catch (const WireError& error) {
+        reader->Rollback();
+        Log(LogLevel::Debug, std::string("a request that does not read as its layout (") +
+                                 wire::TypeName(wire::Type(datagram[0])) + "): " + error.what());
+        answer = ReadAnswer{};
+    } catch (const std::exception&) {
+        // A reader that failed for another reason leaves the request to the writer, which reports what it meets.
+        reader->Rollback();
+    }
+    GiveBackReader(std::move(reader));
+    return answer;
+}
+
+std::vector<std::vector<uint8_t>> Server::TakeReadAnswer(ReadAnswer answer, const Address& from, bool overHttp) {
+    for (const std::string& userId : answer.contacts)
+        NoteContactLocked(userId, from, overHttp);
+    DeliverLocked(std::move(answer.pushes));
+    return std::move(answer.replies);
+}
+
+std::optional<std::vector<std::vector<uint8_t>>> Server::KeptAnswer(std::span<const uint8_t> datagram,
+                                                                    const Address& from) {
+    ForgetOldReplies(clock.UnixMilliseconds());
+    const auto kept = keptReplies.find(Key(from.ip, datagram));
+    if (kept == keptReplies.end()) return std::nullopt;
+    return kept->second.replies;
 }
 
 std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> datagram, const Address& from) {
     std::vector<std::vector<uint8_t>> replies;
     std::vector<std::vector<uint8_t>> answers;
-    int32_t firstPartSet = 0;
+    std::optional<std::vector<uint8_t>> joined;
+    std::span<const uint8_t> request = datagram;
+    bool onReader = false;
+    bool toWriter = false;
     {
-        const std::lock_guard lock(answering);
-        const int64_t nowMs = clock.UnixMilliseconds();
+        const std::lock_guard lock(bookkeeping);
         if (datagram.size() < wire::HeaderBytes) return {};
-        if (!limits.Admit(from.ip, double(nowMs) / 1000)) return {};
-        std::span<const uint8_t> request = datagram;
-        std::optional<std::vector<uint8_t>> joined;
+        if (!limits.Admit(from.ip, double(clock.UnixMilliseconds()) / 1000)) return {};
         if (datagram[0] == uint8_t(wire::Type::SplitMessage)) {
             joined = JoinPart(datagram, from, replies);
             // A joined request too short for a header, or itself a part, is no request.
@@ -101,12 +197,32 @@ std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> da
                 return replies;
             request = *joined;
         }
-        answers = Answer(request, from, false);
-        if (!limits.ReplyFits(from.ip, nowMs / 1000, request.size(), TotalBytes(answers))) {
+        if (!router.TryOnReader(request))
+            toWriter = true;
+        else if (auto kept = KeptAnswer(request, from))
+            // A resend of a request that the writer answered gets that answer; anything else is read beside it.
+            answers = std::move(*kept);
+        else
+            onReader = true;
+    }
+    if (onReader) {
+        if (std::optional<ReadAnswer> read = AnswerOnReader(request, from, false)) {
+            const std::lock_guard lock(bookkeeping);
+            answers = TakeReadAnswer(std::move(*read), from, false);
+        } else {
+            toWriter = true;
+        }
+    }
+    if (toWriter) answers = Answer(request, from, false);
+    int32_t firstPartSet = 0;
+    {
+        // Whether the answer may go to an unproven sender. The part sets' identifiers are taken here; the cutting
+        // is left for after the lock.
+        const std::lock_guard lock(bookkeeping);
+        if (!limits.ReplyFits(from.ip, clock.UnixSeconds(), request.size(), TotalBytes(answers))) {
             Log(LogLevel::Debug, "an unproven sender's answer is larger than its request allows; dropped");
             return replies;
         }
-        // The part sets' identifiers are taken here; the cutting is left for after the lock.
         firstPartSet = nextPartSet;
         for (const auto& answer : answers)
             if (answer.size() > wire::MaxDatagram) ++nextPartSet;
@@ -118,33 +234,71 @@ std::vector<std::vector<uint8_t>> Server::OnDatagram(std::span<const uint8_t> da
 
 std::optional<std::vector<uint8_t>> Server::OnHttp(std::string_view path, std::span<const uint8_t> body,
                                                    const std::string& ip) {
-    const std::lock_guard lock(answering);
-    const std::optional<uint16_t> port = PathPort(path);
-    if (!port || (*port != endpoints.discoveryPort + 1 && *port != endpoints.workPort + 1)) return std::nullopt;
-    const int64_t now = clock.UnixSeconds();
-    // The TCP handshake answered from this address: it is no forged source. The proof is kept on disk too, at most
-    // about twice a proof's length per address, so a restarted server still takes what the address sends.
-    const bool renew = limits.ProvenUntil(ip) < now + limits.proofSeconds / 2;
-    limits.NoteProven(ip, now);
-    if (renew) store.KeepProvenSender(ip, limits.ProvenUntil(ip));
-    if (!limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000)) return wire::WriteHttpReplies({});
-    if (body.size() < wire::HeaderBytes) return wire::WriteHttpReplies({});
-    std::vector<std::vector<uint8_t>> replies = Answer(body, Address{ip, 0}, true);
-    // Lines pushed to a player who is reached over HTTP ride along with the next answer to their address.
-    if (const auto pending = pendingOverHttp.find(ip); pending != pendingOverHttp.end()) {
-        for (auto& datagram : pending->second)
-            replies.push_back(std::move(datagram));
-        pendingOverHttp.erase(pending);
+    const Address from{ip, 0};
+    std::vector<std::vector<uint8_t>> replies;
+    bool admitted = false;
+    bool onReader = false;
+    int64_t keepProofUntil = 0;
+    {
+        const std::lock_guard lock(bookkeeping);
+        const std::optional<uint16_t> port = PathPort(path);
+        if (!port || (*port != endpoints.discoveryPort + 1 && *port != endpoints.workPort + 1)) return std::nullopt;
+        const int64_t now = clock.UnixSeconds();
+        // The TCP handshake answered from this address: it is no forged source. The proof is kept on disk too, at
+        // most about twice a proof's length per address, so a restarted server still takes what the address sends.
+        const bool renew = limits.ProvenUntil(ip) < now + limits.proofSeconds / 2;
+        limits.NoteProven(ip, now);
+        if (renew) keepProofUntil = limits.ProvenUntil(ip);
+        admitted = limits.Admit(ip, double(clock.UnixMilliseconds()) / 1000) && body.size() >= wire::HeaderBytes;
+        if (admitted && router.TryOnReader(body)) {
+            if (auto kept = KeptAnswer(body, from))
+                replies = std::move(*kept);
+            else
+                onReader = true;
+        }
+    }
+    if (keepProofUntil > 0) {
+        const std::lock_guard lock(writing);
+        store.KeepProvenSender(ip, keepProofUntil);
+    }
+    if (!admitted) return wire::WriteHttpReplies({});
+    bool toWriter = !router.TryOnReader(body);
+    if (onReader) {
+        if (std::optional<ReadAnswer> read = AnswerOnReader(body, from, true)) {
+            const std::lock_guard lock(bookkeeping);
+            replies = TakeReadAnswer(std::move(*read), from, true);
+        } else {
+            toWriter = true;
+        }
+    }
+    if (toWriter) replies = Answer(body, from, true);
+    {
+        const std::lock_guard lock(bookkeeping);
+        AddPendingOverHttp(ip, replies);
     }
     return wire::WriteHttpReplies(replies);
 }
 
+// Lines pushed to a player who is reached over HTTP ride along with the next answer to their address.
+void Server::AddPendingOverHttp(const std::string& ip, std::vector<std::vector<uint8_t>>& replies) {
+    const auto pending = pendingOverHttp.find(ip);
+    if (pending == pendingOverHttp.end()) return;
+    for (auto& datagram : pending->second)
+        replies.push_back(std::move(datagram));
+    pendingOverHttp.erase(pending);
+}
+
 void Server::NoteContact(const std::string& userId, const Address& from, bool overHttp) {
+    const std::lock_guard lock(bookkeeping);
+    NoteContactLocked(userId, from, overHttp);
+}
+
+void Server::NoteContactLocked(const std::string& userId, const Address& from, bool overHttp) {
     if (contacts.size() >= MaxContacts && !contacts.contains(userId)) contacts.clear();
     contacts[userId] = Contact{from, overHttp};
 }
 
-void Server::Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes) {
+void Server::DeliverLocked(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes) {
     for (auto& [userId, datagram] : pushes) {
         const auto contact = contacts.find(userId);
         if (contact == contacts.end()) continue;
@@ -162,7 +316,7 @@ void Server::Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> p
 std::vector<std::pair<Address, std::vector<uint8_t>>> Server::TakeOutgoing() {
     // Asked after every datagram: most have nothing for others, and need not wait for the lock to learn it.
     if (!hasOutgoing.load()) return {};
-    const std::lock_guard lock(answering);
+    const std::lock_guard lock(bookkeeping);
     hasOutgoing = false;
     return std::exchange(outgoing, {});
 }
@@ -190,7 +344,7 @@ std::string JsonText(std::string_view text) {
 } // namespace
 
 std::string Server::TakePushes(const std::string& pushToken) {
-    const std::lock_guard lock(answering);
+    const std::lock_guard lock(writing);
     if (pushToken.empty() || pushToken.size() > 256) return "[]";
     std::vector<std::string> notices;
     try {
@@ -289,15 +443,21 @@ void Server::PruneStore() {
 
 std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagram, const Address& from,
                                                  bool overHttp) {
-    const int64_t nowMs = clock.UnixMilliseconds();
-    ForgetOldReplies(nowMs);
+    // The writer's lock spans the look for a kept answer and the keeping of the new one: a resend that arrives
+    // while its request is being answered waits, and then finds the answer.
+    const std::lock_guard write(writing);
     PruneStore();
     // A resent request (same sender, same bytes, weak id included) gets the first answer again and changes nothing.
     const std::string key = Key(from.ip, datagram);
-    if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;
+    {
+        const std::lock_guard lock(bookkeeping);
+        ForgetOldReplies(clock.UnixMilliseconds());
+        if (const auto kept = keptReplies.find(key); kept != keptReplies.end()) return kept->second.replies;
+    }
     std::vector<std::vector<uint8_t>> replies = Dispatch(datagram, from, overHttp);
     if (!replies.empty() && !OnlyReads(datagram[0])) {
-        const int64_t expires = nowMs + KeptReplyMilliseconds;
+        const std::lock_guard lock(bookkeeping);
+        const int64_t expires = clock.UnixMilliseconds() + KeptReplyMilliseconds;
         keptBytes += key.size() + TotalBytes(replies);
         keptReplies[key] = KeptReply{replies, expires};
         keptOrder.emplace_back(expires, key);
@@ -312,12 +472,13 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         Log(LogLevel::Debug, "a datagram of a type the server does not answer: " + std::to_string(datagram[0]));
         return {};
     }
-    Exchange exchange(*this, datagram, from, overHttp);
+    Exchange exchange(*this, store, datagram, from, overHttp);
     try {
         store.Begin();
         handler(exchange);
         store.Commit();
-        Deliver(std::move(exchange.pushes));
+        const std::lock_guard lock(bookkeeping);
+        DeliverLocked(std::move(exchange.pushes));
     } catch (const WireError& error) {
         store.Rollback();
         Log(LogLevel::Debug, std::string("a request that does not read as its layout (") +

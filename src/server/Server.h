@@ -8,12 +8,16 @@
 #include "server/Store.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +31,9 @@ struct Endpoints {
 };
 
 /// The game server's protocol, apart from sockets: a datagram or an HTTP body in, the datagrams to send back out.
-/// Safe to call from several threads; requests are answered one at a time, each inside one store transaction, so an
-/// answer leaves only once what it acknowledges is stored.
+/// Safe to call from several threads; requests that change something are answered one at a time, each inside one
+/// store transaction, so an answer leaves only once what it acknowledges is stored. Requests that only read are
+/// answered at the same time, each on a reader of its own that sees the last committed state.
 class Server {
 public:
     /// How long an answer is kept for a repeated request (the game resends every 2 s).
@@ -46,6 +51,9 @@ public:
     static constexpr int64_t PruneEverySeconds = 3600;
 
     Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
     /// One datagram received over UDP: split parts are acknowledged and joined, replies above 512 bytes cut into
     /// parts. A sender over its rate, or an unproven one whose answer would be much larger than its request, gets
@@ -60,13 +68,15 @@ public:
     /// The work port when the preferred one was taken.
     void SetWorkPort(uint16_t port);
     Endpoints CurrentEndpoints() const;
-    /// The same, for answers (which already hold the server's lock).
-    const Endpoints& Advertised() const { return endpoints; }
 
     Store& Data() { return store; }
     const ServerSettings& Settings() const { return settings; }
     const Clock& Time() const { return clock; }
+    /// The sender limits, to be set before the server answers; while it answers, through the two calls below.
     SenderLimits& Limits() { return limits; }
+    bool SenderIsProven(const std::string& ip);
+    /// Counts a new player registered from the address; false once it registered its share.
+    bool AdmitRegistration(const std::string& ip);
 
     /// Datagrams for players other than the senders (chat lines), with where to send them; taken by the UDP
     /// listener after each datagram it answered. Players last heard over HTTP get theirs with their next answer.
@@ -76,12 +86,22 @@ public:
     std::string TakePushes(const std::string& pushToken);
     void NoteContact(const std::string& userId, const Address& from, bool overHttp);
 
-    /// Lets a player's address see what only they may see, for a while (see `Exchange::SpokeFor`). Called while a
-    /// request is being answered, inside its store transaction.
-    void NoteSpeaksFor(const std::string& userId, const std::string& ip);
-    bool SpeaksFor(const std::string& userId, const std::string& ip) const;
-
 private:
+    /// What a reader answered, with what the server notes of it under its lock.
+    struct ReadAnswer {
+        std::vector<std::vector<uint8_t>> replies;
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes;
+        std::vector<std::string> contacts;
+    };
+    /// Answers a request on a reader, outside the lock; nothing when it needs the writer after all.
+    std::optional<ReadAnswer> AnswerOnReader(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
+    std::vector<std::vector<uint8_t>> TakeReadAnswer(ReadAnswer answer, const Address& from, bool overHttp);
+    /// The answer kept for this very request, when it is a resend.
+    std::optional<std::vector<std::vector<uint8_t>>> KeptAnswer(std::span<const uint8_t> datagram, const Address& from);
+    void AddPendingOverHttp(const std::string& ip, std::vector<std::vector<uint8_t>>& replies);
+    std::unique_ptr<Store> TakeReader();
+    void GiveBackReader(std::unique_ptr<Store> reader);
+
     std::vector<std::vector<uint8_t>> Answer(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::vector<std::vector<uint8_t>> Dispatch(std::span<const uint8_t> datagram, const Address& from, bool overHttp);
     std::optional<std::vector<uint8_t>> JoinPart(std::span<const uint8_t> datagram, const Address& from,
@@ -109,7 +129,11 @@ private:
     Endpoints endpoints;
     Router router;
     SenderLimits limits;
-    mutable std::mutex answering;
+    /// Two locks, taken in this order when both are: `writing` around everything the store's writer does, and
+    /// `bookkeeping`, briefly, around the memory every answer shares (limits, kept answers, parts, contacts,
+    /// datagrams for others). Readers take only the second.
+    std::mutex writing;
+    mutable std::mutex bookkeeping;
     std::unordered_map<std::string, KeptReply> keptReplies;
     std::deque<std::pair<int64_t, std::string>> keptOrder;
     size_t keptBytes = 0;
@@ -124,10 +148,23 @@ private:
     std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing;
     std::atomic<bool> hasOutgoing{false};
     std::unordered_map<std::string, std::deque<std::vector<uint8_t>>> pendingOverHttp;
+    /// Moves the write-ahead log into the state file every `CheckpointMilliseconds` on a connection and thread of its
+    /// own, so that the writer never waits for the disk; only for a store on a file.
+    static constexpr int CheckpointMilliseconds = 250;
+    void Checkpoints();
+    std::mutex checkpointGuard;
+    std::condition_variable checkpointWake;
+    bool stopping = false;
+    std::thread checkpointer;
+    /// Readers beside the store, as many as requests were read at once; none for a store kept in memory.
+    std::mutex readersGuard;
+    bool readersOpen = false;
+    std::vector<std::unique_ptr<Store>> idleReaders;
     static constexpr size_t MaxContacts = 100'000;
     static constexpr size_t MaxPendingPerAddress = 64;
     static constexpr size_t MaxOutgoing = 4096;
-    void Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes);
+    void DeliverLocked(std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes);
+    void NoteContactLocked(const std::string& userId, const Address& from, bool overHttp);
 };
 
 } // namespace server

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace server {
 
@@ -15,6 +18,7 @@ public:
     Statement(sqlite3* db, const char* sql) : db(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("the store cannot prepare a statement: ") + sqlite3_errmsg(db));
+        writes = sqlite3_stmt_readonly(statement) == 0;
     }
     ~Statement() { sqlite3_finalize(statement); }
 
@@ -75,13 +79,44 @@ public:
                      : std::vector<uint8_t>();
     }
 
+    bool Writes() const { return writes; }
+
+    /// Every row, each read by `row` (called with the statement standing on it).
+    template <class Read>
+    auto Rows(Read row) -> std::vector<std::invoke_result_t<Read, const Statement&>> {
+        std::vector<std::invoke_result_t<Read, const Statement&>> rows;
+        while (Step())
+            rows.push_back(row(std::as_const(*this)));
+        return rows;
+    }
+    /// The first row read by `row`, or nothing; the statement is reset after it, so that it holds no read open.
+    template <class Read>
+    auto First(Read row) -> std::optional<std::invoke_result_t<Read, const Statement&>> {
+        std::optional<std::invoke_result_t<Read, const Statement&>> first;
+        if (Step()) first = row(std::as_const(*this));
+        Reset();
+        return first;
+    }
+    /// Whether there is a row at all.
+    bool Exists() {
+        const bool found = Step();
+        Reset();
+        return found;
+    }
+
 private:
     sqlite3* db;
     sqlite3_stmt* statement = nullptr;
     int next = 1;
+    bool writes = false;
 };
 
 namespace {
+
+/// Readers of a row's first column, for the many statements that select one value.
+constexpr auto TextOf = [](const auto& row) { return row.Text(0); };
+constexpr auto BlobOf = [](const auto& row) { return row.Blob(0); };
+constexpr auto IntOf = [](const auto& row) { return row.Int(0); };
 
 constexpr const char* SchemaV1 = R"SQL(
 CREATE TABLE users (
@@ -163,6 +198,35 @@ constexpr const char* UserColumns =
     "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed, "
     "debug";
 
+/// A user read from the columns of `UserColumns`.
+template <class Row>
+User UserFrom(const Row& row) {
+    User user;
+    user.id = row.Text(0);
+    user.token = row.Text(1);
+    user.tokenConfirmed = row.Int(2) != 0;
+    user.name = row.Text(3);
+    user.reservedName = row.Text(4);
+    user.plate = row.Text(5);
+    user.trophies = int32_t(row.Int(6));
+    user.car = uint16_t(row.Int(7));
+    user.level = uint16_t(row.Int(8));
+    user.appearance = row.Text(9);
+    user.country = row.Text(10);
+    user.huntWeek = uint32_t(row.Int(11));
+    user.huntScore = int32_t(row.Int(12));
+    user.activeSeconds = row.Int(13);
+    user.language = uint8_t(row.Int(14));
+    user.notifications = uint8_t(row.Int(15));
+    user.notificationToken = row.Text(16);
+    user.version = row.Text(17);
+    user.gemValue = int32_t(row.Int(18));
+    user.flagged = row.Int(19) != 0;
+    user.friendsChanged = row.Int(20) != 0;
+    user.debug = row.Int(21) != 0;
+    return user;
+}
+
 constexpr const char* ChallengeColumns = "id, kind, pool, start, end, car_count, team_side, paired_into";
 constexpr const char* PlaceColumns = "challenge_id, slot, side, user_id, name, plate, car, appearance, result, "
                                      "replay_time, replay, joined, end_noticed, owned_cars";
@@ -188,14 +252,21 @@ constexpr const char* DailyColumns =
 
 } // namespace
 
-Store::Store(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+Store::Store(const std::filesystem::path& file, Access access) : file(file), access(access) {
+    const int mode = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(file.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error("cannot open the server's state " + file.string() + ": " + reason);
     }
     sqlite3_busy_timeout(db, 5000);
+    if (access == Access::Read) {
+        // The writer chose the log mode and the schema; a reader only maps the file and keeps pages at hand.
+        Execute("PRAGMA mmap_size=268435456");
+        Execute("PRAGMA cache_size=-8192");
+        Execute("PRAGMA query_only=ON");
+        return;
+    }
     // The write-ahead log keeps every committed answer through a killed process; a power cut may lose the last
     // few, which the game resends.
     Execute("PRAGMA journal_mode=WAL");
@@ -226,17 +297,25 @@ void Store::Execute(const char* sql) {
 
 Store::Statement& Store::Prepare(const char* sql) {
     // Nearly every caller passes the same literal each time: its address finds it without reading the text.
+    Statement* found = nullptr;
     for (auto& [text, statement] : statements)
-        if (text == sql) return statement->Reset();
-    for (auto& [text, statement] : statements)
-        if (std::strcmp(text, sql) == 0) return statement->Reset();
-    statements.emplace_back(sql, std::make_unique<Statement>(db, sql));
-    return *statements.back().second;
+        if (text == sql) {
+            found = statement.get();
+            break;
+        }
+    if (!found)
+        for (auto& [text, statement] : statements)
+            if (std::strcmp(text, sql) == 0) {
+                found = statement.get();
+                break;
+            }
+    if (!found) found = statements.emplace_back(sql, std::make_unique<Statement>(db, sql)).second.get();
+    if (access == Access::Read && found->Writes()) throw WriterNeeded();
+    return found->Reset();
 }
 
 int Store::ReadSchemaVersion() {
-    Statement& read = Prepare("PRAGMA user_version");
-    return read.Step() ? int(read.Int(0)) : 0;
+    return int(Prepare("PRAGMA user_version").First(IntOf).value_or(0));
 }
 
 void Store::Migrate() {
@@ -275,7 +354,24 @@ void Store::IndexNamedPlayers() {
         "WHERE reserved_name IS NOT NULL");
 }
 
+bool Store::Checkpoint() {
+    int logged = 0;
+    int moved = 0;
+    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    return result == SQLITE_OK && logged == moved;
+}
+
+void Store::CheckpointElsewhere(bool elsewhere) {
+    Execute(elsewhere ? "PRAGMA wal_autocheckpoint=0" : "PRAGMA wal_autocheckpoint=256");
+}
+
 void Store::Begin() {
+    if (access == Access::Read) {
+        Execute("BEGIN");
+        // A deferred transaction takes its snapshot at its first read: taken now, every answer's reads agree.
+        Prepare("SELECT 1 FROM sqlite_schema LIMIT 1").Run();
+        return;
+    }
     Execute("BEGIN IMMEDIATE");
 }
 void Store::Commit() {
@@ -291,42 +387,14 @@ void Store::KeepProvenSender(const std::string& ip, int64_t untilSeconds) {
 
 std::vector<std::pair<std::string, int64_t>> Store::ProvenSenders(int64_t nowSeconds) {
     Prepare("DELETE FROM proven_senders WHERE until < ?").Bind(nowSeconds).Run();
-    std::vector<std::pair<std::string, int64_t>> senders;
-    Statement& read = Prepare("SELECT ip, until FROM proven_senders");
-    while (read.Step())
-        senders.emplace_back(read.Text(0), read.Int(1));
-    return senders;
+    return Prepare("SELECT ip, until FROM proven_senders").Rows([](const Statement& row) {
+        return std::pair(row.Text(0), row.Int(1));
+    });
 }
 
 std::optional<User> Store::FindUser(const std::string& id) {
     static const std::string sql = std::string("SELECT ") + UserColumns + " FROM users WHERE id = ?";
-    Statement& read = Prepare(sql.c_str()).Bind(id);
-    if (!read.Step()) return std::nullopt;
-    User user;
-    user.id = read.Text(0);
-    user.token = read.Text(1);
-    user.tokenConfirmed = read.Int(2) != 0;
-    user.name = read.Text(3);
-    user.reservedName = read.Text(4);
-    user.plate = read.Text(5);
-    user.trophies = int32_t(read.Int(6));
-    user.car = uint16_t(read.Int(7));
-    user.level = uint16_t(read.Int(8));
-    user.appearance = read.Text(9);
-    user.country = read.Text(10);
-    user.huntWeek = uint32_t(read.Int(11));
-    user.huntScore = int32_t(read.Int(12));
-    user.activeSeconds = read.Int(13);
-    user.language = uint8_t(read.Int(14));
-    user.notifications = uint8_t(read.Int(15));
-    user.notificationToken = read.Text(16);
-    user.version = read.Text(17);
-    user.gemValue = int32_t(read.Int(18));
-    user.flagged = read.Int(19) != 0;
-    user.friendsChanged = read.Int(20) != 0;
-    user.debug = read.Int(21) != 0;
-    read.Reset();
-    return user;
+    return Prepare(sql.c_str()).Bind(id).First([](const Statement& row) { return UserFrom(row); });
 }
 
 void Store::SaveUser(const User& user) {
@@ -360,33 +428,23 @@ void Store::SaveUser(const User& user) {
 }
 
 std::string Store::NameHolder(const std::string& name) {
-    Statement& read = Prepare("SELECT id FROM users WHERE reserved_name = ?").Bind(name);
-    std::string holder = read.Step() ? read.Text(0) : std::string();
-    read.Reset();
-    return holder;
+    return Prepare("SELECT id FROM users WHERE reserved_name = ?").Bind(name).First(TextOf).value_or("");
 }
 
 std::vector<std::string> Store::Friends(const std::string& userId) {
     Statement& read = Prepare("SELECT friend_id FROM friendships WHERE user_id = ? ORDER BY since, friend_id");
     read.Bind(userId);
-    std::vector<std::string> friends;
-    while (read.Step())
-        friends.push_back(read.Text(0));
-    return friends;
+    return read.Rows(TextOf);
 }
 
 int Store::FriendCount(const std::string& userId) {
     Statement& read = Prepare("SELECT COUNT(*) FROM friendships WHERE user_id = ?").Bind(userId);
-    const int count = read.Step() ? int(read.Int(0)) : 0;
-    read.Reset();
-    return count;
+    return int(read.First(IntOf).value_or(0));
 }
 
 bool Store::AreFriends(const std::string& one, const std::string& other) {
     Statement& read = Prepare("SELECT 1 FROM friendships WHERE user_id = ? AND friend_id = ?").Bind(one).Bind(other);
-    const bool found = read.Step();
-    read.Reset();
-    return found;
+    return read.Exists();
 }
 
 void Store::AddFriendship(const std::string& one, const std::string& other, int64_t nowSeconds) {
@@ -417,10 +475,7 @@ void Store::AddNotification(const std::string& userId, const std::string& text, 
 
 std::vector<std::string> Store::Notifications(const std::string& userId) {
     Statement& read = Prepare("SELECT text FROM notifications WHERE user_id = ? ORDER BY rowid").Bind(userId);
-    std::vector<std::string> texts;
-    while (read.Step())
-        texts.push_back(read.Text(0));
-    return texts;
+    return read.Rows(TextOf);
 }
 
 void Store::PutLeagueRace(const RaceKey& key, uint8_t slot, const std::vector<uint8_t>& body, int64_t nowSeconds) {
@@ -440,30 +495,21 @@ std::vector<std::vector<uint8_t>> Store::LeagueRaces(const RaceKey& key) {
     Statement& read = Prepare("SELECT body FROM league_races WHERE league = ? AND race = ? AND format = ? AND "
                               "version = ? ORDER BY slot");
     read.Bind(key.league).Bind(key.race).Bind(key.replayFormat).Bind(key.version);
-    std::vector<std::vector<uint8_t>> bodies;
-    while (read.Step())
-        bodies.push_back(read.Blob(0));
-    return bodies;
+    return read.Rows(BlobOf);
 }
 
 std::optional<std::vector<uint8_t>> Store::LeagueRaceOfAnotherVersion(const RaceKey& key) {
     Statement& read = Prepare("SELECT body FROM league_races WHERE league = ? AND race = ? AND NOT (format = ? AND "
                               "version = ?) ORDER BY uploaded DESC LIMIT 1");
     read.Bind(key.league).Bind(key.race).Bind(key.replayFormat).Bind(key.version);
-    std::optional<std::vector<uint8_t>> body;
-    if (read.Step()) body = read.Blob(0);
-    read.Reset();
-    return body;
+    return read.First(BlobOf);
 }
 
 std::vector<std::string> Store::LeagueRaceVersions(uint8_t league, uint16_t race) {
     Statement& read = Prepare("SELECT version FROM league_races WHERE league = ? AND race = ? GROUP BY version "
                               "ORDER BY MAX(uploaded), version");
     read.Bind(league).Bind(race);
-    std::vector<std::string> versions;
-    while (read.Step())
-        versions.push_back(read.Text(0));
-    return versions;
+    return read.Rows(TextOf);
 }
 
 void Store::DropLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version) {
@@ -499,10 +545,7 @@ std::vector<std::vector<uint8_t>> Store::RacePairs(uint8_t league, uint16_t race
     Statement& read =
         Prepare("SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version = ? ORDER BY id DESC");
     read.Bind(league).Bind(race).Bind(version);
-    std::vector<std::vector<uint8_t>> bodies;
-    while (read.Step())
-        bodies.push_back(read.Blob(0));
-    return bodies;
+    return read.Rows(BlobOf);
 }
 
 std::optional<std::vector<uint8_t>> Store::RacePairOfAnotherVersion(uint8_t league, uint16_t race,
@@ -510,18 +553,12 @@ std::optional<std::vector<uint8_t>> Store::RacePairOfAnotherVersion(uint8_t leag
     Statement& read =
         Prepare("SELECT body FROM race_pairs WHERE league = ? AND race = ? AND version <> ? ORDER BY id DESC LIMIT 1");
     read.Bind(league).Bind(race).Bind(version);
-    std::optional<std::vector<uint8_t>> body;
-    if (read.Step()) body = read.Blob(0);
-    read.Reset();
-    return body;
+    return read.First(BlobOf);
 }
 
 std::optional<Season> Store::CurrentSeason() {
     Statement& read = Prepare("SELECT id, start, end FROM seasons ORDER BY id DESC LIMIT 1");
-    std::optional<Season> season;
-    if (read.Step()) season = Season{uint32_t(read.Int(0)), read.Int(1), read.Int(2)};
-    read.Reset();
-    return season;
+    return read.First([](const Statement& row) { return Season{uint32_t(row.Int(0)), row.Int(1), row.Int(2)}; });
 }
 
 void Store::AddSeason(const Season& season) {
@@ -544,10 +581,7 @@ void Store::ReportSeasonTrophies(const std::string& userId, uint32_t season, int
 std::optional<int32_t> Store::SeasonTrophies(const std::string& userId, uint32_t season) {
     Statement& read =
         Prepare("SELECT trophies FROM season_reports WHERE user_id = ? AND season = ?").Bind(userId).Bind(season);
-    std::optional<int32_t> trophies;
-    if (read.Step()) trophies = int32_t(read.Int(0));
-    read.Reset();
-    return trophies;
+    return read.First([](const Statement& row) { return int32_t(row.Int(0)); });
 }
 
 void Store::AddTicket(const SupportTicket& ticket, const std::string& bodyHash) {
@@ -600,38 +634,27 @@ SupportTicket ReadTicket(const Row& read) {
 std::optional<SupportTicket> Store::FindTicket(const std::string& id) {
     static const std::string sql = std::string(TicketColumns) + "WHERE id = ?";
     Statement& read = Prepare(sql.c_str()).Bind(id);
-    std::optional<SupportTicket> ticket;
-    if (read.Step()) ticket = ReadTicket(read);
-    read.Reset();
-    return ticket;
+    return read.First([](const Statement& row) { return ReadTicket(row); });
 }
 
 std::optional<std::string> Store::TicketFromRequest(const std::string& address, const std::string& bodyHash,
                                                     int64_t sinceSeconds) {
     Statement& read = Prepare("SELECT id FROM tickets WHERE address = ? AND body_hash = ? AND created >= ? LIMIT 1");
     read.Bind(address).Bind(bodyHash).Bind(sinceSeconds);
-    std::optional<std::string> id;
-    if (read.Step()) id = read.Text(0);
-    read.Reset();
-    return id;
+    return read.First(TextOf);
 }
 
 int Store::TicketsFromAddress(const std::string& address, int64_t sinceSeconds) {
     Statement& read = Prepare("SELECT COUNT(*) FROM tickets WHERE address = ? AND created >= ?");
     read.Bind(address).Bind(sinceSeconds);
-    const int count = read.Step() ? int(read.Int(0)) : 0;
-    read.Reset();
-    return count;
+    return int(read.First(IntOf).value_or(0));
 }
 
 std::vector<SupportTicket> Store::Tickets(bool openOnly) {
     static const std::string open = std::string(TicketColumns) + "WHERE resolved = 0 ORDER BY created, id";
     static const std::string all = std::string(TicketColumns) + "ORDER BY created, id";
     Statement& read = Prepare(openOnly ? open.c_str() : all.c_str());
-    std::vector<SupportTicket> tickets;
-    while (read.Step())
-        tickets.push_back(ReadTicket(read));
-    return tickets;
+    return read.Rows([](const Statement& row) { return ReadTicket(row); });
 }
 
 bool Store::ResolveTicket(const SupportTicket& resolution) {
@@ -683,19 +706,13 @@ std::optional<Auction> Store::LatestAuction(const std::string& pool, const std::
     static const std::string sql =
         std::string(AuctionColumns) + "WHERE pool = ? AND lane = ? ORDER BY sequence DESC LIMIT 1";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(lane);
-    std::optional<Auction> auction;
-    if (read.Step()) auction = ReadAuction(read);
-    read.Reset();
-    return auction;
+    return read.First([](const Statement& row) { return ReadAuction(row); });
 }
 
 std::optional<Auction> Store::FindAuction(const std::string& id) {
     static const std::string sql = std::string(AuctionColumns) + "WHERE id = ?";
     Statement& read = Prepare(sql.c_str()).Bind(id);
-    std::optional<Auction> auction;
-    if (read.Step()) auction = ReadAuction(read);
-    read.Reset();
-    return auction;
+    return read.First([](const Statement& row) { return ReadAuction(row); });
 }
 
 void Store::SaveAuction(const Auction& auction) {
@@ -783,9 +800,7 @@ bool Store::IsSpeaker(const std::string& userId, const std::string& address, int
                           .Bind(userId)
                           .Bind(address)
                           .Bind(nowSeconds);
-    const bool speaker = read.Step();
-    read.Reset();
-    return speaker;
+    return read.Exists();
 }
 
 std::vector<std::string> Store::TakeNotifications(const std::string& userId) {
@@ -798,10 +813,7 @@ std::vector<std::string> Store::UsersWithNotificationToken(const std::string& to
     Statement& read = Prepare("SELECT id FROM users WHERE notification_token = ? AND notification_token <> '' "
                               "ORDER BY id LIMIT 8")
                           .Bind(token);
-    std::vector<std::string> ids;
-    while (read.Step())
-        ids.push_back(read.Text(0));
-    return ids;
+    return read.Rows(TextOf);
 }
 
 namespace {
@@ -889,11 +901,7 @@ void Store::SaveChallenge(const Challenge& challenge) {
 
 std::optional<Challenge> Store::FindChallenge(const std::string& id) {
     static const std::string sql = std::string("SELECT ") + ChallengeColumns + " FROM challenges WHERE id = ?";
-    Statement& read = Prepare(sql.c_str()).Bind(id);
-    if (!read.Step()) return std::nullopt;
-    Challenge challenge = ChallengeFrom(read);
-    read.Reset();
-    return challenge;
+    return Prepare(sql.c_str()).Bind(id).First([](const Statement& row) { return ChallengeFrom(row); });
 }
 
 std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
@@ -903,20 +911,14 @@ std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std:
                                    " FROM challenges WHERE pool = ? AND kind = ? AND end > ? AND paired_into = '' "
                                    "ORDER BY taken >= 2 * car_count, start, id LIMIT ?";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(limit);
-    std::vector<Challenge> challenges;
-    while (read.Step())
-        challenges.push_back(ChallengeFrom(read));
-    return challenges;
+    return read.Rows([](const Statement& row) { return ChallengeFrom(row); });
 }
 
 std::vector<ChallengePlace> Store::Places(const std::string& challengeId) {
     static const std::string sql =
         std::string("SELECT ") + PlaceColumns + " FROM challenge_places WHERE challenge_id = ? ORDER BY slot, side";
     Statement& read = Prepare(sql.c_str()).Bind(challengeId);
-    std::vector<ChallengePlace> places;
-    while (read.Step())
-        places.push_back(PlaceFrom(read, 0));
-    return places;
+    return read.Rows([](const Statement& row) { return PlaceFrom(row, 0); });
 }
 
 void Store::SavePlace(const ChallengePlace& place) {
@@ -965,10 +967,7 @@ std::vector<Challenge> Store::ChallengesOf(const std::string& userId, const std:
                     "AND c.kind = ? AND c.end > ? AND c.paired_into = '' AND NOT EXISTS (SELECT 1 FROM "
                     "challenge_claims k WHERE k.challenge_id = c.id AND k.user_id = p.user_id) ORDER BY c.start");
     Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(pool).Bind(kind).Bind(endsAfter);
-    std::vector<Challenge> challenges;
-    while (read.Step())
-        challenges.push_back(ChallengeFrom(read));
-    return challenges;
+    return read.Rows([](const Statement& row) { return ChallengeFrom(row); });
 }
 
 std::vector<std::pair<Challenge, ChallengePlace>> Store::EndedUnnoticed(const std::string& userId, int64_t nowSeconds) {
@@ -977,11 +976,9 @@ std::vector<std::pair<Challenge, ChallengePlace>> Store::EndedUnnoticed(const st
         "p.challenge_id, p.slot, p.side, p.user_id, p.name, p.plate, p.car, p.appearance, p.result, p.replay_time, "
         "x'', p.joined, p.end_noticed, x'' FROM challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE "
         "p.user_id = ? AND p.end_noticed = 0 AND c.end <= ? LIMIT 20";
-    Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(nowSeconds);
-    std::vector<std::pair<Challenge, ChallengePlace>> ended;
-    while (read.Step())
-        ended.emplace_back(ChallengeFrom(read), PlaceFrom(read, 8));
-    return ended;
+    return Prepare(sql.c_str()).Bind(userId).Bind(nowSeconds).Rows([](const Statement& row) {
+        return std::pair(ChallengeFrom(row), PlaceFrom(row, 8));
+    });
 }
 
 void Store::MarkEndNoticed(const std::string& challengeId, uint8_t slot, int8_t side) {
@@ -1001,13 +998,10 @@ void Store::SaveClaim(const std::string& challengeId, const std::string& userId,
 }
 
 std::optional<uint8_t> Store::FindClaim(const std::string& challengeId, const std::string& userId) {
-    Statement& read = Prepare("SELECT verdict FROM challenge_claims WHERE challenge_id = ? AND user_id = ?")
-                          .Bind(challengeId)
-                          .Bind(userId);
-    if (!read.Step()) return std::nullopt;
-    const uint8_t verdict = uint8_t(read.Int(0));
-    read.Reset();
-    return verdict;
+    return Prepare("SELECT verdict FROM challenge_claims WHERE challenge_id = ? AND user_id = ?")
+        .Bind(challengeId)
+        .Bind(userId)
+        .First([](const Statement& row) { return uint8_t(row.Int(0)); });
 }
 
 uint16_t Store::AddChatLine(const std::string& room, const std::string& recordId, const std::string& text,
@@ -1026,11 +1020,10 @@ uint16_t Store::AddChatLine(const std::string& room, const std::string& recordId
 }
 
 std::pair<uint16_t, uint16_t> Store::ChatRange(const std::string& room) {
-    Statement& read = Prepare("SELECT MIN(line), MAX(line) FROM chat_lines WHERE room = ?").Bind(room);
-    std::pair<uint16_t, uint16_t> range{0, 0};
-    if (read.Step()) range = {uint16_t(read.Int(0)), uint16_t(read.Int(1))};
-    read.Reset();
-    return range;
+    return Prepare("SELECT MIN(line), MAX(line) FROM chat_lines WHERE room = ?")
+        .Bind(room)
+        .First([](const Statement& row) { return std::pair(uint16_t(row.Int(0)), uint16_t(row.Int(1))); })
+        .value_or(std::pair<uint16_t, uint16_t>(0, 0));
 }
 
 std::vector<ChatLine> Store::ChatLines(const std::string& room, uint16_t firstLine) {
@@ -1038,18 +1031,11 @@ std::vector<ChatLine> Store::ChatLines(const std::string& room, uint16_t firstLi
         Prepare("SELECT line, record_id, text FROM chat_lines WHERE room = ? AND line >= ? ORDER BY line LIMIT 256")
             .Bind(room)
             .Bind(firstLine);
-    std::vector<ChatLine> lines;
-    while (read.Step())
-        lines.push_back(ChatLine{uint16_t(read.Int(0)), read.Text(1), read.Text(2)});
-    return lines;
+    return read.Rows([](const Statement& row) { return ChatLine{uint16_t(row.Int(0)), row.Text(1), row.Text(2)}; });
 }
 
 std::optional<int64_t> Store::DailyDayOf(const std::string& userId, const std::string& pool) {
-    Statement& read = Prepare("SELECT day FROM daily_joins WHERE user_id = ? AND pool = ?").Bind(userId).Bind(pool);
-    if (!read.Step()) return std::nullopt;
-    const int64_t day = read.Int(0);
-    read.Reset();
-    return day;
+    return Prepare("SELECT day FROM daily_joins WHERE user_id = ? AND pool = ?").Bind(userId).Bind(pool).First(IntOf);
 }
 
 void Store::SetDailyDay(const std::string& userId, const std::string& pool, int64_t day) {
@@ -1063,11 +1049,9 @@ void Store::SetDailyDay(const std::string& userId, const std::string& pool, int6
 std::optional<DailyRow> Store::FindDailyRow(const std::string& pool, int64_t day, const std::string& userId) {
     static const std::string sql =
         std::string("SELECT ") + DailyColumns + " FROM daily_rows WHERE pool = ? AND day = ? AND user_id = ?";
-    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(day).Bind(userId);
-    if (!read.Step()) return std::nullopt;
-    DailyRow row = DailyRowFrom(read);
-    read.Reset();
-    return row;
+    return Prepare(sql.c_str()).Bind(pool).Bind(day).Bind(userId).First([](const Statement& row) {
+        return DailyRowFrom(row);
+    });
 }
 
 void Store::SaveDailyRow(const DailyRow& row) {
@@ -1094,26 +1078,23 @@ std::vector<DailyRow> Store::DailyBoard(const std::string& pool, int64_t day, in
                                    " FROM daily_rows WHERE pool = ? AND day = ? AND board = ? ORDER BY time <= 0, "
                                    "time, user_id";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(day).Bind(board);
-    std::vector<DailyRow> rows;
-    while (read.Step())
-        rows.push_back(DailyRowFrom(read));
-    return rows;
+    return read.Rows([](const Statement& row) { return DailyRowFrom(row); });
 }
 
 std::pair<int, int> Store::LastDailyBoard(const std::string& pool, int64_t day) {
-    Statement& last = Prepare("SELECT board FROM daily_rows WHERE pool = ? AND day = ? ORDER BY board DESC LIMIT 1")
-                          .Bind(pool)
-                          .Bind(day);
-    if (!last.Step()) return {0, 0};
-    const int board = int(last.Int(0));
-    last.Reset();
-    Statement& count = Prepare("SELECT COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? AND board = ?")
-                           .Bind(pool)
-                           .Bind(day)
-                           .Bind(board);
-    const int rows = count.Step() ? int(count.Int(0)) : 0;
-    count.Reset();
-    return {board, rows};
+    const std::optional<int64_t> board =
+        Prepare("SELECT board FROM daily_rows WHERE pool = ? AND day = ? ORDER BY board DESC LIMIT 1")
+            .Bind(pool)
+            .Bind(day)
+            .First(IntOf);
+    if (!board) return {0, 0};
+    const int64_t rows = Prepare("SELECT COUNT(*) FROM daily_rows WHERE pool = ? AND day = ? AND board = ?")
+                             .Bind(pool)
+                             .Bind(day)
+                             .Bind(*board)
+                             .First(IntOf)
+                             .value_or(0);
+    return {int(*board), int(rows)};
 }
 
 void Store::Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSeconds) {
@@ -1141,10 +1122,7 @@ std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country,
                           .Bind(country)
                           .Bind(country)
                           .Bind(limit);
-    std::vector<BoardRow> rows;
-    while (read.Step())
-        rows.push_back(BoardRowFrom(read));
-    return rows;
+    return read.Rows([](const Statement& row) { return BoardRowFrom(row); });
 }
 
 std::vector<BoardRow> Store::TrophyHuntBoard(bool debug, uint32_t week, int limit) {
@@ -1154,17 +1132,12 @@ std::vector<BoardRow> Store::TrophyHuntBoard(bool debug, uint32_t week, int limi
                           .Bind(debug)
                           .Bind(int64_t(week))
                           .Bind(limit);
-    std::vector<BoardRow> rows;
-    while (read.Step())
-        rows.push_back(BoardRowFrom(read));
-    return rows;
+    return read.Rows([](const Statement& row) { return BoardRowFrom(row); });
 }
 
 uint32_t Store::LatestTrophyHuntWeek(bool debug) {
     Statement& read = Prepare("SELECT MAX(hunt_week) FROM users WHERE debug = ?").Bind(debug);
-    const uint32_t week = read.Step() ? uint32_t(read.Int(0)) : 0;
-    read.Reset();
-    return week;
+    return uint32_t(read.First(IntOf).value_or(0));
 }
 
 std::vector<BoardRow> Store::SeasonBoard(bool debug, uint32_t season, int limit) {
@@ -1174,10 +1147,7 @@ std::vector<BoardRow> Store::SeasonBoard(bool debug, uint32_t season, int limit)
                           .Bind(int64_t(season))
                           .Bind(debug)
                           .Bind(limit);
-    std::vector<BoardRow> rows;
-    while (read.Step())
-        rows.push_back(BoardRowFrom(read));
-    return rows;
+    return read.Rows([](const Statement& row) { return BoardRowFrom(row); });
 }
 
 } // namespace server

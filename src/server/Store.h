@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,18 +162,42 @@ struct AuctionPurchase {
 
 /// All the server's state in one SQLite file (write-ahead log, a schema version) and every SQL statement the server
 /// runs, each with bound parameters. Not thread-safe: the server uses it from one thread at a time.
+///
+/// Besides the one store that writes, the server opens readers on the same file: each sees the state as the last
+/// commit left it, and answers what only reads while the writer goes on. A reader refuses every statement that would
+/// change something by throwing `WriterNeeded`, before anything was changed.
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
     static constexpr int SchemaVersion = 3;
 
-    /// Opens or creates the file. Throws `std::runtime_error` when it cannot, or when a later build wrote it.
-    explicit Store(const std::filesystem::path& file);
+    enum class Access { Write, Read };
+    /// Thrown by a reader at the first statement that would write.
+    struct WriterNeeded : std::runtime_error {
+        WriterNeeded() : std::runtime_error("this answer writes: it needs the writing store") {}
+    };
+
+    /// Opens or creates the file. Throws `std::runtime_error` when it cannot, or when a later build wrote it. A
+    /// reader needs a file that a writer already opened.
+    explicit Store(const std::filesystem::path& file, Access access = Access::Write);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    /// Everything a request changes is written together; an answer leaves only after its changes are on disk.
+    /// Moves what the write-ahead log holds into the file, as far as no reader still needs it, without waiting for
+    /// the writer or the readers; answers whether the whole log was moved. The writer does this itself after a
+    /// commit that grew the log, unless `CheckpointElsewhere` was called.
+    bool Checkpoint();
+    /// Leaves checkpoints to another connection (a thread of their own), so that no answer waits for one; false
+    /// takes them back.
+    void CheckpointElsewhere(bool elsewhere = true);
+
+    /// Whether readers can be opened beside this store (not for a store kept in memory).
+    bool Shareable() const { return access == Access::Write && !file.empty() && file != ":memory:"; }
+    const std::filesystem::path& File() const { return file; }
+
+    /// Everything a request changes is written together; an answer leaves only after its changes are on disk. A
+    /// reader's transaction holds one snapshot of the state for all its statements.
     void Begin();
     void Commit();
     void Rollback();
@@ -305,6 +330,8 @@ private:
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;
+    std::filesystem::path file;
+    Access access = Access::Write;
     std::vector<std::pair<const char*, std::unique_ptr<Statement>>> statements;
 };
 

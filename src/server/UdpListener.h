@@ -7,10 +7,10 @@ namespace server {
 
 class Server;
 
-/// The discovery and work sockets on one address, read by a few threads until `Stop`: while one thread's request
-/// is answered (one at a time, under the server's lock), the others send earlier answers, which for a list of
-/// replays are many datagrams. Each answer leaves from the socket its request came to, towards the request's
-/// source, all its datagrams in one call.
+/// The discovery and work sockets on one address, read by a few threads until `Stop`: requests that only read are
+/// answered on all of them at once, those that write one at a time (under the server's lock) while the others read
+/// and send earlier answers, which for a list of replays are many datagrams. Each answer leaves from the socket its
+/// request came to, towards the request's source, all its datagrams in one call.
 class UdpListener {
 public:
     UdpListener(Server& server, std::string bindAddress);
@@ -26,7 +26,7 @@ public:
     /// `Threads - 1` more, which it waits for.
     void Run();
 
-    static constexpr int Threads = 4;
+    static constexpr int Threads = 8;
     void Stop();
 
 private:

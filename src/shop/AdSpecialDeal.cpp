@@ -26,7 +26,6 @@
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -47,15 +46,6 @@ namespace {
 
 constexpr float TickSeconds = 1.0f;
 constexpr const char* ComingSoon = "COMINGSOON";
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
-template <class... Args>
-std::string Filled(std::string_view key, Args&&... args) {
-    return fmt::format(fmt::runtime(Text(key)), std::forward<Args>(args)...);
-}
 
 std::string CarNameOf(schema::MetaGame::ECard car) {
     return boost::describe::enum_to_string(car, ComingSoon);
@@ -104,7 +94,7 @@ bool AdSpecialDeal::TrustedClock() {
 }
 
 std::string AdSpecialDeal::CarName() const {
-    return Text("Car_" + CarNameOf(card->type));
+    return ui::Localized("Car_" + CarNameOf(card->type));
 }
 
 void AdSpecialDeal::Assign(Data conf) {
@@ -130,11 +120,11 @@ void AdSpecialDeal::Assign(Data conf) {
     ui::Show(UnFinishedGroup, !finishedLayout);
     if (slot.State == AdSpecialDealData::TOCOLLECTBIG) {
         ui::Show(CollectLarge, true);
-        ui::SetText(StatusLarge, skinPrize ? Filled("CONGRATULATIONSSKIN", CarName())
-                                           : Filled("CONGRATULATIONSCARS", CarName(), card->count));
+        ui::SetText(StatusLarge, skinPrize ? ui::LocalizedFormat("CONGRATULATIONSSKIN", CarName())
+                                           : ui::LocalizedFormat("CONGRATULATIONSCARS", CarName(), card->count));
     } else if (slot.State == AdSpecialDealData::FINISHED) {
         ui::Show(CarItemLarge, false);
-        ui::SetText(StatusLarge, Filled("ADSPECIALDEALNEXT", LHelp::FormatTimeLeft(slot.CooldownEnd)));
+        ui::SetText(StatusLarge, ui::LocalizedFormat("ADSPECIALDEALNEXT", LHelp::FormatTimeLeft(slot.CooldownEnd)));
         countdown = true;
         if (LHelp::GetTimeLeft(slot.CooldownEnd) <= 0 && player) {
             // Renewing re-assigns this widget through the profile's notice; that pass has drawn the new offer.
@@ -144,17 +134,18 @@ void AdSpecialDeal::Assign(Data conf) {
     } else {
         const int left = deal->Ads - slot.WatchedAds;
         if (left <= 0)
-            ui::SetText(LeftToWatch, Text("GIFTUNLOCKED"));
+            ui::SetText(LeftToWatch, ui::Localized("GIFTUNLOCKED"));
         else if (skinPrize)
-            ui::SetText(LeftToWatch, Filled("WATCHMORETOGETSKIN", left, CarName()));
+            ui::SetText(LeftToWatch, ui::LocalizedFormat("WATCHMORETOGETSKIN", left, CarName()));
         else
-            ui::SetText(LeftToWatch, Filled("WATCHMORETOGETCARS", left, CarName(), card->count));
+            ui::SetText(LeftToWatch, ui::LocalizedFormat("WATCHMORETOGETCARS", left, CarName(), card->count));
         if (slot.State == AdSpecialDealData::TOCOLLECTSMALL) ui::Show(CollectSmall, true);
         if (slot.State == AdSpecialDealData::TOWATCHAD) {
             ui::Show(WatchAdButton, true);
             if (LHelp::GetTimeLeft(slot.AdWatchCooldownEnd) > 0) {
                 ui::Show(StatusSmall, true);
-                ui::SetText(StatusSmall, Filled("CLAIMGIFTAFTER", LHelp::FormatTimeLeft(slot.AdWatchCooldownEnd)));
+                ui::SetText(StatusSmall,
+                            ui::LocalizedFormat("CLAIMGIFTAFTER", LHelp::FormatTimeLeft(slot.AdWatchCooldownEnd)));
                 countdown = true;
             } else {
                 ui::Show(FreeBadge, true);
@@ -177,7 +168,7 @@ void AdSpecialDeal::Assign(Data conf) {
         ticking = false;
 
     if (!TrustedClock()) {
-        const std::string warning = Filled(
+        const std::string warning = ui::LocalizedFormat(
             "WRONGTIME_0TIME", LHelp::FormatTimeLeft(GamePlayer::Now(true).AddSeconds(double(std::abs(Deviation())))));
         ui::SetText(StatusLarge, warning);
         ui::SetText(StatusSmall, warning);
@@ -201,7 +192,7 @@ void AdSpecialDeal::ShowPrize(const AdSpecialDealConfig& deal, const AdSpecialDe
         if (const std::shared_ptr<SkinData> skin = Game::settings().GetSkin(deal.Skin)) card->type = skin->ForCar;
         ui::SetSpriteFrom(OrigSkinLarge, Game::cardArt, CarNameOf(card->type));
         ui::SetSpriteFrom(OrigSkinSmall, Game::cardArt, CarNameOf(card->type));
-        const std::string line = Filled("ORIGINALSKIN", CarName());
+        const std::string line = ui::LocalizedFormat("ORIGINALSKIN", CarName());
         ui::SetText(OriginalSkinLargeText, line);
         ui::SetText(OriginalSkinSmallText, line);
     } else {
@@ -274,11 +265,11 @@ void AdSpecialDeal::OnWatchAd() {
         return;
     }
     if (LHelp::GetTimeLeft(slot->AdWatchCooldownEnd) > 0) {
-        ToastSystem::Show(Filled("CLAIMGIFTAFTER", LHelp::FormatTimeLeft(slot->AdWatchCooldownEnd)));
+        ToastSystem::Show(ui::LocalizedFormat("CLAIMGIFTAFTER", LHelp::FormatTimeLeft(slot->AdWatchCooldownEnd)));
         return;
     }
     if (!AdsManager::IsAvailable(AdsManager::RewardType::SpecialDeal)) {
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         return;
     }
     ui::Singleton<AdsManager>::DoIfNotNull(
@@ -296,17 +287,23 @@ void AdSpecialDeal::WatchedAd() {
     Changed(slot);
 }
 
-void AdSpecialDeal::OnCollectSmall() {
-    const std::shared_ptr<AdSpecialDealData> slot = AssignedTo();
-    const std::shared_ptr<GamePlayer> player = Player();
-    if (!slot || !player) return;
+std::optional<AdSpecialDeal::Collecting> AdSpecialDeal::CollectingIn(AdSpecialDealData::ASDState state) {
+    Collecting collecting{AssignedTo(), Player()};
+    if (!collecting.slot || !collecting.player) return std::nullopt;
     if (!TrustedClock()) {
         SupportTicket();
-        return;
+        return std::nullopt;
     }
-    const AdSpecialDealSettings* settings = SettingsNow();
-    const std::shared_ptr<AdSpecialDealConfig> deal = slot->Config(player.get());
-    if (slot->State != AdSpecialDealData::TOCOLLECTSMALL || !deal || !settings || slot->Rewards.empty()) return;
+    collecting.settings = SettingsNow();
+    collecting.deal = collecting.slot->Config(collecting.player.get());
+    if (collecting.slot->State != state || !collecting.deal || !collecting.settings) return std::nullopt;
+    return collecting;
+}
+
+void AdSpecialDeal::OnCollectSmall() {
+    const std::optional<Collecting> collecting = CollectingIn(AdSpecialDealData::TOCOLLECTSMALL);
+    if (!collecting || collecting->slot->Rewards.empty()) return;
+    const auto& [slot, player, settings, deal] = *collecting;
     // The choice may point past a shorter group of rewards: it takes the nearest one shown.
     const size_t chosen = size_t(std::clamp<int>(slot->SelectedReward, 0, int(slot->Rewards.size()) - 1));
     RewardUIHelper* view = chosen < SmallRewards.size() ? SmallRewards[chosen].Get() : nullptr;
@@ -329,16 +326,9 @@ void AdSpecialDeal::OnCollectSmall() {
 }
 
 void AdSpecialDeal::OnCollectLarge() {
-    const std::shared_ptr<AdSpecialDealData> slot = AssignedTo();
-    const std::shared_ptr<GamePlayer> player = Player();
-    if (!slot || !player) return;
-    if (!TrustedClock()) {
-        SupportTicket();
-        return;
-    }
-    const AdSpecialDealSettings* settings = SettingsNow();
-    const std::shared_ptr<AdSpecialDealConfig> deal = slot->Config(player.get());
-    if (slot->State != AdSpecialDealData::TOCOLLECTBIG || !deal || !settings) return;
+    const std::optional<Collecting> collecting = CollectingIn(AdSpecialDealData::TOCOLLECTBIG);
+    if (!collecting) return;
+    const auto& [slot, player, settings, deal] = *collecting;
     slot->State = AdSpecialDealData::FINISHED;
     slot->CooldownEnd = GamePlayer::Now(true).AddSeconds(deal->GetCooldown(*settings)).ToBinary();
 

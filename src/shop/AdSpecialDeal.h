@@ -10,6 +10,7 @@
 #include "ui/MPBehaviour.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,17 @@ public:
     static bool TrustedClock();
 
 private:
+    /// What a collect tap works on: the slot, its player, the settings and the slot's offer.
+    struct Collecting {
+        std::shared_ptr<AdSpecialDealData> slot;
+        std::shared_ptr<GamePlayer> player;
+        const AdSpecialDealSettings* settings = nullptr;
+        std::shared_ptr<AdSpecialDealConfig> deal;
+    };
+    /// The slot in the state `state` with its player, settings and offer; nothing when any is missing, and nothing
+    /// but a support ticket when the clock is not trusted.
+    std::optional<Collecting> CollectingIn(AdSpecialDealData::ASDState state);
+
     void ShowPrize(const AdSpecialDealConfig& deal, const AdSpecialDealData& slot, bool& skinPrize);
     void ShowSmallRewards(const AdSpecialDealData& slot);
     void ShowAdMarks(const AdSpecialDealConfig& deal, const AdSpecialDealData& slot);

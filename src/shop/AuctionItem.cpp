@@ -7,10 +7,12 @@
 #include "engine/base/Log.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "garage/PopupCardDetails.h"
 #include "garage/SkinItemUI.h"
 #include "model/AuctionData.h"
@@ -26,11 +28,13 @@
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
+#include "shop/AuctionAnimation.h"
 #include "shop/AuctionBuyer.h"
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/PopupNotEnoughSC.h"
 #include "shop/ShopUI.h"
 #include "ui/LHelp.h"
+#include "ui/MappedResourceMap.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/SpriteSet.h"
 #include "ui/ViewRefs.h"
@@ -53,7 +57,8 @@ COMPONENT(AuctionItem, BASE(ui::MPBehaviour<>),
                  ButtonLoadingObject, CurrencySprites, BarSprites, BarEndSprites, GlowSprites, ButtonTextColors,
                  OPTIONAL(ButtonAnimator), ResultObject, ResultTitleText, ResultDescText, ResultGemsIcon,
                  ResultSkinIcon, ResultPlateParent, ResultSoldToPlateParent, BoostObject,
-                 OPTIONAL(AuctionAnimationParent), CRotationGems, CRotationCoins),
+                 OPTIONAL(AuctionAnimationParent), OPTIONAL(BuyerList), BuyerRowHeight, BuyerListTop, CRotationGems,
+                 CRotationCoins),
           HANDLERS(Buy, OnContinue, VoteLeft, VoteRight, OnInfo, OnVoteInfo, UpdateAssignment));
 
 namespace {
@@ -139,6 +144,47 @@ void AuctionItem::SpawnPlate(engine::Object& parent, const std::string& plateNam
     NamePlate::SpawnInto(*this, *this, parent, plateName, text, true);
 }
 
+// Prize animation --------------------------------------------------------------------------------------------------
+
+void AuctionItem::DestroyAnimation() {
+    if (AuctionAnimation* shown = loadedAnimation.Get()) engine::World::Current().Destroy(shown->GetObject());
+    loadedAnimation = {};
+}
+
+void AuctionItem::ShowAnimation(const std::string& prizeName) {
+    if (!ui::MappedResourceMap::Exists("AuctionAnimation", prizeName)) {
+        DestroyAnimation();
+        return;
+    }
+    AuctionAnimation* shown = loadedAnimation.Get();
+    if (shown && shown->Variant.InstanceName == prizeName) {
+        ui::Show(PlateParent, false);
+        if (SkinIcon) SkinIcon->GetObject().SetActive(false);
+        return;
+    }
+    DestroyAnimation();
+    if (LoadingAA && LoadingAA->IsActive()) return;
+    LoadingAA.emplace(LoadAA(engine::Ref<AuctionItem>(this), prizeName), *this);
+}
+
+engine::Routine AuctionItem::LoadAA(engine::Ref<AuctionItem> self, std::string prizeName) {
+    engine::Routine spawn = SpawnResource<AuctionAnimation>(prizeName, [self] { return !self; });
+    while (spawn.Step())
+        co_await engine::NextFrame{};
+    const auto* made = std::any_cast<engine::Ref<AuctionAnimation>>(&spawn.Current());
+    if (!made || !*made) co_return;
+    if (!self) {
+        engine::World::Current().Destroy((*made)->GetObject());
+        co_return;
+    }
+    self->DestroyAnimation();
+    self->loadedAnimation = *made;
+    engine::Object& picture = (*made)->GetObject();
+    if (engine::Object* parent = self->AuctionAnimationParent.Get()) picture.SetParent(parent, false);
+    ui::Show(self->PlateParent, false);
+    if (self->SkinIcon) self->SkinIcon->GetObject().SetActive(false);
+}
+
 // Layout -----------------------------------------------------------------------------------------------------------
 
 void AuctionItem::Assign(std::shared_ptr<AuctionState> state) {
@@ -156,6 +202,8 @@ void AuctionItem::Assign(std::shared_ptr<AuctionState> state) {
         ui::Show(NextVoteData, false);
         ui::Show(NextVote, state->rewardID != AuctionManager::EmptyGemsReward);
         ui::Show(ResultObject, false);
+        DestroyAnimation();
+        ShowBuyerList(0);
         return;
     }
     ui::Show(LoadingLock, false);
@@ -166,11 +214,17 @@ void AuctionItem::Assign(std::shared_ptr<AuctionState> state) {
         // A prize id this release does not know: nothing to show or buy.
         ui::Show(AuctionDataObject, false);
         ui::Show(ResultObject, false);
+        DestroyAnimation();
+        ShowBuyerList(0);
         return;
     }
     const bool gemAuction = prize->gemReward >= 1;
     ui::Show(NextVote, !gemAuction);
-    if (ShowResult(*state, *prize, gemAuction)) return;
+    if (ShowResult(*state, *prize, gemAuction)) {
+        DestroyAnimation();
+        ShowBuyerList(0);
+        return;
+    }
     ShowOpen(*state, *prize, gemAuction);
 }
 
@@ -274,6 +328,7 @@ void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize
         if (!engine::Contains(AuctionManager::seenAuctions, state.id)) AuctionManager::seenAuctions.push_back(state.id);
         ui::Show(BoostObject, engine::Contains(Game::settings().OverdriveBoostSkins, reward->skin));
     }
+    if (!gemAuction) ShowAnimation(reward ? (!reward->plate.empty() ? reward->plate : reward->skin) : std::string());
 
     price = PriceAt(prize, int64_t(std::trunc(SecondsSince(state.startTime))));
     if (!priceAssigned) {
@@ -299,7 +354,20 @@ void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize
         for (const std::shared_ptr<AuctionPrevBuyer>& buyer : AuctionManager::prevBuyers)
             if (buyer && AuctionData::GetTier(buyer->rewardID) == tier) buyers.push_back(buyer);
     }
-    AssignSubArray<AuctionPrevBuyer, AuctionBuyer>(buyers, auctionBuyers, gemAuction ? 0 : 2);
+    const size_t rows = buyers.size();
+    AssignSubArray<AuctionPrevBuyer, AuctionBuyer>(std::move(buyers), auctionBuyers, gemAuction ? 0 : 2);
+    ShowBuyerList(rows);
+}
+
+void AuctionItem::ShowBuyerList(size_t rows) {
+    if (!BuyerList) return;
+    if (!baseHeight) {
+        const engine::LayoutElement* element = GetComponent<engine::LayoutElement>();
+        baseHeight = element ? element->PreferredHeight : 0.0f;
+    }
+    ui::Show(BuyerList, rows > 0);
+    if (engine::LayoutElement* element = GetComponent<engine::LayoutElement>())
+        element->PreferredHeight = *baseHeight + (rows > 0 ? BuyerListTop + BuyerRowHeight * float(rows) : 0.0f);
 }
 
 void AuctionItem::ShowVotes(const AuctionState& state, bool gemAuction) {

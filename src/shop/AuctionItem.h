@@ -6,12 +6,14 @@
 #include "engine/scene/Ref.h"
 #include "model/AuctionState.h"
 #include "ui/MPBehaviour.h"
+#include "ui/WatchedCoroutine.h"
 #include "ui/plates/NamePlate.h"
 
 #include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ class Object;
 class Slider;
 class Text;
 } // namespace engine
+class AuctionAnimation;
 class AuctionBuyer;
 class AuctionConfig;
 
@@ -57,6 +60,10 @@ public:
     engine::Ref<engine::Object> ResultPlateParent, ResultSoldToPlateParent;
     engine::Ref<engine::Object> BoostObject;
     engine::Ref<engine::Object> AuctionAnimationParent; ///< Optional.
+    /// Optional: the rows of the last buyers under the card, which grows to hold them.
+    engine::Ref<engine::Object> BuyerList;
+    float BuyerRowHeight = 132.0f; ///< A row and its gap.
+    float BuyerListTop = 60.0f;    ///< The list's heading and padding.
 
     int CRotationGems = 24; ///< Degrees the currency icon leans for a gem price.
     int CRotationCoins = 0; ///< And for a coin price.
@@ -65,6 +72,9 @@ public:
     std::vector<engine::Ref<AuctionBuyer>> auctionBuyers;
     bool priceAssigned = false;
     std::string priceAssignedID;
+    /// The animated picture of the prize, when it has one, and the routine that loads it.
+    engine::Ref<AuctionAnimation> loadedAnimation;
+    std::optional<ui::WatchedCoroutine> LoadingAA;
 
     /// How many more changes of a card's auction keep the gem auctions' "sold" notice away.
     static inline int skipNextGemsSold = 0;
@@ -101,6 +111,7 @@ public:
 
 private:
     engine::Ref<NamePlate> plate, voteLeftPlate, voteRightPlate, resultPlate, resultBuyerPlate;
+    std::optional<float> baseHeight; ///< The card's height without buyer rows.
 
     bool ShowResult(const AuctionState& state, const AuctionConfig& prize, bool gemAuction);
     void ShowOpen(const AuctionState& state, const AuctionConfig& prize, bool gemAuction);
@@ -110,5 +121,12 @@ private:
     void SpawnPlate(engine::Object& parent, const std::string& plateName, const std::string& text);
     void Vote(bool left);
     static void ShowSkin(const std::string& rewardId);
+    /// Loads the prize's animated picture when it has one, keeps the one already loaded for it, and otherwise shows
+    /// the still picture.
+    void ShowAnimation(const std::string& prizeName);
+    void DestroyAnimation();
+    /// Shows the last buyers' rows under an open auction, or none, and sizes the card to match.
+    void ShowBuyerList(size_t rows);
+    static engine::Routine LoadAA(engine::Ref<AuctionItem> self, std::string prizeName);
     static engine::Routine BuyCo(engine::Ref<AuctionItem> self, std::string auctionId);
 };

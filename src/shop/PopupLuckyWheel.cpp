@@ -1,4 +1,5 @@
 #include "shop/PopupLuckyWheel.h"
+#include "model/BBState.h"
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -334,6 +335,9 @@ void PopupLuckyWheel::OnSpinUp() {
 }
 
 void PopupLuckyWheel::OnChances() {
+    // The Chinese edition gives the odds in its compliance notice; its texts are only in Chinese, so the other
+    // editions show them in the player's language.
+    if (Game::settings().CNVersion) return BBState::ShowPopup(false, "CHANCESLUCKYWHEEL", true);
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([](PopupSimpleMessage& message) {
         message.Assign(std::make_shared<SimpleMessage>(Text("LUCKYSPIN"), Text("CHANCESLUCKYWHEEL"), Text("POPUP_OK"),
                                                        nullptr, nullptr));

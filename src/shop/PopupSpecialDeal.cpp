@@ -15,7 +15,6 @@
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/pages/HSnapSwiping.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -37,12 +36,6 @@ constexpr const char* ShopPage = "ShopPage";
 
 std::string TextOf(schema::Localization::EKey key) {
     return Game::localization ? Game::localization->Get(key) : std::string();
-}
-
-std::string Filled(std::string_view key, const std::string& value) {
-    std::string text = ui::widgetlinks::LocalizedText(key);
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
 }
 
 template <class Enum>
@@ -116,7 +109,7 @@ void PopupSpecialDeal::Fill(const SpecialDealData& deal) {
     ui::Show(SeasonIcon, deal.season);
     if (deal.season) ui::SetSpriteFrom(SeasonIcon, Game::leagueArt, NameOf(deal.seasonLevel));
     BindGuaranteed(deal);
-    ui::SetText(DiscountText, Filled("DISCOUNT", std::to_string(SpecialDealUI::Discount(deal))));
+    ui::SetText(DiscountText, ui::LocalizedFormat("DISCOUNT", std::to_string(SpecialDealUI::Discount(deal))));
     // No store sells anything here: both price texts stay empty.
     ui::SetText(PriceText, "");
     ui::SetText(FullPriceText, "");
@@ -175,7 +168,7 @@ void PopupSpecialDeal::BindGuaranteed(const SpecialDealData& deal) {
         hideSlot(SecondGuaranteedIcon, SecondGuaranteedText);
     }
     const double cards = double(row.GetCards(league)) / (deal.season ? 2.0 : 1.0);
-    ui::SetText(ContainsText, Filled("CONTAINSATLEAST", std::to_string(int64_t(std::floor(cards)))));
+    ui::SetText(ContainsText, ui::LocalizedFormat("CONTAINSATLEAST", std::to_string(int64_t(std::floor(cards)))));
 }
 
 void PopupSpecialDeal::ScrollToDeal() {

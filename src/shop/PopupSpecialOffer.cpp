@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/base/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
@@ -22,11 +23,8 @@
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
-
-#include <fmt/format.h>
 
 COMPONENT(PopupSpecialOffer, BASE(ui::MPBehaviour<>),
           FIELDS(popup, Message, Emoji, Smoke, Skin, CarFrame, CarIcon, OPTIONAL(CarDecoration), CarCount, PlateParent,
@@ -38,10 +36,6 @@ COMPONENT(EffectItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, TimeLeft, Icons), HA
 namespace {
 
 constexpr float TickSeconds = 1.0f;
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 const SpecialOffers* OfferSettings() {
     return Game::settings().SpecialOffers().Get();
@@ -61,12 +55,12 @@ void LogOfferEvent(const std::string& name) {
 
 void PopupSpecialOffer::Hide(bool emoji, bool smoke, bool car, bool plateShown, bool magnet, bool doubling,
                              bool conversion) {
-    if (Emoji) Emoji->GetObject().SetActive(emoji);
-    if (Smoke) Smoke->GetObject().SetActive(smoke);
-    if (CarFrame) CarFrame->GetObject().SetActive(car);
-    if (PlateParent) PlateParent->GetObject().SetActive(plateShown);
-    if (MagnetImage) MagnetImage->GetObject().SetActive(magnet);
-    if (DoublingImage) DoublingImage->GetObject().SetActive(doubling);
+    ui::Show(Emoji, emoji);
+    ui::Show(Smoke, smoke);
+    ui::Show(CarFrame, car);
+    ui::Show(PlateParent, plateShown);
+    ui::Show(MagnetImage, magnet);
+    ui::Show(DoublingImage, doubling);
     ui::Show(ConversionGroup, conversion);
 }
 
@@ -79,7 +73,7 @@ void PopupSpecialOffer::Assign(Data conf) {
     const int vanity = offers ? offers->GemPriceVanity : 0;
     const int effects = offers ? offers->GemPriceEffects : 0;
     auto headline = [](int price, const char* kind) {
-        return Text(std::string(price >= 1 ? "GET_" : "GETFORFREE_") + kind);
+        return ui::Localized(std::string(price >= 1 ? "GET_" : "GETFORFREE_") + kind);
     };
     std::string message;
     if (!offer.Plate.empty()) {
@@ -117,7 +111,7 @@ void PopupSpecialOffer::Assign(Data conf) {
         Destination.Bind(offer.Card, offer.CardCount);
         gemPrice = vanity;
         analyticsType = "Conversion";
-        message = Text("CARTRADE");
+        message = ui::Localized("CARTRADE");
     } else if (offer.CardCount > 0) {
         Hide(false, false, true, false, false, false, false);
         Skin.Bind("");
@@ -132,16 +126,16 @@ void PopupSpecialOffer::Assign(Data conf) {
         ui::SetText(CarCount, "x" + std::to_string(offer.CardCount));
         gemPrice = vanity;
         analyticsType = "Card";
-        message = fmt::format(fmt::runtime(Text(vanity >= 1 ? "GET_CAR" : "GETFORFREE_CAR")), offer.CardCount,
-                              Text("Car_" + car));
+        message = ui::LocalizedFormat(vanity >= 1 ? "GET_CAR" : "GETFORFREE_CAR", offer.CardCount,
+                                      ui::Localized("Car_" + car));
     } else if (offer.MagnetSeconds >= 1 || offer.DoubleSeconds >= 1) {
         const bool magnet = offer.MagnetSeconds >= 1;
         Hide(false, false, false, false, magnet, !magnet, false);
         Skin.Bind("");
         gemPrice = effects;
         analyticsType = magnet ? "Magnet" : "Double";
-        message = fmt::format(fmt::runtime(headline(gemPrice, magnet ? "MAGNET" : "DOUBLING")),
-                              LHelp::FormatTimeLeftStaticLong(magnet ? offer.MagnetSeconds : offer.DoubleSeconds));
+        message = engine::Format(headline(gemPrice, magnet ? "MAGNET" : "DOUBLING"),
+                                 LHelp::FormatTimeLeftStaticLong(magnet ? offer.MagnetSeconds : offer.DoubleSeconds));
     } else {
         Hide(false, false, false, false, false, false, false);
         Skin.Bind("");
@@ -197,7 +191,7 @@ void PopupSpecialOffer::OnBuyByGem() {
 
 void PopupSpecialOffer::OnByAd() {
     if (!AdsManager::IsAvailable(AdsManager::RewardType::SpecialOffer)) {
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         return;
     }
     ui::Singleton<AdsManager>::DoIfNotNull(
@@ -232,8 +226,5 @@ void EffectItem::Assign(Data conf) {
 void EffectItem::OnClick() {
     const std::shared_ptr<SpecialEffect> effect = AssignedTo();
     if (!effect) return;
-    std::string text = Text("TOASTEFFECTEXPIRESIN_0TIME");
-    if (const size_t at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, LHelp::FormatTimeLeft(effect->end));
-    ToastSystem::Show(text);
+    ToastSystem::Show(ui::LocalizedFormat("TOASTEFFECTEXPIRESIN_0TIME", LHelp::FormatTimeLeft(effect->end)));
 }

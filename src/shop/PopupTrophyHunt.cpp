@@ -17,9 +17,6 @@
 #include "ui/PopupSystem.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -41,10 +38,6 @@ constexpr float ReopenDelaySeconds = 0.1f;
 constexpr int32_t DebugScoreLift = 100;
 /// Season ids are the year's last two digits times 100 plus the week.
 constexpr uint32_t WeeksPerId = 100;
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 std::shared_ptr<GamePlayer> Player() {
     return Game::gamePlayer;
@@ -142,17 +135,17 @@ void TrophyHuntItem::Collect(bool sponsor) {
     RewardUIHelper* source = (sponsor ? SponsorReward : UndergroundReward).Get();
     switch (TrophyHuntSettings::Claim(*player, *step, sponsor, advert, source)) {
     case RewardClaim::AlreadyCollected:
-        ToastSystem::Show(Text("ALREADYCOLLECTEDHUNT"));
+        ToastSystem::Show(ui::Localized("ALREADYCOLLECTEDHUNT"));
         break;
     case RewardClaim::NeedMore:
-        ToastSystem::Show(Text("NEEDHUNTMORE"));
+        ToastSystem::Show(ui::Localized("NEEDHUNTMORE"));
         break;
     case RewardClaim::NeedAdvert:
         ui::Singleton<AdsManager>::DoIfNotNull(
             [this](AdsManager& ads) { ads.ShowAd(&GetObject(), AdsManager::RewardType::TrophyHunt); });
         break;
     case RewardClaim::NoAdvert:
-        ToastSystem::Show(Text("NOADAVAILABLE"));
+        ToastSystem::Show(ui::Localized("NOADAVAILABLE"));
         break;
     case RewardClaim::Granted:
         break;
@@ -160,7 +153,7 @@ void TrophyHuntItem::Collect(bool sponsor) {
 }
 
 void TrophyHuntItem::ScoreInfo() {
-    ToastSystem::Show(Text("TROPHYHUNTEXPLANATION"));
+    ToastSystem::Show(ui::Localized("TROPHYHUNTEXPLANATION"));
     const std::shared_ptr<TrophyHuntStep> step = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Player();
     if (!Game::isDebugBuild() || !step || !player) return;
@@ -209,11 +202,11 @@ void PopupTrophyHunt::Assign(Data conf) {
     const bool otherSeason =
         player.ActiveSeason && player.RemoteSeason && player.ActiveSeason->ID != player.RemoteSeason->ID;
     if (otherSeason || timeUp)
-        ui::SetText(Timeplan, Text("TROPHYHUNTTOCOLLECT"));
+        ui::SetText(Timeplan, ui::Localized("TROPHYHUNTTOCOLLECT"));
     else
-        ui::SetText(Timeplan,
-                    fmt::format(fmt::runtime(Text("SEASONHEADER")), player.TrophyHuntWeek % WeeksPerId,
-                                player.TrophyHuntWeek / WeeksPerId, LHelp::FormatTimeLeft(player.TrophyHuntWeekEnd)));
+        ui::SetText(Timeplan, ui::LocalizedFormat("SEASONHEADER", player.TrophyHuntWeek % WeeksPerId,
+                                                  player.TrophyHuntWeek / WeeksPerId,
+                                                  LHelp::FormatTimeLeft(player.TrophyHuntWeekEnd)));
     ui::SetText(CurrentScore, std::to_string(player.TrophyHunt));
     ui::Show(IAPLessInfoGroup, SponsorByAds());
 

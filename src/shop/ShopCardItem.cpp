@@ -23,12 +23,12 @@
 #include "ui/UIAnim.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <optional>
 
 COMPONENT(ShopCardItem, BASE(ui::MPBehaviour<>),
           FIELDS(NameText, Icon, PriceText, CardCount, CardCountText, Frame, OPTIONAL(CarTypeIcon), OPTIONAL(Glow),
@@ -43,17 +43,13 @@ COMPONENT(PopupBuyCard, BASE(ui::MPBehaviour<>),
 
 namespace {
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 template <class Enum>
 std::string NameOf(Enum value) {
     return boost::describe::enum_to_string(value, "");
 }
 
 std::string LeagueNumber(int league) {
-    return fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), league + 1);
+    return ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", league + 1);
 }
 
 bool Owns(const GamePlayer& player, const Card& card) {
@@ -71,6 +67,39 @@ int64_t BarMaximum(const GamePlayer& player, const Card& card, const schema::Met
 
 void SetFill(const engine::Ref<engine::Image>& fill, const glm::vec4& colour) {
     if (fill) fill->SetColor(colour);
+}
+
+/// What both views of a card slot show: the player, the slot's prices and car, the car's row and the slot's state
+/// today; nothing while any is missing.
+struct SlotShown {
+    std::shared_ptr<GamePlayer> player;
+    std::shared_ptr<schema::MetaGame::Shop::Card> prices;
+    std::shared_ptr<Card> card;
+    const schema::MetaGame::Cards::Card* row = nullptr;
+    CardSlotState state;
+    bool owned = false;
+    int64_t barMaximum = 1;
+};
+
+std::optional<SlotShown> Read(const std::shared_ptr<CardSlotValue>& value) {
+    SlotShown shown{Game::gamePlayer, value ? value->Get<0>() : nullptr, value ? value->Get<1>() : nullptr};
+    if (!shown.player || !shown.prices || !shown.card || !Game::metaGame) return std::nullopt;
+    const schema::MetaGame& table = *Game::metaGame;
+    shown.row = &table._Cards->GetCardSafe(shown.card->type);
+    shown.state = CardSlotState::Of(*shown.player, *shown.prices, *shown.card, value->Get<2>());
+    shown.owned = Owns(*shown.player, *shown.card);
+    shown.barMaximum = std::max<int64_t>(1, BarMaximum(*shown.player, *shown.card, table));
+    return shown;
+}
+
+/// The bar of the car's cards, in the owned or collecting colour; `full` fills it (a car at its top level).
+void ShowCards(const SlotShown& shown, const engine::Ref<engine::Slider>& bar, const engine::Ref<engine::Image>& fill,
+               const glm::vec4& ownedColour, const glm::vec4& collectingColour, bool full) {
+    SetFill(fill, shown.owned ? ownedColour : collectingColour);
+    if (engine::Slider* slider = bar.Get()) {
+        slider->SetMaxValue(full ? 1.0f : float(shown.barMaximum));
+        slider->SetValue(full ? 1.0f : float(std::min(shown.card->count, shown.barMaximum)), false);
+    }
 }
 
 /// The small card's face: grey once nothing is left to buy today.
@@ -115,32 +144,21 @@ bool ShopCardItem::Locked() const {
 
 void ShopCardItem::Assign(Data conf) {
     ui::MPBehaviour<CardSlotValue>::Assign(conf);
-    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (!conf || !player || !Game::metaGame) return;
-    const std::shared_ptr<schema::MetaGame::Shop::Card> prices = conf->Get<0>();
-    const std::shared_ptr<Card> card = conf->Get<1>();
-    if (!prices || !card) return;
-    const schema::MetaGame& table = *Game::metaGame;
-    const schema::MetaGame::Cards::Card& row = table._Cards->GetCardSafe(card->type);
-    const CardSlotState state = CardSlotState::Of(*player, *prices, *card, conf->Get<2>());
+    const std::optional<SlotShown> shown = Read(conf);
+    if (!shown) return;
+    const auto& [player, prices, card, row, state, owned, maximum] = *shown;
     hasMaxLevel = state.maxedOut;
-    Rarity = row.Rarity;
+    Rarity = row->Rarity;
     Price = int32_t(state.price);
-    ui::SetText(NameText, Text("Car_" + NameOf(card->type)));
-    ui::SetSpriteFrom(CarTypeIcon, Game::cardTypeArt, NameOf(row.Type));
+    ui::SetText(NameText, ui::Localized("Car_" + NameOf(card->type)));
+    ui::SetSpriteFrom(CarTypeIcon, Game::cardTypeArt, NameOf(row->Type));
 
     ui::Show(MaxedOut, hasMaxLevel);
     ui::Show(SoldOut, !hasMaxLevel && state.soldOut);
     ui::Show(PriceGroup, !hasMaxLevel && !state.soldOut);
 
-    const bool owned = Owns(*player, *card);
-    const int64_t maximum = std::max<int64_t>(1, BarMaximum(*player, *card, table));
-    SetFill(CountFill, owned ? OwnedColor : NonOwnedColor);
-    if (CardCount) {
-        CardCount->SetMaxValue(hasMaxLevel ? 1.0f : float(maximum));
-        CardCount->SetValue(hasMaxLevel ? 1.0f : float(std::min(card->count, maximum)), false);
-    }
-    ui::SetText(CardCountText, hasMaxLevel ? Text("MAXLEVEL") : fmt::format("{}/{}", card->count, maximum));
+    ShowCards(*shown, CardCount, CountFill, OwnedColor, NonOwnedColor, hasMaxLevel);
+    ui::SetText(CardCountText, hasMaxLevel ? ui::Localized("MAXLEVEL") : fmt::format("{}/{}", card->count, maximum));
     ui::SetText(PriceText, LHelp::FormatCurrency(Price));
 
     ui::SetSpriteFrom(Icon, Game::cardArt, NameOf(card->type));
@@ -156,7 +174,7 @@ void ShopCardItem::Assign(Data conf) {
         const int league = int(ShopCarUnlocks::Get(Game::settings().ShopCars, conf->Get<2>()).League);
         ui::SetSpriteFrom(Icon, Game::cardArt, "COMINGSOON");
         ui::SetSpriteFrom(LockLeague, Game::leagueArt, NameOf(schema::MetaGame::League(league)));
-        ui::SetText(LockText, fmt::format(fmt::runtime(Text("UNLOCKSAT")), LeagueNumber(league)));
+        ui::SetText(LockText, ui::LocalizedFormat("UNLOCKSAT", LeagueNumber(league)));
     }
     ui::Show(Lock, locked);
     ui::Show(NonLockedGroup, !locked);
@@ -167,15 +185,15 @@ void ShopCardItem::OnBuy() {
     if (!value) return;
     if (Locked()) {
         const int league = int(ShopCarUnlocks::Get(Game::settings().ShopCars, value->Get<2>()).League);
-        ToastSystem::Show(fmt::format(fmt::runtime(Text("FEATUREUNLOCKS_0LEAGUE")), LeagueNumber(league)));
+        ToastSystem::Show(ui::LocalizedFormat("FEATUREUNLOCKS_0LEAGUE", LeagueNumber(league)));
         return;
     }
     if (SoldOut && SoldOut->ActiveSelf()) {
-        ToastSystem::Show(Text("NOCARDSLEFTTOBUY"));
+        ToastSystem::Show(ui::Localized("NOCARDSLEFTTOBUY"));
         return;
     }
     if (MaxedOut && MaxedOut->ActiveSelf()) {
-        ToastSystem::Show(Text("TOASTMAXEDOUT"));
+        ToastSystem::Show(ui::Localized("TOASTMAXEDOUT"));
         return;
     }
     ui::Singleton<PopupBuyCard>::DoIfNotNull([&](PopupBuyCard& popup) {
@@ -190,42 +208,31 @@ PopupBuyCard::PopupBuyCard() : uiAnims{UIAnim::New(), UIAnim::New()} {}
 
 void PopupBuyCard::Assign(Data conf) {
     ui::MPBehaviour<CardSlotValue>::Assign(conf);
-    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (!conf || !player || !Game::metaGame) return;
-    const std::shared_ptr<schema::MetaGame::Shop::Card> prices = conf->Get<0>();
-    const std::shared_ptr<Card> card = conf->Get<1>();
-    if (!prices || !card) return;
-    const schema::MetaGame& table = *Game::metaGame;
-    const schema::MetaGame::Cards::Card& row = table._Cards->GetCardSafe(card->type);
-    const CardSlotState state = CardSlotState::Of(*player, *prices, *card, conf->Get<2>());
-    ui::SetText(QuestionText, Text("Car_" + NameOf(card->type)));
-    Rarity = row.Rarity;
+    const std::optional<SlotShown> shown = Read(conf);
+    if (!shown) return;
+    const auto& [player, prices, card, row, state, owned, maximum] = *shown;
+    ui::SetText(QuestionText, ui::Localized("Car_" + NameOf(card->type)));
+    Rarity = row->Rarity;
     Price = int32_t(state.price);
     LeftToBuy = int32_t(prices->DailyLimit);
     if (state.purchase) LeftToBuy = state.soldOut ? 0 : int32_t(prices->DailyLimit - state.bought);
     // A car that takes no more cards, or a slot sold out for today, sells nothing more.
-    if (Confirm) Confirm->GetObject().SetActive(LeftToBuy > 0 && !state.maxedOut);
+    ui::Show(Confirm, LeftToBuy > 0 && !state.maxedOut);
     for (size_t index = 0; index < Cards.size(); ++index)
         ui::Show(Cards[index], int32_t(index) < LeftToBuy);
     if (LeftToBuy <= 0) {
-        ui::SetText(CommentText, Text("NOCARDSLEFTTOBUY"));
+        ui::SetText(CommentText, ui::Localized("NOCARDSLEFTTOBUY"));
         if (!Cards.empty()) {
             ui::Show(Cards[0], true);
             ColourGraphics(Cards[0], NoLeftColor);
         }
     } else {
-        ui::SetText(CommentText, state.maxedOut ? Text("TOASTMAXEDOUT")
-                                                : fmt::format(fmt::runtime(Text("CARDSLEFTTOBUY")), LeftToBuy));
+        ui::SetText(CommentText,
+                    state.maxedOut ? ui::Localized("TOASTMAXEDOUT") : ui::LocalizedFormat("CARDSLEFTTOBUY", LeftToBuy));
         if (!Cards.empty()) ColourGraphics(Cards[0], NormalColor);
     }
-    const bool owned = Owns(*player, *card);
-    const int64_t maximum = std::max<int64_t>(1, BarMaximum(*player, *card, table));
-    SetFill(CountFill, owned ? OwnedColor : NonOwnedColor);
-    if (CardCount) {
-        CardCount->GetObject().SetActive(true);
-        CardCount->SetMaxValue(float(maximum));
-        CardCount->SetValue(float(std::min(card->count, maximum)), false);
-    }
+    ui::Show(CardCount, true);
+    ShowCards(*shown, CardCount, CountFill, OwnedColor, NonOwnedColor, false);
     ui::SetText(CardCountText, fmt::format("{}/{}", card->count, maximum));
     ui::SetText(PriceText, LHelp::FormatCurrency(Price));
     for (const engine::Ref<engine::Image>& image : Icon)

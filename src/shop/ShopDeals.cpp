@@ -14,6 +14,7 @@
 #include "shop/ShopUI.h"
 #include "shop/SpecialDealUI.h"
 #include "ui/LHelp.h"
+#include "ui/ViewRefs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,15 +157,14 @@ void ShopUI::AssignSpecialDeals(GamePlayer& player) {
     }
     // Cards that stay on are not switched off first, so that their give-out routines keep their time.
     for (const engine::Ref<SpecialDealUI>& card : specialDealInternal) {
-        if (!card) continue;
         const bool on = std::ranges::any_of(assigned, [&](const auto& entry) { return entry.first == card.Get(); });
-        if (!on) card->GetObject().SetActive(false);
+        if (!on) ui::Show(card, false);
     }
     for (const auto& [card, deal] : assigned) {
         card->GetObject().SetActive(true);
         card->Assign(deal);
     }
-    if (specialSection) specialSection->GetObject().SetActive(AnySpecialDealActive());
+    ui::Show(specialSection, AnySpecialDealActive());
 }
 
 SpecialDealUI* ShopUI::specialSectionInternal() const {

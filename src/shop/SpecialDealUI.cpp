@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Contains.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
@@ -37,12 +38,10 @@
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIParticles.h"
 
 #include <algorithm>
 #include <boost/describe/enum_to_string.hpp>
-#include <fmt/format.h>
 
 RECORD(SpecialDealUI::SkinObject, FIELDS(Root, Picture, OPTIONAL(Boost), OPTIONAL(Name)));
 RECORD(SpecialDealUI::SubSpecialDeal,
@@ -70,18 +69,8 @@ constexpr float GiveoutDelaySeconds = 2.0f;
 /// Sub-deals inside sub-deals are looked through this deep at most.
 constexpr int MaxSubDealDepth = 4;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 std::string TextOf(schema::Localization::EKey key) {
     return Game::localization ? Game::localization->Get(key) : std::string();
-}
-
-/// The text with its "{0}" filled.
-std::string Filled(std::string text, const std::string& value) {
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
 }
 
 template <class Enum>
@@ -115,12 +104,6 @@ void ShowIcon(const std::vector<engine::Ref<engine::Image>>& prepared, const eng
         const bool match = path == name || (path.size() > name.size() && path.ends_with("/" + name));
         icon->GetObject().SetActive(match);
     }
-}
-
-void ShowFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-              const std::string& name) {
-    ui::SetSpriteFrom(image, set, name);
-    ui::Show(image, true);
 }
 
 bool OwnsSmoke(const GamePlayer& player, const std::string& smoke) {
@@ -162,7 +145,7 @@ void SpecialDealUI::SkinObject::Bind(const std::string& skin) {
     ui::SetSpriteFrom(Picture, Game::cardArt, ownArt || car.empty() ? skin : car);
     const auto& boosted = settings.OverdriveBoostSkins;
     ui::Show(Boost, std::ranges::find(boosted, skin) != boosted.end());
-    ui::SetText(Name, car.empty() ? std::string() : Filled(Text("SKINNAME"), Text("Car_" + car)));
+    ui::SetText(Name, car.empty() ? std::string() : ui::LocalizedFormat("SKINNAME", ui::Localized("Car_" + car)));
 }
 
 // ---- Rules ----
@@ -232,7 +215,7 @@ int SpecialDealUI::ActiveSubs() const {
 
 void SpecialDealUI::Buy() {
     if (ActiveSubs() > 0) {
-        ToastSystem::Show(Text("SPECIALDEALNEEDTOUNLOCK"));
+        ToastSystem::Show(ui::Localized("SPECIALDEALNEEDTOUNLOCK"));
         return;
     }
     const Data deal = AssignedTo();
@@ -436,7 +419,7 @@ void SpecialDealUI::Assign(Data conf) {
     const SpecialDealData& deal = *conf;
     const int activeSubs = ActiveSubs();
     const int discount = Discount(deal);
-    ui::SetText(DiscountText, Filled(Text("DISCOUNT"), std::to_string(discount)));
+    ui::SetText(DiscountText, ui::LocalizedFormat("DISCOUNT", std::to_string(discount)));
     const std::shared_ptr<SpecialDealState> waiting = ShouldProcess(deal);
     ui::Show(PurchaseInProgress, waiting != nullptr);
     ui::SetText(NameText, TextOf(deal.titleText));
@@ -453,7 +436,7 @@ void SpecialDealUI::Assign(Data conf) {
     ui::Show(Chest, deal.givesChest);
     ui::Show(ChestIcon, deal.givesChest);
     if (deal.givesChest) {
-        ui::SetText(ChestName, Text("Chest_" + NameOf(deal.chest)));
+        ui::SetText(ChestName, ui::Localized("Chest_" + NameOf(deal.chest)));
         ui::SetSpriteFrom(ChestIcon, Game::packArt, NameOf(deal.chest));
     }
     BindCurrencies(deal, *player);
@@ -497,11 +480,11 @@ void SpecialDealUI::WriteLimit(const SpecialDealData& deal) {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const std::shared_ptr<SeasonData> season = player ? player->ActiveSeason : nullptr;
     if (deal.season && season) {
-        ui::SetText(LimitText, Filled(TextOf(deal.limitText), LHelp::FormatTimeLeft(season->EndTime)));
+        ui::SetText(LimitText, engine::Format(TextOf(deal.limitText), LHelp::FormatTimeLeft(season->EndTime)));
         return;
     }
-    const std::string league = Filled(Text("LEAGUENUMBER_0NUMBER"), std::to_string(int(deal.maxLeague) + 1));
-    ui::SetText(LimitText, Filled(TextOf(deal.limitText), league));
+    const std::string league = ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", std::to_string(int(deal.maxLeague) + 1));
+    ui::SetText(LimitText, engine::Format(TextOf(deal.limitText), league));
 }
 
 void SpecialDealUI::BindCurrencies(const SpecialDealData& deal, const GamePlayer& player) {
@@ -509,13 +492,13 @@ void SpecialDealUI::BindCurrencies(const SpecialDealData& deal, const GamePlayer
     ui::Show(HC, gems >= 1);
     if (gems >= 1) {
         ui::SetText(HCCount, LHelp::FormatCurrency(gems));
-        ui::SetText(HCName, Text("HC_" + NameOf(LHelp::GetHCTier(gems))));
+        ui::SetText(HCName, ui::Localized("HC_" + NameOf(LHelp::GetHCTier(gems))));
         ShowIcon(HCICons, HCICon, "HC_" + NameOf(LHelp::GetHCTierImage(gems)));
     }
     ui::Show(SC, deal.coins > 0);
     if (deal.coins > 0) {
         ui::SetText(SCCount, LHelp::FormatCurrency(deal.coins));
-        ui::SetText(SCName, Text("SC_" + NameOf(LHelp::GetSCTier(deal.coins))));
+        ui::SetText(SCName, ui::Localized("SC_" + NameOf(LHelp::GetSCTier(deal.coins))));
         ShowIcon(SCICons, SCICon, "SC_" + NameOf(LHelp::GetSCTierImage(deal.coins)));
     }
 }
@@ -585,13 +568,13 @@ void SpecialDealUI::FillSubDeal(SubSpecialDeal& row, const SpecialDealData& sub,
     ui::Show(row.HC, gemsShown);
     if (gemsShown) {
         ui::SetText(row.HCCount, LHelp::FormatCurrency(gems));
-        ui::SetText(row.HCName, Text("HC_" + NameOf(LHelp::GetHCTier(gems))));
+        ui::SetText(row.HCName, ui::Localized("HC_" + NameOf(LHelp::GetHCTier(gems))));
         ui::SetSpriteFrom(row.HCICon, Game::currencyArt, "HC_" + NameOf(LHelp::GetHCTierImage(gems)));
     }
     ui::Show(row.SC, sub.coins >= 1);
     if (sub.coins >= 1) {
         ui::SetText(row.SCCount, LHelp::FormatCurrency(sub.coins));
-        ui::SetText(row.SCName, Text("SC_" + NameOf(LHelp::GetSCTier(sub.coins))));
+        ui::SetText(row.SCName, ui::Localized("SC_" + NameOf(LHelp::GetSCTier(sub.coins))));
         ui::SetSpriteFrom(row.SCICon, Game::currencyArt, "SC_" + NameOf(LHelp::GetSCTierImage(sub.coins)));
     }
 
@@ -617,7 +600,7 @@ void SpecialDealUI::FillSubDeal(SubSpecialDeal& row, const SpecialDealData& sub,
     }
     ui::SetText(row.PriceText, "");
     ui::SetText(row.FullPriceText, "");
-    ui::SetText(row.DiscountText, Filled(Text("DISCOUNT"), std::to_string(Discount(main))));
+    ui::SetText(row.DiscountText, ui::LocalizedFormat("DISCOUNT", std::to_string(Discount(main))));
 }
 
 engine::Routine SpecialDealUI::TickSeason(engine::Ref<SpecialDealUI> card) {

@@ -12,7 +12,6 @@
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <bit>
 
@@ -25,14 +24,8 @@ namespace {
 
 constexpr float TickSeconds = 1.0f;
 
-std::string Filled(std::string_view key, const std::string& value) {
-    std::string text = ui::widgetlinks::LocalizedText(key);
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
 std::string LeagueNumber(schema::MetaGame::League league) {
-    return Filled("LEAGUENUMBER_0NUMBER", std::to_string(int(league) + 1));
+    return ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int(league) + 1);
 }
 
 } // namespace
@@ -62,7 +55,7 @@ void TrophyHuntButton::Assign(Data conf) {
     ui::Show(CommingSoonGroup, !step);
     ui::Show(NextInGroup, step && done && unclaimed == 0);
     ui::Show(CollectingGroup, step && !done && unclaimed == 0);
-    if (!step) ui::SetText(UnlocksAtText, Filled("UNLOCKSAT", LeagueNumber(hunt->UnlocksAt)));
+    if (!step) ui::SetText(UnlocksAtText, ui::LocalizedFormat("UNLOCKSAT", LeagueNumber(hunt->UnlocksAt)));
     const bool countingDown = step && done && unclaimed == 0;
     if (countingDown) ui::SetText(NextInText, LHelp::FormatTimeLeft(TrophyHuntWeek::WeekEndOf(player)));
     // The countdown redraws itself each second while the week lasts; any other state needs no ticking.
@@ -95,7 +88,7 @@ void TrophyHuntButton::OnClick() {
     const std::shared_ptr<GamePlayer> player = AssignedTo();
     if (!hunt || !player) return;
     if (player->League() < hunt->UnlocksAt) {
-        ToastSystem::Show(Filled("FEATUREUNLOCKS_0LEAGUE", LeagueNumber(hunt->UnlocksAt)));
+        ToastSystem::Show(ui::LocalizedFormat("FEATUREUNLOCKS_0LEAGUE", LeagueNumber(hunt->UnlocksAt)));
         return;
     }
     ui::Singleton<PopupTrophyHunt>::DoIfNotNull([&](PopupTrophyHunt& popup) {

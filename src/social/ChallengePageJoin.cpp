@@ -112,6 +112,9 @@ engine::Routine ChallengePageUI::JoinCo(std::shared_ptr<ChallengeConfig> config,
             CurrentView = View::OFFERS;
         }
         CarRecordSave::CleanUpOld();
+        // The joined place is kept at once: a game ended before its next save would come back without it (the
+        // servers only say what a held record holds).
+        if (found >= 0 && Game::gamePlayer) Game::gamePlayer->Save(false);
     }
     SetJoining(false);
     NotifyProfile();

@@ -31,7 +31,7 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
         engine::Log::Error("texts", "Setting null text");
         return;
     }
-    if (Game::localization) FlipLinesForLanguage(*text);
+    if (Game::localization) FlipLinesForLanguage(*text, str);
     if (author == TextAuthor::Player) text->Markup = false;
     if (InArabic()) {
         text->VisualOrder = true;
@@ -45,8 +45,10 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     if (text->Markup != markup) text->Markup = markup;
 }
 
-void CodeExtensions::FlipLinesForLanguage(engine::Text& text) {
-    const bool upwards = InArabic() && text.GetObject().Tag != DontFlipLinesTag;
+void CodeExtensions::FlipLinesForLanguage(engine::Text& text, std::string_view str) {
+    // A text without Arabic letters (a name, a post written in another language) reads downwards in any language.
+    const bool upwards =
+        InArabic() && text.GetObject().Tag != DontFlipLinesTag && engine::ArabicShaping::HasArabicLetters(str);
     text.LineSpacing = upwards ? -std::fabs(text.LineSpacing) : std::fabs(text.LineSpacing);
 }
 

@@ -44,7 +44,7 @@ public:
     static std::string GetLocalizedPriceString(const StoreProduct* product);
 
 private:
-    static void FlipLinesForLanguage(engine::Text& text);
+    static void FlipLinesForLanguage(engine::Text& text, std::string_view str);
     /// The smallest size best fit may take so that a text that fits on one line at full size stays there.
     static void FixBestFitMinimum(engine::Text& text, std::string_view str);
 };

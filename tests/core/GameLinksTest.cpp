@@ -6,6 +6,7 @@
 #include "engine/canvas/Text.h"
 #include "model/FriendData.h"
 #include "net/CloudKit.h"
+#include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "social/PopupSharePlate.h"
 #include "ui/PopupSimpleMessage.h"
@@ -213,7 +214,26 @@ TEST(NativeMessages, ThePhonesPushTokenReachesTheHubOnceItHasCome) {
     game.Frames(3);
     EXPECT_FALSE(Game::APNToken.empty());
     EXPECT_EQ(Game::APNToken, game.Phone.Notifications.Token());
+    // From then on the phone's push delivery asks the game's servers for the device's notices.
+    EXPECT_EQ(game.Phone.Push.Service(), GameNetwork::PushServiceAddress());
+    EXPECT_FALSE(game.Phone.Push.Service().empty());
     Game::APNToken.clear();
+}
+
+TEST(NativeMessages, PushNoticesAreAskedOfTheHostAndPortOfTheServersHttpBase) {
+    HubWorld game;
+    ASSERT_EQ(Game::settings().HTTPServerHost(), "http://127.0.0.1:9337/app");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "http://127.0.0.1:9337"},
+        {"127.0.0.7", "http://127.0.0.7:9337"},
+        {"play.example.org", "http://play.example.org:9337"},
+        {"none", ""},
+    };
+    for (const auto& [choice, service] : cases) {
+        GameNetwork::ServerChoice = choice;
+        EXPECT_EQ(GameNetwork::PushServiceAddress(), service) << choice;
+    }
+    GameNetwork::ServerChoice.clear();
 }
 
 TEST(NativeMessages, ErrorsAreKeptLineByLineAndTheHelpPagesOpenInTheBrowser) {

@@ -12,8 +12,11 @@
 #include "server/Server.h"
 #include "server/Store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,10 +25,27 @@
 
 namespace serverfuzz {
 
+/// The state file of this process, removed at its end: on a file, requests that only read are answered on the
+/// server's readers, as in the real server.
+struct StateFolder {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("skarvole-server-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path file = folder / "state.sqlite";
+    StateFolder() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~StateFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 struct Rig {
     static constexpr const char* Token = "f0f0f0f0-0000-4000-8000-00000000fuzz";
+    StateFolder state;
     server::ManualClock clock{int64_t(1'800'000'000) * 1000};
-    server::Store store{":memory:"};
+    server::Store store{state.file};
     std::unique_ptr<server::Server> game;
 
     Rig() {

@@ -1,5 +1,8 @@
 #include "../profile/ProfileWorld.h"
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "model/AuctionData.h"
 #include "model/AuctionManager.h"
@@ -187,6 +190,35 @@ TEST_F(AuctionBlock, PollsOnlyWhileThePageIsCentred) {
     manager->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
     RunFrames(1);
     EXPECT_TRUE(Poll());
+}
+
+TEST_F(AuctionBlock, OnTheSocialPagePollsOnlyOnceThePagerHasBroughtThePageOverMostOfTheScreen) {
+    // The canvas puts its origin at the screen's lower left, so a centred block stands half a screen from it.
+    engine::Input::Of(world).SetScreen({540.0f, 960.0f});
+    engine::Object* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::Object* page = world.CreateObject("SocialPage", canvas);
+    auto* pageRect = page->AddComponent<engine::RectTransform>();
+    manager->GetObject().SetParent(page, false);
+    manager->GetObject().AddComponent<engine::RectTransform>();
+    for (engine::RectTransform* rect : {pageRect, manager->GetComponent<engine::RectTransform>()}) {
+        rect->AnchorMin = glm::vec2(0.0f);
+        rect->AnchorMax = glm::vec2(1.0f);
+        rect->SizeDelta = glm::vec2(0.0f);
+    }
+    const auto placePage = [&](float x) {
+        pageRect->AnchoredPosition = {x, 0.0f};
+        RunFrames(2);
+    };
+    placePage(540.0f);
+    manager->Assign(player);
+    RunFrames(3);
+    EXPECT_FALSE(Poll()) << "the page beside the shown one";
+    placePage(300.0f);
+    EXPECT_FALSE(Poll()) << "less than half of it on screen";
+    placePage(200.0f);
+    EXPECT_TRUE(Poll()) << "most of it on screen";
 }
 
 /// The shipped auction catalogue as a designer promises it.

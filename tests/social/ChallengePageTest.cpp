@@ -22,6 +22,7 @@
 #include "social/ChallengeOfferItem.h"
 #include "social/ChallengePageUI.h"
 #include "ui/LHelp.h"
+#include "ui/plates/NamePlate.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,29 @@ TEST_F(ChallengeFlow, AJoinedWildCardIsRacedOnItsOwnTrackPostedWonAndItsChestCla
     EXPECT_EQ(Game::lowImportantData->TotalChallengesWon, 1) << "a second tap claims nothing more";
     EXPECT_EQ(reveal->ChestType(), ChallengeConfig::Get("wildcard")->Reward);
     EXPECT_EQ(ChallengePageUI::CurrentView, View::OFFERS);
+}
+
+TEST_F(ChallengeFlow, SlotRowPlatesDrawAtHalfTheirSizeOnceTheRowsAnimatorHasRun) {
+    const std::shared_ptr<ChallengeData> record = Joined();
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(RunUntil([&] { return record->DuelsNew.size() == 2; }, 20));
+    page->Assign(player);
+    std::vector<NamePlate*> plates;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            plates = page->GetObject().GetComponentsInChildren<NamePlate>();
+            return plates.size() == 2;
+        },
+        20))
+        << "both sides of the slot show a plate";
+    // The row's idle state holds its parts' scales every frame; the plates must keep their half size through it.
+    RunFrames(30);
+    for (NamePlate* plate : page->GetObject().GetComponentsInChildren<NamePlate>()) {
+        const ChallengeDuelItem* row = plate->GetObject().GetComponentInParent<ChallengeDuelItem>();
+        ASSERT_TRUE(row);
+        const float relative = plate->GetObject().LossyScale().x / row->GetObject().LossyScale().x;
+        EXPECT_NEAR(relative, 0.5f, 1e-4f) << plate->ShownName();
+    }
 }
 
 TEST_F(ChallengeFlow, TheWinChestIsTheClaimedRecordsKindsWhateverTheHeaderShowsMeanwhile) {

@@ -140,12 +140,17 @@ TEST_F(LocalizationTable, RefusesSourcesAndSheetsThatWouldShiftTexts) {
     EXPECT_THROW(Localization::FromCSV({{"key"}, {"CODE", "en"}}), engine::DataError);
     EXPECT_THROW(Csv::Read("key,English\nCODE,\"en"), engine::DataError);
 
+    // The first two keys' lines, swapped.
     std::string source = ReadAsset("texts/keys.yaml");
-    const std::string swapped = "DECK: \"Garage\"\nCLOSE: \"Close\"\n";
-    const size_t at = source.find("CLOSE: \"Close\"\nDECK: \"Garage\"\n");
+    const size_t at = source.find("\nCLOSE: ");
     ASSERT_NE(at, std::string::npos);
+    const size_t second = source.find('\n', at + 1);
+    const size_t end = source.find('\n', second + 1);
+    ASSERT_EQ(source.compare(second + 1, 6, "DECK: "), 0);
+    const std::string close = source.substr(at + 1, second - at);
+    const std::string deck = source.substr(second + 1, end - second);
     try {
-        FromSource(source.substr(0, at) + swapped + source.substr(at + swapped.size()));
+        FromSource(source.substr(0, at + 1) + deck + close + source.substr(end + 1));
         ADD_FAILURE() << "a key out of order must be refused";
     } catch (const engine::DataError& error) {
         EXPECT_NE(std::string(error.what()).find("keys.yaml:"), std::string::npos) << "names file and line";
@@ -160,7 +165,7 @@ TEST_F(LocalizationTable, SourceWrittenBackReadsAsTheSameTable) {
     EXPECT_EQ(header.rfind("#", 0), 0u);
     const std::string written = LocalizationSource::Write(table, header);
     EXPECT_EQ(FromSource(written)->ToJson(), table.ToJson());
-    EXPECT_NE(written.find("CLOSE: { English: \"Close\", Slovak: \"Zavrieť \\\"hneď\\\"\" }"), std::string::npos);
+    EXPECT_NE(written.find("\nCLOSE: { English: \"Close\", Slovak: \"Zavrieť \\\"hneď\\\"\", "), std::string::npos);
 }
 
 } // namespace

@@ -53,6 +53,11 @@ TEST_F(TextSetter, ArabicIsJoinedTurnedForDisplayAndStacksItsLinesUpwards) {
     EXPECT_LT(label->LineSpacing, 0.0f);
     EXPECT_GT(kept->LineSpacing, 0.0f);
     EXPECT_TRUE(label->VisualOrder);
+    // A post written in English reads downwards, its lines in order, in an Arabic game too.
+    engine::Text* post = Label("Post");
+    CodeExtensions::SetText(post, "Season three\nis on the road");
+    EXPECT_GT(post->LineSpacing, 0.0f);
+    EXPECT_EQ(post->Content, "Season three\nis on the road");
     EXPECT_TRUE(label->Markup) << "in Arabic a '<' leaves the markup flag alone";
     // سلام seen from the left: the lone meem (U+FEE1), lam and alef joined into one final ligature (U+FEFC), and
     // the initial seen (U+FEB3).
@@ -79,6 +84,17 @@ TEST_F(TextSetter, ArabicLinesAndDiacriticsComeOutForABoxThatStacksUpwards) {
     EXPECT_EQ(ArabicShaping::ForDisplay("42", {.HinduDigits = true}), "\u0664\u0662");
     EXPECT_TRUE(ArabicShaping::HasArabicLetters("Level ٣ سباق"));
     EXPECT_FALSE(ArabicShaping::HasArabicLetters("Level 3 ٣"));
+}
+
+TEST_F(TextSetter, ArabicShapingLeavesMarkupWhereItWorks) {
+    using engine::ArabicShaping;
+    // A stat figure with its markup has nothing right to left: turned round, its tags would show as text.
+    const std::string figure = "354 + <size=28><color=#FFFFFF>16</color></size>";
+    EXPECT_EQ(ArabicShaping::ForDisplay(figure, {}), figure);
+    // A coloured heading keeps its tags around the shaped words, and the words come out as without them.
+    const std::string heading = "<color=#FFB81F>فريق العمل</color>";
+    EXPECT_EQ(ArabicShaping::ForDisplay(heading, {}),
+              "<color=#FFB81F>" + ArabicShaping::ForDisplay("فريق العمل", {}) + "</color>");
 }
 
 TEST_F(TextSetter, MarkupCountsInGameTextsAndNeverInWhatPlayersWrote) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -51,6 +52,25 @@ std::optional<std::string> ValueAt(const std::string& document, const std::strin
         at = &(*at)[index];
     }
     return at->is_string() ? at->get<std::string>() : at->dump();
+}
+
+/// The word that follows `text` on the last line of `file` that holds it, as another program wrote it there
+/// (the code a phone was sent, say); false while there is no such line.
+bool LastWordAfter(const std::string& file, const std::string& text, std::string& word) {
+    std::ifstream in(file);
+    std::string line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        size_t at = line.find(text);
+        if (at == std::string::npos) continue;
+        std::istringstream after(line.substr(at + text.size()));
+        std::string next;
+        if (after >> next) {
+            word = next;
+            found = true;
+        }
+    }
+    return found;
 }
 
 int FramesFor(float seconds) {
@@ -369,6 +389,19 @@ std::string Driver::Execute(std::string_view line) {
     if (command == "type") {
         if (auto missing = needs(ports.Type, "text entry"); !missing.empty()) return missing;
         ports.Type(rest(1));
+        Frames(1);
+        return {};
+    }
+    if (command == "type-from") {
+        float seconds = 0;
+        if (words.size() < 4 || !number(1, seconds) || seconds < 0) return "usage: type-from SECONDS FILE TEXT";
+        if (auto missing = needs(ports.Type, "text entry"); !missing.empty()) return missing;
+        const std::string text = rest(3);
+        std::string word;
+        std::string error = Until([&] { return LastWordAfter(words[2], text, word); }, seconds,
+                                  fmt::format("a line with \"{}\" in {}", text, words[2]));
+        if (!error.empty()) return error;
+        ports.Type(word);
         Frames(1);
         return {};
     }

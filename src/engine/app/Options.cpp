@@ -42,6 +42,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
                    "Edition to play: global, cn (the Chinese edition), cn-iap (it with gem packs) or cn-review (the "
                    "review build of that one); default: the settings' own")
         ->check(CLI::IsMember({"global", "cn", "cn-iap", "cn-review"}));
+    app.add_flag(
+        "--developer", options.Developer,
+        "The makers' tools: the designer scene, the screenshot key and, in debug builds, the debug race popup");
     app.add_option("--seed", options.Seed, "Seed of a driven run")->capture_default_str();
     app.add_option("--scene", options.Scene, "Scene to start in (for development)");
     std::string profile;

@@ -44,6 +44,8 @@ struct Options {
     /// The edition to play, laid over the settings asset's flags: "global", "cn", "cn-iap" (selling gem packs) or
     /// "cn-review" (the review build); empty keeps the asset's flags.
     std::string Edition;
+    /// The makers' tools are on (see `DeveloperTools`).
+    bool Developer = false;
     /// Seed of the driver's virtual run (the shared generator and the wall clock's start).
     uint32_t Seed = 1;
     /// Run headless on a virtual clock, reading driver commands from standard input.

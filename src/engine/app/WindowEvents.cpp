@@ -49,6 +49,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         return Key::G;
     case SDLK_v:
         return Key::V;
+    case SDLK_p:
+        return Key::P;
     default:
         return std::nullopt;
     }

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-COMPONENT(InputField, BASE(Selectable), FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit, OPTIONAL(Display)));
+COMPONENT(InputField, BASE(Selectable),
+          FIELDS(Text, CharacterLimit, OnValueChanged, OnSubmit, OPTIONAL(Display), OPTIONAL(Masked)));
 
 namespace {
 
@@ -54,14 +55,24 @@ void InputField::SetText(std::string_view text) {
 void InputField::Change(std::string text) {
     if (text == Text) return;
     Text = std::move(text);
-    if (engine::Text* display = Display.Get()) display->SetText(Text);
+    ShowText();
     OnValueChanged.Invoke(Value(Text));
 }
 
 void InputField::OnCreate() {
     Selectable::OnCreate();
     Text = Limited(Text);
-    if (engine::Text* display = Display.Get()) display->SetText(Text);
+    ShowText();
+}
+
+void InputField::ShowText() {
+    engine::Text* display = Display.Get();
+    if (!display) return;
+    if (!Masked) return display->SetText(Text);
+    std::string dots;
+    for (const char byte : Text)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) dots += "\u2022";
+    display->SetText(dots);
 }
 
 void InputField::OnFrame() {

@@ -24,6 +24,8 @@ public:
     Event OnSubmit;
     /// Shows the text as it is typed. Optional.
     Ref<engine::Text> Display;
+    /// The display shows one dot per character (passwords).
+    bool Masked = false;
 
     /// Sets the text, cut to the limit at a character boundary.
     void SetText(std::string_view text);
@@ -36,6 +38,7 @@ public:
 
 private:
     std::string Limited(std::string_view text) const;
+    void ShowText();
     void Change(std::string text);
 };
 

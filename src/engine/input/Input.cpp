@@ -12,8 +12,8 @@ namespace {
 constexpr int MouseTouchId = 0;
 
 constexpr std::array<std::string_view, size_t(Key::Count)> KeyNames = {
-    "Tab",  "Return",      "Space",        "Backspace", "Escape",     "Left", "Right", "Up",
-    "Down", "LeftControl", "RightControl", "LeftShift", "RightShift", "C",    "G",     "V"};
+    "Tab",         "Return",       "Space",     "Backspace",  "Escape", "Left", "Right", "Up", "Down",
+    "LeftControl", "RightControl", "LeftShift", "RightShift", "C",      "G",    "V",     "P"};
 
 } // namespace
 

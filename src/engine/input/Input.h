@@ -31,6 +31,7 @@ enum class Key {
     C,
     G,
     V,
+    P,
     Count
 };
 

@@ -62,9 +62,39 @@ std::vector<char32_t> ShapeLine(std::vector<char32_t> characters) {
     return characters;
 }
 
+/// A line as markup wraps it: the tags that open it and close it stay where they are, around the shaped words, so
+/// that a coloured heading keeps its colour. A line without Arabic letters (a figure, "354 + <b>16</b>") has no
+/// right-to-left text to turn and is left in its order.
+std::vector<char32_t> ShapeMarkedLine(std::vector<char32_t> characters) {
+    if (std::none_of(characters.begin(), characters.end(), IsArabicLetter)) return characters;
+    size_t begin = 0;
+    while (begin < characters.size() && characters[begin] == U'<') {
+        const auto close = std::find(characters.begin() + begin, characters.end(), U'>');
+        if (close == characters.end()) break;
+        begin = size_t(close - characters.begin()) + 1;
+    }
+    size_t end = characters.size();
+    while (end > begin && characters[end - 1] == U'>') {
+        const auto open = std::find(characters.rbegin() + (characters.size() - end), characters.rend(), U'<');
+        if (open == characters.rend() || size_t(characters.rend() - open) - 1 < begin) break;
+        end = size_t(characters.rend() - open) - 1;
+    }
+    std::vector<char32_t> shaped = ShapeLine({characters.begin() + begin, characters.begin() + end});
+    shaped.insert(shaped.begin(), characters.begin(), characters.begin() + begin);
+    shaped.insert(shaped.end(), characters.begin() + end, characters.end());
+    return shaped;
+}
+
 } // namespace
 
 std::string ArabicShaping::ForDisplay(std::string_view text, Options options) {
+    if (!HasArabicLetters(text)) {
+        // Nothing reads right to left: the lines stay in their order, for a box whose lines stack downwards.
+        std::string out;
+        for (char32_t c : Prepare(text, options))
+            AppendUtf8(out, c);
+        return out;
+    }
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (true) {
@@ -78,7 +108,7 @@ std::string ArabicShaping::ForDisplay(std::string_view text, Options options) {
     out.reserve(text.size() + 8);
     for (size_t index = 0; index < lines.size(); ++index) {
         if (index > 0) out += '\n';
-        for (char32_t c : ShapeLine(Prepare(lines[index], options)))
+        for (char32_t c : ShapeMarkedLine(Prepare(lines[index], options)))
             AppendUtf8(out, c);
     }
     return out;

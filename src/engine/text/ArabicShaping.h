@@ -8,7 +8,9 @@ namespace engine {
 /// Arabic prepared for text that is drawn as it comes (`TextSettings::VisualOrder`): each letter in the
 /// presentation form its neighbours call for, and the text in display order. A text of several lines comes out
 /// with its lines in reverse, for a text box whose lines stack upwards (negative line spacing): then both the
-/// lines a box wraps and the lines the text already has read from the top.
+/// lines a box wraps and the lines the text already has read from the top. Markup tags that open and close a line
+/// stay around its shaped words; a line without Arabic letters (a figure with its markup) keeps its order, and a
+/// text without any keeps its lines in order too (it is drawn downwards, see `CodeExtensions::SetText`).
 struct ArabicShaping {
     struct Options {
         bool ShowDiacritics = false; ///< Off drops the vowel marks, which many fonts place badly.

@@ -74,6 +74,13 @@ public:
     void SaveLocalChallenge(const std::string& ID);
     /// `Save` in a debug build inside the editor; elsewhere nothing, so the player's own runs are uploaded, not kept.
     void SaveLocal();
+    /// The makers' test races (developer switch only): fills `dataString` and writes the record's JSON to
+    /// "DebugReplays/" + name + ".skreplay" in the data folder, replacing an older file of that name.
+    void SaveLocalDebug(const std::string& name);
+    /// The test races kept for a zone scene: every file of "DebugReplays" whose name starts with `zone` (so
+    /// "Zone1" also takes "Zone10_..."), in name order, skipping cars still to come, with `data` decoded. Any error
+    /// is logged and gives an empty list.
+    static std::vector<std::shared_ptr<CarRecordSave>> LoadAllLocalDebug(const std::string& zone);
     /// `data` = the bytes of the base64 text `dataString`. Throws `engine::CodecError` for bad base64.
     void InitData();
     /// Fills `dataString` from `data` and answers the JSON text of the record.

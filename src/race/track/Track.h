@@ -147,6 +147,9 @@ public:
     static std::vector<engine::Vec3> MakePath(const std::vector<engine::Vec3>& values);
     /// Uniform Catmull-Rom point at t (clamped) of a control-point array.
     static engine::Vec3 PointOnPath(const std::vector<engine::Vec3>& path, float t);
+    /// The lines the makers' view draws: per path about ten samples per waypoint, then (with `ShowLine`) the path's
+    /// own points backwards; none for a track without waypoints.
+    std::optional<std::vector<std::vector<engine::Vec3>>> GetDebugLines();
     /// Metres along a control-point array, summed over 20 samples per control point.
     static float PathLengthOf(const std::vector<engine::Vec3>& path);
 

@@ -5,6 +5,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/canvas/Text.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -25,6 +26,8 @@ using schema::MetaGame;
 
 /// Materials darker than this (HSV value) are glass, tyres and trim, not paint.
 constexpr float PaintBrightness = 0.3f;
+/// Vertex colours whose channels lie closer than this (of 255) are grey trim, not paint.
+constexpr int PaintSaturation = 40;
 /// Handling: top speed costs turning, force buys a little back, around this base.
 constexpr float HandlingBase = 50;
 constexpr float HandlingPerSpeed = -1.2f;
@@ -65,6 +68,25 @@ float HSVValue(const engine::Color& colour) {
     return std::max({colour.R, colour.G, colour.B});
 }
 
+/// The paint of a mesh painted in its vertices: the average of its bright, coloured vertex colours (the body and
+/// its decals, not the grey trim); white for a mesh without them.
+engine::Color PaintOf(const engine::Mesh* mesh) {
+    if (!mesh) return engine::Color::White();
+    float red = 0, green = 0, blue = 0;
+    int count = 0;
+    for (const engine::Color32& vertex : mesh->Colors()) {
+        const int high = std::max({vertex.R, vertex.G, vertex.B});
+        const int low = std::min({vertex.R, vertex.G, vertex.B});
+        if (float(high) / 255.0f <= PaintBrightness || high - low < PaintSaturation) continue;
+        red += float(vertex.R) / 255.0f;
+        green += float(vertex.G) / 255.0f;
+        blue += float(vertex.B) / 255.0f;
+        ++count;
+    }
+    if (count == 0) return engine::Color::White();
+    return engine::Color(red / float(count), green / float(count), blue / float(count), 1.0f);
+}
+
 } // namespace
 
 float DDCarLevel::Handling(float force, float maxSpeed, float powerRatio, float speedRatio) {
@@ -102,7 +124,8 @@ engine::Color DDCarLevel::GetColor(MetaGame::ECard car) {
         for (engine::MeshRenderer* renderer : model->GetComponentsInChildren<engine::MeshRenderer>(true))
             for (const std::shared_ptr<engine::Material>& material : renderer->SharedMaterials()) {
                 if (!material || !material->HasProperty("_Color")) continue;
-                const engine::Color colour = material->GetColor("_Color");
+                // Car bodies are painted in their vertices under a white paint material.
+                const engine::Color colour = material->GetColor("_Color") * PaintOf(renderer->Mesh.Get());
                 if (HSVValue(colour) <= PaintBrightness) continue;
                 red += colour.R;
                 green += colour.G;

@@ -1,5 +1,6 @@
 #include "raceui/league/LeagueWidgetUI.h"
 
+#include "core/DeveloperTools.h"
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/GameNeighbours.h"
@@ -283,7 +284,7 @@ void LeagueWidgetUI::OnRace() {
 
 void LeagueWidgetUI::Race() {
     if (IsCollecting() && RacingBlocked) return;
-    if (Game::isDebugBuild())
+    if (DeveloperTools::DebugPopups())
         if (PopupDebugRace* debug = ui::Singleton<PopupDebugRace>::Instance().Get()) {
             debug->popup.Show();
             return;

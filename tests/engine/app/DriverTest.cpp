@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace engine;
@@ -105,6 +107,26 @@ TEST(Driver, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
     std::istringstream never("until-log 1 Picked server\n");
     EXPECT_EQ(driver.Run(never), 1);
     Log::SetMinimumLevel(level);
+}
+
+TEST(Driver, TypingFromAFileTypesTheWordAfterTheTextOnItsLastLineThatHoldsIt) {
+    World world;
+    DriverPorts ports;
+    std::vector<std::string> typed;
+    ports.Type = [&](std::string_view text) { typed.emplace_back(text); };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "driver-sent.log";
+    std::ofstream(file) << "SMS code 1111\nsomething else\nSMS code 2701 to a phone\nSMS code\n";
+    std::istringstream script("type-from 1 " + file.string() + " SMS code\n");
+    EXPECT_EQ(driver.Run(script), 0);
+    EXPECT_EQ(typed, std::vector<std::string>{"2701"}) << "the last line with a word after the text";
+    std::istringstream absent("type-from 0.5 " + file.string() + " Mail code\n");
+    EXPECT_EQ(driver.Run(absent), 1);
+    std::istringstream missing("type-from 0.5 " + file.string() + ".none SMS code\n");
+    EXPECT_EQ(driver.Run(missing), 1);
+    EXPECT_EQ(typed.size(), 1u);
+    std::filesystem::remove(file);
 }
 
 } // namespace
