@@ -191,7 +191,9 @@ engine::Routine LeaderboardItem::BindPlayerPlate(engine::Ref<LeaderboardItem> ro
                     co_return;
                 }
                 row->PlayerNamePlate = *made;
-                if (EmojiedText* field = madePlate->Text.Get()) field->OnlyWhenVisible = true;
+                // Drawn at once: a plate scaled down inside a scrolled list is not found visible by the text's own
+                // test, and would stay blank.
+                if (EmojiedText* field = madePlate->Text.Get()) field->OnlyWhenVisible = false;
                 madePlate->GetObject().SetParent(row->PlayerNameParent.Get(), false);
                 break;
             }
