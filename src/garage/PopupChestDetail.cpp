@@ -20,6 +20,7 @@
 #include "garage/ChestViewItem.h"
 #include "garage/PopupRevealSummary.h"
 #include "meta/PopupRevealCard.h"
+#include "model/BBState.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "model/PartInstance.h"
@@ -543,7 +544,7 @@ void PopupChestDetail::Open(const std::shared_ptr<Chest>& chest, bool armSummary
 void PopupChestDetail::OnBuy() {
     const std::shared_ptr<Chest> chest = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (!chest || !player) return;
+    if (!chest || !player || !BBState::AllowsPack()) return;
     const int64_t price = cost;
     if (!PayGems(price)) return;
     Open(chest, false);
@@ -560,7 +561,7 @@ void PopupChestDetail::OnBuy() {
 void PopupChestDetail::OnSpeedUp() {
     const std::shared_ptr<Chest> chest = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
-    if (!chest || !player || chest->rewarded) return;
+    if (!chest || !player || chest->rewarded || !BBState::AllowsPack()) return;
     const int64_t price = cost;
     if (!PayGems(price)) return;
     if (chest->type == MetaGame::Speed) player->SpeedChestsInLeauge += 1;

@@ -66,28 +66,30 @@ void AdSpecialDealData::UpdateAll(GamePlayer& player) {
     const size_t groups = current->GroupCooldownSecs.size();
     bool changed = false;
 
-    while (player.AdSpecialDeals.size() < groups) {
-        player.AdSpecialDeals.push_back(std::make_shared<AdSpecialDealData>());
-        changed = true;
-    }
     std::vector<size_t> removed;
-    for (size_t group = 0; group < player.AdSpecialDeals.size(); ++group) {
-        std::shared_ptr<AdSpecialDealData>& slot = player.AdSpecialDeals[group];
-        if (!slot) slot = std::make_shared<AdSpecialDealData>();
-        const std::shared_ptr<AdSpecialDealConfig> deal = slot->Config(&player);
-        const bool rested = slot->State == FINISHED && LHelp::GetTimeLeft(slot->CooldownEnd) <= 0;
-        if (!deal || rested) {
-            if (Renew(*slot, *current, player, league, int32_t(group), owner)) {
-                changed = true;
-            } else {
-                if (group >= groups) removed.push_back(group);
-                slot->CooldownEnd = GamePlayer::Now(true).AddSeconds(RetrySeconds).ToBinary();
-            }
+    AdSpecialDealSettings::Independently([&] {
+        while (player.AdSpecialDeals.size() < groups) {
+            player.AdSpecialDeals.push_back(std::make_shared<AdSpecialDealData>());
+            changed = true;
         }
-        if (const std::shared_ptr<AdSpecialDealConfig> shown = slot->Config(&player);
-            shown && slot->Rewards.size() <= ThinRewardGroup)
-            slot->Rewards = current->GetNewRewardGroup(league, shown->Group, nullptr, &owner);
-    }
+        for (size_t group = 0; group < player.AdSpecialDeals.size(); ++group) {
+            std::shared_ptr<AdSpecialDealData>& slot = player.AdSpecialDeals[group];
+            if (!slot) slot = std::make_shared<AdSpecialDealData>();
+            const std::shared_ptr<AdSpecialDealConfig> deal = slot->Config(&player);
+            const bool rested = slot->State == FINISHED && LHelp::GetTimeLeft(slot->CooldownEnd) <= 0;
+            if (!deal || rested) {
+                if (Renew(*slot, *current, player, league, int32_t(group), owner)) {
+                    changed = true;
+                } else {
+                    if (group >= groups) removed.push_back(group);
+                    slot->CooldownEnd = GamePlayer::Now(true).AddSeconds(RetrySeconds).ToBinary();
+                }
+            }
+            if (const std::shared_ptr<AdSpecialDealConfig> shown = slot->Config(&player);
+                shown && slot->Rewards.size() <= ThinRewardGroup)
+                slot->Rewards = current->GetNewRewardGroup(league, shown->Group, nullptr, &owner);
+        }
+    });
     for (auto index = removed.rbegin(); index != removed.rend(); ++index) {
         player.AdSpecialDeals.erase(player.AdSpecialDeals.begin() + std::ptrdiff_t(*index));
         changed = true;

@@ -3,7 +3,9 @@
 #include "core/Game.h"
 #include "core/SettingsAsset.h"
 #include "engine/base/Contains.h"
+#include "engine/math/Random.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Time.h"
 #include "model/LuckyWheelConfigs.h"
 #include "model/TrophyHuntReward.h"
 
@@ -34,7 +36,7 @@ int32_t ForThisBuild(int32_t seconds) {
 
 template <class T>
 void RemoveAtRandom(std::vector<T>& values) {
-    values.erase(values.begin() + Game::RandomRange(0, int32_t(values.size())));
+    values.erase(values.begin() + engine::Random::Range(0, int32_t(values.size())));
 }
 
 std::shared_ptr<TrophyHuntReward> CardReward(const MetaGame& table, MetaGame::League league, MetaGame::Rarity rarity,
@@ -54,6 +56,19 @@ int32_t AdSpecialDealConfig::GetCooldown(const AdSpecialDealSettings& settings) 
 
 int32_t AdSpecialDealConfig::GetAdWatchCooldown(const AdSpecialDealSettings& settings) const {
     return AdSpecialDealSettings::ForGroup(settings.GroupAdWatchCooldownSecs, Group);
+}
+
+void AdSpecialDealSettings::Independently(const std::function<void()>& draws) {
+    const engine::RandomState::State shared = engine::Random::GetState();
+    if (Game::indepedentRandomStateInited) {
+        engine::Random::SetState(Game::indepedentRandomState);
+    } else {
+        engine::Random::Seed(int32_t(engine::Time::FrameCount()));
+        Game::indepedentRandomStateInited = true;
+    }
+    draws();
+    Game::indepedentRandomState = engine::Random::GetState();
+    engine::Random::SetState(shared);
 }
 
 int32_t AdSpecialDealSettings::ForGroup(const std::vector<int32_t>& byGroup, int32_t group) {
@@ -81,7 +96,7 @@ AdSpecialDealSettings::GetNewConfig(MetaGame::League league, int32_t group,
         candidates.erase(other);
     }
     if (candidates.empty()) return nullptr;
-    return candidates[size_t(Game::RandomRange(0, int32_t(candidates.size())))];
+    return candidates[size_t(engine::Random::Range(0, int32_t(candidates.size())))];
 }
 
 std::vector<std::shared_ptr<TrophyHuntReward>>
@@ -123,7 +138,7 @@ AdSpecialDealSettings::GetNewRewardGroup(MetaGame::League league, int32_t group,
     while (rewards.size() > MostSmallRewards)
         RemoveAtRandom(rewards);
     for (int move = 0; move < ShuffleMoves && !rewards.empty(); ++move) {
-        const size_t index = size_t(Game::RandomRange(0, int32_t(rewards.size())));
+        const size_t index = size_t(engine::Random::Range(0, int32_t(rewards.size())));
         std::shared_ptr<TrophyHuntReward> moved = rewards[index];
         rewards.erase(rewards.begin() + std::ptrdiff_t(index));
         rewards.push_back(std::move(moved));

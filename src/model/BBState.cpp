@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
@@ -109,6 +110,18 @@ bool BBState::CanSpend(float amount) {
 
 void BBState::Spend(float amount) {
     IAPsThisMonth += amount;
+}
+
+bool BBState::AllowsPack() {
+    if (!Game::settings().CNVersion) return true;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    const BBState* record = player && !player->bbState.empty() ? player->bbState.front().get() : nullptr;
+    const BBMode* limits = record ? ModeOf(record->mode()) : nullptr;
+    const int32_t today = record ? record->PacksToday : 0;
+    const int32_t allowed = limits ? limits->AllowedPacksDaily : 0;
+    if (record && today < allowed) return true;
+    ShowPopup(false, engine::Format(BBConfig::Instance().GetLoc("PACKMAXREACHED"), today, allowed), true);
+    return false;
 }
 
 void BBState::ShowPopup(bool timesUp, std::string textKey, bool disableStreamlineLogin) {

@@ -30,6 +30,10 @@ public:
     bool CanSpend(float amount);
     void Spend(float amount);
 
+    /// In the Chinese edition a chest may be bought or sped up only with a compliance record and while the day's
+    /// chests stay below the mode's allowance; a refusal shows the limit's notice. True elsewhere.
+    static bool AllowsPack();
+
     /// The compliance notice as the hub's routine; `textKey` is a key of the compliance texts or a composed text.
     static void ShowPopup(bool timesUp, std::string textKey, bool disableStreamlineLogin);
     /// The notice: a times-up one quits the app when dismissed; otherwise, unless disabled or in the review build,

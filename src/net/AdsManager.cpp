@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "host/Platform.h"
+#include "model/BBState.h"
 #include "model/CardPurchase.h"
 #include "net/CloudKit.h"
 #include "net/InterstitialConfig.h"
@@ -293,11 +294,8 @@ void AdsManager::ShowAd(engine::Object* source, RewardType reward) {
 
 engine::Routine AdsManager::MockAd() {
     const engine::Ref<AdsManager> self(this);
-    if (CloudKit* bridge = CloudKit::Instance().Get()) {
-        const std::string text = Game::localization ? Game::localization->Get("ADMOCKUP", true) : "ADMOCKUP";
-        const std::string ok = Game::localization ? Game::localization->Get("POPUP_OK", true) : "OK";
-        co_await bridge->SystemPopup(CloudKit::InformationalAlertStyle, "", text, ok, "", "", "", "", nullptr, false);
-    }
+    // The review build's stand-in for an advert is the compliance notice, in the edition's own words.
+    co_await BBState::ShowPopupCo(false, "ADMOCKUP", false);
     if (AdsManager* manager = self.Get()) manager->HandleShowResult();
 }
 

@@ -154,12 +154,16 @@ void Server::Deliver(std::vector<std::pair<std::string, std::vector<uint8_t>>> p
             queue.push_back(std::move(datagram));
         } else if (outgoing.size() < MaxOutgoing) {
             outgoing.emplace_back(contact->second.address, std::move(datagram));
+            hasOutgoing = true;
         }
     }
 }
 
 std::vector<std::pair<Address, std::vector<uint8_t>>> Server::TakeOutgoing() {
+    // Asked after every datagram: most have nothing for others, and need not wait for the lock to learn it.
+    if (!hasOutgoing.load()) return {};
     const std::lock_guard lock(answering);
+    hasOutgoing = false;
     return std::exchange(outgoing, {});
 }
 

@@ -7,6 +7,7 @@
 #include "server/ServerSettings.h"
 #include "server/Store.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -114,6 +115,7 @@ private:
     };
     std::unordered_map<std::string, Contact> contacts;
     std::vector<std::pair<Address, std::vector<uint8_t>>> outgoing;
+    std::atomic<bool> hasOutgoing{false};
     std::unordered_map<std::string, std::deque<std::vector<uint8_t>>> pendingOverHttp;
     static constexpr size_t MaxContacts = 100'000;
     static constexpr size_t MaxPendingPerAddress = 64;

@@ -267,11 +267,12 @@ void Store::Migrate() {
 void Store::IndexNamedPlayers() {
     // The boards list only players with a reserved name, best first: without these the board of a server whose
     // players mostly have none walks every player for each request. The trophy board reads its rows from the index
-    // alone.
-    Execute("CREATE INDEX IF NOT EXISTS named_users_by_trophies ON users (debug, trophies, reserved_name, country, "
-            "plate, car, level, appearance) WHERE reserved_name IS NOT NULL");
-    Execute("CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score) "
-            "WHERE reserved_name IS NOT NULL");
+    // alone, in the board's own order, so it stops at its last row instead of sorting every named player.
+    Execute("CREATE INDEX IF NOT EXISTS named_users_best_first ON users (debug, trophies DESC, reserved_name, "
+            "country, plate, car, level, appearance) WHERE reserved_name IS NOT NULL");
+    Execute(
+        "CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score DESC, reserved_name) "
+        "WHERE reserved_name IS NOT NULL");
 }
 
 void Store::Begin() {

@@ -315,7 +315,9 @@ void AdSpecialDeal::OnCollectSmall() {
     if (slot->WatchedAds < deal->Ads) {
         slot->State = AdSpecialDealData::TOWATCHAD;
         ProfileCardOwner owner(player);
-        slot->Rewards = settings->GetNewRewardGroup(owner.CurrentLeague(), deal->Group, &slot->Rewards, &owner);
+        AdSpecialDealSettings::Independently([&] {
+            slot->Rewards = settings->GetNewRewardGroup(owner.CurrentLeague(), deal->Group, &slot->Rewards, &owner);
+        });
         slot->SelectedReward = 1;
     } else {
         slot->State = AdSpecialDealData::TOCOLLECTBIG;

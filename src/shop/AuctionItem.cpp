@@ -29,6 +29,7 @@
 #include "shop/AuctionBuyer.h"
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/PopupNotEnoughSC.h"
+#include "shop/ShopUI.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/SpriteSet.h"
@@ -567,10 +568,10 @@ void AuctionItem::OnContinue() {
     }
     ReAssign();
     const int gems = player->auctionGems.front();
+    player->HardCurrency += gems;
+    player->AddActionCounter(1);
     player->auctionGems.erase(player->auctionGems.begin());
-    auto credit = std::make_shared<TrophyHuntReward>();
-    credit->Gems = gems;
-    // Credited with the gem flight from the card's gem picture, as every gem reward.
-    credit->Reward(nullptr, false);
     ui::MPBehaviour<GamePlayer>::NotifyChange(player);
+    // The gems fly from the won pile to the top bar, whose count runs up from the old balance.
+    ShopHCItem::FlyCurrency("", gems, ResultGemsIcon ? &ResultGemsIcon->GetObject() : &GetObject());
 }

@@ -23,6 +23,8 @@ COMPONENT(TrophyHuntButton, BASE(ui::MPBehaviour<>),
 
 namespace {
 
+constexpr float TickSeconds = 1.0f;
+
 std::string Filled(std::string_view key, const std::string& value) {
     std::string text = ui::widgetlinks::LocalizedText(key);
     if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
@@ -61,7 +63,14 @@ void TrophyHuntButton::Assign(Data conf) {
     ui::Show(NextInGroup, step && done && unclaimed == 0);
     ui::Show(CollectingGroup, step && !done && unclaimed == 0);
     if (!step) ui::SetText(UnlocksAtText, Filled("UNLOCKSAT", LeagueNumber(hunt->UnlocksAt)));
-    if (step && done) ui::SetText(NextInText, LHelp::FormatTimeLeft(TrophyHuntWeek::WeekEndOf(player)));
+    const bool countingDown = step && done && unclaimed == 0;
+    if (countingDown) ui::SetText(NextInText, LHelp::FormatTimeLeft(TrophyHuntWeek::WeekEndOf(player)));
+    // The countdown redraws itself each second while the week lasts; any other state needs no ticking.
+    if (countingDown && LHelp::GetTimeLeft(TrophyHuntWeek::WeekEndOf(player)) > 0) {
+        if (!ticking) StartRoutine(TimeTick(engine::Ref<TrophyHuntButton>(this)));
+    } else {
+        ticking = false;
+    }
     if (step && !UIAnim::IsBlocking(UIAnim::BlockingType::Trophy)) {
         if (engine::Slider* bar = Count.Get()) {
             bar->SetMinValue(float(step->GetLowRequirement()));
@@ -69,6 +78,15 @@ void TrophyHuntButton::Assign(Data conf) {
             bar->SetValue(float(player.TrophyHunt), false);
         }
         ui::SetText(CountText, std::to_string(player.TrophyHunt) + "/" + std::to_string(step->Requirement));
+    }
+}
+
+engine::Routine TrophyHuntButton::TimeTick(engine::Ref<TrophyHuntButton> self) {
+    if (!self) co_return;
+    self->ticking = true;
+    while (self && self->ticking) {
+        co_await engine::Seconds(TickSeconds);
+        if (self && self->ticking && self->AssignedTo()) self->ReAssign();
     }
 }
 

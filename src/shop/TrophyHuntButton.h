@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "profile/GamePlayer.h"
 #include "ui/MPBehaviour.h"
@@ -21,10 +22,16 @@ public:
     engine::Ref<engine::Object> Badge;
     engine::Ref<engine::Text> BadgeText;
 
+    /// The countdown to the week's end runs.
+    bool ticking = false;
+
     void Assign(Data conf) override;
     using ui::MPBehaviour<GamePlayer>::Assign;
     void OnClick();
 
     /// The number of set bits of a mask.
     static int CountBits(uint32_t mask);
+
+private:
+    static engine::Routine TimeTick(engine::Ref<TrophyHuntButton> self);
 };

@@ -3,10 +3,9 @@
 #include "core/GameSettings.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
+#include "engine/reflect/Json.h"
 #include "host/Platform.h"
 #include "support/PopupSettings.h"
-
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <regex>
@@ -83,9 +82,10 @@ std::string PopupSettings::ReportBody(const std::string& text) {
     std::string cleaned = text;
     for (const char blanked : {'"', '\'', '\n', '\t'})
         std::replace(cleaned.begin(), cleaned.end(), blanked, ' ');
-    // Backslashes and control characters would break the body; a text that is no valid UTF-8 keeps what it can.
-    const std::string quoted = nlohmann::json(cleaned).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return "{\"text\":" + quoted + "}";
+    // Backslashes and control characters would break the body, so the text is written as a JSON string.
+    engine::Value body = engine::Value::MakeObject();
+    body.Set("text", engine::Value(cleaned));
+    return engine::Json::Write(body);
 }
 
 std::function<void(const std::string& message, bool purchase)> PopupSettings::ReportWatcher;

@@ -40,14 +40,17 @@ protected:
         answer->birthday = birthday;
         player->IDVers = {answer};
     }
-    size_t NoticesShown() {
-        size_t shown = 0;
+    /// Whether a notice opened; it is then dismissed. A dismissed times-up notice checks again and comes back
+    /// while the limit holds (the app would have quit), so the checks pause while the test dismisses it.
+    bool NoticeShown() {
         game.Frames(3);
-        while (game.Phone.Dialog.Current()) {
-            ++shown;
+        const bool shown = game.Phone.Dialog.Current() != nullptr;
+        PopupIDVerification::IDVerificationDone = false;
+        for (int dialog = 0; dialog < 4 && game.Phone.Dialog.Current(); ++dialog) {
             game.Phone.Dialog.Press(1);
             game.Frames(3);
         }
+        PopupIDVerification::IDVerificationDone = true;
         return shown;
     }
 };
@@ -82,7 +85,7 @@ TEST_F(PlayLimits, AChildIsLockedOutsideTheAllowedHoursAndTheWindowIncludesItsLa
         record->timestamp = GamePlayer::Now(true).ToBinary();
         record->PlaytimeToday = 0;
         record->Update();
-        EXPECT_EQ(NoticesShown(), c.locked ? 1u : 0u) << c.hour << ":" << c.minute;
+        EXPECT_EQ(NoticeShown(), c.locked) << c.hour << ":" << c.minute;
     }
 }
 
@@ -92,16 +95,16 @@ TEST_F(PlayLimits, TheWeekendLimitHoldsOnSaturdayAndANewDayResetsWithoutChecking
     record->timestamp = GamePlayer::Now(true).ToBinary();
     record->PlaytimeToday = 5400;
     record->Update();
-    EXPECT_EQ(NoticesShown(), 0u) << "an hour and a half is within the weekend's two";
+    EXPECT_FALSE(NoticeShown()) << "an hour and a half is within the weekend's two";
     record->PlaytimeToday = 7300;
     record->Update();
-    EXPECT_EQ(NoticesShown(), 1u);
+    EXPECT_TRUE(NoticeShown());
 
     SetLocal(2026, 3, 8, 9);
     record->PlaytimeToday = 9000;
     record->PacksToday = 3;
     record->Update();
-    EXPECT_EQ(NoticesShown(), 0u) << "the first step of a day only resets";
+    EXPECT_FALSE(NoticeShown()) << "the first step of a day only resets";
     EXPECT_LT(record->PlaytimeToday, 600.0f);
     EXPECT_EQ(record->PacksToday, 0);
 }
@@ -116,7 +119,7 @@ TEST_F(PlayLimits, SpendingPassesUpToTheLimitsExactly) {
     EXPECT_TRUE(record->CanSpend(50)) << "a month total of exactly 200 passes";
     record->Spend(50);
     EXPECT_FALSE(record->CanSpend(1));
-    NoticesShown();
+    NoticeShown();
 }
 
 TEST_F(PlayLimits, ANoticeKeyWithoutTextShowsItselfInCapitals) {
@@ -139,6 +142,30 @@ TEST_F(PlayLimits, ATimesUpNoticeEndsTheGameUnlessThePlayerSignsIn) {
     game.Phone.Dialog.Press(1);
     game.Frames(3);
     EXPECT_TRUE(game.World.QuitRequested());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayLimits, InTheChineseEditionAChestNeedsARecordAndRoomInTheDaysAllowance) {
+    auto chinese = std::make_shared<GameSettings>(Game::settings());
+    chinese->CNVersion = true;
+    Game::SetSettings(chinese);
+    Born("2016-01-01"); // a teen: five chests a day
+    SetLocal(2026, 3, 3, 12);
+    record->PacksToday = 4;
+    EXPECT_TRUE(BBState::AllowsPack());
+    record->PacksToday = 5;
+    EXPECT_FALSE(BBState::AllowsPack());
+    game.Frames(3);
+    ASSERT_NE(game.Phone.Dialog.Current(), nullptr);
+    EXPECT_NE(game.Phone.Dialog.Current()->Text.find("5"), std::string::npos) << "the notice names the count";
+    NoticeShown();
+    player->bbState.clear();
+    EXPECT_FALSE(BBState::AllowsPack()) << "no compliance record, no chest";
+    NoticeShown();
+    Game::ResetSettings();
 }
 
 } // namespace

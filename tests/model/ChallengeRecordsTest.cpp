@@ -362,7 +362,7 @@ TEST_F(ChallengeRecords, DailyCoinsFollowThePlaceAndTheBoardsSize) {
 /// The shipped challenge rows as a designer promises them.
 class ShippedChallenges : public ProfileWorld {};
 
-TEST_F(ShippedChallenges, HaveUniqueKindsWithOneStyleOneFriendsAndOneWeekendKind) {
+TEST_F(ShippedChallenges, HaveUniqueKindsWithOneStyleTwoFriendsAndOneWeekendKind) {
     const GameSettings& shipped = Game::settings();
     std::set<std::string> names;
     int style = 0, friends = 0, weekend = 0;
@@ -375,7 +375,7 @@ TEST_F(ShippedChallenges, HaveUniqueKindsWithOneStyleOneFriendsAndOneWeekendKind
         weekend += kind->WeekendOnly;
     }
     EXPECT_EQ(style, 1);
-    EXPECT_EQ(friends, 1);
+    EXPECT_EQ(friends, 2) << "a team of friends, and one friend against another";
     EXPECT_EQ(weekend, 1);
     for (const std::string& kind : GamePlayer::gameData.ChallengeNames)
         EXPECT_TRUE(ChallengeConfig::Get(kind)) << kind << " is a kind new profiles know";

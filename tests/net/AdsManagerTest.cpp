@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/scene/Time.h"
+#include "meta/BBConfig.h"
 #include "model/MetaGame.h"
 #include "net/AdsManager.h"
 #include "profile/GamePlayer.h"
@@ -186,7 +187,7 @@ TEST_F(AdManager, TheReviewBuildShowsANoticeInsteadOfAVideoAndPaysWhenItCloses) 
     game.Frames(3);
     const host::DialogRequest* notice = game.Phone.Dialog.Current();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->Text, Game::localization->Get("ADMOCKUP", true));
+    EXPECT_EQ(notice->Text, BBConfig::Instance().GetLoc("ADMOCKUP")) << "the edition's compliance notice";
     EXPECT_TRUE(Frozen());
     EXPECT_EQ(Service().Current(), nullptr) << "no advert service in this edition";
     game.Phone.Dialog.Press(0);

@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(ServersChallengeRecords, AnErrorOnlyRaisesTheFlagAndTheDailyRecordFillsTheOneDailyEntry) {
-    wire::ChallengeRace error = Entry("ERROR", "wildcard", "me", 0, -1, 9);
+    wire::ChallengeRace error = Entry("ERROR", "1vs1", "me", 0, -1, 9);
     DefaultHandlers::ChallengeRaceHandler(Encode(error));
     EXPECT_TRUE(ChallengePageUI::Error);
     EXPECT_TRUE(player->CurrentChallenge.empty());
@@ -103,14 +103,14 @@ TEST_F(ServersChallengeRecords, AnErrorOnlyRaisesTheFlagAndTheDailyRecordFillsTh
 }
 
 TEST_F(ServersChallengeRecords, TheOwnRecordOfAnUnheldChallengeAddsItOnceAndOthersRecordsOfItAreIgnored) {
-    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "wildcard", "rival", 0, 1, 30)));
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "rival", 0, 1, 30)));
     EXPECT_TRUE(player->CurrentChallenge.empty()) << "another player's record of a challenge we do not hold";
 
     CloudKit::ClaimedChallenges.push_back("c0");
-    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c0", "wildcard", "me", 0, -1, 30)));
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c0", "1vs1", "me", 0, -1, 30)));
     EXPECT_TRUE(player->CurrentChallenge.empty()) << "claimed in this run";
 
-    wire::ChallengeRace own = Entry("c1", "wildcard", "me", 0, -1, 31.5f);
+    wire::ChallengeRace own = Entry("c1", "1vs1", "me", 0, -1, 31.5f);
     own.status = 1;
     DefaultHandlers::ChallengeRaceHandler(Encode(own));
     ASSERT_EQ(player->CurrentChallenge.size(), 1u);
@@ -125,9 +125,9 @@ TEST_F(ServersChallengeRecords, TheOwnRecordOfAnUnheldChallengeAddsItOnceAndOthe
 }
 
 TEST_F(ServersChallengeRecords, AnEntryOfAHeldChallengeUpdatesItAndAlwaysLeavesTheWaitingList) {
-    const std::shared_ptr<ChallengeData> held = Hold("old-id", "wildcard");
+    const std::shared_ptr<ChallengeData> held = Hold("old-id", "1vs1");
     held->SetWaitingUpdate(0, 1);
-    wire::ChallengeRace rival = Entry("c1", "wildcard", "rival", 0, 1, 29);
+    wire::ChallengeRace rival = Entry("c1", "1vs1", "rival", 0, 1, 29);
     rival.status = 1;
     rival.replay = {1, 2, 3, 4};
     DefaultHandlers::ChallengeRaceHandler(Encode(rival));
@@ -180,9 +180,9 @@ TEST_F(ServersChallengeRecords, AnEntryOfAHeldChallengeUpdatesItAndAlwaysLeavesT
 }
 
 TEST_F(ServersChallengeRecords, AVerdictIsKeptUnderItsChallengeForTheClaimThatAsked) {
-    Hold("c1", "wildcard");
+    Hold("c1", "1vs1");
     Hold("c2", "2vs2");
-    wire::ChallengeRace granted = Entry("c1", "wildcard", "me", 0, -1, 30);
+    wire::ChallengeRace granted = Entry("c1", "1vs1", "me", 0, -1, 30);
     granted.status = 3;
     wire::ChallengeRace refused = Entry("c2", "2vs2", "me", 0, -1, 30);
     refused.status = 2;

@@ -172,7 +172,7 @@ TEST_F(ProfileRepairs, WhatTheGameNoLongerHasIsRemovedOrReplaced) {
 
 TEST_F(ProfileRepairs, OneChallengeOfARemovedKindDropsEveryJoinedChallenge) {
     GamePlayer player;
-    for (const char* kind : {"StyleDuel", "WeekendCup"}) {
+    for (const char* kind : {"3vs3style", "WeekendCup"}) {
         auto challenge = std::make_shared<ChallengeData>();
         challenge->Name = kind;
         player.CurrentChallenge.push_back(challenge);
@@ -180,7 +180,7 @@ TEST_F(ProfileRepairs, OneChallengeOfARemovedKindDropsEveryJoinedChallenge) {
     player.ConsistencyCheck();
     EXPECT_TRUE(player.CurrentChallenge.empty());
     auto known = std::make_shared<ChallengeData>();
-    known->Name = "FriendsTeam";
+    known->Name = "2vs2withfriends";
     player.CurrentChallenge.push_back(known);
     player.ConsistencyCheck();
     EXPECT_EQ(player.CurrentChallenge.size(), 1u);

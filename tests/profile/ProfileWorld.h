@@ -88,7 +88,7 @@ protected:
         data.RacesPerLeague = {5, 8, 8};
         data.DefaultPlayerName = "Driver";
         data.TutorialCollectedCoins = 120;
-        data.ChallengeNames = {"StyleDuel", "FriendsTeam"};
+        data.ChallengeNames = {"3vs3style", "2vs2withfriends"};
         return data;
     }
 

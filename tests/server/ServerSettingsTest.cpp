@@ -20,15 +20,15 @@ TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
     EXPECT_EQ(settings.maxFriendCount, 30);
     EXPECT_EQ(settings.dailyChallengeName, "DailySprint");
     // Every challenge kind of the settings, with the numbers that decide who races whom and for how long.
-    const server::ChallengeKind* team = settings.FindKind("TeamRace");
+    const server::ChallengeKind* team = settings.FindKind("3vs3style");
     ASSERT_TRUE(team);
     EXPECT_EQ(team->carCount, 3);
     EXPECT_EQ(team->timeLength, 172800);
     EXPECT_EQ(team->joinTimeBuffer, 7200);
-    ASSERT_TRUE(settings.FindKind("FriendsTeam"));
-    EXPECT_TRUE(settings.FindKind("FriendsTeam")->withFriends);
-    ASSERT_TRUE(settings.FindKind("WeekendTeam"));
-    EXPECT_TRUE(settings.FindKind("WeekendTeam")->weekendOnly);
+    ASSERT_TRUE(settings.FindKind("2vs2withfriends"));
+    EXPECT_TRUE(settings.FindKind("2vs2withfriends")->withFriends);
+    ASSERT_TRUE(settings.FindKind("5vs5"));
+    EXPECT_TRUE(settings.FindKind("5vs5")->weekendOnly);
     EXPECT_FALSE(settings.FindKind("NoSuchKind"));
     ASSERT_EQ(settings.auctionPools.size(), 3u);
     const server::AuctionPool* rookies = nullptr;

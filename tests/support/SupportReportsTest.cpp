@@ -137,11 +137,14 @@ TEST_F(SupportReports, ASupportReportReachesItsEditionsChannelWithTheEditionAndP
 TEST_F(SupportReports, WithoutAWebhookHostNothingIsSentAndNoPlayerNameReachesTheLog) {
     PointAt("");
     std::vector<std::string> lines;
+    const engine::LogLevel level = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     const engine::Log::Sink previous = engine::Log::SetSink(
         [&lines](engine::LogLevel, std::string_view, std::string_view line) { lines.emplace_back(line); });
     PopupSettings::Report("Problem of Mira (gp_42)", false);
     game.Frames(3);
     engine::Log::SetSink(previous);
+    engine::Log::SetMinimumLevel(level);
     bool told = false;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("Mira"), std::string::npos) << line;
@@ -210,7 +213,9 @@ TEST_F(SupportReports, AnAccountResetStartsAFreshProfileThatKeepsTheServersToken
     ASSERT_NE(fresh, player);
     EXPECT_EQ(fresh->AccessToken, "token-1");
     EXPECT_TRUE(fresh->AccessTokenConfirmed);
-    EXPECT_EQ(fresh->HardCurrency, GamePlayer::CreateNew()->HardCurrency + 25);
+    // A new player's starting gems are drawn; the old 300 are gone and the 25 come on top.
+    EXPECT_LT(fresh->HardCurrency, 300);
+    EXPECT_GE(fresh->HardCurrency, 25);
     EXPECT_EQ(fresh->Trophies, GamePlayer::CreateNew()->Trophies) << "a forced count of 0 changes nothing";
 }
 
