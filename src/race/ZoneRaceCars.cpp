@@ -4,7 +4,6 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
-#include "engine/math/Random.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
@@ -36,9 +35,6 @@ using Submode = LoadingUI::GameSubmode;
 
 /// Where a loaded car waits, out of sight, until it is placed on the start line.
 constexpr engine::Vec3 ParkedPosition{0.0f, 1000.0f, 0.0f};
-/// Seed of the computer opponent's card draw: the base, plus the league times the step, plus the race.
-constexpr int32_t OpponentSeedBase = 7919;
-constexpr int32_t OpponentSeedPerLeague = 1000;
 /// Recent results the profile must keep before the win rate picks the league opponent.
 constexpr size_t LeastResultsForDifficulty = 5;
 /// Share of the stored replays a player who never wins is spared: the fastest three quarters.
@@ -202,13 +198,7 @@ ZoneRace::OpponentChoice ZoneRace::ChooseOpponent(std::shared_ptr<CarRecordSave>
         choice.card = NewCard(DebugOpponentCar, DebugOpponentCarLevel);
     } else if (!choice.replay && PlayerCard && LoadingUI::Mode == Mode::NORMAL) {
         const CarCaps* caps = CarCaps::ForLeague(Game::settings().CarCaps, profile->League());
-        // The computer's card comes from the race's place on the ladder alone: the screens before it draw from
-        // the same generator a number of times that depends on the screen's size, and another phone would meet
-        // another car.
-        const engine::RandomState::State kept = engine::Random::GetState();
-        engine::Random::Seed(OpponentSeedBase + int32_t(profile->League()) * OpponentSeedPerLeague + profile->Race());
         if (Game::metaGame) choice.card = PlayerCard->CreateAICard(*Game::metaGame, caps);
-        engine::Random::SetState(kept);
         if (choice.card) choice.name = CarName(choice.card->type);
     } else if (choice.replay && LoadingUI::Mode == Mode::RACEREPLAY) {
         choice.card = NewCard(choice.replay->car, choice.replay->carLevel);
