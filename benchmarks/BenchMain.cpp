@@ -6,6 +6,7 @@
 //   skarvole_bench --figures NAME [--zone N]...   one group of figures: start, deck, race, logic, or server (the
 //                                                 game server under the load of 10,000 players)
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
+//   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
 #include "server/ServerLoad.h"
@@ -81,8 +82,9 @@ int RunFigures(int argc, char** argv) {
     return 2;
 }
 
-int RunSweep(int argc, char** argv) {
+int RunSweep(int argc, char** argv, bool levels) {
     bench::SweepOptions options;
+    if (levels) options.Seeds = 6;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--zone" && i + 1 < argc) {
@@ -90,18 +92,19 @@ int RunSweep(int argc, char** argv) {
         } else if (argument == "--seeds" && i + 1 < argc) {
             options.Seeds = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: skarvole_bench --sweep [--zone N|Scenes/ZoneN]... [--seeds N]\n");
+            std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N]\n");
             return 2;
         }
     }
-    return bench::RunSweep(options);
+    return levels ? bench::RunLevels(options) : bench::RunSweep(options);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--figures") == 0) return RunFigures(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "--sweep") == 0) return RunSweep(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--sweep") == 0) return RunSweep(argc, argv, false);
+    if (argc >= 2 && std::strcmp(argv[1], "--levels") == 0) return RunSweep(argc, argv, true);
     if (argc >= 2 && std::strcmp(argv[1], "--micro") == 0) {
         argv[1] = argv[0];
         return RunMicroBenchmarks(argc - 1, argv + 1);

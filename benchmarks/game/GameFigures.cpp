@@ -132,6 +132,23 @@ void Swipe(GameSession& session, bool leftward, std::vector<double>& millisecond
         milliseconds.push_back(session.Frame(DisplayFrame));
 }
 
+/// The speedometer's reading of a speed in m/s.
+double Shown(double metresPerSecond) {
+    return metresPerSecond * 2 * 1.609344;
+}
+
+void AddCorners(const CarOutcome& car, std::vector<double>& speeds, std::vector<double>& slides) {
+    for (float speed : car.CornerSpeeds)
+        speeds.push_back(Shown(speed));
+    slides.insert(slides.end(), car.CornerSlides.begin(), car.CornerSlides.end());
+}
+
+/// "p10/median/p90" of the values, or "-".
+std::string Spread(const std::vector<double>& values) {
+    if (values.empty()) return "-";
+    return fmt::format("{:.0f}/{:.0f}/{:.0f}", Percentile(values, 0.1), Median(values), Percentile(values, 0.9));
+}
+
 struct ZoneFigures {
     MetaGame::Zone Zone;
     RaceOutcome Outcome;
@@ -293,6 +310,8 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
         const CarChoice car = FastestCar(*Game::metaGame);
         LeagueRace race{
             .Zone = MetaGame::Zone1, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
+        // The frame in which the player crosses the line starts the finish (screens, animations) and is no steady
+        // frame: the count stands as it was after the frame before.
         race.Observe = [&](const RaceMoment& moment) {
             const bool steady = moment.RacingSeconds > 10 && !moment.Finished;
             if (steady && !PhysicsStepAllocations::Counting()) {
@@ -300,11 +319,13 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
                 PhysicsStepAllocations::SetCounting(true);
             }
             if (!steady && PhysicsStepAllocations::Counting()) PhysicsStepAllocations::SetCounting(false);
-            if (steady) ++steadyFrames;
+            if (steady) {
+                ++steadyFrames;
+                steadyAllocations = PhysicsStepAllocations::Count();
+            }
         };
         race.Run(session);
         PhysicsStepAllocations::SetCounting(false);
-        steadyAllocations = PhysicsStepAllocations::Count();
     }
     std::printf("race_logic_ms %.3f\n", worst);
     std::printf("race_physics_step_allocations %zu\n", steadyAllocations);
@@ -336,12 +357,16 @@ int RunSweep(const SweepOptions& options) {
         int NotANumber = 0;
         int OutOfLength = 0; ///< League races shorter or longer than allowed.
         int OutOfPoolFrames = 0;
+        int Spins = 0;
         std::vector<double> Seconds;
         std::vector<double> OpponentSeconds;
+        std::vector<double> CornerSpeeds; ///< Both cars', shown as the speedometer does.
+        std::vector<double> CornerSlides;
     };
     bool failed = false;
     std::printf("%-14s %-22s %-12s %5s %7s %7s %5s %5s %4s %4s %7s %19s %19s\n", "zone", "course", "car", "races",
                 "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s min/med/max", "ai s min/med/max");
+    std::printf("%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins\n", "", "", "");
     for (MetaGame::Zone zone : zones) {
         for (const CarChoice& car : cars) {
             std::map<std::string, Row> rows;
@@ -377,6 +402,9 @@ int RunSweep(const SweepOptions& options) {
                         ++row.OutOfLength;
                 }
                 if (outcome.Opponent.Finished) row.OpponentSeconds.push_back(outcome.Opponent.Seconds);
+                AddCorners(outcome.Player, row.CornerSpeeds, row.CornerSlides);
+                AddCorners(outcome.Opponent, row.CornerSpeeds, row.CornerSlides);
+                row.Spins += outcome.Player.Spins + outcome.Opponent.Spins;
             }
             for (const auto& [course, row] : rows) {
                 auto range = [](const std::vector<double>& values) {
@@ -390,6 +418,9 @@ int RunSweep(const SweepOptions& options) {
                             row.PlayerFinished, row.Races, row.OpponentFinished, row.Races - row.OpponentsMissing,
                             row.StuckResets, row.Falls, row.NotANumber, row.OutOfLength, row.OutOfPoolFrames,
                             range(row.Seconds).c_str(), range(row.OpponentSeconds).c_str());
+                std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins\n", "", "", "",
+                            row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(), Spread(row.CornerSlides).c_str(),
+                            row.Spins);
                 std::fflush(stdout);
                 const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
                 if (row.PlayerFinished < row.Races || row.OpponentFinished < row.Races - row.OpponentsMissing ||
@@ -401,6 +432,56 @@ int RunSweep(const SweepOptions& options) {
     }
     std::printf("sweep %s\n", failed ? "FAILED" : "passed");
     return failed ? 1 : 0;
+}
+
+int RunLevels(const SweepOptions& options) {
+    const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
+    ScratchData data;
+    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
+    if (!OpenMainScreen(session)) {
+        std::fprintf(stderr, "bench: the main screen did not open\n");
+        return 1;
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const MetaGame& table = *Game::metaGame;
+    const MetaGame::ECard cars[] = {SlowestCar(table).Car, FastestCar(table).Car};
+    std::printf("%-14s %-12s %6s %5s %21s %21s %18s %18s %5s\n", "zone", "car", "level", "races",
+                "player s p10/med/p90", "ai s p10/med/p90", "corner km/h", "slide deg", "spins");
+    for (MetaGame::Zone zone : zones) {
+        for (MetaGame::ECard car : cars) {
+            const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(car);
+            const int32_t top = int32_t(std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1));
+            for (int32_t level : {1, std::max(1, (top + 1) / 2), top}) {
+                std::vector<double> seconds, opponentSeconds, speeds, slides;
+                int spins = 0;
+                for (int seed = 0; seed < options.Seeds; ++seed) {
+                    // The same ladder places, and so the same sections, for every level.
+                    LeagueRace race{.Zone = zone,
+                                    .League = MetaGame::League(seed % MetaGame::LeagueCount),
+                                    .Race = seed / MetaGame::LeagueCount,
+                                    .Car = car,
+                                    .Level = level,
+                                    .FrameSeconds = SweepFrame};
+                    const RaceOutcome outcome = race.Run(session);
+                    if (outcome.Player.Finished) seconds.push_back(outcome.Player.Seconds);
+                    if (outcome.Opponent.Finished) opponentSeconds.push_back(outcome.Opponent.Seconds);
+                    AddCorners(outcome.Player, speeds, slides);
+                    spins += outcome.Player.Spins;
+                }
+                auto spread = [](const std::vector<double>& values) {
+                    if (values.empty()) return std::string("-");
+                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", Percentile(values, 0.1), Median(values),
+                                       Percentile(values, 0.9));
+                };
+                const std::string name = fmt::format("{}", Card::GetResourceName(car, "", {}));
+                std::printf("%-14s %-12s %6d %5d %21s %21s %18s %18s %5d\n", LoadingUI::ZoneScene(zone).c_str(),
+                            name.c_str(), level, options.Seeds, spread(seconds).c_str(),
+                            spread(opponentSeconds).c_str(), Spread(speeds).c_str(), Spread(slides).c_str(), spins);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
 }
 
 } // namespace bench

@@ -26,5 +26,8 @@ struct SweepOptions {
 /// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
 /// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.
 int RunSweep(const SweepOptions& options);
+/// The player's car (driven by the autodrive) at its first, middle and last card level on the same `Seeds` ladder
+/// places of each zone, the slowest and the fastest car of the table: race times, corner speeds and slides.
+int RunLevels(const SweepOptions& options);
 
 } // namespace bench

@@ -8,6 +8,7 @@
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +74,7 @@ public:
             glm::length(body->Velocity()) < StandstillSpeed)
             ++outcome.StuckResets;
         lastStuck = car->stuckTimer;
+        if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
         if (car->finished > 0 && !outcome.Finished) {
             outcome.Finished = true;
             outcome.Seconds = car->RaceEndTime - car->RaceStartTime;
@@ -80,7 +82,53 @@ public:
     }
 
 private:
+    /// Speeds under this (m/s) tell no slide: the heading of a car that barely moves says nothing of its travel.
+    static constexpr float SlideSpeed = 3;
+    static constexpr float SpinSlide = 90;
+
+    void WatchCorners(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
+        const Track* track = car.track.Get();
+        if (!track || track->PathLength <= 0) return;
+        // The chords from `CornerSpan` behind to here and from here to as far ahead: their middles lie that far apart.
+        const float span = CornerSpan / track->PathLength;
+        const engine::Vec3 behind = track->GetPathPoint(car.est, -span);
+        const engine::Vec3 here = track->GetPathPoint(car.est, 0);
+        const engine::Vec3 ahead = track->GetPathPoint(car.est, span);
+        const engine::Vec3 in = here - behind;
+        const engine::Vec3 out = ahead - here;
+        const bool flat = glm::length(glm::vec2(in.x, in.z)) < 1 || glm::length(glm::vec2(out.x, out.z)) < 1;
+        const float turn = flat ? 0.0f
+                                : glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(in.x, in.z)),
+                                                                             glm::normalize(glm::vec2(out.x, out.z))),
+                                                                    -1.0f, 1.0f)));
+        const engine::Vec3 velocity = body.Velocity();
+        const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
+        const engine::Vec3 forward = engine::Forward(body.Rotation());
+        float slide = 0;
+        if (speed > SlideSpeed)
+            slide = glm::degrees(std::acos(std::clamp(
+                glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)), glm::vec2(velocity.x, velocity.z) / speed),
+                -1.0f, 1.0f)));
+        if (turn > CornerTurn) {
+            if (!inCorner) {
+                inCorner = true;
+                cornerSpeed = speed;
+                cornerSlide = 0;
+            }
+            cornerSpeed = std::min(cornerSpeed, speed);
+            cornerSlide = std::max(cornerSlide, slide);
+        } else if (inCorner) {
+            inCorner = false;
+            outcome.CornerSpeeds.push_back(cornerSpeed);
+            outcome.CornerSlides.push_back(cornerSlide);
+            if (cornerSlide > SpinSlide) ++outcome.Spins;
+        }
+    }
+
     float lastStuck = 0;
+    bool inCorner = false;
+    float cornerSpeed = 0;
+    float cornerSlide = 0;
 };
 
 /// Puts the profile at the requested place of the ladder with only the requested car in its garage.

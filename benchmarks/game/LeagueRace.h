@@ -19,7 +19,16 @@ struct CarOutcome {
     int StuckResets = 0;
     bool FellThrough = false; ///< Ended up well below the road.
     bool NotANumber = false;  ///< Position or velocity stopped being a number.
+    /// Each corner the car went through: its lowest speed (m/s) and its widest slide (degrees between heading and
+    /// travel). A corner is a stretch where the road turns by more than `CornerTurn` degrees over `CornerSpan` m.
+    std::vector<float> CornerSpeeds;
+    std::vector<float> CornerSlides;
+    int Spins = 0; ///< Corners in which the car slid by more than 90 degrees.
 };
+
+/// Degrees the road turns over `CornerSpan` metres around the car for that stretch to count as a corner.
+constexpr float CornerTurn = 5;
+constexpr float CornerSpan = 30;
 
 /// What one league race showed: where it ran, how both cars did and, when drawn, what each racing frame cost.
 struct RaceOutcome {

@@ -304,14 +304,20 @@ void CoreDrivingUI::AddCollectible(CoreRing::Type type) {
         if (pending) ++pending->Spintokens;
         break;
     }
+    PickupsToShow = true;
+}
 
+void CoreDrivingUI::ShowPickups() {
+    if (!PickupsToShow) return;
+    PickupsToShow = false;
     if (engine::Text* counter = CollectibleText.Get()) {
         engine::Ref<CoreDrivingUI> self(this);
         UIAnim::New()->StopAllChains().PunchScale(counter).Action([self](UIAnim&) {
             if (CoreDrivingUI* hud = self.Get()) hud->ReAssign();
         });
     }
-    if (profile) ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
+    if (const std::shared_ptr<GamePlayer> profile = Game::gamePlayer)
+        ui::MPBehaviour<GamePlayer>::NotifyChange(profile);
 }
 
 void CoreDrivingUI::SetStyleCounters(float pose, float time, float speed) {
@@ -456,6 +462,7 @@ void CoreDrivingUI::OnFirstFrame() {
 }
 
 void CoreDrivingUI::OnLateFrame() {
+    ShowPickups();
     const ZoneRace* race = zoneRace.Get();
     const Car* player = race ? race->playerCar.Get() : nullptr;
     if (!player) return;

@@ -98,7 +98,10 @@ public:
     glm::vec2 wheelStartPosition{0.0f};        ///< The wheel's anchored position at creation: its resting place.
     bool DisabledCollecctibles = false;        ///< The race has no collectibles.
     int32_t CurrentCollectibles = 0;           ///< Rings or coins picked up in this race.
-    bool HasOverdriveBoost = false;            ///< The player's car carries the overdrive boost.
+    /// Pickups counted since the counter last showed them: pickups land in physics steps, which allocate nothing,
+    /// and the counter's punch and the profile's change notice follow in the next frame.
+    bool PickupsToShow = false;
+    bool HasOverdriveBoost = false; ///< The player's car carries the overdrive boost.
 
     /// The live HUD, or null outside races.
     static CoreDrivingUI* Instance();
@@ -133,8 +136,11 @@ public:
     void SetCollectible(CoreRing::Type type);
     /// The race has no collectibles: the counter goes.
     void DisableCollectible();
-    /// Counts a pickup into the pending race result and, for rings and coins, the counter.
+    /// Counts a pickup into the pending race result and, for rings and coins, the counter; the counter punches and
+    /// the profile's watchers hear of it in the next frame.
     void AddCollectible(CoreRing::Type type);
+    /// Punches the counter and tells the profile's watchers of the pickups counted since the last call.
+    void ShowPickups();
     void SetStyleCounters(float pose, float time, float speed);
     /// Writes how strongly the "you" arrow shows into every marker.
     void SetYouMarker(float amount);

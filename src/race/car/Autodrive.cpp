@@ -1,5 +1,6 @@
 #include "race/car/Autodrive.h"
 
+#include "core/LoadingUI.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/input/Input.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "model/ChallengeData.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
@@ -23,6 +25,23 @@ constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
 /// Finger distance from the wheel's centre, as a share of its size.
 constexpr float GripShare = 0.35f;
+/// Where slides score, the autodrive chases them as a player does: it throws the wheel this many degrees past the
+/// road's line to one side and then the other, a swing every `StyleSwingPeriod` seconds, so the tail steps out.
+constexpr float StyleSwing = 50;
+constexpr float StyleSwingPeriod = 2.4f;
+
+/// A style challenge, or a duel judged by style, as the car's scoring tells them.
+bool SlidesScore() {
+    return (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
+            LoadingUI::SubMode == LoadingUI::GameSubmode::STYLECHALLENGE) ||
+           ChallengeData::IsCurrentStyleType();
+}
+
+/// The swing's side now: +1 or -1 for a half period each.
+float StyleSwingSide() {
+    const float phase = std::fmod(engine::Time::GameTime(), StyleSwingPeriod) / StyleSwingPeriod;
+    return phase < 0.5f ? 1.0f : -1.0f;
+}
 
 /// Where to hold the finger so that the wheel's trailing touch point, which covers only a share of the way to the
 /// finger each frame, lands on `wanted` in the next one. That share grows with the screen's width, so a finger held
@@ -69,7 +88,8 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const engine::Vec3 position = car.body->Position();
     const engine::Vec3 aim = track->GetPathPoint(car.est, look / pathLength) - position;
     const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
-    const float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
+    float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
+    if (SlidesScore()) angle += StyleSwing * StyleSwingSide();
     const engine::Rect screen = wheel->ScreenRect();
     const float rim = std::max(screen.Width, screen.Height) * GripShare;
     engine::Input& input = engine::Input::Of(engine::World::Current());

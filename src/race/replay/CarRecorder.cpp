@@ -22,6 +22,10 @@ COMPONENT(CarRecorder, BASE(ui::MPBehaviour<>), FIELDS(IsForDebug, sampling, col
 namespace {
 
 constexpr const char* LogCategory = "replay";
+/// Seconds of racing the sample lists hold from the start, so that the physics steps never grow them: longer than
+/// the longest league race and the slowest challenge run.
+constexpr float ReservedSeconds = 180.0f;
+
 /// Speed cap of the smoothing that follows the paths: none in practice.
 constexpr float MaxFollowSpeed = 100000.0f;
 
@@ -36,6 +40,10 @@ void CarRecorder::StartRecording() {
     recordControls.reset();
     // Steering is recorded for the player's car only.
     if (Car* sampled = recordCar.Get(); sampled && sampled->idx == 0) recordControls.emplace();
+    const size_t samples = sampling > 0 ? size_t(ReservedSeconds / sampling) + 2 : 0;
+    recordCenter.reserve(samples);
+    recordNose.reserve(samples);
+    if (recordControls) recordControls->reserve(samples);
     recording = true;
     recordedLenght = 0.0f;
     hasRecord = true;

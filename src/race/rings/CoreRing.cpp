@@ -40,6 +40,7 @@ void CoreRing::OnCreate() {
 }
 
 void CoreRing::OnFrame() {
+    ShowPickup();
     engine::Object* model = MainObject.Get();
     if (model && model->ActiveSelf()) {
         model->SetLocalEulerAngles({0, RotationOffset + RotationSpeed * engine::Time::GameTime(), 0});
@@ -67,7 +68,6 @@ void CoreRing::OnTouch(engine::Collider& other) {
     if (Collected) return;
     Car* car = other.GetObject().GetComponentInParent<Car>();
     if (!car) return;
-    if (engine::Collider* own = OwnCollider.Get()) own->SetEnabled(false);
     Collect(*car);
     ZoneRace* race = zoneRace.Get();
     if (!race || race->playerCar.Get() != car) return;
@@ -76,11 +76,19 @@ void CoreRing::OnTouch(engine::Collider& other) {
 }
 
 void CoreRing::Collect(Car&) {
-    if (engine::Object* model = MainObject.Get()) model->SetActive(false);
     Collected = true;
+    PickupToShow = true;
+    collectedTime = engine::Time::GameTime();
+}
+
+void CoreRing::ShowPickup() {
+    if (!PickupToShow) return;
+    PickupToShow = false;
+    // Touches after the pickup change nothing: the trigger goes with the model, outside the physics step.
+    if (engine::Collider* own = OwnCollider.Get()) own->SetEnabled(false);
+    if (engine::Object* model = MainObject.Get()) model->SetActive(false);
     if (engine::ParticleSystem* effect = CollectEffect.Get()) effect->GetObject().SetActive(true);
     const float volume = LoadingUI::Mode == LoadingUI::GameMode::RACEREPLAY ? ReplaySoundVolume : 1.0f;
     if (auto* audio = engine::World::Current().Get<engine::AudioSystem>())
         audio->PlayGroupAt("Ring", GetObject().WorldPosition(), volume);
-    collectedTime = engine::Time::GameTime();
 }

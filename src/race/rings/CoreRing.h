@@ -29,13 +29,17 @@ public:
     bool Collected = false;
     engine::Ref<ZoneRace> zoneRace; ///< The race controller, looked up at creation.
     float collectedTime = 0;        ///< Engine time of the pickup.
+    /// Picked up in a physics step and not yet shown: the model, effect and sound change in the next frame.
+    bool PickupToShow = false;
 
     void OnCreate() override;
     void OnFrame() override;
     void OnTouch(engine::Collider& other) override;
 
-    /// Hides the model, plays the effect and the sound "Ring".
+    /// Marks the collectible taken; the next frame hides the model, plays the effect and the sound "Ring".
     void Collect(Car& car);
+    /// Hides the model, plays the effect and the sound of a pickup not yet shown.
+    void ShowPickup();
     /// The magnet: draws the collectible towards `car` when it is within reach.
     void GetCloserToCar(const Car& car);
 
