@@ -8,16 +8,20 @@
 #include "engine/scene/Object.h"
 #include "model/TrophyHuntSettings.h"
 #include "shop/PopupTrophyHunt.h"
+#include "shop/RewardUIHelper.h"
 #include "ui/LHelp.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/ViewRefs.h"
+#include "ui/effects/UIHighlightable.h"
 
 #include <bit>
 
 COMPONENT(TrophyHuntButton, BASE(ui::MPBehaviour<>),
-          FIELDS(CollectingGroup, CommingSoonGroup, NextInGroup, OPTIONAL(ClaimGroup), Count, CountText, UnlocksAtText,
-                 NextInText, OPTIONAL(Badge), OPTIONAL(BadgeText)),
+          FIELDS(OPTIONAL(UndergroundObjects), OPTIONAL(SponsorObjects), CollectingGroup, CommingSoonGroup, NextInGroup,
+                 OPTIONAL(ClaimGroup), OPTIONAL(NormalBG), OPTIONAL(ClaimBG), OPTIONAL(SingleReward),
+                 OPTIONAL(MultiReward), Count, CountText, UnlocksAtText, NextInText, OPTIONAL(Badge),
+                 OPTIONAL(BadgeText)),
           HANDLERS(OnClick));
 
 namespace {
@@ -39,39 +43,89 @@ void TrophyHuntButton::Assign(Data conf) {
     const TrophyHuntSettings* hunt = Game::settings().TrophyHunt.Get();
     if (!conf || !hunt) return;
     GamePlayer& player = *conf;
+    // The ladder of the week the profile counts (it moves on only once every reward of it is claimed).
     const TrophyHuntWeek* week =
-        player.League() >= hunt->UnlocksAt ? TrophyHuntWeek::GetCurrentWeek(TrophyHuntWeek::WeekOf(player)) : nullptr;
+        player.League() >= hunt->UnlocksAt ? TrophyHuntWeek::GetCurrentWeek(player.TrophyHuntWeek) : nullptr;
     const TrophyHuntStep* step = week ? week->GetStep(player) : nullptr;
     const uint32_t reached = week ? week->ReachedMask(player.TrophyHunt) : 0;
     const int unclaimed =
         CountBits(reached & ~player.UndergroundRewardsClaimed) + CountBits(reached & ~player.SponsorRewardsClaimed);
-    const uint32_t all = week ? uint32_t((uint64_t(1) << week->Steps.size()) - 1) : 0;
-    const bool done =
-        week && (player.UndergroundRewardsClaimed & all) == all && (player.SponsorRewardsClaimed & all) == all;
 
+    ShowClaimable(unclaimed > 0);
     ui::Show(Badge, unclaimed > 0);
-    ui::SetText(BadgeText, std::to_string(unclaimed));
     ui::Show(ClaimGroup, unclaimed > 0);
-    ui::Show(CommingSoonGroup, !step);
-    ui::Show(NextInGroup, step && done && unclaimed == 0);
-    ui::Show(CollectingGroup, step && !done && unclaimed == 0);
-    if (!step) ui::SetText(UnlocksAtText, ui::LocalizedFormat("UNLOCKSAT", LeagueNumber(hunt->UnlocksAt)));
-    const bool countingDown = step && done && unclaimed == 0;
-    if (countingDown) ui::SetText(NextInText, LHelp::FormatTimeLeft(TrophyHuntWeek::WeekEndOf(player)));
-    // The countdown redraws itself each second while the week lasts; any other state needs no ticking.
-    if (countingDown && LHelp::GetTimeLeft(TrophyHuntWeek::WeekEndOf(player)) > 0) {
-        if (!ticking) StartRoutine(TimeTick(engine::Ref<TrophyHuntButton>(this)));
+    if (unclaimed > 0) {
+        ui::SetText(BadgeText, std::to_string(unclaimed));
+        ui::Show(NextInGroup, false);
+        ui::Show(CollectingGroup, false);
+        ui::Show(CommingSoonGroup, false);
+        ShowRewards(nullptr);
+        ticking = false;
+        return;
+    }
+
+    if (!step) {
+        ShowRewards(nullptr);
+        ui::SetText(UnlocksAtText, ui::LocalizedFormat("UNLOCKSAT", LeagueNumber(hunt->UnlocksAt)));
+        ui::Show(CommingSoonGroup, true);
+        ui::Show(NextInGroup, false);
+        ui::Show(CollectingGroup, false);
+        ticking = false;
+        return;
+    }
+    ui::Show(CommingSoonGroup, false);
+    const uint32_t all = uint32_t((uint64_t(1) << week->Steps.size()) - 1);
+    const bool done = (player.UndergroundRewardsClaimed & all) == all && (player.SponsorRewardsClaimed & all) == all;
+    ui::Show(NextInGroup, done);
+    ui::Show(CollectingGroup, !done);
+    if (done) {
+        // The countdown to the next week, beside that week's top step when it is configured.
+        ui::SetText(NextInText, LHelp::FormatTimeLeft(player.TrophyHuntWeekEnd));
+        if (LHelp::GetTimeLeft(player.TrophyHuntWeekEnd) > 0) {
+            if (!ticking) StartRoutine(TimeTick(engine::Ref<TrophyHuntButton>(this)));
+        } else {
+            ticking = false;
+        }
+        const TrophyHuntWeek* next = TrophyHuntWeek::GetCurrentWeek(player.TrophyHuntWeek + 1);
+        if (next && !next->Steps.empty() && next->Steps.back()) step = next->Steps.back().get();
     } else {
         ticking = false;
-    }
-    if (step && !UIAnim::IsBlocking(UIAnim::BlockingType::Trophy)) {
-        if (engine::Slider* bar = Count.Get()) {
-            bar->SetMinValue(float(step->GetLowRequirement()));
-            bar->SetMaxValue(float(std::max(step->Requirement, step->GetLowRequirement() + 1)));
-            bar->SetValue(float(player.TrophyHunt), false);
+        if (!UIAnim::IsBlocking(UIAnim::BlockingType::Trophy)) {
+            if (engine::Slider* bar = Count.Get()) {
+                bar->SetMinValue(float(step->GetLowRequirement()));
+                bar->SetMaxValue(float(std::max(step->Requirement, step->GetLowRequirement() + 1)));
+                bar->SetValue(float(player.TrophyHunt), false);
+            }
+            ui::SetText(CountText, std::to_string(player.TrophyHunt) + "/" + std::to_string(step->Requirement));
         }
-        ui::SetText(CountText, std::to_string(player.TrophyHunt) + "/" + std::to_string(step->Requirement));
     }
+    ShowRewards(step);
+}
+
+void TrophyHuntButton::ShowRewards(const TrophyHuntStep* step) {
+    if (RewardUIHelper* single = SingleReward.Get()) {
+        single->Assign(nullptr);
+        single->GetObject().SetActive(false);
+    }
+    for (size_t index = 0; index < MultiReward.size(); ++index) {
+        RewardUIHelper* view = MultiReward[index].Get();
+        if (!view) continue;
+        const std::shared_ptr<TrophyHuntReward> reward = !step        ? nullptr
+                                                         : index == 0 ? step->Underground
+                                                         : index == 1 ? step->Sponsor
+                                                                      : nullptr;
+        view->GetObject().SetActive(reward != nullptr);
+        view->Assign(reward);
+    }
+}
+
+void TrophyHuntButton::ShowClaimable(bool claimable) {
+    for (UIHighlightable* highlight : GetObject().GetComponentsInChildren<UIHighlightable>(true))
+        highlight->SetEnabled(claimable);
+    ui::Show(ClaimBG, claimable);
+    ui::Show(NormalBG, !claimable);
+    ui::ShowAll(UndergroundObjects, false);
+    ui::ShowAll(SponsorObjects, claimable);
 }
 
 engine::Routine TrophyHuntButton::TimeTick(engine::Ref<TrophyHuntButton> self) {

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "model/SpecialOffers.h"
@@ -79,3 +80,19 @@ TEST_F(SpecialOfferPopup, AClosedOfferRedrawnForALanguageChangeNeitherTicksNorDe
 }
 
 } // namespace
+
+TEST_F(SpecialOfferPopup, AnOpenOfferFollowsALanguageChangeAndStaysCurrentUndeclined) {
+    using Localization = schema::Localization;
+    Game::localization->_Key[Localization::GET_CAR]._L[Localization::German] = "Hol dir {0} Karten: {1}";
+    Game::localization->_Key[Localization::Car_SAFARI]._L[Localization::German] = "Wüstenfuchs";
+    Open();
+    const std::string english = popup->Message->Content;
+    player->Language = Localization::German;
+    Game::RefreshLanguage();
+    game.Frames(2);
+    EXPECT_NE(popup->Message->Content, english);
+    EXPECT_EQ(popup->Message->Content, "Hol dir 3 Karten: Wüstenfuchs");
+    EXPECT_TRUE(popup->popup.canvas->Enabled());
+    EXPECT_EQ(player->CurrentSpecialOffers.size(), 1u);
+    EXPECT_TRUE(game.AnalyticsLines("SO_Refuse_").empty()) << "a redraw declines nothing";
+}
