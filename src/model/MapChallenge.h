@@ -33,9 +33,9 @@ public:
     class Info {
     public:
         static constexpr int32_t FailedType = 255;
-        int32_t Type = FailedType;       ///< The layout id the player was matched into; 255: the join failed.
-        std::string ID;                  ///< The match's id, unique per match.
-        int64_t EndTime = 0;             ///< Date value: the end of the match.
+        int32_t Type = FailedType;         ///< The layout id the player was matched into; 255: the join failed.
+        std::string ID;                    ///< The match's id, unique per match.
+        int64_t EndTime = 0;               ///< Date value: the end of the match.
         std::vector<NameAndPlate> Players; ///< 2 x PlayerCount, blue first; an empty user id is a place not filled.
         std::vector<schema::MetaGame::ECard> CarTypes; ///< Car of each garage place.
     };
@@ -103,16 +103,16 @@ public:
     };
 
     // ---- Saved with the profile, in this order ----
-    bool error = false;                 ///< The servers refused the join or reported an error; the match is over.
-    std::shared_ptr<Info> info;         ///< Null until the first join reply.
-    std::shared_ptr<State> state;       ///< Null until the first state reply.
-    bool started = false;               ///< The player pressed join.
-    std::vector<int32_t> MyRoute;       ///< Node ids of the own travel: start of the leg under way .. target.
-    int32_t Id = 0;                     ///< Layout id the entry was made for.
-    int32_t MyRace = -1;                ///< Node id of the node the player last started a race on.
-    bool UpdatedAfterEnd = false;       ///< A state reply arrived after the match had finished.
-    bool SawResult = false;             ///< The result animation has played once.
-    std::vector<CarInfo> carInfo;       ///< The team garage, by garage place.
+    bool error = false;           ///< The servers refused the join or reported an error; the match is over.
+    std::optional<Info> info;     ///< None until the first join reply.
+    std::optional<State> state;   ///< None until the first state reply.
+    bool started = false;         ///< The player pressed join.
+    std::vector<int32_t> MyRoute; ///< Node ids of the own travel: start of the leg under way .. target.
+    int32_t Id = 0;               ///< Layout id the entry was made for.
+    int32_t MyRace = -1;          ///< Node id of the node the player last started a race on.
+    bool UpdatedAfterEnd = false; ///< A state reply arrived after the match had finished.
+    bool SawResult = false;       ///< The result animation has played once.
+    std::vector<CarInfo> carInfo; ///< The team garage, by garage place.
 
     /// The layout of the profile's first map challenge; null without one or for an id the settings lack.
     static const MapChallengeSettings* settings();

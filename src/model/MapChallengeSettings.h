@@ -31,12 +31,12 @@ public:
         glm::ivec2 LegendaryRange{0}, EpicRange{0}, RareRange{0}, CommonRange{0};
     };
 
-    int32_t Tutorial2Node = 1;                               ///< Node id where the join view shows a sample pack.
-    int32_t Tutorial3Node = 1;                               ///< Node id the join view shows as held.
+    int32_t Tutorial2Node = 1; ///< Node id where the join view shows a sample pack.
+    int32_t Tutorial3Node = 1; ///< Node id the join view shows as held.
     schema::MetaGame::League UnlocksAt = schema::MetaGame::League1; ///< The offer opens from this league on.
-    int32_t Id = 0;          ///< The layout's id; it travels as one byte, 255 excluded.
-    int32_t PlayerCount = 1; ///< Players per team, 1 to 8.
-    int32_t NodeCount = 0;   ///< Node ids run 1..NodeCount, at most 254.
+    int32_t Id = 0;                                    ///< The layout's id; it travels as one byte, 255 excluded.
+    int32_t PlayerCount = 1;                           ///< Players per team, 1 to 8.
+    int32_t NodeCount = 0;                             ///< Node ids run 1..NodeCount, at most 254.
     std::vector<schema::MetaGame::Rarity> GarageSetup; ///< One rarity per garage place; the client uses the length.
     int32_t MatchingKickTime = 60;  ///< Server: seconds of silence after which a matching player loses the place.
     int32_t DurationSeconds = 1800; ///< Length of a challenge; the full scale of the time bar.
@@ -46,11 +46,11 @@ public:
     int32_t ChestUpgradeTime = 240; ///< Server: seconds after which a claimable pack upgrades.
     int32_t DrawSCReward = 0;       ///< Coins paid for a draw.
     schema::MetaGame::EChest WinReward = schema::MetaGame::EChest(0); ///< Chest given for a win.
-    std::vector<int32_t> RedStartingNodes;                           ///< Server: node ids, one per red player.
-    std::vector<int32_t> BlueStartingNodes;                          ///< Server: node ids, one per blue player.
-    float HeartBeatTime = 5;                ///< Seconds between repeated join and state requests.
-    glm::vec2 TrackLengthRange{800, 2000};  ///< Metres: shortest and longest race section on the map.
-    glm::ivec2 LapRange{2, 3};              ///< Laps on loop tracks, both ends included.
+    std::vector<int32_t> RedStartingNodes;                            ///< Server: node ids, one per red player.
+    std::vector<int32_t> BlueStartingNodes;                           ///< Server: node ids, one per blue player.
+    float HeartBeatTime = 5;                 ///< Seconds between repeated join and state requests.
+    glm::vec2 TrackLengthRange{800, 2000};   ///< Metres: shortest and longest race section on the map.
+    glm::ivec2 LapRange{2, 3};               ///< Laps on loop tracks, both ends included.
     std::vector<RoadDistance> RoadDistances; ///< The roads, by road id.
     std::vector<ChestTier> ChestTiers;       ///< Server: a pack's cards, by tier (0 a new pack, 1 an upgraded one).
     std::vector<TimeTier> TimeTiers;         ///< Server: extra cards by tier, drawn per garage place.

@@ -21,12 +21,12 @@ public:
     ui::Singleton<MapChallengeUI> Singleton{*this};
 
     // ---- The exchange (statics live as long as the process; none is saved) ----
-    static float LastUpdateTime;  ///< Engine seconds of the last state request or state reply.
-    static bool loadingTravel;    ///< A travel request awaits its reply.
-    static bool loadingClaim;     ///< A pack claim awaits its reply.
-    static bool StartedMatching;  ///< The player pressed join since the game started.
-    static int32_t LastContext;   ///< Node id selected on the board; -1 for none.
-    float LastConnectTime = 0;    ///< Engine seconds of this screen's last join request.
+    static float LastUpdateTime; ///< Engine seconds of the last state request or state reply.
+    static bool loadingTravel;   ///< A travel request awaits its reply.
+    static bool loadingClaim;    ///< A pack claim awaits its reply.
+    static bool StartedMatching; ///< The player pressed join since the game started.
+    static int32_t LastContext;  ///< Node id selected on the board; -1 for none.
+    float LastConnectTime = 0;   ///< Engine seconds of this screen's last join request.
 
     /// A map request is queued and unanswered.
     static bool IsBusy();
