@@ -69,8 +69,12 @@ void ReAssignScreen() {
     ui::Singleton<MapChallengeUI>::DoIfNotNull([](MapChallengeUI& screen) { screen.ReAssign(); });
 }
 
+/// The profile and its map entry changed: the challenge page follows the one, the map screen the other.
 void NotifyProfile() {
-    if (Game::gamePlayer) Game::gamePlayer->NotifyChanged();
+    if (!Game::gamePlayer) return;
+    if (!Game::gamePlayer->CurrentMapChallenges.empty() && Game::gamePlayer->CurrentMapChallenges.front())
+        ui::MPBehaviour<MapChallenge>::NotifyChange(Game::gamePlayer->CurrentMapChallenges.front());
+    Game::gamePlayer->NotifyChanged();
 }
 
 MapChallenge::State ToState(const wire::MapState& layout) {
