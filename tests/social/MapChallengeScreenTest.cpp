@@ -16,6 +16,7 @@
 #include "social/map/MapNode.h"
 #include "social/map/MapRoad.h"
 #include "ui/Localization.h"
+#include "ui/ViewRefs.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     /// Every place filled, every player standing on a start spot, every spot neutral.
     void StartMatch() {
         entry->started = true;
-        entry->info = std::make_shared<MapChallenge::Info>();
+        entry->info = MapChallenge::Info{};
         entry->info->Type = layout->Id;
         entry->info->ID = "match7";
         entry->info->EndTime = In(900);
@@ -72,7 +73,7 @@ protected:
             entry->info->Players.emplace_back(number == Me ? "me" : "p" + std::to_string(number),
                                               "Driver " + std::to_string(number), "00_Default");
         entry->info->CarTypes.assign(layout->GarageSetup.size(), schema::MetaGame::ROOKIE);
-        entry->state = std::make_shared<MapChallenge::State>();
+        entry->state = MapChallenge::State{};
         for (int32_t number = 0; number < 2 * layout->PlayerCount; ++number) {
             const int32_t start = number < layout->PlayerCount ? layout->BlueStartingNodes[size_t(number)]
                                                                 : layout->RedStartingNodes[size_t(number - 3)];
