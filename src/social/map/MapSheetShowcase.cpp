@@ -24,8 +24,8 @@ namespace {
 using schema::MetaGame;
 
 enum SheetPhase : int32_t { Join, Gathering, Running, Spot, Garage, Win, Draw, Loss, Failed, PhaseCount };
-constexpr std::array<const char*, PhaseCount> PhaseNames = {"Join",   "Gathering", "Running", "Spot", "Garage",
-                                                            "Win",    "Draw",      "Loss",    "Error"};
+constexpr std::array<const char*, PhaseCount> PhaseNames = {"Join", "Gathering", "Running", "Spot", "Garage",
+                                                            "Win",  "Draw",      "Loss",    "Error"};
 constexpr int32_t Me = 1;
 
 int64_t In(double seconds) {
@@ -48,20 +48,22 @@ std::shared_ptr<GamePlayer> SheetProfile() {
 
 /// Six drivers, blue first: the player is blue "b"; one red place is still empty while gathering.
 MapChallenge::Info Match(const MapChallengeSettings& layout, bool full) {
-    constexpr std::array<const char*, 6> Names = {"Mira", "Skarvy", "Константин Длинноимённый",
-                                                  "早川 さくら", "Bartholomew Featherstone", "Noor"};
-    constexpr std::array<const char*, 6> Plates = {"04_Taxi", "00_Default", "03_DefaultBlack",
-                                                   "00_Default", "04_Taxi", "03_DefaultBlack"};
+    constexpr std::array<const char*, 6> Names = {
+        "Mira", "Skarvy", "Константин Длинноимённый", "早川 さくら", "Bartholomew Featherstone", "Noor"};
+    constexpr std::array<const char*, 6> Plates = {"04_Taxi",    "00_Default", "03_DefaultBlack",
+                                                   "00_Default", "04_Taxi",    "03_DefaultBlack"};
     MapChallenge::Info info;
     info.Type = layout.Id;
     info.ID = "sheet-match";
     info.EndTime = In(1260);
     for (size_t index = 0; index < Names.size(); ++index) {
         const bool empty = !full && index == 5;
-        info.Players.emplace_back(empty ? "" : index == Me ? "sheet-player" : "driver" + std::to_string(index),
-                                   Names[index], Plates[index]);
+        info.Players.emplace_back(empty         ? ""
+                                  : index == Me ? "sheet-player"
+                                                : "driver" + std::to_string(index),
+                                  Names[index], Plates[index]);
     }
-    const std::array<MetaGame::ECard, 6> cars = {MetaGame::ROOKIE,   MetaGame::ECard(3),  MetaGame::ECard(8),
+    const std::array<MetaGame::ECard, 6> cars = {MetaGame::ROOKIE,    MetaGame::ECard(3),  MetaGame::ECard(8),
                                                  MetaGame::ECard(11), MetaGame::ECard(17), MetaGame::ECard(30)};
     for (size_t index = 0; index < layout.GarageSetup.size(); ++index)
         info.CarTypes.push_back(cars[index % cars.size()]);
@@ -92,8 +94,8 @@ MapChallenge::State Midgame(const MapChallengeSettings& layout) {
     state->NodesAttackers[4] = Held(4, MetaGame::ECard(17), 42.9f);
     auto at = [](int32_t id) { return id - 1; };
     state->PlayerPositions = {
-        {at(2), at(2), 0},          {at(4), at(7), In(30)}, {at(5), at(5), 0},
-        {at(8), at(5), In(12)},    {at(13), at(13), 0},    {at(7), at(7), 0},
+        {at(2), at(2), 0},      {at(4), at(7), In(30)}, {at(5), at(5), 0},
+        {at(8), at(5), In(12)}, {at(13), at(13), 0},    {at(7), at(7), 0},
     };
     state->Garage.assign(layout.GarageSetup.size(), 0);
     state->Garage[0] = 14;
