@@ -19,7 +19,7 @@ using MapTimeTier = MapChallengeSettings::TimeTier;
 using MapInfo = MapChallenge::Info;
 using MapState = MapChallenge::State;
 using MapMovement = MapChallenge::Movement;
-using MapNode = MapChallenge::Node;
+using MapNodeRecord = MapChallenge::Node;
 using MapChestInfo = MapChallenge::ChestInfo;
 using MapCarInfo = MapChallenge::CarInfo;
 
@@ -33,7 +33,7 @@ RECORD(MapChallengeSettings,
               ChestTiers, TimeTiers, NodePositions));
 RECORD(MapInfo, FIELDS(Type, ID, EndTime, Players, CarTypes));
 RECORD(MapMovement, FIELDS(Source, Destination, EndTime));
-RECORD(MapNode, FIELDS(TakenBy, Car, CarLevel, uad, RaceTime, RecordTime));
+RECORD(MapNodeRecord, FIELDS(TakenBy, Car, CarLevel, uad, RaceTime, RecordTime));
 RECORD(MapChestInfo, FIELDS(type, position, EndTime));
 RECORD(MapState, FIELDS(PlayerPositions, Nodes, NodesAttackers, Garage, ChestInfos));
 // The team total is recounted from the state on every refresh, so only the claimed count is kept.
