@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -36,7 +37,7 @@
 #include <cmath>
 
 COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
-          FIELDS(scroll, LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
+          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
                  Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails, ZoneImage,
                  NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon, ChestDesc,
                  ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult, AttemptResult,
@@ -194,11 +195,12 @@ void MapChallengeUI::ShowPlayerPlaces(const MapChallenge& entry, const MapChalle
             }
             ui::Show(place, true);
             ui::Show(mark, !own.empty() && listedPlayer->userid == own);
-            if (place)
-                ui::Singleton<ChallengePageUI>::DoIfNotNull([&](ChallengePageUI& page) {
-                    NamePlate::SpawnInto(*this, page, place->GetObject(), listedPlayer->plate, listedPlayer->name,
-                                         true);
-                });
+            if (!place) continue;
+            // The page runs the spawning, so that it outlives a rebuild of this screen; a screen shown on its own
+            // runs it itself.
+            engine::Component* runner = this;
+            if (engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) runner = page.Get();
+            NamePlate::SpawnInto(*this, *runner, place->GetObject(), listedPlayer->plate, listedPlayer->name, true);
         }
     };
     showTeam(BluePlayers, BluePlayersYou, 0);
