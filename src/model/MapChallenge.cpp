@@ -38,6 +38,7 @@ RECORD(MapChestInfo, FIELDS(type, position, EndTime));
 RECORD(MapState, FIELDS(PlayerPositions, Nodes, NodesAttackers, Garage, ChestInfos));
 // The team total is recounted from the state on every refresh, so only the claimed count is kept.
 RECORD(MapCarInfo, FIELDS(Car, ClaimedCount));
+RECORD(MapChallenge, FIELDS(error, info, state, started, MyRoute, Id, MyRace, UpdatedAfterEnd, SawResult, carInfo));
 
 // ---- Settings ----
 

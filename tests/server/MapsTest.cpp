@@ -44,7 +44,7 @@ server::ServerSettings WithLine() {
     return settings;
 }
 
-wire::MapReplay Run(uint8_t node, float time) {
+wire::MapReplay RunOn(uint8_t node, float time) {
     wire::MapReplay run;
     run.race = node;
     run.time = time;
@@ -95,7 +95,7 @@ TEST(MapMatching, PlayersFillBothTeamsSilentOnesLoseThePlaceAndTheClockStartsWhe
 
 TEST_F(MapRules, RoadsOpenFromHeldNodesAndLegsAreDrivenByTheClock) {
     EXPECT_FALSE(match.MoveTo(layout, 0, {1, 2}, Start)) << "no node held yet";
-    ASSERT_TRUE(match.Race(0, Run(0, 40)));
+    ASSERT_TRUE(match.Race(0, RunOn(0, 40)));
     EXPECT_FALSE(match.MoveTo(layout, 0, {1, 2, 3}, Start)) << "2-3 has no end held by blue";
     EXPECT_FALSE(match.MoveTo(layout, 0, {2, 3}, Start)) << "not from where the player stands";
     EXPECT_FALSE(match.MoveTo(layout, 0, {1, 3}, Start)) << "no such road";
@@ -103,7 +103,7 @@ TEST_F(MapRules, RoadsOpenFromHeldNodesAndLegsAreDrivenByTheClock) {
     EXPECT_EQ(match.positions[0].endSeconds, Start + 30);
 
     At(10);
-    EXPECT_FALSE(match.Race(0, Run(0, 30))) << "not standing";
+    EXPECT_FALSE(match.Race(0, RunOn(0, 30))) << "not standing";
     ASSERT_TRUE(match.MoveTo(layout, 0, {2, 1}, Start + 10)) << "turning back";
     EXPECT_EQ(match.positions[0].source, 1);
     EXPECT_EQ(match.positions[0].destination, 0);
@@ -127,31 +127,31 @@ TEST_F(MapRules, RoadsOpenFromHeldNodesAndLegsAreDrivenByTheClock) {
 }
 
 TEST_F(MapRules, ANodeIsTakenWhenNeutralOrByALowerTimeAndTheHoldersRunIsTheGhost) {
-    ASSERT_TRUE(match.Race(0, Run(0, 40)));
+    ASSERT_TRUE(match.Race(0, RunOn(0, 40)));
     EXPECT_EQ(match.nodes[0].takenBy, 0);
     // Red drives to node 1 (4 -> 3 -> 2 -> 1, holding 3 and 2 for the roads).
     match.nodes[2].takenBy = 1;
     match.nodes[1].takenBy = 1;
-    ASSERT_TRUE(match.Race(1, Run(3, 50)));
+    ASSERT_TRUE(match.Race(1, RunOn(3, 50)));
     ASSERT_TRUE(match.MoveTo(layout, 1, {4, 3, 2, 1}, Start));
     const wire::MapState heading = match.StateFor(1, 1);
     EXPECT_TRUE(heading.replay.empty()) << "heading for 3, its own team's node, held without a run";
     At(90);
     ASSERT_EQ(match.positions[1].source, 0);
     const wire::MapState there = match.StateFor(1, 1);
-    EXPECT_EQ(there.replay, Run(0, 40).replay) << "blue's run on node 1 races red there";
-    EXPECT_TRUE(match.StateFor(0, 1).replay == Run(0, 40).replay);
+    EXPECT_EQ(there.replay, RunOn(0, 40).replay) << "blue's run on node 1 races red there";
+    EXPECT_TRUE(match.StateFor(0, 1).replay == RunOn(0, 40).replay);
 
-    ASSERT_TRUE(match.Race(1, Run(0, 41)));
+    ASSERT_TRUE(match.Race(1, RunOn(0, 41)));
     EXPECT_EQ(match.nodes[0].takenBy, 0) << "slower: no take";
     EXPECT_EQ(match.attackers[0].takenBy, 1);
     EXPECT_FLOAT_EQ(match.attackers[0].raceTime, 41);
-    ASSERT_TRUE(match.Race(1, Run(0, 39)));
+    ASSERT_TRUE(match.Race(1, RunOn(0, 39)));
     EXPECT_EQ(match.nodes[0].takenBy, 1);
     EXPECT_EQ(match.attackers[0].takenBy, -1);
-    EXPECT_EQ(match.StateFor(1, 1).replay, Run(0, 39).replay);
+    EXPECT_EQ(match.StateFor(1, 1).replay, RunOn(0, 39).replay);
     EXPECT_TRUE(match.frozen) << "red holds every node";
-    EXPECT_FALSE(match.Race(0, Run(0, 10))) << "nothing changes once frozen";
+    EXPECT_FALSE(match.Race(0, RunOn(0, 10))) << "nothing changes once frozen";
 }
 
 TEST_F(MapRules, PacksCountDownUpgradeAndFillTheClaimingTeamsGarage) {
@@ -184,7 +184,7 @@ TEST_F(MapRules, PacksCountDownUpgradeAndFillTheClaimingTeamsGarage) {
 }
 
 TEST_F(MapRules, TheMatchFreezesAtItsEndAndKeepsItsStateThroughTheStore) {
-    ASSERT_TRUE(match.Race(0, Run(0, 40)));
+    ASSERT_TRUE(match.Race(0, RunOn(0, 40)));
     ASSERT_TRUE(match.MoveTo(layout, 0, {1, 2}, Start));
     At(1000);
     EXPECT_TRUE(match.frozen);
@@ -193,7 +193,7 @@ TEST_F(MapRules, TheMatchFreezesAtItsEndAndKeepsItsStateThroughTheStore) {
     const std::optional<MapMatch> stored = MapMatch::Decode(match.Encode());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Encode(), match.Encode());
-    EXPECT_EQ(stored->nodes[0].replay, Run(0, 40).replay);
+    EXPECT_EQ(stored->nodes[0].replay, RunOn(0, 40).replay);
     EXPECT_FALSE(MapMatch::Decode({1, 2, 3}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(MapsOnServer, TwoPlayersAreMatchedOnOneMapAndPlayItToItsEnd) {
     wire::MapState raced = State(ada, "ada-1", AdaToken, wire::MapAction::Race, full.id, [] {
         BinaryWriter out;
         wire::FieldWriter io(out);
-        wire::MapReplay::Fields(io, std::as_const(Run(0, 42)));
+        wire::MapReplay::Fields(io, std::as_const(RunOn(0, 42)));
         return out.Take();
     }());
     ASSERT_EQ(raced.error, 0);
