@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/CurveFields.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -36,7 +37,7 @@
 #include <cmath>
 
 COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
-          FIELDS(scroll, LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
+          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
                  Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails, ZoneImage,
                  NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon, ChestDesc,
                  ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult, AttemptResult,
@@ -44,10 +45,9 @@ COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
                  CollectButtonText, animator, MeIndicator, ToCollectButton, WinningLeft, WinningRight,
                  OPTIONAL(GarageText), TeamColorImgs, Tutorial1, Tutorial1Text, Tutorial2, Tutorial3,
                  GarageScrollTarget, ActionBG, ActionBGActive, ActionBGInactive, MeIndicatorAnim, MeIndicatorAlpha,
-                 BlueClr, RedClr, WhiteClr, ChestIcons, BGImage, BGSprite, OPTIONAL(BGSPriteCN), Marker1s,
-                 Marker2s),
-          HANDLERS(Join, Back, ErrorOk, Action, CollectReward, RewardInfo, HaveSeenResult, ScrollToGarage,
-                   GarageToast, ResetWaitTimes));
+                 BlueClr, RedClr, WhiteClr, ChestIcons, BGImage, BGSprite, OPTIONAL(BGSPriteCN), Marker1s, Marker2s),
+          HANDLERS(Join, Back, ErrorOk, Action, CollectReward, RewardInfo, HaveSeenResult, ScrollToGarage, GarageToast,
+                   ResetWaitTimes));
 
 namespace {
 
@@ -174,7 +174,8 @@ void MapChallengeUI::SetTimeBar(float secondsLeft, const MapChallengeSettings& s
 }
 
 void MapChallengeUI::ShowPlayerPlaces(const MapChallenge& entry, const MapChallengeSettings& settings) {
-    if (Plates.size() != BluePlayers.size() + RedPlayers.size()) Plates.assign(BluePlayers.size() + RedPlayers.size(), {});
+    if (Plates.size() != BluePlayers.size() + RedPlayers.size())
+        Plates.assign(BluePlayers.size() + RedPlayers.size(), {});
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const std::string own = player ? player->CloudKitID : std::string();
     const bool listed = entry.info && entry.info->Players.size() >= size_t(2 * settings.PlayerCount);
@@ -182,7 +183,8 @@ void MapChallengeUI::ShowPlayerPlaces(const MapChallenge& entry, const MapChalle
                         const std::vector<engine::Ref<engine::Object>>& marks, int32_t firstPlayer) {
         for (size_t index = 0; index < places.size(); ++index) {
             const engine::Ref<engine::RectTransform>& place = places[index];
-            const engine::Ref<engine::Object> mark = index < marks.size() ? marks[index] : engine::Ref<engine::Object>();
+            const engine::Ref<engine::Object> mark =
+                index < marks.size() ? marks[index] : engine::Ref<engine::Object>();
             const bool inTeam = int32_t(index) < settings.PlayerCount;
             const NameAndPlate* listedPlayer =
                 inTeam && listed ? &entry.info->Players[size_t(firstPlayer) + index] : nullptr;
@@ -193,11 +195,12 @@ void MapChallengeUI::ShowPlayerPlaces(const MapChallenge& entry, const MapChalle
             }
             ui::Show(place, true);
             ui::Show(mark, !own.empty() && listedPlayer->userid == own);
-            if (place)
-                ui::Singleton<ChallengePageUI>::DoIfNotNull([&](ChallengePageUI& page) {
-                    NamePlate::SpawnInto(*this, page, place->GetObject(), listedPlayer->plate, listedPlayer->name,
-                                         true);
-                });
+            if (!place) continue;
+            // The page runs the spawning, so that it outlives a rebuild of this screen; a screen shown on its own
+            // runs it itself.
+            engine::Component* runner = this;
+            if (engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) runner = page.Get();
+            NamePlate::SpawnInto(*this, *runner, place->GetObject(), listedPlayer->plate, listedPlayer->name, true);
         }
     };
     showTeam(BluePlayers, BluePlayersYou, 0);
@@ -226,8 +229,8 @@ void MapChallengeUI::ShowJoinView(const MapChallenge& entry, const MapChallengeS
     ui::SetSpriteFrom(RewardPreview, Game::packArt, NameOf(settings.WinReward));
     ui::SetText(RewardPreviewText,
                 ui::LocalizedFormat("MCREWARDPREVIEW", ui::Localized("Chest_" + NameOf(settings.WinReward))));
-    for (const engine::Ref<engine::Object>& hidden : {NodeDetails, Connecting, PlayerPane, Rewards, GarageObject,
-                                                       SelectionMarker})
+    for (const engine::Ref<engine::Object>& hidden :
+         {NodeDetails, Connecting, PlayerPane, Rewards, GarageObject, SelectionMarker})
         ui::Show(hidden, false);
     ui::Show(MeIndicator, false);
     ShowStaticBar(settings);
@@ -418,8 +421,7 @@ void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallengeSetti
             // A movement between spots no road joins is refused before it is stored; should one slip through, it
             // is not drawn.
             if (target && road)
-                source->Travel(*marker, *target, movement.EndTime, settings, road,
-                               int32_t(player) == entry.MyID());
+                source->Travel(*marker, *target, movement.EndTime, settings, road, int32_t(player) == entry.MyID());
         }
     }
 
@@ -522,9 +524,9 @@ void MapChallengeUI::ShowNodeDetails(const MapChallenge& entry, const MapChallen
         Tint(ActionBG, ActionBGActive);
         if (pack && holder && holder->IsOurs(entry) && pack->type != MapChallenge::ChestInfo::Coming) {
             ui::SetText(ActionText, ui::Localized("MCCLAIM"));
-            ui::SetText(NodeStatus, ui::Localized(pack->type == MapChallenge::ChestInfo::Claimable
-                                                      ? "MCCLAIMDESC"
-                                                      : "MCCLAIMUPGRADED"));
+            ui::SetText(
+                NodeStatus,
+                ui::Localized(pack->type == MapChallenge::ChestInfo::Claimable ? "MCCLAIMDESC" : "MCCLAIMUPGRADED"));
         } else {
             ui::SetText(ActionText, ui::Localized("MCRACE"));
             ui::SetText(NodeStatus, ui::Localized(neutral ? "MCATTACK" : "MCDEFEND"));

@@ -180,7 +180,6 @@ public:
     engine::Routine ScrollToCo(engine::Ref<engine::RectTransform> section);
 
 private:
-
     // ---- The views of the refresh (MapChallengeUI.cpp) ----
     void ShowJoinView(const MapChallenge& entry, const MapChallengeSettings& settings);
     void ShowErrorView(const MapChallenge& entry);

@@ -76,7 +76,7 @@ protected:
         entry->state = MapChallenge::State{};
         for (int32_t number = 0; number < 2 * layout->PlayerCount; ++number) {
             const int32_t start = number < layout->PlayerCount ? layout->BlueStartingNodes[size_t(number)]
-                                                                : layout->RedStartingNodes[size_t(number - 3)];
+                                                               : layout->RedStartingNodes[size_t(number - 3)];
             entry->state->PlayerPositions.push_back({start - 1, start - 1, 0});
         }
         entry->state->Nodes.assign(size_t(layout->NodeCount), MapChallenge::Node{});
@@ -141,9 +141,9 @@ TEST_F(MapScreen, ARoadsChannelsFollowItsLookProgressAndRoute) {
         bool direction, highlighted, hlDirection;
         float alpha, green, blue;
     } cases[] = {
-        {-1, true, false, false, 1, 0.9f, scroll},  {0.75f, true, false, false, 0.75f, 0.9f, scroll},
+        {-1, true, false, false, 1, 0.9f, scroll},         {0.75f, true, false, false, 0.75f, 0.9f, scroll},
         {0.25f, false, false, false, 0.25f, 0.1f, scroll}, {-1, true, true, true, 1, 0.7f, 0},
-        {-1, false, true, false, 1, 0.3f, scroll},  {0, true, true, false, 1, 0.7f, scroll},
+        {-1, false, true, false, 1, 0.3f, scroll},         {0, true, true, false, 1, 0.7f, scroll},
     };
     for (const auto& c : cases) {
         road.SetHighlighted(c.highlighted, c.hlDirection);

@@ -121,13 +121,14 @@ void MapChallengeCar::Claim() {
         anim->Target(this)
             .SliderAndText(Count.Get(), CountText.Get(), "{0}/" + std::to_string(beforeNeeded), beforeProgress,
                            beforeNeeded, 0, true)
-            .PunchScale(LevelText.Get(), [self, afterLevel = afterLevel] {
-                if (!self) return;
-                const int32_t ownLevel = self->OwnCardLevel();
-                ui::SetText(self->LevelText, LevelLine(std::min(afterLevel, ownLevel)));
-                ui::Show(self->LevelCapObject, ownLevel < afterLevel);
-                self->TintAll(self->NormalColor);
-            })
+            .PunchScale(LevelText.Get(),
+                        [self, afterLevel = afterLevel] {
+                            if (!self) return;
+                            const int32_t ownLevel = self->OwnCardLevel();
+                            ui::SetText(self->LevelText, LevelLine(std::min(afterLevel, ownLevel)));
+                            ui::Show(self->LevelCapObject, ownLevel < afterLevel);
+                            self->TintAll(self->NormalColor);
+                        })
             .Action([self, place, gained](UIAnim&) {
                 place->ClaimedCount += gained;
                 NotifyProfile();

@@ -35,8 +35,7 @@ void MapChallengePlayerIndicator::Assign(Data conf) {
     const int32_t index = conf->Get<1>();
     if (Icon && side >= 0 && size_t(side) < SideIcons.size()) Icon->SetSprite(SideIcons[size_t(side)]);
     if (Text && side >= 0 && size_t(side) < SideColors.size()) Text->SetColor(SideColors[size_t(side)]);
-    if (index >= 0 && size_t(index) < PlayerIndicatorText.size())
-        ui::SetText(Text, PlayerIndicatorText[size_t(index)]);
+    if (index >= 0 && size_t(index) < PlayerIndicatorText.size()) ui::SetText(Text, PlayerIndicatorText[size_t(index)]);
 }
 
 void MapChallengePlayerIndicator::PlaceAtCentre(engine::Object& place) {

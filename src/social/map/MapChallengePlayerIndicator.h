@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::Text> Text;
     std::vector<engine::Asset<engine::Sprite>> SideIcons; ///< By side.
     std::vector<glm::vec4> SideColors;                    ///< Letter colour by side.
-    engine::Ref<engine::Object> OrigParent;                ///< The parent it was made under; not saved.
+    engine::Ref<engine::Object> OrigParent;               ///< The parent it was made under; not saved.
 
     void OnCreate() override;
     void Assign(Data conf) override;

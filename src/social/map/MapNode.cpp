@@ -19,8 +19,9 @@
 
 #include <algorithm>
 
-COMPONENT(MapNode, FIELDS(Blue, Red, Icon, StateColors, ChestIconNormal, ChestIconUpdgraded, ChestIconComming,
-                          ChestCountDown, AttackIndicator, AttackIndicatorRotationSpeed),
+COMPONENT(MapNode,
+          FIELDS(Blue, Red, Icon, StateColors, ChestIconNormal, ChestIconUpdgraded, ChestIconComming, ChestCountDown,
+                 AttackIndicator, AttackIndicatorRotationSpeed),
           HANDLERS(Click));
 
 namespace {

@@ -26,7 +26,7 @@ public:
     struct TravelData {
         engine::Ref<MapNode> Target;
         engine::Ref<MapChallengePlayerIndicator> PlayerIndicator;
-        int64_t EndTime = 0; ///< Date value: arrival.
+        int64_t EndTime = 0;    ///< Date value: arrival.
         int32_t TravelTime = 0; ///< Seconds of the road.
         engine::Ref<MapRoad> Road;
         bool IsMe = false; ///< The own player's travel.
@@ -44,7 +44,7 @@ public:
     float AttackIndicatorRotationSpeed = 45; ///< Degrees per second.
 
     std::vector<TravelData> travels;
-    int64_t chestEndTime = 0; ///< Date value: end of the coming pack's countdown.
+    int64_t chestEndTime = 0;    ///< Date value: end of the coming pack's countdown.
     int32_t chestAppearTime = 0; ///< Seconds of that countdown; 0 when none runs.
 
     /// The spot id, read once from the object's name.

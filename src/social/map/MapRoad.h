@@ -26,7 +26,8 @@ public:
     static constexpr int PathPointCount = 256;
 
     engine::Ref<engine::Image> Icon;
-    engine::Ref<MapNode> Node1; ///< The end with the lower spot id: `path` starts there.
+    /// The end with the lower spot id: `path` starts there. Both ends are set once the board has made its spots.
+    engine::Ref<MapNode> Node1;
     engine::Ref<MapNode> Node2;
     glm::vec4 Usable{1.0f};            ///< Only red is used: the material's value of an open road.
     glm::vec4 Blocked{0.0f};           ///< Only red is used: that of a blocked road.
