@@ -154,7 +154,7 @@ TEST_F(MapChallengeModel, GarageLevelsCountTheUnlockFirstAndStopAtTheTopOfTheTab
     rare.rarity = schema::MetaGame::Tier2;
     rare.unlockCount = 4;
     Game::metaGame = modeltest::MakeTable({common, rare});
-    // Common upgrade rows: level L costs L + 1 cards (13 levels); rare rows twice that.
+    // Common upgrade rows: level L costs L + 1 cards.
     const auto numbers = [](schema::MetaGame::ECard car, int32_t count) {
         MapChallenge::CarInfo info;
         info.Car = car;
@@ -163,9 +163,11 @@ TEST_F(MapChallengeModel, GarageLevelsCountTheUnlockFirstAndStopAtTheTopOfTheTab
     };
     using Numbers = std::array<int32_t, 3>;
     EXPECT_EQ(numbers(schema::MetaGame::ROOKIE, 0), (Numbers{1, 0, 2}));
-    EXPECT_EQ(numbers(schema::MetaGame::ROOKIE, 6), (Numbers{2, 4, 3})) << "2 buy level 2, 4 of the next 3 ...";
+    EXPECT_EQ(numbers(schema::MetaGame::ROOKIE, 6), (Numbers{3, 1, 4})) << "2 buy level 2, 3 level 3, 1 left of 4";
     EXPECT_EQ(numbers(schema::MetaGame::ROAMER, 3), (Numbers{0, 3, 4}));
-    EXPECT_EQ(numbers(schema::MetaGame::ROAMER, 4), (Numbers{1, 0, 4}));
+    const std::vector<int64_t>& rareCounts = Game::metaGame->GetUpgrading(schema::MetaGame::Tier2)._Count;
+    EXPECT_EQ(numbers(schema::MetaGame::ROAMER, 4), (Numbers{1, 0, int32_t(rareCounts[1])}))
+        << "the unlock is not counted";
     const Numbers top = numbers(schema::MetaGame::ROOKIE, 100000);
     const std::vector<int64_t>& counts = Game::metaGame->GetUpgrading(schema::MetaGame::Tier1)._Count;
     EXPECT_EQ(top, (Numbers{int32_t(counts.size()), int32_t(counts.back()), int32_t(counts.back())}));
@@ -225,7 +227,9 @@ TEST_F(MapChallengeModel, TheNodeZoneIsTheSameForEveryPlayerOfTheMatch) {
     EXPECT_EQ(entry->NodeSeedText(12), "m1_12");
 }
 
-TEST(MapChallengeLayouts, EveryShippedLayoutIsPlayableAndTheActiveOneExists) {
+using ShippedMapLayouts = ProfileWorld;
+
+TEST_F(ShippedMapLayouts, EveryShippedLayoutIsPlayableAndTheActiveOneExists) {
     const std::shared_ptr<GameSettings> settings = GameSettings::Prepare();
     ASSERT_FALSE(settings->MapChallengeSettings.empty());
     ASSERT_GE(settings->ActiveMapChallenge, 0);

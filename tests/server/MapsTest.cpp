@@ -205,7 +205,7 @@ protected:
     servertest::TestClient ada{server, 1};
     servertest::TestClient bo{server, 2};
     static constexpr const char* AdaToken = "0a1b2c3d-0000-4000-8000-00000000a0a0";
-    static constexpr const char* BoToken = "0a1b2c3d-0000-4000-8000-00000000b0b0";
+    static constexpr const char* BoToken = "7f3e9c21-5b6d-4e8a-9c0f-1d2e3f4a5b6c";
 
     void SetUp() override {
         ada.Register("ada-1", AdaToken, "Ada");

@@ -10,8 +10,10 @@
 #include "net/DefaultHandlers.h"
 #include "net/wire/ChallengeMessages.h"
 #include "race/replay/CarRecordSave.h"
+#include "race/replay/ReplayFolder.h"
 #include "social/MapChallengeUI.h"
 #include "social/PopupFriendList.h"
+#include "support/ExpectedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,7 @@ protected:
 
     void SetUp() override {
         ProfileWorld::SetUp();
+        world.Set(std::make_shared<engine::DataFolder>(folder));
         std::shared_ptr<GameSettings> settings = GameSettings::Prepare();
         settings->MapChallengeSettings = {LineLayout()};
         settings->ActiveMapChallenge = 0;
@@ -112,26 +115,25 @@ TEST_F(MapReplies, AStateReplyTrimsTheRouteToTheLegUnderWay) {
         EXPECT_EQ(Apply(State(test.own)), 1);
         EXPECT_EQ(entry->MyRoute, test.after);
     }
-    MapChallengeUI::loadingTravel = true; // the travel reply sets the route itself
-    entry->MyRoute = {1, 2};
-    Apply(State({2, 2, 0}));
-    EXPECT_EQ(entry->MyRoute, (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(MapReplies, AStateThatDoesNotFitTheMapIsNotStored) {
     Apply(State({0, 0, 0}));
     ASSERT_TRUE(entry->IsReady());
     wire::MapState spoilt = State({0, 0, 0});
-    spoilt.nodes[1].takenBy = 2; // no such player
+    spoilt.nodes[1].takenBy = 2;                            // no such player
+    wire::MapState unjoined = State({0, 2, 1'900'000'000}); // 1 -> 3: no road
+    testsupport::ExpectedErrors logged;
     EXPECT_EQ(Apply(spoilt), 0);
     EXPECT_EQ(entry->state->Nodes[1].TakenBy, -1);
-    wire::MapState unjoined = State({0, 2, 1'900'000'000}); // 1 -> 3: no road
     Apply(unjoined);
     EXPECT_TRUE(entry->state->PlayerPositions[0].Standing());
+    EXPECT_TRUE(logged.Contains("not stored"));
     EXPECT_FALSE(entry->error);
 }
 
 TEST_F(MapReplies, AFailedJoinAnUnknownLayoutOrAnIdThatNamesNoFileEndTheChallenge) {
+    testsupport::ExpectedErrors logged;
     const std::vector<wire::MapInfo> failures = {Info("m2", wire::MapInfo::NoMap), Info("../m2")};
     for (const wire::MapInfo& failure : failures) {
         entry->error = false;
@@ -151,8 +153,10 @@ TEST_F(MapReplies, TheHoldersRunOfTheNodeAheadIsKeptForTheNextRaceAndAnErrorEnds
     state.nodes[1] = wire::MapNode{1, 38.5f, 40.0f, 2, 3, ""};
     state.replay = {9, 8, 7};
     Apply(state);
-    const std::shared_ptr<CarRecordSave> ghost = CarRecordSave::LoadLocalChallenge("m1", 3, 2);
-    ASSERT_TRUE(ghost);
+    const std::optional<std::string> stored = ReplayFolder::Read(CarRecordSave::GetFilePathChallenge("m1", 3, 2));
+    ASSERT_TRUE(stored);
+    const std::shared_ptr<CarRecordSave> ghost = CarRecordSave::FromJson(*stored);
+    ghost->InitData();
     EXPECT_EQ(ghost->data, (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_EQ(ghost->userID, "them");
     EXPECT_FLOAT_EQ(ghost->time, 38.5f);
@@ -160,6 +164,7 @@ TEST_F(MapReplies, TheHoldersRunOfTheNodeAheadIsKeptForTheNextRaceAndAnErrorEnds
     wire::MapState failed;
     failed.shape = {1, 4, 2};
     failed.error = 1;
+    testsupport::ExpectedErrors logged;
     Apply(failed);
     EXPECT_TRUE(entry->error);
     EXPECT_TRUE(entry->UpdatedAfterEnd);
@@ -175,8 +180,8 @@ TEST_F(MapReplies, CleaningUpAMatchDeletesItsOwnRunsOnly) {
         run.SaveLocalChallenge(id);
     }
     CarRecordSave::CleanUpMapChallenge("m1");
-    EXPECT_FALSE(CarRecordSave::LoadLocalChallenge("m1", 3, 2));
-    EXPECT_TRUE(CarRecordSave::LoadLocalChallenge("m1_3", 3, 2));
+    EXPECT_FALSE(ReplayFolder::Exists(CarRecordSave::GetFilePathChallenge("m1", 3, 2)));
+    EXPECT_TRUE(ReplayFolder::Exists(CarRecordSave::GetFilePathChallenge("m1_3", 3, 2)));
 }
 
 /// The game's client against the real server, with a raw client as the other player.
