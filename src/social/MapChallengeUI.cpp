@@ -37,11 +37,11 @@
 #include <cmath>
 
 COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
-                 Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails, ZoneImage,
-                 NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon, ChestDesc,
-                 ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult, AttemptResult,
-                 SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards, RewardIcon, RewardText,
+          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText,
+                 Nodes, Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails,
+                 ZoneImage, NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon,
+                 ChestDesc, ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult,
+                 AttemptResult, SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards, RewardIcon, RewardText,
                  CollectButtonText, animator, MeIndicator, ToCollectButton, WinningLeft, WinningRight,
                  OPTIONAL(GarageText), TeamColorImgs, Tutorial1, Tutorial1Text, Tutorial2, Tutorial3,
                  GarageScrollTarget, ActionBG, ActionBGActive, ActionBGInactive, MeIndicatorAnim, MeIndicatorAlpha,
