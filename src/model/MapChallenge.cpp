@@ -13,31 +13,31 @@
 #include <cstdlib>
 #include <set>
 
-using MapRoadDistance = MapChallengeSettings::RoadDistance;
-using MapChestTier = MapChallengeSettings::ChestTier;
-using MapTimeTier = MapChallengeSettings::TimeTier;
-using MapInfo = MapChallenge::Info;
-using MapState = MapChallenge::State;
-using MapMovement = MapChallenge::Movement;
-using MapNodeRecord = MapChallenge::Node;
-using MapChestInfo = MapChallenge::ChestInfo;
-using MapCarInfo = MapChallenge::CarInfo;
+using MapChallengeRoadDistance = MapChallengeSettings::RoadDistance;
+using MapChallengeChestTier = MapChallengeSettings::ChestTier;
+using MapChallengeTimeTier = MapChallengeSettings::TimeTier;
+using MapChallengeInfo = MapChallenge::Info;
+using MapChallengeState = MapChallenge::State;
+using MapChallengeMovement = MapChallenge::Movement;
+using MapChallengeNode = MapChallenge::Node;
+using MapChallengeChestInfo = MapChallenge::ChestInfo;
+using MapChallengeCarInfo = MapChallenge::CarInfo;
 
-RECORD(MapRoadDistance, FIELDS(SourceID, DestinationID, Time));
-RECORD(MapChestTier, FIELDS(LegendaryCount, EpicCount, RareCount, CommonCount));
-RECORD(MapTimeTier, FIELDS(LegendaryRange, EpicRange, RareRange, CommonRange));
+RECORD(MapChallengeRoadDistance, FIELDS(SourceID, DestinationID, Time));
+RECORD(MapChallengeChestTier, FIELDS(LegendaryCount, EpicCount, RareCount, CommonCount));
+RECORD(MapChallengeTimeTier, FIELDS(LegendaryRange, EpicRange, RareRange, CommonRange));
 RECORD(MapChallengeSettings,
        FIELDS(Tutorial2Node, Tutorial3Node, UnlocksAt, Id, PlayerCount, NodeCount, GarageSetup, MatchingKickTime,
               DurationSeconds, FirstChestTime, NextChestTime, ChestAppearTime, ChestUpgradeTime, DrawSCReward,
               WinReward, RedStartingNodes, BlueStartingNodes, HeartBeatTime, TrackLengthRange, LapRange, RoadDistances,
               ChestTiers, TimeTiers, NodePositions));
-RECORD(MapInfo, FIELDS(Type, ID, EndTime, Players, CarTypes));
-RECORD(MapMovement, FIELDS(Source, Destination, EndTime));
-RECORD(MapNodeRecord, FIELDS(TakenBy, Car, CarLevel, uad, RaceTime, RecordTime));
-RECORD(MapChestInfo, FIELDS(type, position, EndTime));
-RECORD(MapState, FIELDS(PlayerPositions, Nodes, NodesAttackers, Garage, ChestInfos));
+RECORD(MapChallengeInfo, FIELDS(Type, ID, EndTime, Players, CarTypes));
+RECORD(MapChallengeMovement, FIELDS(Source, Destination, EndTime));
+RECORD(MapChallengeNode, FIELDS(TakenBy, Car, CarLevel, uad, RaceTime, RecordTime));
+RECORD(MapChallengeChestInfo, FIELDS(type, position, EndTime));
+RECORD(MapChallengeState, FIELDS(PlayerPositions, Nodes, NodesAttackers, Garage, ChestInfos));
 // The team total is recounted from the state on every refresh, so only the claimed count is kept.
-RECORD(MapCarInfo, FIELDS(Car, ClaimedCount));
+RECORD(MapChallengeCarInfo, FIELDS(Car, ClaimedCount));
 RECORD(MapChallenge, FIELDS(error, info, state, started, MyRoute, Id, MyRace, UpdatedAfterEnd, SawResult, carInfo));
 
 // ---- Settings ----
@@ -240,7 +240,7 @@ std::vector<int32_t> MapChallenge::AvailableRoads() const {
     const MapChallengeSettings* map = layout();
     if (!map || !state) return roads;
     for (size_t id = 0; id < map->RoadDistances.size(); ++id) {
-        const MapRoadDistance& road = map->RoadDistances[id];
+        const MapChallengeRoadDistance& road = map->RoadDistances[id];
         const Node* source = state->GetNode(road.SourceID);
         const Node* destination = state->GetNode(road.DestinationID);
         if ((source && source->IsOurs(*this)) || (destination && destination->IsOurs(*this)))
@@ -279,7 +279,7 @@ std::optional<MapChallenge::Found> MapChallenge::Search(const Movement& current,
                 return std::ranges::find(entry.route, node) != entry.route.end();
             };
             for (int32_t id : usable) {
-                const MapRoadDistance& road = map->RoadDistances[size_t(id)];
+                const MapChallengeRoadDistance& road = map->RoadDistances[size_t(id)];
                 int32_t next = -1;
                 if (road.SourceID == entry.node && !visited(road.DestinationID))
                     next = road.DestinationID;

@@ -265,7 +265,8 @@ TEST_F(MapsOnServer, TwoPlayersAreMatchedOnOneMapAndPlayItToItsEnd) {
     wire::MapState raced = State(ada, "ada-1", AdaToken, wire::MapAction::Race, full.id, [] {
         BinaryWriter out;
         wire::FieldWriter io(out);
-        wire::MapReplay::Fields(io, std::as_const(RunOn(0, 42)));
+        const wire::MapReplay run = RunOn(0, 42);
+        wire::MapReplay::Fields(io, run);
         return out.Take();
     }());
     ASSERT_EQ(raced.error, 0);
