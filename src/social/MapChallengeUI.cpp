@@ -37,11 +37,11 @@
 #include <cmath>
 
 COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText, Nodes,
-                 Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails, ZoneImage,
-                 NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon, ChestDesc,
-                 ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult, AttemptResult,
-                 SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards, RewardIcon, RewardText,
+          FIELDS(OPTIONAL(scroll), LeftText, RightText, TimeText, TimeObject, Header, RewardPreview, RewardPreviewText,
+                 Nodes, Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails,
+                 ZoneImage, NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon,
+                 ChestDesc, ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult,
+                 AttemptResult, SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards, RewardIcon, RewardText,
                  CollectButtonText, animator, MeIndicator, ToCollectButton, WinningLeft, WinningRight,
                  OPTIONAL(GarageText), TeamColorImgs, Tutorial1, Tutorial1Text, Tutorial2, Tutorial3,
                  GarageScrollTarget, ActionBG, ActionBGActive, ActionBGInactive, MeIndicatorAnim, MeIndicatorAlpha,
@@ -750,7 +750,11 @@ void MapChallengeUI::Action() {
 
 void MapChallengeUI::CollectReward() {
     const std::shared_ptr<MapChallenge> entry = AssignedTo();
-    if (!entry) return;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!entry || !player) return;
+    // The screen still shows the entry until the page renders again: a second tap before then must not pay twice.
+    const std::vector<std::shared_ptr<MapChallenge>>& held = player->CurrentMapChallenges;
+    if (std::find(held.begin(), held.end(), entry) == held.end()) return;
     const MapChallengeSettings* settings = entry->layout();
     const std::string id = entry->info ? entry->info->ID : std::string();
     if (entry->error) {

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-COMPONENT(MapRoad, FIELDS(Icon, OPTIONAL(Node1), OPTIONAL(Node2), Usable, Blocked, StartOffset, EndOffset, OPTIONAL(Tester), Bend));
+COMPONENT(MapRoad, FIELDS(Icon, OPTIONAL(Node1), OPTIONAL(Node2), Usable, Blocked, StartOffset, EndOffset,
+                          OPTIONAL(Tester), Bend));
 COMPONENT(MapRoadStrip, FIELDS(Width));
 
 namespace {
