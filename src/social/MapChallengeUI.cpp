@@ -806,6 +806,9 @@ void MapChallengeUI::HaveSeenResult() {
 }
 
 void MapChallengeUI::ScrollToGarage() {
+    // Inside the challenge page the screen scrolls with the page's list.
+    if (!scroll)
+        if (engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) scroll = page->scroll;
     StartRoutine(ScrollToCo(GarageScrollTarget));
 }
 
