@@ -601,7 +601,11 @@ void MapChallengeUI::ShowResultView(const MapChallenge& entry, const MapChalleng
 
 void MapChallengeUI::ShowAnim(const std::string& trigger, bool haveSeen) {
     if (!GetObject().ActiveInHierarchy() || !animator) return;
-    if (!haveSeen && (animator->IsInState("WinLoop") || animator->IsInState("LoseLoop"))) {
+    // A result not seen yet plays from the start, whichever outcome's loop the animator rests in (this animator has
+    // a loop for draws and errors too).
+    const bool resting = animator->IsInState("WinLoop") || animator->IsInState("LoseLoop") ||
+                         animator->IsInState("DrawLoop") || animator->IsInState("ErrorLoop");
+    if (!haveSeen && resting) {
         engine::Object& object = animator->GetObject();
         object.SetActive(false);
         object.SetActive(true);
