@@ -601,7 +601,11 @@ void MapChallengeUI::ShowResultView(const MapChallenge& entry, const MapChalleng
 
 void MapChallengeUI::ShowAnim(const std::string& trigger, bool haveSeen) {
     if (!GetObject().ActiveInHierarchy() || !animator) return;
-    if (!haveSeen && (animator->IsInState("WinLoop") || animator->IsInState("LoseLoop"))) {
+    // A result not seen yet plays from the start, whichever outcome's loop the animator rests in (this animator has
+    // a loop for draws and errors too).
+    const bool resting = animator->IsInState("WinLoop") || animator->IsInState("LoseLoop") ||
+                         animator->IsInState("DrawLoop") || animator->IsInState("ErrorLoop");
+    if (!haveSeen && resting) {
         engine::Object& object = animator->GetObject();
         object.SetActive(false);
         object.SetActive(true);
@@ -750,7 +754,11 @@ void MapChallengeUI::Action() {
 
 void MapChallengeUI::CollectReward() {
     const std::shared_ptr<MapChallenge> entry = AssignedTo();
-    if (!entry) return;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!entry || !player) return;
+    // The screen still shows the entry until the page renders again: a second tap before then must not pay twice.
+    const std::vector<std::shared_ptr<MapChallenge>>& held = player->CurrentMapChallenges;
+    if (std::find(held.begin(), held.end(), entry) == held.end()) return;
     const MapChallengeSettings* settings = entry->layout();
     const std::string id = entry->info ? entry->info->ID : std::string();
     if (entry->error) {
@@ -802,6 +810,9 @@ void MapChallengeUI::HaveSeenResult() {
 }
 
 void MapChallengeUI::ScrollToGarage() {
+    // Inside the challenge page the screen scrolls with the page's list.
+    if (!scroll)
+        if (engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) scroll = page->scroll;
     StartRoutine(ScrollToCo(GarageScrollTarget));
 }
 

@@ -89,7 +89,7 @@ public:
     static bool IsSafeId(const std::string& id);
 
     // ---- The screen (template `map/Screen`); set in the layout, never changed by the code ----
-    engine::Ref<engine::ScrollArea> scroll;
+    engine::Ref<engine::ScrollArea> scroll;        ///< Optional: inside the challenge page, the page's list.
     engine::Ref<engine::Text> LeftText, RightText; ///< Blue and red score, or the teams' names.
     engine::Ref<engine::Text> TimeText;
     engine::Ref<engine::Slider> TimeObject;

@@ -230,6 +230,7 @@ TEST_F(MapScreen, ATravellingPinRidesItsRoadAndTheRoadShowsTheOwnProgress) {
 
 TEST_F(MapScreen, TheSelectedSpotOffersWhatThePlayerCanDoThere) {
     StartMatch();
+    Refresh();
     const int32_t home = layout->BlueStartingNodes[Me];
     const struct {
         const char* name;
@@ -277,6 +278,7 @@ TEST_F(MapScreen, TheResultPlaysOnceAndCollectingPaysByResult) {
     EXPECT_TRUE(Shown(screen->Rewards));
     EXPECT_EQ(Text(screen->CollectButtonText), Key("COLLECTREWARD"));
     game.Frames(90);
+    Game::gamePlayer = player;
     EXPECT_TRUE(entry->SawResult) << "the animation reports the result seen before its loop";
     EXPECT_TRUE(screen->animator->IsInState("DrawLoop"));
 
@@ -338,6 +340,7 @@ TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
     EXPECT_TRUE(Shown(screen->ToCollectButton));
     car.OnClick();
     game.Frames(600);
+    Game::gamePlayer = player;
     EXPECT_EQ(entry->carInfo[0].ClaimedCount, 12);
     EXPECT_FALSE(car.IsAnimating());
     Refresh();
