@@ -172,6 +172,7 @@ void MapChallengeUI::ResetWaitTimes() {
 
 void MapChallengeUI::GetInfo() {
     if (IsBusy()) return;
+    engine::Log::Info(LogCategory, "Joining the map challenge {}", MatchId());
     Queue(
         MapChallenge::Action::Join, LayoutByte(), GameMessage::Type::MapInfo,
         [](const std::vector<uint8_t>& reply) {
@@ -184,6 +185,7 @@ void MapChallengeUI::GetInfo() {
 
 void MapChallengeUI::GetState() {
     if (IsBusy()) return;
+    engine::Log::Info(LogCategory, "Asking for the map challenge's state");
     Queue(
         MapChallenge::Action::Update, LayoutByte(), GameMessage::Type::MapState,
         [](const std::vector<uint8_t>& reply) {
@@ -276,6 +278,9 @@ void MapChallengeUI::ProcessInfo(const std::vector<uint8_t>& reply) {
             info.Players.emplace_back(player.userId, player.name, player.plate);
         for (uint16_t car : layout.cars)
             info.CarTypes.push_back(schema::MetaGame::ECard(car));
+        engine::Log::Info(LogCategory, "Map challenge {}: {} of {} places filled", info.ID,
+                          std::ranges::count_if(info.Players, [](const NameAndPlate& p) { return !p.userid.empty(); }),
+                          info.Players.size());
         entry->info = std::move(info);
         // The layout matched into is the one the entry follows from now on.
         entry->Id = layout.mapType;
@@ -322,40 +327,51 @@ int32_t MapChallengeUI::ProcessState(const std::vector<uint8_t>& reply) {
 
 // ---- Pacing ----
 
+namespace {
+
+/// Clears a screen's waiting flag however its routine ends: done, or stopped with the screen.
+struct WaitingFlag {
+    engine::Ref<MapChallengeUI> screen;
+    bool MapChallengeUI::* flag;
+    ~WaitingFlag() {
+        if (screen) (*screen).*flag = false;
+    }
+};
+
+} // namespace
+
 engine::Routine MapChallengeUI::Connect() {
     engine::Ref<MapChallengeUI> self(this);
+    const WaitingFlag waiting{self, &MapChallengeUI::connectWaiting};
     co_await engine::NextFrame();
     while (self) {
         const MapChallengeSettings* layout = MapChallenge::settings();
-        if (!layout) break;
+        if (!layout) co_return;
         const float now = engine::Time::RealTimeSinceStartup();
         if (now - self->LastConnectTime >= layout->HeartBeatTime) {
             self->LastConnectTime = now;
-            self->connectWaiting = false;
             GetInfo();
             co_return;
         }
         co_await engine::NextFrame();
     }
-    if (self) self->connectWaiting = false;
 }
 
 engine::Routine MapChallengeUI::StateUpdate() {
     engine::Ref<MapChallengeUI> self(this);
+    const WaitingFlag waiting{self, &MapChallengeUI::stateWaiting};
     co_await engine::NextFrame();
     while (self) {
         const MapChallengeSettings* layout = MapChallenge::settings();
-        if (!layout) break;
+        if (!layout) co_return;
         const float now = engine::Time::RealTimeSinceStartup();
         if (now - LastUpdateTime >= layout->HeartBeatTime) {
             LastUpdateTime = now;
-            self->stateWaiting = false;
             GetState();
             co_return;
         }
         co_await engine::NextFrame();
     }
-    if (self) self->stateWaiting = false;
 }
 
 void MapChallengeUI::StartConnect() {
