@@ -26,6 +26,7 @@ public:
         /// The game's data as the server reads it (the exported settings and auction pools).
         std::string gameSettingsJson;
         std::string auctionsJson;
+        std::string metaGameJson; ///< The balance table: the map garages draw their cars from it.
         /// How often a server whose address was taken tries again.
         double retrySeconds = 5;
     };

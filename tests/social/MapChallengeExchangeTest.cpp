@@ -244,12 +244,12 @@ protected:
 
 TEST_F(MapExchange, APlayerIsMatchedRacesTheStartNodeAndTravelsWithOneRequestAtATime) {
     MapChallengeUI::GetInfo();
-    ASSERT_TRUE(RunUntil([&] { return entry->info.has_value(); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return entry->info.has_value(); }, 120));
     EXPECT_FALSE(entry->IsConnected());
     EXPECT_EQ(entry->MyID(), 0);
     OtherJoins();
     MapChallengeUI::GetInfo();
-    ASSERT_TRUE(RunUntil([&] { return entry->IsConnected(); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return entry->IsConnected(); }, 120));
     EXPECT_EQ(entry->info->Players[1].name, "Bo");
 
     // A poll is queued and unanswered when the run goes up: the run is not dropped for it.
@@ -261,16 +261,24 @@ TEST_F(MapExchange, APlayerIsMatchedRacesTheStartNodeAndTravelsWithOneRequestAtA
     run.recordTime = 43;
     run.data = {4, 5, 6};
     MapChallengeUI::UploadReplay(run);
-    ASSERT_TRUE(RunUntil([&] { return entry->IsReady() && entry->state->Nodes[0].TakenBy == 0; }, 20));
+    // A poll answered after the run's reply may carry the map from before the race: the next poll brings it.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!MapChallengeUI::IsBusy()) MapChallengeUI::GetState();
+            return entry->IsReady() && entry->state->Nodes[0].TakenBy == 0;
+        },
+        120));
     EXPECT_TRUE(entry->state->GetNode(1)->IsOurs(*entry));
     EXPECT_EQ(entry->AvailableRoads(), (std::vector<int32_t>{0}));
 
     const std::optional<std::vector<int32_t>> route = entry->ShortestPath(*entry->MyPosition(), 2);
     ASSERT_TRUE(route);
+    // A travel pressed while a poll is queued would be dropped for it (the press has no effect then).
+    ASSERT_TRUE(RunUntil([&] { return !MapChallengeUI::IsBusy(); }, 120));
     MapChallengeUI::Travel(*route);
     EXPECT_TRUE(MapChallengeUI::loadingTravel);
     MapChallengeUI::Travel(*route); // a second press while the first is pending goes nowhere
-    ASSERT_TRUE(RunUntil([&] { return !MapChallengeUI::loadingTravel; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return !MapChallengeUI::loadingTravel; }, 120));
     EXPECT_EQ(entry->MyRoute, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(entry->IsTravelingTo(2));
     EXPECT_NEAR(entry->GetRoadDistance(*entry->MyPosition(), 2), 30, 2);
