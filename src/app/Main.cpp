@@ -55,6 +55,7 @@ std::unique_ptr<BuiltInServer> StartOwnServer(engine::Assets& assets, const engi
     setup.stateFile = data.FilePath(BuiltInServer::StateFileName);
     setup.gameSettingsJson = ServerExport::GameSettingsJson(assets);
     setup.auctionsJson = ServerExport::AuctionsJson(assets);
+    setup.metaGameJson = ServerExport::MetaGameJson(assets);
     GameNetwork::ServerChoice = setup.address;
     auto server = std::make_unique<BuiltInServer>(std::move(setup));
     if (!server->Serving()) {

@@ -2,7 +2,6 @@
 #include "model/AdSpecialDealData.h"
 #include "model/DeadlineState.h"
 #include "model/IDVer.h"
-#include "model/MapChallenge.h"
 #include "model/SpecialDealLog.h"
 #include "model/TrophyHuntReward.h"
 
@@ -11,7 +10,6 @@
 RECORD(AdSpecialDealData,
        FIELDS(Type, State, SelectedReward, Rewards, CooldownEnd, AdWatchCooldownEnd, MainReward, WatchedAds));
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
-RECORD(MapChallenge);
 RECORD(IDVer,
        FIELDS(status, msg, idCard, name, sex, area, province, city, prefecture, birthday, addrCode, lastCode, telnum));
 RECORD(SDLog, FIELDS(id, v, lth, l, p, cl));

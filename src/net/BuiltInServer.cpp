@@ -101,8 +101,8 @@ bool BuiltInServer::TryStart() {
     std::unique_ptr<Running> started;
     std::string failure;
     try {
-        started =
-            std::make_unique<Running>(setup, server::ServerSettings::Parse(setup.gameSettingsJson, setup.auctionsJson));
+        started = std::make_unique<Running>(
+            setup, server::ServerSettings::Parse(setup.gameSettingsJson, setup.auctionsJson, setup.metaGameJson));
         started->udp.OpenDiscovery(DiscoveryPort);
         started->game.SetWorkPort(started->udp.OpenWork(PreferredWorkPort));
         started->http.Open();

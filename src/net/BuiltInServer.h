@@ -27,6 +27,7 @@ public:
         /// The game's data as the server reads it (the exported settings and auction pools).
         std::string gameSettingsJson;
         std::string auctionsJson;
+        std::string metaGameJson; ///< The balance table: the map garages draw their cars from it.
         /// How often a server whose address was taken tries again.
         double retrySeconds = 5;
         /// Where the server reads the time (milliseconds since 1970, UTC), read from the server's threads; the

@@ -10,6 +10,7 @@
 #include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "model/DailyChallengeData.h"
+#include "model/MapChallenge.h"
 #include "model/RaceCollection.h"
 #include "model/SkinData.h"
 #include "profile/GamePlayer.h"
@@ -294,9 +295,13 @@ std::shared_ptr<CarRecordSave> ZoneRace::LoadChallengeReplay() const {
         const std::string id = daily->Name + std::to_string(profile->CurrentDailyChallenges.front()->ID);
         return CarRecordSave::LoadLocalChallenge(id, ChallengeData::LeftSide, 0);
     }
-    case Submode::MAPCHALLENGE:
-        // The map challenge keeps no ghost of its own yet.
-        return nullptr;
+    case Submode::MAPCHALLENGE: {
+        // The holder's run of the node, kept from the last state reply; a neutral node is raced alone.
+        if (profile->CurrentMapChallenges.empty() || !profile->CurrentMapChallenges.front()) return nullptr;
+        const MapChallenge& map = *profile->CurrentMapChallenges.front();
+        if (!map.info) return nullptr;
+        return CarRecordSave::LoadLocalChallenge(map.info->ID, 3, map.MyRace);
+    }
     default:
         return nullptr;
     }

@@ -18,6 +18,7 @@ void AddDuels(Router& router);
 void AddChat(Router& router);
 void AddDaily(Router& router);
 void AddLeaderboards(Router& router);
+void AddMaps(Router& router);
 
 inline void AddAllFeatures(Router& router) {
     AddDiscovery(router);
@@ -33,6 +34,7 @@ inline void AddAllFeatures(Router& router) {
     AddChat(router);
     AddDaily(router);
     AddLeaderboards(router);
+    AddMaps(router);
 }
 
 } // namespace server

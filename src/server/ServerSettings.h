@@ -45,6 +45,40 @@ struct ChallengeKind {
     int64_t JoinTimeBuffer(bool debug) const { return debug ? DebugJoinTimeBuffer : joinTimeBuffer; }
 };
 
+/// One map challenge layout, as the game's settings define it: the fields the server plays the map by.
+struct MapLayout {
+    struct Road {
+        int source = 0; ///< Node ids.
+        int destination = 0;
+        int64_t seconds = 0;
+    };
+    /// Cards of each rarity (common, rare, epic, legendary) a claimed pack adds, fixed and drawn extra.
+    struct PackTier {
+        int cards[4] = {0, 0, 0, 0};
+        int extraMin[4] = {0, 0, 0, 0};
+        int extraMax[4] = {0, 0, 0, 0};
+    };
+    int id = 0;
+    int playerCount = 1;
+    int nodeCount = 0;
+    std::vector<int> garageRarities; ///< Rarity index (0 common .. 3 legendary) of each garage place.
+    int64_t matchingKickSeconds = 60;
+    int64_t durationSeconds = 1800;
+    int64_t firstPackSeconds = 60;
+    int64_t nextPackSeconds = 180;
+    int64_t packAppearSeconds = 30;
+    int64_t packUpgradeSeconds = 240;
+    std::vector<int> blueStarts, redStarts; ///< Node ids, one per player of the team.
+    std::vector<Road> roads;
+    std::vector<PackTier> packTiers; ///< By pack kind: claimable, upgraded.
+
+    /// Debug builds of the game play every map for ten minutes.
+    static constexpr int64_t DebugDurationSeconds = 600;
+    int64_t Duration(bool debug) const { return debug ? DebugDurationSeconds : durationSeconds; }
+    /// The travel time of the road joining the two nodes, either way; 0 when no road does.
+    int64_t RoadSeconds(int one, int other) const;
+};
+
 /// What the server reads of the game's own data (the folder the game's export writes), plus the few rules that
 /// only the server has. The defaults are those a test or a lone player needs.
 struct ServerSettings {
@@ -60,6 +94,10 @@ struct ServerSettings {
     /// which grows with the board's rows, stays bounded.
     int dailyGroupSize = 50;
     std::vector<AuctionPool> auctionPools;
+    std::vector<MapLayout> mapLayouts;
+    /// Car types by rarity index (from the balance table), for garage places; the starting car every player owns.
+    std::vector<std::vector<uint16_t>> carsByRarity;
+    uint16_t startingCar = 0;
 
     int64_t seasonSeconds = 14 * 24 * 3600;
     /// The region answered to the edition that asks for one.
@@ -69,13 +107,16 @@ struct ServerSettings {
     /// Race pairs kept per league race and version, newest first.
     int keptRacePairs = 4;
 
-    /// Reads gamesettings.json and auctions.json of `folder` (the game's export). Throws `std::runtime_error`
-    /// naming the file that is missing or unreadable.
+    /// Reads gamesettings.json, auctions.json and (when there) metagame.json of `folder` (the game's export). Throws
+    /// `std::runtime_error` naming the file that is missing or unreadable.
     static ServerSettings Load(const std::filesystem::path& folder);
     /// The same from the texts of the two files.
     const ChallengeKind* FindKind(const std::string& name) const;
+    const MapLayout* FindMap(int id) const;
 
-    static ServerSettings Parse(const std::string& gameSettingsJson, const std::string& auctionsJson);
+    /// `metaGameJson` may be empty: garages then hold only the starting car.
+    static ServerSettings Parse(const std::string& gameSettingsJson, const std::string& auctionsJson,
+                                const std::string& metaGameJson = {});
 };
 
 } // namespace server

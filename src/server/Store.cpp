@@ -193,6 +193,15 @@ ALTER TABLE challenge_places ADD COLUMN owned_cars BLOB NOT NULL DEFAULT x'';
 CREATE INDEX users_by_push_token ON users (notification_token);
 )SQL";
 
+/// Map challenge matches, each kept whole, and the match each player is in.
+constexpr const char* SchemaV4 = R"SQL(
+CREATE TABLE map_matches (id TEXT PRIMARY KEY, pool TEXT NOT NULL, layout INTEGER NOT NULL,
+    matching INTEGER NOT NULL, end INTEGER NOT NULL, created INTEGER NOT NULL, body BLOB NOT NULL);
+CREATE INDEX map_matches_matching ON map_matches (pool, layout, matching, created);
+CREATE TABLE map_members (user_id TEXT NOT NULL, pool TEXT NOT NULL, match_id TEXT NOT NULL,
+    PRIMARY KEY (user_id, pool));
+)SQL";
+
 constexpr const char* UserColumns =
     "id, token, token_confirmed, name, reserved_name, plate, trophies, car, level, appearance, country, hunt_week, "
     "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed, "
@@ -334,6 +343,7 @@ void Store::Migrate() {
         if (version < 1) Execute(SchemaV1);
         if (version < 2) Execute(SchemaV2);
         if (version < 3) Execute(SchemaV3);
+        if (version < 4) Execute(SchemaV4);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
         IndexNamedPlayers();
@@ -1109,6 +1119,10 @@ void Store::Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSecon
         .Bind(challengesBefore)
         .Run();
     Prepare("DELETE FROM challenges WHERE end < ?").Bind(challengesBefore).Run();
+    Prepare("DELETE FROM map_members WHERE match_id IN (SELECT id FROM map_matches WHERE matching = 0 AND end < ?)")
+        .Bind(challengesBefore)
+        .Run();
+    Prepare("DELETE FROM map_matches WHERE matching = 0 AND end < ?").Bind(challengesBefore).Run();
     Prepare("DELETE FROM daily_rows WHERE day < ?").Bind(daysBefore).Run();
     Prepare("DELETE FROM daily_joins WHERE day < ?").Bind(daysBefore).Run();
     Prepare("DELETE FROM speakers WHERE until < ?").Bind(nowSeconds).Run();
@@ -1148,6 +1162,60 @@ std::vector<BoardRow> Store::SeasonBoard(bool debug, uint32_t season, int limit)
                           .Bind(debug)
                           .Bind(limit);
     return read.Rows([](const Statement& row) { return BoardRowFrom(row); });
+}
+
+// ---- Map challenge ----
+
+std::optional<std::vector<uint8_t>> Store::MapMatchBody(const std::string& id) {
+    Statement& read = Prepare("SELECT body FROM map_matches WHERE id = ?").Bind(id);
+    if (!read.Step()) return std::nullopt;
+    std::vector<uint8_t> body = read.Blob(0);
+    read.Reset();
+    return body;
+}
+
+void Store::SaveMapMatch(const std::string& id, const std::string& pool, int layout, bool matching, int64_t endSeconds,
+                         const std::vector<uint8_t>& body) {
+    // The creation order survives every save: matching players fill the oldest match first.
+    Prepare("INSERT INTO map_matches (id, pool, layout, matching, end, created, body) VALUES (?, ?, ?, ?, ?, "
+            "(SELECT COALESCE(MAX(created), 0) + 1 FROM map_matches), ?) ON CONFLICT (id) DO UPDATE SET matching = "
+            "excluded.matching, end = excluded.end, body = excluded.body")
+        .Bind(id)
+        .Bind(pool)
+        .Bind(layout)
+        .Bind(matching)
+        .Bind(endSeconds)
+        .Bind(body)
+        .Run();
+}
+
+std::vector<std::string> Store::MatchingMaps(const std::string& pool, int layout, int limit) {
+    Statement& read = Prepare("SELECT id FROM map_matches WHERE pool = ? AND layout = ? AND matching = 1 ORDER BY "
+                              "created LIMIT ?")
+                          .Bind(pool)
+                          .Bind(layout)
+                          .Bind(limit);
+    std::vector<std::string> ids;
+    while (read.Step())
+        ids.push_back(read.Text(0));
+    return ids;
+}
+
+std::optional<std::string> Store::MapMatchOf(const std::string& userId, const std::string& pool) {
+    Statement& read =
+        Prepare("SELECT match_id FROM map_members WHERE user_id = ? AND pool = ?").Bind(userId).Bind(pool);
+    if (!read.Step()) return std::nullopt;
+    std::string id = read.Text(0);
+    read.Reset();
+    return id;
+}
+
+void Store::SetMapMatchOf(const std::string& userId, const std::string& pool, const std::string& matchId) {
+    Prepare("INSERT OR REPLACE INTO map_members (user_id, pool, match_id) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(pool)
+        .Bind(matchId)
+        .Run();
 }
 
 } // namespace server

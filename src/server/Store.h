@@ -169,7 +169,7 @@ struct AuctionPurchase {
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     enum class Access { Write, Read };
     /// Thrown by a reader at the first statement that would write.
@@ -318,6 +318,16 @@ public:
     bool AddVote(const std::string& auctionId, const std::string& voter, bool left);
     void AddPurchase(const AuctionPurchase& purchase);
     std::vector<AuctionPurchase> RecentPurchases(const std::vector<std::string>& pools, int limit);
+
+    /// Map challenge matches are kept whole, as the body the map feature encodes.
+    std::optional<std::vector<uint8_t>> MapMatchBody(const std::string& id);
+    void SaveMapMatch(const std::string& id, const std::string& pool, int layout, bool matching, int64_t endSeconds,
+                      const std::vector<uint8_t>& body);
+    /// Matches of the layout still looking for players, oldest first.
+    std::vector<std::string> MatchingMaps(const std::string& pool, int layout, int limit);
+    /// The match the player last took a place in, in the pool; none before the first.
+    std::optional<std::string> MapMatchOf(const std::string& userId, const std::string& pool);
+    void SetMapMatchOf(const std::string& userId, const std::string& pool, const std::string& matchId);
 
 private:
     class Statement;

@@ -23,6 +23,8 @@
 #include "model/FriendData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
+#include "model/MapChallenge.h"
+#include "model/MapChallengeSettings.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
 #include "social/ChallengeChatUI.h"
@@ -35,8 +37,10 @@
 #include "social/IndividualHeaderItem.h"
 #include "social/IndividualOfferItem.h"
 #include "social/LeaderboardItem.h"
+#include "social/MapChallengeUI.h"
 #include "social/PopupFriendList.h"
 #include "social/PopupLeaderboard.h"
+#include "social/map/MapChallengeOfferItem.h"
 #include "support/PopupSettings.h"
 #include "ui/LHelp.h"
 #include "ui/ViewRefs.h"
@@ -71,6 +75,7 @@ constexpr int StepRowOffset = 100;
 constexpr int DuelRowOffset = 2;
 constexpr int ComingSoonOffset = 1000;
 constexpr int BoardRowOffset = 1;
+constexpr int MapOfferOffset = 0;
 /// Frames without progress after which a refresh counts as stopped and is started again.
 constexpr int64_t StalledRefreshFrames = 11;
 constexpr float ConnectionRetrySeconds = 0.2f;
@@ -164,6 +169,7 @@ void ChallengePageUI::EmptyOfferLists() {
     Reconcile(*this, std::vector<std::shared_ptr<ChallengeConfig>>{}, offerItems, -1);
     Reconcile(*this, std::vector<std::shared_ptr<IndividualConfig>>{}, individualOfferItems, -1);
     Reconcile(*this, std::vector<std::string>{}, commingSoonItems, -1);
+    Reconcile(*this, std::vector<std::shared_ptr<MapChallengeSettings>>{}, mapOfferItems, MapOfferOffset);
 }
 
 void ChallengePageUI::SetNotificationSprite(const GamePlayer& player) {
@@ -198,6 +204,9 @@ void ChallengePageUI::RenderMap(GamePlayer& player) {
     // connected.
     ui::Show(CancelButton, Game::isDebugBuild() || (mapWaitDone && !MapChallengeConnected(player)));
     ui::Show(MapChallengeUI, true);
+    if (MapChallengeUI)
+        if (auto* screen = MapChallengeUI->GetComponent<::MapChallengeUI>())
+            screen->Assign(player.CurrentMapChallenges.front());
     shownState = State::Map;
 }
 
@@ -337,6 +346,11 @@ void ChallengePageUI::RenderOffers(GamePlayer& player) {
     for (int32_t i = 0; i < settings.CommingChallengesCount; ++i)
         comingSoon.push_back(std::to_string(i));
     Reconcile(*this, std::move(comingSoon), commingSoonItems, ComingSoonOffset);
+    std::vector<std::shared_ptr<MapChallengeSettings>> map;
+    const int32_t active = settings.ActiveMapChallenge;
+    if (Game::MapChallengeEnabled && active >= 0 && size_t(active) < settings.MapChallengeSettings.size())
+        map.push_back(settings.MapChallengeSettings[size_t(active)]);
+    Reconcile(*this, std::move(map), mapOfferItems, MapOfferOffset);
     if (chatUI) chatUI->GetObject().SetActive(false);
     Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
     shownState = State::Offers;
@@ -430,6 +444,8 @@ void ChallengePageUI::OnFrame() {
     for (const engine::Ref<ChallengeOfferItem>& tile : offerItems)
         if (tile) ui::Show(tile->ConnectionNotReadyButton, signedOff);
     if (DailyOfferItem) ui::Show(DailyOfferItem->ConnectionNotReadyButton, signedOff);
+    for (const engine::Ref<MapChallengeOfferItem>& tile : mapOfferItems)
+        if (tile) ui::Show(tile->ConnectionNotReadyButton, signedOff);
 
     const std::vector<std::string> notices = CloudKit::GetNotificationsAndClear();
     if (!notices.empty()) {
@@ -601,6 +617,11 @@ engine::Routine ChallengePageUI::CheckConnection() {
 }
 
 // ---- Cancel ----
+
+bool ChallengePageUI::MapChallengeConnected(const GamePlayer& player) {
+    return !player.CurrentMapChallenges.empty() && player.CurrentMapChallenges.front() &&
+           player.CurrentMapChallenges.front()->IsConnected();
+}
 
 bool ChallengePageUI::ShouldShowCancelButton() const {
     return engine::Time::GameTime() - CancelingWaitStart > CancelWaitSeconds();

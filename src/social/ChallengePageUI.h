@@ -40,6 +40,7 @@ class ICItem;
 class IndividualHeaderItem;
 class IndividualOfferItem;
 class LeaderboardItem;
+class MapChallengeOfferItem;
 class UIHighlightable;
 
 /// The challenges tab of the main screen. One view bound to the profile shows one of six states on its scroll list:
@@ -113,6 +114,7 @@ public:
     std::vector<std::shared_ptr<ICItem>> ICData;
     std::vector<engine::Ref<CommingSoonOfferItem>> commingSoonItems;
     std::vector<engine::Ref<LeaderboardItem>> leaderboardItems;
+    std::vector<engine::Ref<MapChallengeOfferItem>> mapOfferItems;
     View lastView = View::OFFERS;
     bool Canceling = false;
     float CancelingWaitStart = 0;
@@ -210,8 +212,8 @@ private:
     void EmptyOfferLists();
     void SetNotificationSprite(const GamePlayer& player);
     void ShowNoConnectionCovers(bool offline);
-    /// The map entry keeps no connection state of its own: every entry counts as still waiting for its match.
-    static bool MapChallengeConnected(const GamePlayer&) { return false; }
+    /// The profile's map entry has every place of its match filled.
+    static bool MapChallengeConnected(const GamePlayer& player);
 
     bool checkingConnection = false;
     /// The cancel wait of the map state has run out; cleared when the page leaves the map.

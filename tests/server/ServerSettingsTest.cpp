@@ -11,6 +11,26 @@ namespace {
 
 using namespace servertest;
 
+TEST(ServerSettings, TheShippedMapIsPlayedByTheLayoutTheGameShows) {
+    engine::World world;
+    engine::Assets& assets =
+        world.Set(std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS}));
+    const server::ServerSettings settings = server::ServerSettings::Parse(
+        ServerExport::GameSettingsJson(assets), ServerExport::AuctionsJson(assets), ServerExport::MetaGameJson(assets));
+    const server::MapLayout* map = settings.FindMap(0);
+    ASSERT_TRUE(map) << "a layout the server cannot play is left out";
+    EXPECT_EQ(map->playerCount, 3);
+    EXPECT_EQ(map->nodeCount, 13);
+    EXPECT_EQ(map->roads.size(), 18u);
+    EXPECT_EQ(map->blueStarts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(map->garageRarities, (std::vector<int>{0, 0, 1, 1, 2, 3}));
+    EXPECT_EQ(map->packTiers.size(), 2u);
+    EXPECT_EQ(map->matchingKickSeconds, 30);
+    ASSERT_EQ(settings.carsByRarity.size(), 4u);
+    for (const std::vector<uint16_t>& cars : settings.carsByRarity)
+        EXPECT_GE(cars.size(), 2u) << "each rarity has cars for two garage places";
+}
+
 TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
     engine::World world;
     engine::Assets& assets =

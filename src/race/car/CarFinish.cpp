@@ -7,6 +7,7 @@
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
+#include "model/MapChallenge.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
@@ -21,6 +22,7 @@
 #include "raceui/RaceRecordingUI.h"
 #include "render/CameraEffects.h"
 #include "social/ChallengePageUI.h"
+#include "social/MapChallengeUI.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -201,6 +203,24 @@ void DeliverSoloStep(float score) {
     profile->NotifyChanged();
 }
 
+/// A finished map race goes to the servers with its run: they decide whether it takes the node.
+void DeliverMapRun(const Car& car) {
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    const CarRecorder* recorder = car.recorder.Get();
+    if (!profile || profile->CurrentMapChallenges.empty() || !profile->CurrentMapChallenges.front()) return;
+    const MapChallenge& map = *profile->CurrentMapChallenges.front();
+    if (!recorder || recorder->Invalid || !recorder->hasRecord || map.MyRace < 1) {
+        engine::Log::Warning("race", "The map race has no run to send");
+        return;
+    }
+    CarRecordSave record = OwnRun(car, *recorder, *profile);
+    record.slot = map.MyID();
+    record.race = map.MyRace - 1;
+    record.version = std::string(GamePlayer::Version);
+    engine::Log::Info("race", "Sending the map race on node {}: {}", map.MyRace, record.time);
+    MapChallengeUI::UploadReplay(record);
+}
+
 void DeliverChallengeResult(const Car& car) {
     if (LoadingUI::Mode != Mode::CHALLENGE) return;
     switch (LoadingUI::SubMode) {
@@ -208,9 +228,11 @@ void DeliverChallengeResult(const Car& car) {
         DeliverDuelResult(RaceTime(car));
         return;
     case Submode::DAILYCHALLENGE:
-    case Submode::MAPCHALLENGE:
-        // Daily and map results travel with the servers' challenge messages, which this client does not send yet.
+        // Daily results travel with the servers' challenge messages, which this client does not send yet.
         engine::Log::Info("race", "Challenge result {} kept on this phone only", RaceTime(car));
+        return;
+    case Submode::MAPCHALLENGE:
+        DeliverMapRun(car);
         return;
     case Submode::DEADLINE:
         // A Deadline run is scored by its donuts and time, not per car.

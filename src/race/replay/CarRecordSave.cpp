@@ -282,10 +282,24 @@ void CarRecordSave::CleanUpOld() {
 }
 
 void CarRecordSave::CleanUpMapChallenge(const std::string& id) {
+    if (id.empty() || GetFilePathChallenge(id, 0, 0).empty()) return;
     const std::string prefix = ChallengePrefix + id + "_";
+    // Only this match's files: the rest of the name is "SIDE_SLOT.skreplay", so a match whose id starts with this
+    // one keeps its runs.
+    const auto ofThisMatch = [&](const std::string& name) {
+        if (!name.starts_with(prefix) || !name.ends_with(".skreplay")) return false;
+        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 9);
+        const size_t split = rest.find('_');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() &&
+                   std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+        };
+        return split != std::string::npos && digits(std::string_view(rest).substr(0, split)) &&
+               digits(std::string_view(rest).substr(split + 1));
+    };
     try {
         for (const std::string& name : ReplayFolder::List())
-            if (name.starts_with(prefix)) ReplayFolder::Delete(name);
+            if (ofThisMatch(name)) ReplayFolder::Delete(name);
     } catch (const std::exception& error) {
         engine::Log::Error(LogCategory, "map challenge replays could not be cleaned up: {}", error.what());
     }
