@@ -12,6 +12,7 @@
 #include "profile/GamePlayer.h"
 #include "social/MapChallengeUI.h"
 #include "social/map/MapChallengeCar.h"
+#include "social/map/MapChallengeOfferItem.h"
 #include "social/map/MapChallengePlayerIndicator.h"
 #include "social/map/MapNode.h"
 #include "social/map/MapRoad.h"
@@ -346,6 +347,46 @@ TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
     Refresh();
     EXPECT_FALSE(Shown(car.LockObject));
     EXPECT_FALSE(Shown(screen->ToCollectButton));
+}
+
+} // namespace
+
+namespace {
+
+class MapOfferTile : public testing::Test {
+protected:
+    HubWorld game;
+    std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
+    MapChallengeOfferItem* tile = nullptr;
+    std::shared_ptr<MapChallengeSettings> layout;
+
+    void SetUp() override {
+        Game::localization = schema::Localization::LoadDefaultValues();
+        game.SpawnHub();
+        Game::gamePlayer = player;
+        layout = std::make_shared<MapChallengeSettings>(*Game::settings().MapChallengeSettings.at(0));
+        engine::Object* made = game.Templates.Spawn("map/OfferTile");
+        ASSERT_NE(made, nullptr);
+        made->SetActive(true);
+        tile = made->GetComponent<MapChallengeOfferItem>();
+        ASSERT_NE(tile, nullptr);
+    }
+};
+
+TEST_F(MapOfferTile, ALockedTileNamesItsLeagueAndAnOpenOneMakesOneEntry) {
+    layout->UnlocksAt = schema::MetaGame::League5;
+    tile->Assign(layout);
+    EXPECT_TRUE(tile->Lock->ActiveSelf());
+    EXPECT_NE(tile->LockText->Content.find('5'), std::string::npos) << tile->LockText->Content;
+
+    layout->UnlocksAt = schema::MetaGame::League1;
+    tile->Assign(layout);
+    EXPECT_FALSE(tile->Lock->ActiveSelf());
+    tile->OnClick();
+    tile->OnClick();
+    ASSERT_EQ(player->CurrentMapChallenges.size(), 1u);
+    EXPECT_EQ(player->CurrentMapChallenges.front()->Id, layout->Id);
+    EXPECT_FALSE(player->CurrentMapChallenges.front()->started);
 }
 
 } // namespace
