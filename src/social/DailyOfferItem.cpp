@@ -21,7 +21,6 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
-
 COMPONENT(DailyOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, VSText, StatusBar, StatusText, NoConnection, ConnectionNotReadyButton, Lock, StatusSprites,
                  ZoneImage, Badge, OPTIONAL(StatusHL), OPTIONAL(LockIcon), OPTIONAL(LockBanner), LockText, BGImage,
