@@ -17,12 +17,9 @@
 #include "ui/LHelp.h"
 #include "ui/SpriteSet.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
-
-#include <fmt/format.h>
 
 COMPONENT(DailyOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, VSText, StatusBar, StatusText, NoConnection, ConnectionNotReadyButton, Lock, StatusSprites,
@@ -31,10 +28,6 @@ COMPONENT(DailyOfferItem, BASE(ui::MPBehaviour<>),
           HANDLERS(OnClick, Join, View, ConnectionNotReady));
 
 namespace {
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4>& colours, size_t index) {
     if (image && index < colours.size()) image->SetColor(colours[index]);
@@ -64,7 +57,7 @@ void DailyOfferItem::Assign(Data conf) {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!conf || !player) return;
     const std::shared_ptr<DailyChallengeData> record = FirstRecord(*player);
-    ui::SetText(VSText, Text("VSFRIENDS"));
+    ui::SetText(VSText, ui::Localized("VSFRIENDS"));
     if (record || player->HighestLeague() >= conf->DailyChallengeUnlocksAt) {
         ui::Show(Lock, false);
         if (Button) Button->SetInteractable(true);
@@ -72,20 +65,19 @@ void DailyOfferItem::Assign(Data conf) {
             if (Badge) Badge->GetObject().SetActive(record->ShowBadge());
             isActive = true;
             if (record->Finished()) {
-                ui::SetText(StatusText, Text("CHECKOUTRESULT"));
+                ui::SetText(StatusText, ui::Localized("CHECKOUTRESULT"));
                 Colour(StatusBar, StatusSprites, 0);
                 Highlight(StatusHL, false);
             } else {
                 const engine::Date end = engine::Date::FromBinary(record->EndTime).value_or(engine::Date());
-                ui::SetText(StatusText,
-                            fmt::format(fmt::runtime(Text("CHALLENGETIMELEFT")), LHelp::FormatTimeLeft(end)));
+                ui::SetText(StatusText, ui::LocalizedFormat("CHALLENGETIMELEFT", LHelp::FormatTimeLeft(end)));
                 Colour(StatusBar, StatusSprites, 1);
                 Highlight(StatusHL, true);
                 if (!ticking && GetObject().ActiveInHierarchy()) StartRoutine(Tick(engine::Ref<DailyOfferItem>(this)));
             }
         } else {
             isActive = false;
-            ui::SetText(StatusText, Text("READYTOJOIN"));
+            ui::SetText(StatusText, ui::Localized("READYTOJOIN"));
             Colour(StatusBar, StatusSprites, 0);
             if (Badge) Badge->GetObject().SetActive(false);
             Highlight(StatusHL, false);
@@ -93,10 +85,10 @@ void DailyOfferItem::Assign(Data conf) {
     } else {
         ui::Show(Lock, true);
         if (Button) Button->SetInteractable(false);
-        ui::SetText(StatusText, Text("DAILYCHALLENGE"));
-        ui::SetText(LockText, fmt::format(fmt::runtime(Text("CHALLENGES_LOCKED")),
-                                          fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")),
-                                                      int(conf->DailyChallengeUnlocksAt) + 1)));
+        ui::SetText(StatusText, ui::Localized("DAILYCHALLENGE"));
+        ui::SetText(LockText, ui::LocalizedFormat(
+                                  "CHALLENGES_LOCKED",
+                                  ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int(conf->DailyChallengeUnlocksAt) + 1)));
         Colour(StatusBar, StatusSprites, 2);
         if (Badge) Badge->GetObject().SetActive(false);
         Highlight(StatusHL, false);

@@ -19,14 +19,12 @@
 #include "ui/SpriteSet.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 COMPONENT(IndividualOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, BannerIcon, StatusText, StatusBar, Lock, TopBarColors, BannerIcons, BannerIconsCN,
@@ -34,10 +32,6 @@ COMPONENT(IndividualOfferItem, BASE(ui::MPBehaviour<>),
           HANDLERS(OnClick, Join, SpeedUpJoin, View));
 
 namespace {
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4>& colours, size_t index) {
     if (image && index < colours.size()) image->SetColor(colours[index]);
@@ -114,11 +108,12 @@ void IndividualOfferItem::Assign(Data conf) {
         if (ladder) {
             status = ACTIVE;
             if (ladder->finished) {
-                ui::SetText(StatusText, Text("CHECKOUTRESULT"));
+                ui::SetText(StatusText, ui::Localized("CHECKOUTRESULT"));
                 Colour(StatusBar, TopBarColors, 0);
                 Highlight(StatusHL, false, false);
             } else {
-                ui::SetText(StatusText, Text("CURRENTSTAGE") + " " + std::to_string(ladder->currentStepNumber() + 1));
+                ui::SetText(StatusText,
+                            ui::Localized("CURRENTSTAGE") + " " + std::to_string(ladder->currentStepNumber() + 1));
                 Colour(StatusBar, TopBarColors, 1);
                 Highlight(StatusHL, true, true);
             }
@@ -126,13 +121,13 @@ void IndividualOfferItem::Assign(Data conf) {
             status = WAITING;
             price = SpeedUpPrice(left);
             Colour(StatusBar, TopBarColors, 3);
-            ui::SetText(StatusText, fmt::format(fmt::runtime(Text("WAITINGSTATUS_0TIMELEFT")),
-                                                LHelp::FormatTimeLeft(lastTimeTaken, conf->refreshTime)));
+            ui::SetText(StatusText, ui::LocalizedFormat("WAITINGSTATUS_0TIMELEFT",
+                                                        LHelp::FormatTimeLeft(lastTimeTaken, conf->refreshTime)));
             if (!ticking && GetObject().ActiveInHierarchy()) StartRoutine(Tick(engine::Ref<IndividualOfferItem>(this)));
             Highlight(StatusHL, true, false);
         } else {
             status = READYTOSTART;
-            ui::SetText(StatusText, Text("READYTOJOIN"));
+            ui::SetText(StatusText, ui::Localized("READYTOJOIN"));
             Colour(StatusBar, TopBarColors, 0);
             Highlight(StatusHL, false, false);
         }
@@ -141,9 +136,8 @@ void IndividualOfferItem::Assign(Data conf) {
     if (Button) Button->SetInteractable(false);
     ui::Show(Lock, true);
     ui::SetText(StatusText, IndividualHeaderItem::Title(conf->type));
-    ui::SetText(LockText,
-                fmt::format(fmt::runtime(Text("CHALLENGES_LOCKED")),
-                            fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), int(conf->UnlocksAt) + 1)));
+    ui::SetText(LockText, ui::LocalizedFormat("CHALLENGES_LOCKED",
+                                              ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int(conf->UnlocksAt) + 1)));
     Colour(StatusBar, TopBarColors, 2);
     Highlight(StatusHL, false, false);
     const std::string league = boost::describe::enum_to_string(conf->UnlocksAt, "League1");
@@ -165,7 +159,7 @@ void IndividualOfferItem::OnClick() {
     switch (status) {
     case WAITING: {
         auto message = std::make_shared<SimpleMessage>(
-            Text("SKIPTHEWAITING_TITLE"), Text("SKIPTHEWAITING"),
+            ui::Localized("SKIPTHEWAITING_TITLE"), ui::Localized("SKIPTHEWAITING"),
             [tile = engine::Ref<IndividualOfferItem>(this)] {
                 if (tile) tile->SpeedUpJoin();
             },

@@ -65,8 +65,10 @@ std::shared_ptr<Card> LastRacedCard(const GamePlayer& player) {
 }
 
 /// The servers' answer to the own record: 0 refused; otherwise the record is known, and the token registered or,
-/// at the second answer, confirmed.
-bool OwnDataAnswered(const std::vector<uint8_t>& reply, int32_t trophies, std::function<void(bool)> answered) {
+/// when the answered upload carried the confirmation, confirmed. An upload queued before the confirmation began
+/// carries none, and its answer confirms nothing: the servers would go on refusing the player's signed requests.
+bool OwnDataAnswered(const std::vector<uint8_t>& reply, int32_t trophies, bool carriedConfirmation,
+                     std::function<void(bool)> answered) {
     PopupFriendList::_UpdatingOwnData = false;
     const uint8_t status = GameMessage::SimpleStatus(reply);
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
@@ -77,11 +79,11 @@ bool OwnDataAnswered(const std::vector<uint8_t>& reply, int32_t trophies, std::f
     player->CreatedFriendList = true;
     player->HasUpdatedOwnData = true;
     if (!player->AccessTokenConfirmed) {
-        if (PopupFriendList::ConfirmingAccessToken) {
+        if (carriedConfirmation) {
             engine::Log::Info(LogCategory, "Confirmed access token");
             player->AccessTokenConfirmed = true;
             ui::MPBehaviour<>::NotifyChange(player);
-        } else {
+        } else if (!PopupFriendList::ConfirmingAccessToken) {
             engine::Log::Info(LogCategory, "Confirming access token");
             PopupFriendList::ConfirmingAccessToken = true;
             PopupFriendList::UpdateOwnData();
@@ -350,7 +352,9 @@ void PopupFriendList::UpdateOwnData() {
     own.gemValue = gemValue;
     auto request = std::make_shared<GameMessage>(
         GameMessage::Type::SimpleStatus,
-        [trophies, answered](const std::vector<uint8_t>& reply) { return OwnDataAnswered(reply, trophies, answered); },
+        [trophies, confirms = own.tokenConfirmed, answered](const std::vector<uint8_t>& reply) {
+            return OwnDataAnswered(reply, trophies, confirms, answered);
+        },
         true, GameMessage::TransportMode::HttpOnly);
     GameMessage::FriendDataUpdate(*request, *player, own);
     request->WithPriority(OwnDataPriority).UnmarkCRC();

@@ -88,6 +88,19 @@ TEST_F(FriendsOnServer, AFriendWhoAddedThePlayerIsListedWithoutThePlayersOwnRow)
     EXPECT_NE(player->FriendList[0]->ActiveTime, 0);
 }
 
+TEST_F(FriendsOnServer, AnUploadQueuedBeforeTheConfirmationDoesNotCountAsIt) {
+    // At the first start the own record is sent twice before the servers answer the first (sign-in, then the
+    // account's reload): the second carries no confirmation, and the player must not take its answer for one.
+    other->Register("bo-0002", OtherToken, "Bo");
+    PopupFriendList::UpdateOwnData();
+    PopupFriendList::UpdateOwnData();
+    ASSERT_TRUE(RunUntil([&] { return player->AccessTokenConfirmed; }, 30));
+    // Once confirmed, a signed request is answered in full: a lookup of another player shows their name.
+    const std::shared_ptr<FriendData> looked = FriendData::LookUp("bo-0002");
+    ASSERT_TRUE(RunUntil([&] { return !looked->IsLoading; }, 30));
+    EXPECT_EQ(looked->name, "Bo");
+}
+
 TEST_F(FriendsOnServer, ANameAnotherPlayerHoldsIsRefusedAndAFreeOneTaken) {
     Register();
     other->Register("bo-0002", OtherToken, "Speedy");

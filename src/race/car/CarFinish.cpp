@@ -8,6 +8,7 @@
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/MapChallenge.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
@@ -166,6 +167,22 @@ void UploadRacePair(const Car& car) {
 }
 
 /// Applies a new duel result when it beats the stored one (lower is better; 0 means none yet).
+/// The duel's run goes to the servers with its replay, the other side's ghost; the best of the player's runs is
+/// the one kept.
+void PushDuelRun(const Car& car) {
+    CloudKit* bridge = CloudKit::Instance().Get();
+    if (!bridge) return;
+    const CarRecorder* recorder = car.recorder.Get();
+    const bool recorded = recorder && !recorder->Invalid && recorder->hasRecord;
+    std::shared_ptr<Card> card = car.AssignedTo();
+    engine::Routine push =
+        bridge->ChallengePushResult(RaceTime(car), recorded ? recorder->recordedLenght : 0.0f,
+                                    card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(),
+                                    recorded ? ReplayBytes(*recorder) : std::vector<uint8_t>{});
+    while (push.Step()) {
+    }
+}
+
 void DeliverDuelResult(float newResult) {
     GamePlayer* profile = Game::gamePlayer.get();
     const int32_t index = ChallengePageUI::CurrentViewID;
@@ -226,6 +243,7 @@ void DeliverChallengeResult(const Car& car) {
     switch (LoadingUI::SubMode) {
     case Submode::VSCHALLENGE:
         DeliverDuelResult(RaceTime(car));
+        PushDuelRun(car);
         return;
     case Submode::DAILYCHALLENGE:
         // Daily results travel with the servers' challenge messages, which this client does not send yet.
