@@ -760,6 +760,19 @@ void PopupChestDetail::OnChances() {
     ui::widgetlinks::ShowSystemDialog({ui::Localized("CHANCESPACKS_TITLE"), text, ui::Localized("CLOSE"), ""}, nullptr);
 }
 
+void PopupChestDetail::ShowPreview(MetaGame::EChest type) {
+    auto chest = std::make_shared<Chest>();
+    chest->type = type;
+    chest->owned = false;
+    chest->opened = false;
+    chest->preview = true;
+    if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
+    ui::Singleton<PopupChestDetail>::DoIfNotNull([&](PopupChestDetail& popup) {
+        popup.Assign(chest);
+        popup.popup.Show();
+    });
+}
+
 void PopupChestDetail::OnSpecialDeal() {
     const std::shared_ptr<Chest> chest = AssignedTo();
     if (!chest) return;

@@ -131,6 +131,9 @@ public:
     void ShowPackCount();
     void OnDrag(engine::PointerEvent& pointer);
 
+    /// Opens the popup over a preview of a reward chest of `type` in the player's league: what it holds, with
+    /// nothing to buy or open.
+    static void ShowPreview(schema::MetaGame::EChest type);
     /// Another timed chest of the player's slots unlocks now, so `chest` would have to queue.
     static bool OtherUnlocking(const Chest& chest);
     /// Gems that skip `secondsLeft` of unlocking at the table's rate: at least 1, rounded up.

@@ -521,14 +521,5 @@ void ChallengeHeaderItem::Back() {
 void ChallengeHeaderItem::OnRewardDetail() {
     const std::shared_ptr<ChallengeConfig> kind = AssignedTo();
     if (!kind) return;
-    ui::Singleton<PopupChestDetail>::DoIfNotNull([&](PopupChestDetail& popup) {
-        auto chest = std::make_shared<Chest>();
-        chest->type = kind->Reward;
-        chest->owned = false;
-        chest->opened = false;
-        chest->preview = true;
-        if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
-        popup.Assign(chest);
-        popup.popup.Show();
-    });
+    PopupChestDetail::ShowPreview(kind->Reward);
 }

@@ -224,16 +224,7 @@ void ChallengeItem::Race() {
 void ChallengeItem::RewardDetail() {
     const std::shared_ptr<ICItem> step = AssignedTo();
     if (!step) return;
-    auto chest = std::make_shared<Chest>();
-    chest->type = step->icStep.chestReward;
-    chest->owned = false;
-    chest->opened = false;
-    chest->preview = true;
-    if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
-    ui::Singleton<PopupChestDetail>::DoIfNotNull([&](PopupChestDetail& popup) {
-        popup.Assign(chest);
-        popup.popup.Show();
-    });
+    PopupChestDetail::ShowPreview(step->icStep.chestReward);
 }
 
 bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder, const ICItem& step) {

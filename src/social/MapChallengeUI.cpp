@@ -790,16 +790,7 @@ void MapChallengeUI::RewardInfo() {
     const std::shared_ptr<MapChallenge> entry = AssignedTo();
     const MapChallengeSettings* settings = entry ? entry->layout() : nullptr;
     if (!settings) return;
-    ui::Singleton<PopupChestDetail>::DoIfNotNull([&](PopupChestDetail& popup) {
-        auto chest = std::make_shared<Chest>();
-        chest->type = settings->WinReward;
-        chest->owned = false;
-        chest->opened = false;
-        chest->preview = true;
-        if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
-        popup.Assign(chest);
-        popup.popup.Show();
-    });
+    PopupChestDetail::ShowPreview(settings->WinReward);
 }
 
 void MapChallengeUI::HaveSeenResult() {
