@@ -41,9 +41,9 @@ COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
                  Nodes, Roads, PlayerPane, BluePlayers, RedPlayers, BluePlayersYou, RedPlayersYou, NodeDetails,
                  ZoneImage, NodeNumber, NodeState, NodeStatus, NodeStatusBG, NodeStatuses, ChestGroup, ChestIcon,
                  ChestDesc, ChestUpgrade, ActionButton, ActionText, TimeDetail, TimeDetailText, MainResult,
-                 AttemptResult, SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards, RewardIcon, RewardText,
-                 CollectButtonText, animator, MeIndicator, ToCollectButton, WinningLeft, WinningRight,
-                 OPTIONAL(GarageText), TeamColorImgs, Tutorial1, Tutorial1Text, Tutorial2, Tutorial3,
+                 OPTIONAL(NoHolder), AttemptResult, SelectionMarker, GarageObject, Connecting, LoadingIcon, Rewards,
+                 RewardIcon, RewardText, CollectButtonText, animator, MeIndicator, ToCollectButton, WinningLeft,
+                 WinningRight, OPTIONAL(GarageText), TeamColorImgs, Tutorial1, Tutorial1Text, Tutorial2, Tutorial3,
                  GarageScrollTarget, ActionBG, ActionBGActive, ActionBGInactive, MeIndicatorAnim, MeIndicatorAlpha,
                  BlueClr, RedClr, WhiteClr, ChestIcons, BGImage, BGSprite, OPTIONAL(BGSPriteCN), Marker1s, Marker2s),
           HANDLERS(Join, Back, ErrorOk, Action, CollectReward, RewardInfo, HaveSeenResult, ScrollToGarage, GarageToast,
@@ -501,7 +501,9 @@ void MapChallengeUI::ShowNodeDetails(const MapChallenge& entry, const MapChallen
         ui::SetText(NodeState, ui::Localized("MCPOINEUTRAL"));
         ui::Show(MainResult, false);
         ui::Show(AttemptResult, false);
+        ui::Show(NoHolder, true);
     } else {
+        ui::Show(NoHolder, false);
         const bool blue = entry.SideOf(holder->TakenBy) == 0;
         ui::Show(MainResult, true);
         if (MainResult)

@@ -115,6 +115,7 @@ public:
     engine::Ref<engine::Object> TimeDetail;
     engine::Ref<engine::Text> TimeDetailText;
     engine::Ref<NodeDetailsPlayer> MainResult, AttemptResult; ///< Holder and attacker of the selected spot.
+    engine::Ref<engine::Object> NoHolder;                     ///< The selected spot's line while nobody holds it.
     engine::Ref<engine::Object> SelectionMarker;
     engine::Ref<engine::Object> GarageObject;
     engine::Ref<engine::Object> Connecting;
