@@ -571,13 +571,8 @@ void PopupChestDetail::Open(const std::shared_ptr<Chest>& chest, bool armSummary
     // the lists, and a start-up resumes whatever a closed game left uncredited.
     if (armSummaryAd) PopupRevealSummary::CanWatchAd = true;
     const MetaGame::EChest type = chest->type;
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(type);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+    std::vector<std::shared_ptr<Card>> cards = chest->Open();
+    PopupRevealCard::Reveal(type, std::move(cards), chest->OpenParts(1));
 }
 
 void PopupChestDetail::OnBuy() {
@@ -660,13 +655,7 @@ void PopupChestDetail::OnOpenNow() {
             ToastSystem::Show(ui::Localized("NEEDCONNECTIONTOCLAIMSEASON"));
             return;
         }
-        auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(claim.Cards);
-        auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(claim.Parts);
-        ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-            reveal.SetChestType(MetaGame::Season);
-            reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-            reveal.popup.Show();
-        });
+        PopupRevealCard::Reveal(MetaGame::Season, claim.Cards, claim.Parts);
         ui::MPBehaviour<>::NotifyChange(player);
         return;
     }

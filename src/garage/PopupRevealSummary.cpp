@@ -363,16 +363,7 @@ void PopupRevealSummary::DouleReward() {
     CanWatchAd = false;
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player) return;
-    auto chest = std::make_shared<Chest>();
-    chest->type = MetaGame::Free;
-    chest->league = player->League();
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(MetaGame::Free);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+    PopupRevealCard::OpenAndReveal(MetaGame::Free, player->League());
 }
 
 engine::Routine PopupRevealSummary::CheckAds() {

@@ -257,6 +257,26 @@ void PopupRevealCard::OnCreate() {
     };
 }
 
+void PopupRevealCard::Reveal(MetaGame::EChest type, std::vector<std::shared_ptr<Card>> cards,
+                             std::vector<std::shared_ptr<PartInstance>> parts) {
+    auto shownCards = std::make_shared<std::vector<std::shared_ptr<Card>>>(std::move(cards));
+    auto shownParts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(std::move(parts));
+    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
+        reveal.SetChestType(type);
+        reveal.Assign(std::make_shared<RevealLists>(shownCards, shownParts));
+        reveal.popup.Show();
+    });
+}
+
+void PopupRevealCard::OpenAndReveal(MetaGame::EChest type, MetaGame::League league) {
+    auto chest = std::make_shared<Chest>();
+    chest->type = type;
+    chest->league = league;
+    std::vector<std::shared_ptr<Card>> cards = chest->Open();
+    std::vector<std::shared_ptr<PartInstance>> parts = chest->OpenParts(1);
+    Reveal(type, std::move(cards), std::move(parts));
+}
+
 void PopupRevealCard::SetChestType(MetaGame::EChest type) {
     chestType = type;
     StartRoutine(PrepareChest());

@@ -117,6 +117,12 @@ public:
 
     /// The first call of every opening: the chest the reveal stands on, and its model's preparation.
     void SetChestType(schema::MetaGame::EChest type);
+    /// Shows the live reveal popup for a chest of `type` with these contents; nothing without one.
+    static void Reveal(schema::MetaGame::EChest type, std::vector<std::shared_ptr<Card>> cards,
+                       std::vector<std::shared_ptr<PartInstance>> parts);
+    /// Opens a new chest of `type` in `league` (its cards and one part draw, recorded as the pending opening) and
+    /// reveals it.
+    static void OpenAndReveal(schema::MetaGame::EChest type, schema::MetaGame::League league);
     schema::MetaGame::EChest ChestType() const { return chestType; }
 
     /// Credits a coin or gem packet: exactly its amount moves from pending to the balance and the summary.

@@ -15,7 +15,6 @@
 #include "meta/TopBarUI.h"
 #include "model/ChallengeData.h"
 #include "model/ChallengeTimeLock.h"
-#include "model/Chest.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
@@ -489,16 +488,8 @@ engine::Routine ChallengeHeaderItem::CollectRewardCo(std::shared_ptr<ChallengeDa
                 SaveStatistics();
             }
             if (held && kind) {
-                auto chest = std::make_shared<Chest>();
-                chest->type = kind->Reward;
-                if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
-                auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-                auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-                ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-                    reveal.SetChestType(chest->type);
-                    reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-                    reveal.popup.Show();
-                });
+                PopupRevealCard::OpenAndReveal(kind->Reward, Game::gamePlayer ? Game::gamePlayer->League()
+                                                                              : schema::MetaGame::League1);
             } else if (!kind) {
                 engine::Log::Warning(LogCategory, "The won challenge's kind {} is no longer offered; no chest",
                                      record->Name);

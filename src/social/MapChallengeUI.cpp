@@ -772,16 +772,8 @@ void MapChallengeUI::CollectReward() {
         if (result == 0) {
             CountUpCoins(settings->DrawSCReward);
         } else if (result > 0) {
-            auto chest = std::make_shared<Chest>();
-            chest->type = settings->WinReward;
-            if (Game::gamePlayer) chest->league = Game::gamePlayer->League();
-            auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-            auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-            ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-                reveal.SetChestType(chest->type);
-                reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-                reveal.popup.Show();
-            });
+            PopupRevealCard::OpenAndReveal(settings->WinReward,
+                                           Game::gamePlayer ? Game::gamePlayer->League() : schema::MetaGame::League1);
         }
         RemoveMapEntries();
     }

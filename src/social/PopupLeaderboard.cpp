@@ -376,16 +376,7 @@ void PayRegistrationChest() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player) return;
     PopupSystem::HideAllPopupsEverywhere();
-    auto chest = std::make_shared<Chest>();
-    chest->type = Game::settings().LeaderboardChest;
-    chest->league = player->League();
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(chest->type);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+    PopupRevealCard::OpenAndReveal(Game::settings().LeaderboardChest, player->League());
 }
 
 } // namespace
