@@ -138,6 +138,7 @@ void PrintStatistics(engine::Assets& assets, const std::filesystem::path& assetF
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an error in setting up ends the program with its message
 int main(int argc, char** argv) {
     CLI::App app{"Pictures of every car, rendered from the models the game builds."};
     std::string sheet;

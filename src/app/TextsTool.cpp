@@ -89,6 +89,7 @@ int ImportCsv(const Paths& paths, const std::filesystem::path& csv) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an error in setting up ends the program with its message
 int main(int argc, char** argv) {
     CLI::App app{"The game's texts: source, shipped table and CSV for translators"};
     std::filesystem::path assets = SKARVOLE_SOURCE_ASSETS;

@@ -163,6 +163,7 @@ void FullWidthWorldView(engine::World& world, int width) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an error in setting up ends the program with its message
 int main(int argc, char** argv) {
     CLI::App app{"Renders every zone in each of its lightings from the race camera into a contact sheet."};
     std::filesystem::path out = "zones.png";

@@ -23,7 +23,7 @@ std::string Text(Key key) {
 
 /// "Please update {0} to version {1}" with the game's name and the version.
 std::string Title(Key key, const std::string& version) {
-    const std::string pattern = Text(key);
+    std::string pattern = Text(key);
     try {
         return fmt::format(fmt::runtime(pattern), Text(Key::GAMENAME), version);
     } catch (const fmt::format_error& error) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* LogCategory = "game";
 /// The package's source list, and the folder of its word lists.
 constexpr const char* SourceListResource = "texts/words/Sources";
 constexpr const char* WordListFolder = "texts/words/";

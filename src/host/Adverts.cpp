@@ -80,6 +80,7 @@ bool AdPlaceholder::Close() {
 }
 
 void AdPlaceholder::End(bool watched) {
+    if (!showing) return;
     const AdKind kind = showing->Kind;
     showing.reset();
     // The game comes back to the front before the service reports, as it does on a phone.

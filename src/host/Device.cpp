@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 namespace host {
 namespace {
@@ -65,8 +66,7 @@ LocalDevice::LocalDevice(engine::DataFolder folder, std::string_view locale, Wal
     auto parts = SplitLocale(locale);
     if (!parts && environment) parts = SplitLocale(environment);
     if (!parts) parts = SplitLocale(FallbackLocale);
-    language = parts->first;
-    country = parts->second;
+    std::tie(language, country) = parts.value_or(std::pair<std::string, std::string>("en", "US"));
     deviceId = StoredDeviceId(this->folder);
 }
 
@@ -79,7 +79,7 @@ int LocalDevice::MemoryMb() const {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
-    return int(std::int64_t(pages) * pageSize / (1024 * 1024));
+    return int(std::int64_t(pages) * std::int64_t(pageSize) / (std::int64_t{1024} * 1024));
 }
 
 bool LocalDevice::IsLowEnd() const {

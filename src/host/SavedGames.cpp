@@ -74,8 +74,10 @@ void LocalSavedGames::List(ListDone done) {
     const std::optional<engine::DataFolder> folder = AccountFolder({});
     bool success = folder.has_value();
     try {
-        for (const std::string& name : folder ? folder->List() : std::vector<std::string>()) {
-            if (std::optional<GameFile> file = Load(*folder, name)) games.push_back(std::move(file->Game));
+        if (folder) {
+            for (const std::string& name : folder->List()) {
+                if (std::optional<GameFile> file = Load(*folder, name)) games.push_back(std::move(file->Game));
+            }
         }
     } catch (const engine::StorageError& error) {
         engine::Log::Warning("host", "Cannot list saved games: {}", error.what());

@@ -29,7 +29,7 @@ void ICItem::Refresh(std::vector<std::shared_ptr<ICItem>>& items, IndividualChal
     if (ladder.collected < last)
         items[size_t(last)]->state = TOCOLLECT;
     else if (ladder.collected + 1 < steps)
-        items[size_t(ladder.collected + 1)]->state = CURRENT;
+        items[size_t(ladder.collected) + 1]->state = CURRENT;
     else
         ladder.finished = true;
 }

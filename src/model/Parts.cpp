@@ -62,6 +62,7 @@ void Append(PartInstance& part, const PartModifierChance* entry) {
 void RollPlain(PartInstance& part, const std::vector<PartModifierChance>& list) {
     if (list.empty()) return;
     std::vector<const PartModifierChance*> entries;
+    entries.reserve(list.size());
     for (const PartModifierChance& entry : list)
         entries.push_back(&entry);
     const PartModifierChance* taken = Walk(entries, engine::Random::Range(0.0f, SumOfChances(entries)));

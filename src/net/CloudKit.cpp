@@ -92,7 +92,7 @@ public:
     bool ProcessingSave() const override { return CloudKit::ProcessingSave; }
     void SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done) override {
         if (CloudKit* alive = bridge.Get())
-            alive->SavePlayerProfile(std::move(blob), std::move(done));
+            alive->SavePlayerProfile(std::move(blob), done);
         else if (done)
             done(false);
     }
@@ -352,7 +352,8 @@ void CloudKit::PointScreenSizeCallback(float width, float height) {
     pointScreenHeight = height;
 }
 
-void CloudKit::CustomURL(const std::string&, const std::vector<uint8_t>&, std::function<void(std::vector<uint8_t>)>) {
+void CloudKit::CustomURL(const std::string&, const std::vector<uint8_t>&,
+                         const std::function<void(std::vector<uint8_t>)>&) {
     engine::Log::Error(LogCategory, "Not implemented on Android");
 }
 
@@ -465,15 +466,16 @@ engine::Routine CloudKit::SystemPopup(AlertStyle style, std::string title, std::
         co_yield std::optional<int>();
 
     CloudKit* bridge = self.Get();
-    int result = (*answer)->Result;
+    const host::DialogAnswer given = answer->value_or(host::DialogAnswer{});
+    int result = given.Result;
     if (bridge) {
         bridge->WaitingForInputPopup = false;
-        bridge->CurrentInputString = (*answer)->Input;
+        bridge->CurrentInputString = given.Input;
         bridge->CurrentInputResult = result;
         if (input) input(bridge->CurrentInputString, bridge->CurrentInputResult);
         result = bridge->CurrentInputResult;
     } else if (input) {
-        input((*answer)->Input, result);
+        input(given.Input, result);
     }
     co_yield std::optional<int>(result);
 }
@@ -590,7 +592,7 @@ engine::Routine CloudKit::AndroidLogin() {
     phone->Account.SignIn([answer](bool success, const std::string& message) { *answer = {success, message}; });
     while (!answer->has_value())
         co_await engine::NextFrame();
-    const auto& [success, message] = **answer;
+    const auto [success, message] = answer->value_or(std::pair<bool, std::string>());
     if (success)
         engine::Log::Info(LogCategory, "AndroidLogin: true {}", message);
     else
@@ -753,7 +755,7 @@ engine::Routine CloudKit::ProcessNewPlayer(std::string cloudID) {
 
 // Cloud write --------------------------------------------------------------------------------------------------
 
-void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done) {
+void CloudKit::SavePlayerProfile(std::vector<uint8_t> blob, const std::function<void(bool stored)>& done) {
     host::Host* phone = TheHost();
     if (!phone || KeepsNoCloudCopy() || status != Status::LOGGEDIN) {
         // Dropped without a word; the next change of the profile pushes again. Answered later, as every cloud call.

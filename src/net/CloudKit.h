@@ -135,7 +135,7 @@ public:
     static void PointScreenSizeCallback(float width, float height);
     /// Native HTTP requests are not made on this platform.
     static void CustomURL(const std::string& url, const std::vector<uint8_t>& data,
-                          std::function<void(std::vector<uint8_t>)> callback);
+                          const std::function<void(std::vector<uint8_t>)>& callback);
 
     /// On this platform the screen size needs no asking, the system language is the game's own choice and no
     /// replay is recorded natively; the hub still calls these at their moments.
@@ -183,7 +183,7 @@ public:
     void CheckCloudkitSave(bool afterRetry = false);
     /// Writes the profile's blob to the signed-in account's saved game; `done` hears, later, whether it was stored.
     /// A stored save tells the hub its time, which measures the clock deviation. Not signed in: nothing is written.
-    void SavePlayerProfile(std::vector<uint8_t> blob, std::function<void(bool stored)> done);
+    void SavePlayerProfile(std::vector<uint8_t> blob, const std::function<void(bool stored)>& done);
     /// The account id: "gp_" and the platform's player id; empty before sign-in and in the Chinese edition that sells
     /// gems.
     static std::string AndroidUserId();

@@ -188,7 +188,7 @@ private:
     }
 
     /// The reveal: every item shown is the player's.
-    void Reveal(const Chest& chest, std::vector<std::shared_ptr<Card>> items,
+    void Reveal(const Chest& chest, const std::vector<std::shared_ptr<Card>>& items,
                 const std::vector<std::shared_ptr<PartInstance>>& parts) {
         result.ChestsOpened += 1;
         const bool choice = Chest::IsChoiceChest(chest.type);

@@ -413,7 +413,7 @@ std::string GamePlayer::MergeProcessedVersion(const std::string& current) {
 }
 
 std::string GamePlayer::MergeAppVersion(const std::string& current) {
-    const std::string app = AppVersion();
+    std::string app = AppVersion();
     if (current.empty() || !SortsAfter(current, app)) return app;
     return current;
 }

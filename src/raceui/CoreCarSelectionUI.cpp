@@ -309,7 +309,7 @@ void CoreCarSelectionUI::Assign(std::shared_ptr<GamePlayer> profile) {
     Bind3DView();
 }
 
-void CoreCarSelectionUI::BindCar(std::shared_ptr<Card> card) {
+void CoreCarSelectionUI::BindCar(const std::shared_ptr<Card>& card) {
     Selected = card;
     if (!card || !Game::metaGame || !Game::metaGame->_Cards) return;
     const MetaGame& table = *Game::metaGame;

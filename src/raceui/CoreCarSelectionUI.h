@@ -99,7 +99,7 @@ public:
     /// Lists the cars of the requested race, newest driven first, and chooses one.
     void Assign(std::shared_ptr<GamePlayer> profile) override;
     /// Shows one car's details.
-    void BindCar(std::shared_ptr<Card> card);
+    void BindCar(const std::shared_ptr<Card>& card);
     /// Go: confirms the chosen car, or opens the broken-car panel.
     void OnReady();
     /// Gem price and time of the running repair, and whether the player can pay it.

@@ -383,7 +383,7 @@ engine::Routine CoreDrivingUI::BindPlate(bool opponent, std::string name, std::s
             engine::World::Current().Destroy(plate->GetObject());
             co_return;
         }
-        (opponent ? hud->OpponentNamePlate : hud->MyNamePlate) = *made;
+        (opponent ? hud->OpponentNamePlate : hud->MyNamePlate) = plate;
         plate->GetObject().SetParent(parent.Get(), false);
         plate->Assign(name);
         const PlateBindingState bit = opponent ? PlateBindingState::Opponent : PlateBindingState::Player;

@@ -151,11 +151,13 @@ void CoreVSUI::SetFound() {
     overlay->SetTrigger(late ? "FoundLate" : "Found");
 }
 
-void CoreVSUI::Bind1Car(std::shared_ptr<Card> card, std::optional<UserAdditionalData> appearance, std::string time) {
+void CoreVSUI::Bind1Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
+                        const std::string& time) {
     BindCar(Left(), card, appearance, time);
 }
 
-void CoreVSUI::Bind2Car(std::shared_ptr<Card> card, std::optional<UserAdditionalData> appearance, std::string time) {
+void CoreVSUI::Bind2Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
+                        const std::string& time) {
     BindCar(Right(), card, appearance, time);
     ShowAll(Car2ResultGroup, card != nullptr);
 }

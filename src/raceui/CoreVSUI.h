@@ -106,9 +106,11 @@ public:
     /// `VSScreenLateTime`, else "Found".
     void SetFound();
     /// Fills the left panel; no card clears it. An empty `time` keeps the time shown before.
-    void Bind1Car(std::shared_ptr<Card> card, std::optional<UserAdditionalData> appearance, std::string time);
+    void Bind1Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
+                  const std::string& time);
     /// Fills the right panel, as `Bind1Car`, and shows `Car2ResultGroup` exactly when there is a card.
-    void Bind2Car(std::shared_ptr<Card> card, std::optional<UserAdditionalData> appearance, std::string time);
+    void Bind2Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
+                  const std::string& time);
     /// Shows the end part with the win or loss title, from whichever state the overlay was in.
     void StartEndAnimation(bool win);
     /// Shows at most two collected amounts: coins before rings, gems before spin tokens.

@@ -132,7 +132,7 @@ void EmotionMarker::ShowNameInstead() {
     NamePlate::SpawnInto(*this, *this, icon->GetObject(), NamePlateDesign, flag + " " + name, true);
 }
 
-void EmotionMarker::SetEmotion(Emotion emotion, std::string text, float duration, bool sound) {
+void EmotionMarker::SetEmotion(Emotion emotion, const std::string& text, float duration, bool sound) {
     if (InChallenge() || !PopupDebugs::EmojiShown) return;
     YouMarkerAlphaInternal = 1;
     engine::Image* icon = Icon.Get();
@@ -156,10 +156,10 @@ void EmotionMarker::SetEmotion(Emotion emotion, std::string text, float duration
     showing = duration;
 }
 
-void EmotionMarker::SetEmotion(const std::vector<Emotion>& emotions, std::string text, float duration) {
+void EmotionMarker::SetEmotion(const std::vector<Emotion>& emotions, const std::string& text, float duration) {
     if (emotions.empty()) return;
     const int32_t pick = engine::Random::Range(0, int32_t(emotions.size()));
-    SetEmotion(emotions[size_t(pick)], std::move(text), duration, true);
+    SetEmotion(emotions[size_t(pick)], text, duration, true);
 }
 
 void EmotionMarker::SetStylePoint(int val, int state) {

@@ -60,9 +60,9 @@ public:
     /// Assigns the marker to `mine`, racing against `other` (which may be missing in a solo race).
     void SetCars(engine::Ref<Car> mine, engine::Ref<Car> other);
     /// Shows one reaction for `duration` seconds; `sound` adds the shared "Emoji" sound.
-    void SetEmotion(Emotion emotion, std::string text, float duration, bool sound);
+    void SetEmotion(Emotion emotion, const std::string& text, float duration, bool sound);
     /// Shows one of `emotions` at random, with sound.
-    void SetEmotion(const std::vector<Emotion>& emotions, std::string text, float duration);
+    void SetEmotion(const std::vector<Emotion>& emotions, const std::string& text, float duration);
     /// Shows style points; state 0 a running combo, 1 banked points, 2 a failed combo (`val` negative).
     void SetStylePoint(int val, int state);
     void Hide();

@@ -182,7 +182,7 @@ engine::Routine RaceRecordingUI::PlayAll() {
     if (!self) co_return;
     std::string looks[2];
     for (int side = 0; side < 2; ++side) {
-        const size_t position = size_t(2 * PlayingAll + side);
+        const size_t position = 2 * size_t(PlayingAll) + size_t(side);
         for (int taps = 0; self && position < rris.size() && taps < engine::Random::Range(1, 5); ++taps) {
             if (RaceRecordingItem* tile = rris[position].Get()) tile->OnClick();
             co_await engine::NextFrame{};

@@ -87,6 +87,7 @@ Car* FinishedCar(const char* name, int32_t slot, float raceTime) {
 std::vector<std::shared_ptr<RecentResultData>> RivalsRuns() {
     constexpr std::array<const char*, 7> Names = {"Mira", "Tomasz", "Aiko", "Lukas", "Noor", "Bea", "Oskar"};
     std::vector<std::shared_ptr<RecentResultData>> rows;
+    rows.reserve(Names.size());
     for (size_t index = 0; index < Names.size(); ++index)
         rows.push_back(std::make_shared<RecentResultData>(
             int32_t(index) + 1, Names[index], "00_Default", MetaGame::ECard(int(index) * 5 + 2),

@@ -91,7 +91,8 @@ void GroundBounceLight::OnCreate() {
     // The copy is only for the rays: it is never drawn.
     if (renderer) renderer->SetEnabled(false);
     const auto& materials = renderer ? renderer->SharedMaterials() : std::vector<std::shared_ptr<engine::Material>>{};
-    if (materials.empty() || !materials[0] || !(tex = ReadableMainTexture(*materials[0]))) {
+    if (!materials.empty() && materials[0]) tex = ReadableMainTexture(*materials[0]);
+    if (!tex) {
         SetEnabled(false);
         return;
     }
@@ -188,7 +189,7 @@ void GroundBounceLight::OnLateFrame() {
                 alpha =
                     1.0f -
                     Sample(*cloudTex, u * cloudTexScale.x + cloudTexOffset.x, v * cloudTexScale.y + cloudTexOffset.y).r;
-            colors[size_t(j + screenPointsW * k)] = glm::vec4(glm::vec3(ground) * LightOverburn, alpha);
+            colors[size_t(j) + size_t(screenPointsW) * size_t(k)] = glm::vec4(glm::vec3(ground) * LightOverburn, alpha);
         }
     }
     WriteGrid();

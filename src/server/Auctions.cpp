@@ -92,7 +92,7 @@ std::optional<Auction> RunningAuction(Store& store, const AuctionPool& pool, con
                                       int64_t nowSeconds) {
     if (ItemsOfLane(pool, lane).empty()) return std::nullopt;
     if (std::optional<Auction> latest = store.LatestAuction(pool.name, lane)) return latest;
-    const Auction first = FirstAuction(pool, lane, nowSeconds);
+    Auction first = FirstAuction(pool, lane, nowSeconds);
     store.SaveAuction(first);
     return first;
 }

@@ -14,7 +14,7 @@ namespace server {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 3600;
+constexpr int64_t DaySeconds = int64_t{24} * 3600;
 constexpr int64_t HourSeconds = 3600;
 
 /// The running day's id: its end, the next UTC midnight (the next full hour for debug builds).

@@ -23,7 +23,7 @@ constexpr uint8_t Lost = 2;
 constexpr uint8_t Won = 3;
 /// Challenges looked at for a free place before a new one is started.
 constexpr int SearchedChallenges = 64;
-constexpr int64_t DaySeconds = 24 * 3600;
+constexpr int64_t DaySeconds = int64_t{24} * 3600;
 constexpr size_t MaxListRows = 255;
 
 using Places = std::vector<ChallengePlace>;

@@ -23,7 +23,7 @@ public:
     void Stop();
 
     /// Largest request body taken; a long datagram travels whole over HTTP.
-    static constexpr size_t MaxBody = 256 * 1024;
+    static constexpr size_t MaxBody = size_t{256} * 1024;
 
 private:
     struct Listener;

@@ -119,6 +119,7 @@ int Resolve(const std::string& state, const Resolution& options) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an error in setting up ends the program with its message
 int main(int argc, char** argv) {
     CLI::App app{"The Skarvole game server"};
     Options options;

@@ -10,7 +10,7 @@ namespace server {
 
 namespace {
 
-constexpr int64_t DaySeconds = 24 * 3600;
+constexpr int64_t DaySeconds = int64_t{24} * 3600;
 
 /// A signed report also stores the player's trophies for the season; every request gets the season either way,
 /// since the season is no secret.

@@ -20,7 +20,7 @@ public:
     Rate unproven{20, 40};
     Rate proven{400, 800};
     /// How long an HTTP exchange proves its address.
-    int64_t proofSeconds = 24 * 3600;
+    int64_t proofSeconds = int64_t{24} * 3600;
     /// An unproven sender's answers may hold this many bytes per request byte, and at least `unprovenReplyFloor`.
     size_t unprovenReplyFactor = 4;
     size_t unprovenReplyFloor = 256;

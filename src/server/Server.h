@@ -39,15 +39,15 @@ public:
     /// How long an answer is kept for a repeated request (the game resends every 2 s).
     static constexpr int64_t KeptReplyMilliseconds = 30'000;
     static constexpr size_t MaxKeptReplies = 20'000;
-    static constexpr size_t MaxKeptReplyBytes = 64 * 1024 * 1024;
+    static constexpr size_t MaxKeptReplyBytes = size_t{64} * 1024 * 1024;
     /// Parts of long requests being joined: at most this much per sender, and this many senders at once.
-    static constexpr size_t MaxPendingBytesPerSender = 256 * 1024;
+    static constexpr size_t MaxPendingBytesPerSender = size_t{256} * 1024;
     static constexpr size_t MaxJoiningSenders = 1024;
     static constexpr double PartSetSeconds = 10;
     /// Ended challenges are kept this long for players to claim them (the game itself drops its challenge replays
     /// after 30 days), daily boards this long after their day, and the store is swept of older ones once an hour.
-    static constexpr int64_t KeptChallengeSeconds = 30 * 24 * 3600;
-    static constexpr int64_t KeptDailySeconds = 7 * 24 * 3600;
+    static constexpr int64_t KeptChallengeSeconds = int64_t{30} * 24 * 3600;
+    static constexpr int64_t KeptDailySeconds = int64_t{7} * 24 * 3600;
     static constexpr int64_t PruneEverySeconds = 3600;
 
     Server(Store& store, ServerSettings settings, const Clock& clock, Endpoints endpoints);

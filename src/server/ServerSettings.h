@@ -89,7 +89,7 @@ struct ServerSettings {
     std::vector<ChallengeKind> challengeKinds;
     /// A place whose player has posted no result this long after joining goes to the next joiner; the game's remote
     /// setting of the same name must say the same.
-    int64_t wildcardReplacementSeconds = 30 * 60;
+    int64_t wildcardReplacementSeconds = int64_t{30} * 60;
     /// Players of one daily board: a day with more joiners is split into boards of this many, so that the prize,
     /// which grows with the board's rows, stays bounded.
     int dailyGroupSize = 50;
@@ -99,7 +99,7 @@ struct ServerSettings {
     std::vector<std::vector<uint16_t>> carsByRarity;
     uint16_t startingCar = 0;
 
-    int64_t seasonSeconds = 14 * 24 * 3600;
+    int64_t seasonSeconds = int64_t{14} * 24 * 3600;
     /// The region answered to the edition that asks for one.
     std::string region = "CN";
     /// Stored versions of one league race; a new version beyond these drops the one uploaded to longest ago.

@@ -22,10 +22,10 @@ namespace {
 constexpr int64_t ResendSeconds = 600;
 /// Tickets one address may file per day.
 constexpr int TicketsPerDay = 10;
-constexpr int64_t DaySeconds = 24 * 3600;
+constexpr int64_t DaySeconds = int64_t{24} * 3600;
 constexpr size_t TicketIdLength = 10;
 /// A profile inflating to more than this is no profile.
-constexpr size_t MaxProfileBytes = 4 * 1024 * 1024;
+constexpr size_t MaxProfileBytes = size_t{4} * 1024 * 1024;
 constexpr int RawDeflateWindowBits = -15;
 
 std::string NewTicketId() {

@@ -173,6 +173,7 @@ void PopupLuckyWheel::Assign(Data conf) {
 
     const bool buttonsEnabled = !(spinning && released) && player.LuckyWheelWon < 0;
     std::vector<std::shared_ptr<TrophyHuntReward>> segmentRewards;
+    segmentRewards.reserve(player.LuckyWheel.size());
     for (const std::shared_ptr<LuckyWheelState>& segment : player.LuckyWheel)
         segmentRewards.push_back(segment ? segment->Reward : nullptr);
     AssignSubArray<TrophyHuntReward>(segmentRewards, rewards, 0);

@@ -52,7 +52,7 @@ void AddOnce(DealList& shown, const std::shared_ptr<SpecialDealData>& deal) {
 
 int64_t RotationDay(engine::Date now) {
     // Debug builds turn the rotation every minute, so that a tester sees it move.
-    if (Game::isDebugBuild()) return int64_t(now.DayOfYear()) * 10000 + now.Hour() * 100 + now.Minute();
+    if (Game::isDebugBuild()) return int64_t(now.DayOfYear()) * 10000 + int64_t(now.Hour()) * 100 + now.Minute();
     return now.DayOfYear();
 }
 

@@ -90,7 +90,7 @@ void ResetSpecialDeals(GamePlayer& player) {
 }
 
 std::string ResolutionMessage(const GameMessage::SupportTicketResult& result) {
-    const std::string refund = result.Gems >= 1 ? ui::LocalizedFormat("REFUNDRESULT_0GEMS", result.Gems) : "";
+    std::string refund = result.Gems >= 1 ? ui::LocalizedFormat("REFUNDRESULT_0GEMS", result.Gems) : "";
     if (result.Message.empty()) return refund;
     return result.Message + "\n" + refund;
 }

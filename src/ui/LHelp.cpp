@@ -392,6 +392,6 @@ int32_t LHelp::StringToHash(std::string_view utf8) {
 }
 
 void LHelp::ReportMissingIndex(std::string_view enumeration, const void* obj) {
-    engine::Log::Error("game", "Didn't find correct index of enum {} {}", boost::core::demangle(enumeration.data()),
-                       obj);
+    engine::Log::Error("game", "Didn't find correct index of enum {} {}",
+                       boost::core::demangle(std::string(enumeration).c_str()), obj);
 }

@@ -33,7 +33,7 @@ void TransferAction::PeformAction(int index) {
     action[size_t(index)].Invoke();
 }
 
-void TransferAction::PlaySound(std::string name) {
+void TransferAction::PlaySound(const std::string& name) {
     if (auto* audio = engine::World::Current().Get<engine::AudioSystem>()) audio->PlayGroup(name);
 }
 

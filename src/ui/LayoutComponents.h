@@ -43,7 +43,7 @@ public:
     /// Runs the action at that index; an index outside the list does nothing.
     void PeformAction(int index);
     /// Plays a named sound at full volume.
-    void PlaySound(std::string name);
+    void PlaySound(const std::string& name);
 };
 
 } // namespace ui

@@ -47,7 +47,7 @@ public:
 #undef TEXT_KEY
     };
     static constexpr int KeyCount = 0
-#define TEXT_KEY(name) +1
+#define TEXT_KEY(name) +1 // NOLINT(bugprone-macro-parentheses): one term of the sum per key
 #include "ui/LocalizationKeys.inc"
 #undef TEXT_KEY
         ;

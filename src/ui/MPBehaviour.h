@@ -97,7 +97,8 @@ public:
     void AssignSubPool(std::vector<Bound<TT>> values, std::vector<engine::Ref<TT2>>& objects,
                        std::vector<engine::Ref<MPPoolPlaceholder>>& placeHolders,
                        MPPoolPlaceholder& placeholderTemplate, engine::Object& placeHolderHolder,
-                       std::function<void(TT2& view, Bound<TT> value)> assigner, int poolCount, int siblingOffset);
+                       const std::function<void(TT2& view, Bound<TT> value)>& assigner, int poolCount,
+                       int siblingOffset);
 
     /// Answers true when a pending spawn is to be abandoned.
     using CancelDelegate = std::function<bool()>;
@@ -266,7 +267,7 @@ template <class TT, class TT2>
 void MPBehaviour<>::AssignSubPool(std::vector<Bound<TT>> values, std::vector<engine::Ref<TT2>>& objects,
                                   std::vector<engine::Ref<MPPoolPlaceholder>>& placeHolders,
                                   MPPoolPlaceholder& placeholderTemplate, engine::Object& placeHolderHolder,
-                                  std::function<void(TT2& view, Bound<TT> value)> assigner, int poolCount,
+                                  const std::function<void(TT2& view, Bound<TT> value)>& assigner, int poolCount,
                                   int siblingOffset) {
     engine::World& world = engine::World::Current();
     std::erase_if(objects, [](const engine::Ref<TT2>& view) { return !view; });

@@ -35,7 +35,7 @@ double CodeExtensions::GetLocalizedPrice(const StoreProduct* product) {
                 return InterstitialConfig::DollarsOf(schema::MetaGame::HCTier(tier)) * YuanPerDollar;
         return UnknownProductYuan;
     }
-    return product && product->HasStoreData() ? *product->localizedPrice : 0.0;
+    return product ? product->localizedPrice.value_or(0.0) : 0.0;
 }
 
 std::string CodeExtensions::GetLocalizedPriceString(const StoreProduct* product) {
@@ -44,7 +44,7 @@ std::string CodeExtensions::GetLocalizedPriceString(const StoreProduct* product)
 }
 
 std::string LHelp::DiscountedPrice(const StoreProduct* product, float factor) {
-    const std::string price = CodeExtensions::GetLocalizedPriceString(product);
+    std::string price = CodeExtensions::GetLocalizedPriceString(product);
     if (price.empty()) return price;
     // What is left of the price text without its amount is the currency's sign.
     std::string symbol;

@@ -179,6 +179,7 @@ void ToastSystem::ReturnFlyingItem(engine::Image* item) {
     auto out = std::ranges::find_if(system->UsedFlyingItems,
                                     [item](const engine::Ref<engine::Image>& used) { return used.Get() == item; });
     if (out == system->UsedFlyingItems.end()) return;
+    // A copy: the entry is erased below.
     engine::Ref<engine::Image> icon = *out;
     system->UsedFlyingItems.erase(out);
     HideIcon(item);

@@ -60,7 +60,7 @@ public:
 
     /// Shows a toast in the first free slot, or drops it; the sound plays either way.
     static void Show(std::string_view text);
-    void ShowDebug(std::string text) { Show(text); }
+    void ShowDebug(const std::string& text) { Show(text); }
     /// A free flying icon, hidden; none without a toast system or a free icon.
     static engine::Image* GetFlyingItem();
     /// Gives an icon back. Only an icon that is out counts, so a flight whose icon a stop already took back cannot

@@ -355,7 +355,7 @@ UIAnim& UIAnim::Delay(std::optional<float> time) {
     return *this;
 }
 
-UIAnim& UIAnim::NumericText(engine::Text* text, std::string format, int64_t start, int64_t end, bool scaleUp,
+UIAnim& UIAnim::NumericText(engine::Text* text, const std::string& format, int64_t start, int64_t end, bool scaleUp,
                             bool sound) {
     if (text) {
         engine::Ref<engine::Text> label(text);
@@ -367,7 +367,7 @@ UIAnim& UIAnim::NumericText(engine::Text* text, std::string format, int64_t star
     return *this;
 }
 
-UIAnim& UIAnim::SliderAndText(engine::Slider* slider, engine::Text* text, std::string format, int64_t start,
+UIAnim& UIAnim::SliderAndText(engine::Slider* slider, engine::Text* text, const std::string& format, int64_t start,
                               int64_t end, float replacementTime, bool sound) {
     engine::Ref<engine::Slider> bar(slider);
     engine::Ref<engine::Text> label(text);

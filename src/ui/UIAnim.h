@@ -67,9 +67,10 @@ public:
     UIAnim& Action(std::function<void(UIAnim&)> action);
     UIAnim& Delay(std::optional<float> time = std::nullopt);
     /// Counts `text` from `start` to `end` in `format` (argument 0 is the value, as "{0}" or "{0}/40").
-    UIAnim& NumericText(engine::Text* text, std::string format, int64_t start, int64_t end, bool scaleUp, bool sound);
-    UIAnim& SliderAndText(engine::Slider* slider, engine::Text* text, std::string format, int64_t start, int64_t end,
-                          float replacementTime, bool sound);
+    UIAnim& NumericText(engine::Text* text, const std::string& format, int64_t start, int64_t end, bool scaleUp,
+                        bool sound);
+    UIAnim& SliderAndText(engine::Slider* slider, engine::Text* text, const std::string& format, int64_t start,
+                          int64_t end, float replacementTime, bool sound);
     UIAnim& PunchScale(engine::Component* target, std::function<void()> punchAction = {}, float scaleRatio = 1);
     UIAnim& PunchScale(engine::Object* target, std::function<void()> punchAction,
                        std::function<void(float)> progressAction, float scaleRatio);

@@ -27,9 +27,9 @@ public:
     /// Stays set until a transition consumes it or `ResetTrigger` clears it.
     void SetTrigger(std::string_view name);
     // For buttons and animation events in data ("Animator.SetTrigger" with the trigger's name).
-    void SetTriggerFromEvent(std::string name) { SetTrigger(name); }
-    void ResetTriggerFromEvent(std::string name) { ResetTrigger(name); }
-    void PlayFromEvent(std::string state) { Play(state); }
+    void SetTriggerFromEvent(const std::string& name) { SetTrigger(name); }
+    void ResetTriggerFromEvent(const std::string& name) { ResetTrigger(name); }
+    void PlayFromEvent(const std::string& state) { Play(state); }
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
     void SetBool(std::string_view name, bool value);

@@ -106,7 +106,7 @@ VoiceId AudioSystem::PlayInGroup(std::string_view name, VoiceSettings settings, 
     settings.Pitch = definition.Pitch;
     if (definition.PitchVariation > 0.0f) settings.Pitch *= 1.0f + definition.PitchVariation * random->Bipolar();
     settings.Bus = group->Bus;
-    if (placed) {
+    if (placed && settings.Placement) {
         settings.Placement->MinDistance = definition.MinDistance;
         settings.Placement->MaxDistance = definition.MaxDistance;
     }

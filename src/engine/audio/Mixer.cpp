@@ -170,7 +170,7 @@ struct Mixer::State {
     std::vector<std::array<float, ChunkFrames>> busGains;
     std::vector<VoiceId> endedOnAudio;
     std::array<float, ChunkFrames> pauseGains{};
-    std::array<float, ChunkFrames * 2> mix{};
+    std::array<float, std::size_t(ChunkFrames) * 2> mix{};
     Listener listener;
     bool audioPaused = false;
     float pauseLevel = 1.0f;
@@ -185,8 +185,8 @@ struct Mixer::State {
         busGains.resize(MaxBuses);
         voices.reserve(MaxVoices);
         endedOnAudio.reserve(MaxVoices);
-        ended.reserve(MaxVoices * 2);
-        endedOnMain.reserve(MaxVoices * 2);
+        ended.reserve(std::size_t(MaxVoices) * 2);
+        endedOnMain.reserve(std::size_t(MaxVoices) * 2);
     }
 
     void Post(Command command) {
@@ -446,7 +446,7 @@ struct Mixer::State {
     }
 
     void RenderChunk(float* out, int frames) {
-        std::fill(mix.begin(), mix.begin() + frames * 2, 0.0f);
+        std::fill(mix.begin(), mix.begin() + std::ptrdiff_t(frames) * 2, 0.0f);
         ComputeBusGains(frames);
         ComputePauseGains(frames);
         // Fully paused voices hold still: nothing advances, not even a delay.
@@ -467,7 +467,7 @@ struct Mixer::State {
         }
         voices.resize(kept);
         limiter.Process(std::span<float>(mix.data(), std::size_t(frames) * 2));
-        std::copy(mix.begin(), mix.begin() + frames * 2, out);
+        std::copy(mix.begin(), mix.begin() + std::ptrdiff_t(frames) * 2, out);
     }
 };
 

@@ -57,7 +57,7 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 void Canvas::SetCamera(std::optional<CameraView> view) {
-    RootCanvas()->camera = std::move(view);
+    RootCanvas()->camera = view;
 }
 
 glm::vec2 Canvas::WorldToScreen(const glm::vec3& world) const {

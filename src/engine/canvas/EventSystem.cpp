@@ -98,6 +98,7 @@ std::vector<UiHit> EventSystem::RaycastAll(glm::vec2 screen) const {
         return a.Sequence > b.Sequence;
     });
     std::vector<UiHit> hits;
+    hits.reserve(found.size());
     for (const Candidate& candidate : found)
         hits.push_back(candidate.Hit);
     return hits;

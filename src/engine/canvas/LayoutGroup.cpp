@@ -25,8 +25,11 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 float LayoutGroup::AlignmentAlong(int axis) const {
-    int index = int(Alignment);
-    return axis == 0 ? float(index % 3) * 0.5f : float(index / 3) * 0.5f;
+    // Alignments run row by row, three to a row: the column places along x, the row along y.
+    const int index = int(Alignment);
+    const int column = index % 3;
+    const int row = index / 3;
+    return float(axis == 0 ? column : row) * 0.5f;
 }
 
 float LayoutGroup::StartOffset(int axis, float required) const {

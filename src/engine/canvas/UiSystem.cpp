@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -138,6 +139,7 @@ std::vector<Canvas*> UiSystem::ShownRoots() const {
         return a.first->SortOrder != b.first->SortOrder ? a.first->SortOrder < b.first->SortOrder : a.second < b.second;
     });
     std::vector<Canvas*> roots;
+    roots.reserve(found.size());
     for (const auto& [canvas, order] : found)
         roots.push_back(canvas);
     return roots;
@@ -176,6 +178,7 @@ void UiSystem::Update() {
 
 std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entries) {
     std::vector<const UiDrawEntry*> ordered;
+    ordered.reserve(entries.size());
     for (const UiDrawEntry& entry : entries)
         ordered.push_back(&entry);
     // Entries point into one array, so their addresses keep the walk's order among equal sort orders.
@@ -216,7 +219,7 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         std::vector<UiVertex> placed = mesh.Vertices;
         for (UiVertex& vertex : placed) {
             vertex.Position = glm::vec3(toRoot * glm::vec4(vertex.Position, 1.0f));
-            vertex.Color.a = uint8_t(float(vertex.Color.a) * alpha + 0.5f);
+            vertex.Color.a = uint8_t(std::lround(float(vertex.Color.a) * alpha));
             low = glm::min(low, glm::vec2(vertex.Position));
             high = glm::max(high, glm::vec2(vertex.Position));
         }

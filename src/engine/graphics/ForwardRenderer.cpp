@@ -284,7 +284,7 @@ struct ForwardRenderer::Impl {
 
     void Notify(const std::vector<std::pair<int, CameraListener>>& listeners, const RenderCamera& camera) {
         // A copy: a listener may add or remove listeners.
-        const auto copy = listeners;
+        const auto copy = listeners; // NOLINT(performance-unnecessary-copy-initialization)
         for (const auto& [id, listener] : copy)
             listener(camera);
     }

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Material.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Bounds RenderObject::WorldBounds() const {
@@ -45,6 +47,7 @@ void CombineStatic(std::span<RenderObject* const> objects) {
             // Every slot keeps its own material, so a renderer with fewer materials than sub-meshes gets the
             // last one repeated, as it drew before.
             std::vector<std::shared_ptr<Material>> materials;
+            materials.reserve(size_t(std::max(object->Mesh->SubMeshCount(), 0)));
             for (int s = 0; s < object->Mesh->SubMeshCount(); ++s) {
                 materials.push_back(object->Materials[size_t(std::min(s, int(object->Materials.size()) - 1))]);
             }

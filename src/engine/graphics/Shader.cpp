@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <charconv>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -60,12 +61,10 @@ int ParseQueue(const std::string& word, const std::string& file, int line) {
     };
     auto found = queues.find(word);
     if (found != queues.end()) return found->second;
-    try {
-        size_t used = 0;
-        const int queue = std::stoi(word, &used);
-        if (used == word.size()) return queue;
-    } catch (const std::exception&) {
-    }
+    int queue = 0;
+    const char* end = word.data() + word.size();
+    if (const auto [stop, error] = std::from_chars(word.data(), end, queue); error == std::errc() && stop == end)
+        return queue;
     Fail(file, line, fmt::format("unknown render queue \"{}\"", word));
 }
 
@@ -325,7 +324,7 @@ std::unique_ptr<ShaderProgram> Link(GLuint vertex, GLuint fragment, const std::s
                 continue;
             }
         }
-        uniforms.push_back(std::move(uniform));
+        uniforms.push_back(uniform);
     }
 
     std::vector<ShaderProgram::ArrayBlock> blocks;

@@ -22,8 +22,8 @@ void RandomState::Seed(int32_t seed) {
     uint64_t counter = static_cast<uint32_t>(seed);
     for (int half = 0; half < 2; ++half) {
         const uint64_t mixed = SplitMix64(counter);
-        state.Words[size_t(half * 2)] = uint32_t(mixed);
-        state.Words[size_t(half * 2 + 1)] = uint32_t(mixed >> 32);
+        state.Words[2 * size_t(half)] = uint32_t(mixed);
+        state.Words[2 * size_t(half) + 1] = uint32_t(mixed >> 32);
     }
 }
 

@@ -43,16 +43,17 @@ bool UdpSocket::Open(const std::string& localAddress, uint16_t localPort, std::s
     Close();
     impl = std::make_unique<Impl>();
     asio::error_code code;
+    // Each call also returns the error it leaves in `code`.
     asio::ip::address address = asio::ip::make_address(localAddress, code);
     if (!code) {
         asio::ip::udp::endpoint local(address, localPort);
-        impl->socket.open(local.protocol(), code);
-        if (!code) impl->socket.bind(local, code);
-        if (!code) impl->socket.non_blocking(true, code);
+        (void)impl->socket.open(local.protocol(), code);
+        if (!code) (void)impl->socket.bind(local, code);
+        if (!code) (void)impl->socket.non_blocking(true, code);
     }
     if (code) {
         if (error) *error = code.message();
-        impl->socket.close(code);
+        (void)impl->socket.close(code);
         return false;
     }
     open = true;
@@ -118,7 +119,7 @@ void UdpSocket::Close() {
     open = false;
     if (impl->receiver.joinable()) impl->receiver.join();
     asio::error_code code;
-    impl->socket.close(code);
+    (void)impl->socket.close(code);
 }
 
 uint16_t UdpSocket::LocalPort() const {

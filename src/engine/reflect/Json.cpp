@@ -93,7 +93,7 @@ void WriteValue(std::string& out, const Value& value, int indent, int depth) {
     auto newline = [&](int level) {
         if (indent <= 0) return;
         out += '\n';
-        out.append(size_t(level * indent), ' ');
+        out.append(size_t(level) * size_t(indent), ' ');
     };
     switch (value.GetKind()) {
     case Value::Kind::Null:

@@ -77,8 +77,10 @@ glm::vec4 ParseHexColour(const Value& data) {
     for (size_t channel = 0; channel < digits.size() / 2; ++channel) {
         unsigned value = 0;
         auto part = digits.substr(channel * 2, 2);
-        auto [end, error] = std::from_chars(part.data(), part.data() + 2, value, 16);
-        if (error != std::errc() || end != part.data() + 2)
+        const char* first = part.data();
+        const char* last = first + part.size();
+        auto [end, error] = std::from_chars(first, last, value, 16);
+        if (part.size() != 2 || error != std::errc() || end != last)
             ThrowFieldError(data, fmt::format("\"{}\" is not a colour", text));
         colour[int(channel)] = float(value) / 255.0f;
     }

@@ -84,10 +84,13 @@ const TypeInfo& TypeInfo::Require(std::type_index id) {
         fmt::format("class {} is not registered: add COMPONENT(...) or RECORD(...) to its .cpp", id.name()));
 }
 
+// The callbacks are taken by value for the contexts that keep them; this one keeps nothing.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ReadContext::DeferReference(const Value& data, std::function<void(Entity*)>, std::function<bool(Entity*)>) {
     throw DataError(fmt::format("{}: references to scene objects are not allowed here", data.Where()));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ReadContext::DeferHandler(const Value& data, std::function<void(Component*, const HandlerInfo*, Value)>) {
     throw DataError(fmt::format("{}: handlers are not allowed here", data.Where()));
 }

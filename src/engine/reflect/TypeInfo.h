@@ -89,7 +89,7 @@ class ReadContext {
 public:
     virtual ~ReadContext() = default;
     /// Replaces a theme reference ("@Amber") by the theme's value; other values pass through.
-    virtual const Value& Resolve(const Value& data) { return data; }
+    virtual const Value& Resolve(const Value& data) { return data; } // NOLINT(bugprone-return-const-ref-from-parameter)
     /// Queues a reference ("$Path/To/Child") to be set once the tree is built.
     virtual void DeferReference(const Value& data, std::function<void(Entity*)> assign,
                                 std::function<bool(Entity*)> accepts);

@@ -28,6 +28,7 @@ Object* Scene::CreateObject(std::string objectName, Object* parent) {
 
 std::vector<Object*> Scene::Roots() const {
     std::vector<Object*> list;
+    list.reserve(roots.size());
     for (const auto& root : roots)
         list.push_back(root.get());
     return list;

@@ -211,6 +211,7 @@ const Font& FontLibrary::Get(std::string_view name) const {
 
 std::vector<std::string> FontLibrary::Names() const {
     std::vector<std::string> names;
+    names.reserve(fonts.size());
     for (const auto& font : fonts)
         names.push_back(font->name);
     return names;

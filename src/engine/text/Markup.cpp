@@ -33,12 +33,19 @@ std::optional<float> ParseSize(std::string_view value) {
 /// The open tags while parsing: what the text at the cursor looks like.
 class StyleStack {
 public:
+    /// Ends one level of an open style; false when none is open.
+    static bool Close(int& depth) {
+        if (depth <= 0) return false;
+        --depth;
+        return true;
+    }
+
     /// Applies a tag's body (between the brackets); false when it is no tag this parser knows.
     bool Apply(std::string_view tag) {
         if (tag == "b") return ++bold, true;
         if (tag == "i") return ++italic, true;
-        if (tag == "/b") return bold > 0 && (--bold, true);
-        if (tag == "/i") return italic > 0 && (--italic, true);
+        if (tag == "/b") return Close(bold);
+        if (tag == "/i") return Close(italic);
         if (tag == "/color") return PopIfAny(colours);
         if (tag == "/size") return PopIfAny(sizes);
         if (tag.starts_with("color=")) return PushIfValid(colours, ParseColour(tag.substr(6)));

@@ -64,7 +64,7 @@ void Reassembly::Expire(double now, double maxAge) {
 std::vector<uint8_t> Reassembly::Join(const Set& set) {
     std::vector<uint8_t> whole;
     for (const auto& slot : set.slots)
-        whole.insert(whole.end(), slot->begin(), slot->end());
+        if (slot) whole.insert(whole.end(), slot->begin(), slot->end());
     return whole;
 }
 

@@ -31,6 +31,7 @@ void TireSmoke::Init() {
 void TireSmoke::SetEmission(float emission) {
     emission = engine::Clamp01(emission);
     if (!rates) Init();
+    if (!rates) return;
     for (size_t index = 0; index < particles.size(); ++index)
         if (engine::ParticleSystem* system = particles[index].Get())
             system->SetRateMultiplier(emission * (*rates)[index]);

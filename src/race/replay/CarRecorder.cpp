@@ -145,7 +145,7 @@ float CarRecorder::PlaybackProgress() const {
 }
 
 float CarRecorder::GetControlsAngle() const {
-    if (!HasControls()) return 0.0f;
+    if (!HasControls() || !recordControls) return 0.0f;
     const std::vector<float>& angles = *recordControls;
     const float n = float(angles.size());
     const float scaled = PlaybackProgress() * n;
@@ -195,12 +195,14 @@ void CarRecorder::BuildPaths() {
 
 engine::Vec3 CarRecorder::FollowCentre(engine::Vec3 from, float frameTime) {
     BuildPaths();
+    if (!rc) return from;
     const engine::Vec3 target = ReplayPath::PointAt(*rc, PlaybackProgress());
     return engine::SmoothDamp(from, target, smoothing, engine::Time::FixedDeltaTime(), frameTime, MaxFollowSpeed);
 }
 
 void CarRecorder::FollowNose(float frameTime) {
     BuildPaths();
+    if (!rnc) return;
     const engine::Vec3 target = ReplayPath::PointAt(*rnc, PlaybackProgress());
     nosePosition = engine::SmoothDamp(nosePosition, target, noseSmoothing, engine::Time::FixedDeltaTime(), frameTime,
                                       MaxFollowSpeed);

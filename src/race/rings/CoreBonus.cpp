@@ -13,6 +13,8 @@
 #include "race/car/Car.h"
 #include "race/track/Track.h"
 
+#include <utility>
+
 COMPONENT(CoreBonus, FIELDS(OPTIONAL(RotationSpeed), OwnCollider, MainObject, CollectEffect, OPTIONAL(Speed),
                             OPTIONAL(RotationOffset)));
 
@@ -34,7 +36,7 @@ void CoreBonus::OnCreate() {
 }
 
 void CoreBonus::Place(engine::Ref<Track> course, float at) {
-    track = course;
+    track = std::move(course);
     t = at;
     engine::Object& object = GetObject();
     const engine::Vec3 position = track->GetPathPoint(ZPathPoint(t, 0));

@@ -98,8 +98,8 @@ Track* CoreRingPlacer::RingPathFor(int32_t trackNum, const std::optional<std::ve
     return path;
 }
 
-void CoreRingPlacer::Generate(int32_t trackNum, engine::Ref<Track> driveTrack, int32_t count,
-                              std::optional<std::vector<int32_t>> segments) {
+void CoreRingPlacer::Generate(int32_t trackNum, const engine::Ref<Track>& driveTrack, int32_t count,
+                              const std::optional<std::vector<int32_t>>& segments) {
     int32_t left = int32_t(engine::RoundHalfEven(CountModifier * float(count)));
     Clear();
     GamePlayer* profile = Game::gamePlayer.get();

@@ -42,8 +42,8 @@ public:
 
     /// Lays out `count` collectibles on the ring path of track `trackNum` (or, when it is negative, on the ring
     /// path joined from `segments`) over the race section of `driveTrack`.
-    void Generate(int32_t trackNum, engine::Ref<Track> driveTrack, int32_t count,
-                  std::optional<std::vector<int32_t>> segments = std::nullopt);
+    void Generate(int32_t trackNum, const engine::Ref<Track>& driveTrack, int32_t count,
+                  const std::optional<std::vector<int32_t>>& segments = std::nullopt);
     void MainCameraChanged(engine::Camera* camera) override;
     void StateChangedMethod(const engine::VisibilityEvent& event);
 

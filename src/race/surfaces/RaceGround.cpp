@@ -33,6 +33,7 @@ constexpr float PinMass = 1.5f;
 std::vector<std::string> TracksOf(const ZoneCourse& course) {
     if (course.Segments.empty()) return {course.Name};
     std::vector<std::string> names;
+    names.reserve(course.Segments.size());
     for (const ZoneSegment& segment : course.Segments)
         names.push_back(segment.Name);
     return names;

@@ -1,6 +1,7 @@
 // The lines of a track that the makers' view draws.
 #include "race/track/Track.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<std::vector<std::vector<engine::Vec3>>> Track::GetDebugLines() {
@@ -11,6 +12,7 @@ std::optional<std::vector<std::vector<engine::Vec3>>> Track::GetDebugLines() {
         const float points = float(path->size());
         const int count = int(std::floor(1.0f / (0.1f / points)));
         std::vector<engine::Vec3> line;
+        line.reserve(size_t(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
             line.push_back(PointOnPath(*path, float(i) / float(count)));
         if (ShowLine) line.insert(line.end(), path->rbegin(), path->rend());

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 COMPONENT(TrafficControl, BASE(ui::MPBehaviour<>),
           FIELDS(TrafficTemplates, OPTIONAL(PoolCount), OPTIONAL(lanes), OPTIONAL(laneOffset), OPTIONAL(minLaneSpeed),
@@ -79,7 +80,7 @@ void TrafficControl::Init(engine::Ref<Track> currentTrack) {
         for (const engine::Ref<TrafficCar>& car : type)
             if (TrafficCar* alive = car.Get()) engine::World::Current().Destroy(alive->GetObject());
     TrafficPoolFree.assign(TrafficTemplates.size(), std::vector<bool>(size_t(std::max(0, PoolCount)), true));
-    track = currentTrack;
+    track = std::move(currentTrack);
     BuildPool();
     Traffic.assign(size_t(std::max(0, lanes)), {});
     laneSpeed.assign(size_t(std::max(0, lanes)), 0.0f);

@@ -168,7 +168,7 @@ void LeagueWidgetAnimationHelper::FlyCurrencies() {
 }
 
 void LeagueWidgetAnimationHelper::FlyCurrency(UIAnim::BlockingType type, int count, engine::Object* start,
-                                              SinkEffect* target, std::shared_ptr<const SpriteSet> sprites,
+                                              SinkEffect* target, const std::shared_ptr<const SpriteSet>& sprites,
                                               engine::Slider* slider, engine::Text* display, float offset,
                                               int64_t maximum, int64_t from, int64_t to) {
     engine::Ref<engine::Object> startRef(start);

@@ -71,6 +71,6 @@ public:
     static int IconCount(int64_t amount);
     /// Builds one fly-out chain: block the display, fly the icons, count the display up once they land.
     void FlyCurrency(UIAnim::BlockingType type, int count, engine::Object* start, SinkEffect* target,
-                     std::shared_ptr<const SpriteSet> sprites, engine::Slider* slider, engine::Text* display,
+                     const std::shared_ptr<const SpriteSet>& sprites, engine::Slider* slider, engine::Text* display,
                      float offset, int64_t maximum, int64_t from, int64_t to);
 };

@@ -179,6 +179,7 @@ private:
         }
         for (const Section* end : {&sections.front(), &sections.back()}) {
             std::vector<Vec3> corners;
+            corners.reserve(end->Corners.size());
             for (const Vec2& corner : end->Corners)
                 corners.push_back(At(*end, corner));
             body.Polygon(corners, Paint(), {0.0f, 0.0f, end == &sections.front() ? -1.0f : 1.0f});

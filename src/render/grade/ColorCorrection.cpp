@@ -71,7 +71,7 @@ std::vector<engine::Color32> ColorCorrection::VolumeTexels(const engine::Bitmap&
     for (int blue = 0; blue < levels; ++blue)
         for (int green = 0; green < levels; ++green)
             for (int red = 0; red < levels; ++red)
-                texels[size_t(red + levels * green + levels * levels * blue)] =
+                texels[size_t(red) + size_t(levels) * (size_t(green) + size_t(levels) * size_t(blue))] =
                     strip.Pixel(blue * levels + red, levels - 1 - green);
     return texels;
 }
@@ -102,7 +102,7 @@ void ColorCorrection::SetIdentityLut() {
     for (int blue = 0; blue < levels; ++blue)
         for (int green = 0; green < levels; ++green)
             for (int red = 0; red < levels; ++red)
-                texels[size_t(red + levels * green + levels * levels * blue)] =
+                texels[size_t(red) + size_t(levels) * (size_t(green) + size_t(levels) * size_t(blue))] =
                     engine::Color32{level(red), level(green), level(blue), 255};
     converted3DLut.reset();
     converted3DLut = engine::Texture::Create3D(levels, levels, levels, texels);

@@ -75,7 +75,7 @@ void PaintFromAbove(const std::vector<const ZoneMesh*>& meshes, const Area& area
                     const float w2 = 1.0f - w0 - w1;
                     if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
                     const float height = w0 * corner[0].y + w1 * corner[1].y + w2 * corner[2].y;
-                    float& top = heights[size_t(y * map.Width() + x)];
+                    float& top = heights[size_t(y) * size_t(map.Width()) + size_t(x)];
                     if (height < top) continue;
                     top = height;
                     map.SetPixel(x, y, colour);

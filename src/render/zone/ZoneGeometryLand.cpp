@@ -104,7 +104,7 @@ void ZoneGeometry::BuildTerrain() {
                 }
             Tile& tile = TileAt(glm::vec3(centre.x, 0.0f, centre.y));
             float lowest = 1.0e9f;
-            auto point = [&](int column, int row) { return points[size_t(row * (cells + 1) + column)]; };
+            auto point = [&](int column, int row) { return points[size_t(row) * size_t(cells + 1) + size_t(column)]; };
             for (int row = 0; row < cells; ++row)
                 for (int column = 0; column < cells; ++column) {
                     const glm::vec3 a = point(column, row);

@@ -74,7 +74,7 @@ void ZoneMesh::AddCylinder(glm::vec3 base, glm::vec3 size, float yaw, int sides,
         AddQuad(bottom[next], top[next], top[size_t(i)], bottom[size_t(i)], colour);
     }
     for (int i = 1; i + 1 < sides; ++i)
-        AddTriangle(top[0], top[size_t(i)], top[size_t(i + 1)], colour);
+        AddTriangle(top[0], top[size_t(i)], top[size_t(i) + 1], colour);
 }
 
 void ZoneMesh::AddRock(glm::vec3 base, glm::vec3 size, float yaw, uint32_t seed, engine::Color colour) {
@@ -86,6 +86,7 @@ void ZoneMesh::AddRock(glm::vec3 base, glm::vec3 size, float yaw, uint32_t seed,
     const glm::vec3 centre = base + glm::vec3(0.0f, half * 0.8f, 0.0f);
     const std::vector<glm::vec3> ring = Ring(centre, {size.x * 0.5f, size.z * 0.5f}, 0.0f, yaw, 5);
     std::vector<glm::vec3> corners;
+    corners.reserve(ring.size());
     for (const glm::vec3& point : ring)
         corners.push_back(centre + (point - centre) * jitter());
     const glm::vec3 top = centre + glm::vec3(0.0f, half * jitter(), 0.0f);

@@ -245,7 +245,7 @@ engine::Routine NamePlate::BlinkRoutine() {
     while (true) {
         std::vector<engine::Ref<engine::RectTransform>> parts = Blinks;
         if (parts.empty()) co_return;
-        const engine::Ref<engine::RectTransform> part = parts[size_t(random.Range(0, int32_t(parts.size())))];
+        const engine::Ref<engine::RectTransform>& part = parts[size_t(random.Range(0, int32_t(parts.size())))];
         if (!part) {
             co_await engine::NextFrame();
             continue;

@@ -24,7 +24,7 @@ const Value& Resolve(const Assets& assets, const Value& data) {
         if (const Value* themed = assets.ThemeValue(std::string_view(data.AsString()).substr(1))) return *themed;
         ThrowFieldError(data, fmt::format("no theme value {}", data.AsString()));
     }
-    return data;
+    return data; // NOLINT(bugprone-return-const-ref-from-parameter): callers hold the data for the call
 }
 
 Vec4 ReadVector(const Assets& assets, const Value& given) {

@@ -119,7 +119,7 @@ void ParticleRenderer::Gather(ParticleSystems* systems, std::vector<RenderObject
         if (!material) continue;
         Draw& draw = DrawFor(*system);
         draw.Gathered = true;
-        draw.Item.Materials.assign(1, std::move(material));
+        draw.Item.Materials.assign(1, material);
         draw.Item.Layer = system->GetObject().Layer;
         draw.Item.ReceiveShadows = simulation->Effect().Lit && !simulation->Effect().Additive;
         objects.push_back(&draw.Item);

@@ -169,6 +169,7 @@ void RenderWorld::DrawFrame() {
 
 std::vector<RenderCamera*> RenderWorld::Describe() const {
     std::vector<RenderCamera*> descriptions;
+    descriptions.reserve(cameras.size());
     for (Camera* camera : cameras)
         descriptions.push_back(const_cast<RenderCamera*>(&camera->Description()));
     return descriptions;
