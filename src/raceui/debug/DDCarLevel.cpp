@@ -32,6 +32,8 @@ constexpr int PaintSaturation = 40;
 constexpr float HandlingBase = 50;
 constexpr float HandlingPerSpeed = -1.2f;
 constexpr float HandlingPerForce = 0.05f;
+/// Share of white mixed into a label's car colour.
+constexpr float LabelLift = 0.45f;
 
 struct Ratios {
     float power = 1;
@@ -89,6 +91,17 @@ engine::Color PaintOf(const engine::Mesh* mesh) {
 
 } // namespace
 
+int32_t DDCarLevel::TopLevelOf(MetaGame::ECard car) {
+    if (!Game::metaGame || !Game::metaGame->_Cards) return 0;
+    return int32_t(Game::metaGame->_Cards->GetCardSafe(car).Levels);
+}
+
+std::string DDCarLevel::LabelFor(const std::string& carName, int32_t level, int32_t topLevel) {
+    if (level == 1) return carName;
+    if (level + 1 == topLevel) return "L" + std::to_string(topLevel);
+    return std::string();
+}
+
 float DDCarLevel::Handling(float force, float maxSpeed, float powerRatio, float speedRatio) {
     return speedRatio * (maxSpeed * HandlingPerSpeed) + HandlingBase + powerRatio * (force * HandlingPerForce);
 }
@@ -143,10 +156,16 @@ void DDCarLevel::Assign(std::shared_ptr<Card> card) {
     MPBehaviour::Assign(card);
     if (!card) return;
     const int32_t level = card->level;
-    const std::string label =
-        boost::describe::enum_to_string(card->type, "?") + std::string(" Level ") + std::to_string(level);
-    if (engine::Text* text = Text.Get()) text->SetText(label);
-    GetObject().Name = label;
+    const std::string carName = boost::describe::enum_to_string(card->type, "?");
+    GetObject().Name = carName + " Level " + std::to_string(level);
+    if (engine::Text* text = Text.Get()) {
+        const std::string shown = LabelFor(carName, level, TopLevelOf(card->type));
+        text->SetText(shown);
+        text->GetObject().SetActive(!shown.empty());
+        // Written in the car's colour, lifted toward white so that dark paints still read on the night sky.
+        const engine::Color lifted = engine::Lerp(GetColor(card->type), engine::Color::White(), LabelLift);
+        text->SetColor(glm::vec4(lifted.R, lifted.G, lifted.B, 1.0f));
+    }
     const float hpFrom = GetHP(card->type, level), hpTo = GetHP(card->type, level + 1);
     const float msFrom = GetMS(card->type, level), msTo = GetMS(card->type, level + 1);
     const float hFrom = GetHNDL(card->type, level), hTo = GetHNDL(card->type, level + 1);
