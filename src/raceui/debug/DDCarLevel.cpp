@@ -91,15 +91,21 @@ engine::Color PaintOf(const engine::Mesh* mesh) {
 
 } // namespace
 
-int32_t DDCarLevel::TopLevelOf(MetaGame::ECard car) {
-    if (!Game::metaGame || !Game::metaGame->_Cards) return 0;
-    return int32_t(Game::metaGame->_Cards->GetCardSafe(car).Levels);
+std::string DDCarLevel::LabelFor(const std::string& carName, int32_t level) {
+    return level == 1 ? carName : std::string();
 }
 
-std::string DDCarLevel::LabelFor(const std::string& carName, int32_t level, int32_t topLevel) {
-    if (level == 1) return carName;
-    if (level + 1 == topLevel) return "L" + std::to_string(topLevel);
-    return std::string();
+bool DDCarLevel::HasLabel() const {
+    const engine::Text* text = Text.Get();
+    return text && text->GetObject().ActiveSelf();
+}
+
+void DDCarLevel::JoinLabel(DDCarLevel& other) {
+    engine::Text* own = Text.Get();
+    engine::Text* theirs = other.Text.Get();
+    if (!own || !theirs) return;
+    own->SetText(own->Content + " / " + theirs->Content);
+    theirs->GetObject().SetActive(false);
 }
 
 float DDCarLevel::Handling(float force, float maxSpeed, float powerRatio, float speedRatio) {
@@ -159,7 +165,7 @@ void DDCarLevel::Assign(std::shared_ptr<Card> card) {
     const std::string carName = boost::describe::enum_to_string(card->type, "?");
     GetObject().Name = carName + " Level " + std::to_string(level);
     if (engine::Text* text = Text.Get()) {
-        const std::string shown = LabelFor(carName, level, TopLevelOf(card->type));
+        const std::string shown = LabelFor(carName, level);
         text->SetText(shown);
         text->GetObject().SetActive(!shown.empty());
         // Written in the car's colour, lifted toward white so that dark paints still read on the night sky.
