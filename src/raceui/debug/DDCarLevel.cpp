@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -168,9 +169,12 @@ void DDCarLevel::Assign(std::shared_ptr<Card> card) {
         const std::string shown = LabelFor(carName, level);
         text->SetText(shown);
         text->GetObject().SetActive(!shown.empty());
-        // Written in the car's colour, lifted toward white so that dark paints still read on the night sky.
-        const engine::Color lifted = engine::Lerp(GetColor(card->type), engine::Color::White(), LabelLift);
-        text->SetColor(glm::vec4(lifted.R, lifted.G, lifted.B, 1.0f));
+        // Written in the car's colour (read from its model, which needs the renderer), lifted toward white so that
+        // dark paints still read on the night sky.
+        if (!shown.empty() && engine::RenderWorld::Current()) {
+            const engine::Color lifted = engine::Lerp(GetColor(card->type), engine::Color::White(), LabelLift);
+            text->SetColor(glm::vec4(lifted.R, lifted.G, lifted.B, 1.0f));
+        }
     }
     const float hpFrom = GetHP(card->type, level), hpTo = GetHP(card->type, level + 1);
     const float msFrom = GetMS(card->type, level), msTo = GetMS(card->type, level + 1);
