@@ -5,6 +5,7 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
@@ -157,6 +158,9 @@ engine::Routine ZoneRace::LoadGhosts() {
         ghost.GetObject().SetWorldPosition(ParkedPosition);
         ghost.track = CurrentTrack;
         ghost.SetGhostLayer();
+        // A ghost drives through everything: the player races beside it, never into it.
+        for (engine::Collider* collider : ghost.GetObject().GetComponentsInChildren<engine::Collider>(true))
+            collider->SetEnabled(false);
         CarRecorder& playback = AddRecorder(ghost);
         playback.car = handle;
         if (!playback.SetRecord(*record, 0.0f)) {

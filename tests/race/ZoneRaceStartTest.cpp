@@ -6,6 +6,7 @@
 #include "core/DeveloperTools.h"
 #include "core/GameNeighbours.h"
 #include "engine/base/Codec.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/Records.h"
 #include "engine/storage/KeyValueStore.h"
 #include "garage/CarView3D.h"
@@ -446,6 +447,8 @@ TEST_F(ZoneRaceStart, ATestRaceKeptAtTheFinishDrivesAsAGhostInTheNextRaceOfItsSc
         EXPECT_EQ(ghost.idx, ZoneRace::FirstGhostSlot + int32_t(i));
         EXPECT_TRUE(ghost.IsGhost);
         EXPECT_EQ(ghost.recorder->car.Get(), &ghost) << "its recorder plays the kept run";
+        for (const engine::Collider* collider : ghost.GetObject().GetComponentsInChildren<engine::Collider>(true))
+            EXPECT_FALSE(collider->Enabled()) << "the player drives through a ghost";
     }
     EXPECT_EQ(Race().Ghosts[0]->AssignedTo()->type, schema::MetaGame::ROAMER) << "in name order";
     EXPECT_EQ(Race().Ghosts[1]->AssignedTo()->type, schema::MetaGame::ROOKIE);
