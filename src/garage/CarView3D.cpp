@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/MeshRenderer.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "garage/CardLooks.h"
 #include "host/Host.h"
+#include "meta/PopupDebugs.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "race/car/Car.h"
@@ -24,11 +26,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 COMPONENT(CarView3D, BASE(ui::MPBehaviour<>),
-          FIELDS(OPTIONAL(cam), OPTIONAL(LoadingUI), OPTIONAL(CarPlace), TextureWidth, TextureAspect, DefaultYaw,
-                 IdleSpin, flickerWaitTime, OPTIONAL(GroundFront), OPTIONAL(RarityGroundFrontMaterials),
-                 OPTIONAL(Dust)));
+          FIELDS(OPTIONAL(cam), OPTIONAL(camParent), OPTIONAL(RotationParent), OPTIONAL(LoadingUI), TextureWidth,
+                 TextureAspect, flickerWaitTime, carSizeToCamDist, carSizeToCamHeight, camDistModifier,
+                 OPTIONAL(GroundFront), OPTIONAL(RarityGroundFrontMaterials), OPTIONAL(AlphaWriter), OPTIONAL(Dust)));
 
 int CarView3D::spawnIdCounter = 0;
 
@@ -43,6 +46,9 @@ constexpr float LowestPitch = -90;
 constexpr float HighestPitch = 20;
 /// The picture's proportions: a wide card.
 constexpr float CaptureAspect = 452.0f / 730.0f;
+/// Metres the pivot rises above every car's own height share.
+constexpr float PivotLift = 0.3f;
+constexpr engine::Vec3 Up{0.0f, 1.0f, 0.0f};
 
 float SignOf(float value) {
     return value < 0 ? -1.0f : 1.0f;
@@ -52,10 +58,63 @@ float SignOf(float value) {
 
 void CarView3D::OnCreate() {
     MPBehaviour::OnCreate();
-    targetAmount = IdleSpin;
-    yaw = DefaultYaw;
-    if (engine::Camera* camera = cam.Get()) camera->SetEnabled(false);
+    engine::Camera* camera = cam.Get();
+    if (camera) {
+        camera->SetEnabled(false);
+        const engine::Vec3 offset = camera->GetObject().LocalPosition();
+        if (glm::length(offset) > 0) baseCameraDir = glm::normalize(offset);
+    }
+    if (engine::Object* pivot = Pivot()) {
+        const engine::Vec3 turn = pivot->LocalEulerAngles();
+        defaultRotation = glm::quat(glm::radians(engine::Vec3(turn.x, -turn.y, turn.z)));
+        pivot->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        originalCameraParentPos = pivot->LocalPosition();
+    }
+    Turntable().SetLocalRotation(defaultRotation);
     CreateTexture(TextureWidth);
+}
+
+engine::Object& CarView3D::Turntable() {
+    return RotationParent ? *RotationParent : GetObject();
+}
+
+engine::Object* CarView3D::Pivot() const {
+    if (engine::Object* pivot = camParent.Get()) return pivot;
+    const engine::Camera* camera = cam.Get();
+    return camera ? camera->GetObject().Parent() : nullptr;
+}
+
+CarView3D::Framing CarView3D::FrameCar(const engine::Bounds& bounds, float carDistModifier,
+                                       float carHeightModifier) const {
+    Framing framing;
+    framing.cameraLocalPosition =
+        baseCameraDir * (carDistModifier * carSizeToCamDist * glm::length(bounds.Size()) * camDistModifier);
+    framing.pivotLocalPosition =
+        originalCameraParentPos + Up * (bounds.Size().y * carSizeToCamHeight + carHeightModifier + PivotLift);
+    return framing;
+}
+
+engine::Bounds CarView3D::CarBounds(const Car& shown) {
+    const engine::Mat4 toCar = glm::inverse(shown.GetObject().LocalToWorld());
+    std::optional<engine::Bounds> bounds;
+    const auto add = [&](const engine::MeshRenderer& renderer) {
+        // From the mesh's own box, so that the car's turn on the turntable does not swell it.
+        const engine::Mesh* mesh = renderer.Mesh.Get();
+        const engine::Bounds part =
+            mesh ? engine::TransformBounds(mesh->LocalBounds(), toCar * renderer.GetObject().LocalToWorld())
+                 : engine::TransformBounds(renderer.WorldBounds(), toCar);
+        if (bounds)
+            bounds->Encapsulate(part);
+        else
+            bounds = part;
+    };
+    if (const engine::MeshRenderer* body = shown.MainBodyRenderer.Get()) add(*body);
+    for (const auto* wheels : {&shown.CarBackWheels, &shown.CarFrontWheels})
+        for (const engine::Ref<engine::Object>& wheel : *wheels)
+            if (const engine::Object* alive = wheel.Get())
+                for (const engine::MeshRenderer* renderer : alive->GetComponentsInChildren<engine::MeshRenderer>(true))
+                    add(*renderer);
+    return bounds.value_or(engine::Bounds());
 }
 
 void CarView3D::CreateTexture(int width) {
@@ -94,30 +153,26 @@ void CarView3D::ShowLoading(bool shown) {
 }
 
 void CarView3D::Turn(float degrees) {
-    yaw = std::fmod(yaw + degrees, 360.0f);
-    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
-    if (car) turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    if (!car) return;
+    engine::Object& turntable = Turntable();
+    turntable.SetLocalRotation(glm::angleAxis(glm::radians(degrees), Up) * turntable.LocalRotation());
 }
 
 void CarView3D::ResetView() {
-    yaw = DefaultYaw;
-    pitch = 0;
-    targetAmount = IdleSpin;
+    yOffset = 0;
+    targetAmount = PopupDebugs::DrivingUIShown ? 0.0f : DebugIdleSpin;
     lastAmount = 0;
-    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
-    turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
-    if (captureMode)
-        if (engine::Camera* camera = cam.Get()) camera->GetObject().Parent()->SetLocalEulerAngles({0, 0, 0});
+    Turntable().SetLocalRotation(defaultRotation);
+    if (engine::Object* pivot = Pivot()) pivot->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void CarView3D::Rotate(float amount, float yAmount) {
     const float frame = std::max(engine::Time::DeltaTime(), 1e-3f);
     lastAmount += (amount - lastAmount) * std::min(1.0f, frame * 3);
-    if (car) Turn(-amount);
+    Turn(-amount);
     if (captureMode) {
-        pitch = std::clamp(pitch + frame * yAmount * 60, LowestPitch, HighestPitch);
-        if (engine::Camera* camera = cam.Get())
-            if (engine::Object* pivot = camera->GetObject().Parent()) pivot->SetLocalEulerAngles({pitch, 0, 0});
+        yOffset = std::clamp(yOffset + frame * yAmount * 60, LowestPitch, HighestPitch);
+        if (engine::Object* pivot = Pivot()) pivot->SetLocalEulerAngles({yOffset, 0, 0});
     }
     holding = true;
 }
@@ -159,10 +214,12 @@ void CarView3D::Assign(std::shared_ptr<Card> card) {
 }
 
 void CarView3D::RespawnCar(const std::string& resourceName) {
-    StartRoutine(SpawnCar(resourceName));
+    spawning = StartRoutine(SpawnCar(resourceName));
 }
 
 void CarView3D::Clean() {
+    StopRoutine(spawning);
+    spawning = {};
     ++spawnIdCounter;
     spawnedCar.clear();
     if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
@@ -201,8 +258,6 @@ engine::Routine CarView3D::SpawnCar(std::string resourceName) {
         co_return;
     }
     car = *loaded;
-    engine::Object& place = CarPlace ? *CarPlace : GetObject();
-    car->GetObject().SetParent(&place, false);
     PrepareCar(*car);
     spawnedCar = resourceName;
 }
@@ -215,10 +270,21 @@ void CarView3D::PrepareCar(Car& shown) {
     }
     const int layer = effects::LayerNamed(PreviewLayer);
     if (layer >= 0) effects::SetLayerRecursively(shown.GetObject(), layer);
-    shown.GetObject().SetLocalPosition({0.0f, shown.CarView3DHeightModifier, 0.0f});
-    shown.GetObject().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-    engine::Object& turntable = CarPlace ? *CarPlace : GetObject();
-    turntable.SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    // Measured at the origin, facing ahead; then centred lengthwise over the turntable.
+    engine::Object& body = shown.GetObject();
+    body.SetParent(nullptr, false);
+    body.SetLocalPosition(engine::Vec3(0.0f));
+    body.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const engine::Bounds bounds = CarBounds(shown);
+    body.SetParent(&Turntable(), false);
+    body.SetLocalPosition({0.0f, 0.0f, -bounds.Center.z});
+    body.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // The camera steps back and the pivot rises with the car's size: the smallest and the largest car both fill
+    // the picture.
+    const Framing framing = FrameCar(bounds, shown.CarView3DCameraDistModifier, shown.CarView3DHeightModifier);
+    if (engine::Camera* camera = cam.Get()) camera->GetObject().SetLocalPosition(framing.cameraLocalPosition);
+    if (engine::Object* pivot = Pivot()) pivot->SetLocalPosition(framing.pivotLocalPosition);
+    ResetView();
 }
 
 std::filesystem::path CarView3D::GetCapturePath() {
@@ -233,7 +299,9 @@ void CarView3D::CaptureMode() {
     if (!camera) return;
     if (!captureMode) {
         captureMode = true;
+        camDistModifier = CaptureCamDistModifier;
         ui::Show(GroundFront, false);
+        ui::Show(AlphaWriter, false);
         ui::Show(Dust, false);
         camera->Background = {0, 0, 0, 0};
         const std::string shown = spawnedCar;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "model/Card.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -37,21 +41,53 @@ public:
 
     ui::Singleton<CarView3D> Singleton{*this};
 
-    engine::Ref<engine::Camera> cam;       ///< Optional: the preview's camera.
-    int32_t TextureWidth = 512;            ///< Pixels of the picture; its height follows `TextureAspect`.
-    float TextureAspect = 0.6f;            ///< Height over width.
-    float DefaultYaw = 0;                  ///< Degrees the turntable rests at: the car's best side.
-    float IdleSpin = 0;                    ///< The spin a flick settles to (0: the car comes to rest).
-    float flickerWaitTime = 0.3f;          ///< Seconds a request waits, so that flicking through cards loads one.
+    // ---- Set in the scene ----
+
+    engine::Ref<engine::Camera> cam;            ///< Optional: the preview's camera, a child of `camParent`.
+    engine::Ref<engine::Object> camParent;      ///< Optional: the camera's pivot; the camera's parent otherwise.
+    engine::Ref<engine::Object> RotationParent; ///< Optional: the turntable; the view's own object otherwise.
+    int32_t TextureWidth = 512;                 ///< Pixels of the picture; its height follows `TextureAspect`.
+    float TextureAspect = 0.6f;                 ///< Height over width.
+    float flickerWaitTime = 0.3f;               ///< Seconds a request waits, so that flicking through cards loads one.
+    /// The camera's distance per metre of the car's size (the diagonal of its bounds), before the car's own
+    /// `CarView3DCameraDistModifier` and `camDistModifier`: every car fills the picture alike.
+    float carSizeToCamDist = 1.5f;
+    /// The pivot's rise per metre of the car's height, before the car's own `CarView3DHeightModifier`.
+    float carSizeToCamHeight = 1.0f;
+    float camDistModifier = 1.3f;          ///< The camera steps back by this much more; further in capture mode.
     engine::Ref<engine::Object> LoadingUI; ///< Optional: shown while the car loads.
-    engine::Ref<engine::Object> CarPlace;  ///< Optional: the turntable; the view's own object otherwise.
     /// Optional: the floor under the car and its material by rarity (clamped), hidden in capture mode.
     engine::Ref<engine::MeshRenderer> GroundFront;
     std::vector<engine::Asset<engine::Material>> RarityGroundFrontMaterials;
-    /// Optional: decoration hidden in capture mode.
+    /// Optional: decoration hidden in capture mode, whose picture has a clear ground.
+    engine::Ref<engine::Object> AlphaWriter;
     engine::Ref<engine::Object> Dust;
-    engine::Ref<Car> car;    ///< The car shown; none while loading or after a failed load.
-    bool LoadFailed = false; ///< The last request could not be loaded.
+
+    // ---- State ----
+
+    engine::Ref<Car> car;           ///< The car shown; none while loading or after a failed load.
+    bool LoadFailed = false;        ///< The last request could not be loaded.
+    engine::RoutineHandle spawning; ///< The spawn routine running, if any.
+    /// Unit vector from the pivot to the camera, read on creation: the camera keeps its angle on every car.
+    engine::Vec3 baseCameraDir{0.0f, 0.0f, -1.0f};
+    engine::Vec3 originalCameraParentPos{0.0f}; ///< The pivot's place before a car raises it.
+    /// The turntable's rest: the pivot's turn in the scene, mirrored (the car shows the side the pivot faces).
+    glm::quat defaultRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float yOffset = 0; ///< Degrees the camera is tilted in capture mode.
+
+    /// Camera multiplier of capture mode, whose picture is larger and taller.
+    static constexpr float CaptureCamDistModifier = 1.8f;
+    /// The spin a flick settles to while the debug popup has hidden the driving interface: a showroom turn.
+    static constexpr float DebugIdleSpin = 1.5f;
+
+    /// Where the camera and its pivot stand for a car of these bounds (measured with the car at the origin).
+    struct Framing {
+        engine::Vec3 cameraLocalPosition{0.0f};
+        engine::Vec3 pivotLocalPosition{0.0f};
+    };
+    Framing FrameCar(const engine::Bounds& bounds, float carDistModifier, float carHeightModifier) const;
+    /// The bounds of a car's body and wheels, in the car's own space.
+    static engine::Bounds CarBounds(const Car& shown);
 
     /// Loads and shows the card's car in its equipped look, replacing the one shown.
     void Assign(std::shared_ptr<Card> card) override;
@@ -92,11 +128,12 @@ private:
     void Turn(float degrees);
     void ShowLoading(bool shown);
 
+    engine::Object& Turntable();
+    engine::Object* Pivot() const;
+
     static int spawnIdCounter;
     std::string spawnedCar;
     bool captureMode = false;
-    float yaw = 0;          ///< Degrees the turntable is turned.
-    float pitch = 0;        ///< Degrees the camera is tilted in capture mode.
     float lastAmount = 0;   ///< The current spin.
     float targetAmount = 0; ///< The spin it settles to.
     bool holding = false;   ///< Held this frame.

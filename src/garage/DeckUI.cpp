@@ -103,15 +103,30 @@ void CardTileItem::ShowCount(int64_t count, int64_t needed, bool ready, bool atT
     if (ready) StartBobbing();
 }
 
-void CardTileItem::StartBobbing() {
-    if (UpgradeIconAnimating && UpgradeIconAnimating->IsActive()) return;
-    UpgradeIconAnimating.emplace(UpgradeIconAnim(engine::Ref<CardTileItem>(this)), *this);
+std::optional<engine::Curve> OwnedCardItem::curve;
+float OwnedCardItem::curveTime = 0;
+std::optional<engine::Curve> CollectingCardItem::curve;
+float CollectingCardItem::curveTime = 0;
+
+CardTileItem::Bobbing CardTileItem::ReadOnce(std::optional<engine::Curve>& curve, float& curveTime) {
+    // A copy: a resume after a long pause replaces the settings, and the curve with them.
+    if (!curve) {
+        curve = Game::settings().UpgradeIconJumping;
+        curveTime = curve->Length();
+    }
+    return {&*curve, curveTime};
 }
 
-engine::Routine CardTileItem::UpgradeIconAnim(engine::Ref<CardTileItem> tile) {
-    // A copy: a resume after a long pause replaces the settings, and with them this curve.
-    const engine::Curve curve = Game::settings().UpgradeIconJumping;
-    const float length = std::max(curve.Length(), 1e-3f);
+void CardTileItem::StartBobbing() {
+    if (UpgradeIconAnimating && UpgradeIconAnimating->IsActive()) return;
+    const Bobbing bobbing = ClassBobbing();
+    if (!bobbing.curve) return;
+    UpgradeIconAnimating.emplace(UpgradeIconAnim(engine::Ref<CardTileItem>(this), bobbing), *this);
+}
+
+engine::Routine CardTileItem::UpgradeIconAnim(engine::Ref<CardTileItem> tile, Bobbing bobbing) {
+    const engine::Curve& curve = *bobbing.curve;
+    const float length = std::max(bobbing.curveTime, 1e-3f);
     while (tile) {
         engine::Object* icon = tile->UpgradeIcon.Get();
         if (!icon || !icon->ActiveInHierarchy()) co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Curve.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "model/Card.h"
@@ -49,26 +50,48 @@ public:
     void OnSelect();
 
 protected:
+    /// The bobbing curve of the tile's class and its length (the time of its last key).
+    struct Bobbing {
+        const engine::Curve* curve = nullptr;
+        float curveTime = 0;
+    };
     void ShowCommon(const Card& card);
     void ShowCount(int64_t count, int64_t needed, bool ready, bool atTop);
     void StartBobbing();
+    /// The class's curve, read from the settings on its first use in the run.
+    virtual Bobbing ClassBobbing() { return {}; }
+    static Bobbing ReadOnce(std::optional<engine::Curve>& curve, float& curveTime);
 
 private:
-    static engine::Routine UpgradeIconAnim(engine::Ref<CardTileItem> tile);
+    static engine::Routine UpgradeIconAnim(engine::Ref<CardTileItem> tile, Bobbing bobbing);
 };
 
 /// A car the player owns.
 class OwnedCardItem : public CardTileItem {
 public:
+    /// Shared by every owned tile, so that their arrows bob in step; read once per run.
+    static std::optional<engine::Curve> curve;
+    static float curveTime;
+
     void Assign(Data conf) override;
     using ui::MPBehaviour<Card>::Assign;
+
+protected:
+    Bobbing ClassBobbing() override { return ReadOnce(curve, curveTime); }
 };
 
 /// A car whose cards the player is still collecting, or one the league has opened and no card has come of yet.
 class CollectingCardItem : public CardTileItem {
 public:
+    /// Shared by every collecting tile; read once per run.
+    static std::optional<engine::Curve> curve;
+    static float curveTime;
+
     void Assign(Data conf) override;
     using ui::MPBehaviour<Card>::Assign;
+
+protected:
+    Bobbing ClassBobbing() override { return ReadOnce(curve, curveTime); }
 };
 
 /// A car still out of reach: the league it turns up from, the lucky wheel, or one of the cars still to come.

@@ -1,5 +1,6 @@
 #include "meta/PopupIDVerification.h"
 
+#include "core/DeveloperTools.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
@@ -11,6 +12,7 @@
 #include "engine/math/Random.h"
 #include "engine/network/HttpClient.h"
 #include "engine/reflect/Json.h"
+#include "engine/reflect/Records.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -21,6 +23,7 @@
 #include "meta/VerificationSettings.h"
 #include "model/BBState.h"
 #include "model/IDVer.h"
+#include "model/SMSVer.h"
 #include "profile/GamePlayer.h"
 #include "profile/StoredSettings.h"
 #include "social/PopupFriendList.h"
@@ -38,7 +41,8 @@ COMPONENT(PopupIDVerification, BASE(ui::MPBehaviour<>),
                  errorGroup, networkErrorGroup, CountdownText, CountdownFormat, OPTIONAL(DebugBackButton), nameInput,
                  numberInput, telInput, codeInput, ErrorEmptyName, ErrorEmptyVerificationCode, ErrorIDNumberInvalid,
                  ErrorPhoneNumberInvalid, ErrorIDandNameDoesntMatch, ErrorWrongVerificationCode, CoutDownTime,
-                 AccountID, Password, PasswordAgain, PasswordAgainGroup, MockProfilesError, LoginButtonText, ModeText),
+                 SkipIDInEditor, SkipNumberInEditor, AccountID, Password, PasswordAgain, PasswordAgainGroup,
+                 MockProfilesError, LoginButtonText, ModeText),
           HANDLERS(SendCode, Ok, OnStart, OnBack, OnExit, MockProfileMode, MockProfileLogin, OnClose));
 
 bool PopupIDVerification::IDVerificationDone = false;
@@ -189,7 +193,12 @@ engine::Routine PopupIDVerification::AskForNumber() {
     }
 
     bool sent = false, networkError = false;
-    if (!clientError) {
+    if (DeveloperTools::Enabled() && SkipNumberInEditor) {
+        // The makers test the form without the SMS service: nothing is sent and no new code made.
+        engine::Log::Info(LogCategory, "SMS skipped by the developer switch");
+        sent = true;
+        clientError = false;
+    } else if (!clientError) {
         // The code is only kept once the message went out: a failed send leaves the last one valid.
         std::string drawn;
         for (int digit = 0; digit < 4; ++digit)
@@ -207,9 +216,10 @@ engine::Routine PopupIDVerification::AskForNumber() {
             co_await Await(smsClient, transfer);
             engine::Log::Info(LogCategory, "SMSVerification: {}", transfer->Body());
             try {
-                const engine::Value answer = engine::Json::Parse(transfer->Body(), "SMS answer");
-                const engine::Value* answerCode = answer.IsObject() ? answer.Find("Code") : nullptr;
-                sent = answerCode && answerCode->IsString() && answerCode->AsString() == "OK";
+                // No answer at all is no answer of the service, and reads as nothing.
+                if (transfer->Body().find_first_not_of(" \t\r\n") == std::string::npos)
+                    throw std::runtime_error("the SMS service sent no answer");
+                sent = engine::FromJson<SMSVer>(transfer->Body()).Code == "OK";
             } catch (const std::exception& error) {
                 engine::Log::Error(LogCategory, "The SMS answer does not read: {} ({})", error.what(),
                                    transfer->Error());
@@ -286,7 +296,11 @@ engine::Routine PopupIDVerification::Check() {
     }
 
     bool verified = false, networkError = false;
-    if (!clientError) {
+    if (DeveloperTools::Enabled() && SkipIDInEditor) {
+        // The makers test the form without the check service: it passes, and no identity record is stored.
+        engine::Log::Info(LogCategory, "Identity check skipped by the developer switch");
+        verified = true;
+    } else if (!clientError) {
         const VerificationSettings& services = VerificationSettings::Instance();
         if (services.IDCheckHost.empty()) {
             engine::Log::Warning(LogCategory, "No identity check service is set: nothing is checked");

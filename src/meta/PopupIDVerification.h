@@ -54,6 +54,10 @@ public:
         ErrorIDandNameDoesntMatch, ErrorWrongVerificationCode;
     /// Seconds before another code may be sent.
     int32_t CoutDownTime = 120;
+    /// The makers' switches (developer switch only): the identity check passes without a request and without a
+    /// record, and a code counts as sent without a message and without a new code.
+    bool SkipIDInEditor = false;
+    bool SkipNumberInEditor = false;
 
     // ---- The account page ----
     engine::Ref<engine::InputField> AccountID, Password, PasswordAgain;

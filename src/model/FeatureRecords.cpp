@@ -2,6 +2,7 @@
 #include "model/AdSpecialDealData.h"
 #include "model/DeadlineState.h"
 #include "model/IDVer.h"
+#include "model/SMSVer.h"
 #include "model/SpecialDealLog.h"
 #include "model/TrophyHuntReward.h"
 
@@ -12,5 +13,6 @@ RECORD(AdSpecialDealData,
 RECORD(DeadlineState, FIELDS(ID, UsedCards, TimeLeft, Stage));
 RECORD(IDVer,
        FIELDS(status, msg, idCard, name, sex, area, province, city, prefecture, birthday, addrCode, lastCode, telnum));
+RECORD(SMSVer, FIELDS(Code));
 RECORD(SDLog, FIELDS(id, v, lth, l, p, cl));
 RECORD(SpecialDealLog, FIELDS(logs, totalLogs, uid));

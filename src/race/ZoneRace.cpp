@@ -241,6 +241,7 @@ engine::Routine ZoneRace::StartUpCo() {
     }
     InitAndPlaceCars();
     PrepareTrackProps();
+    if (GhostsWanted()) co_await LoadGhosts();
     CancelPreviewCamera();
     MarkSceneReady();
     ShowDrivingUI(true, true);

@@ -84,6 +84,8 @@ public:
     std::string currentlyOpponentLoadedCar;            ///< Resource name of the opponent's car last loaded.
     bool swapingOpponentCar = false;                   ///< An opponent's car load is running.
 
+    /// The race slot of the first ghost; the others follow.
+    static constexpr int32_t FirstGhostSlot = 10;
     /// World units under which a segment's waypoint is taken for one of the track joined so far.
     static float SegmentNearDistance;
 
@@ -102,6 +104,12 @@ public:
     void Restart();
     /// Destroys every car in `Ghosts` and empties it.
     void CleanUpGhosts();
+    /// The makers race their kept test races: `UseGhosts`, the developer switch, a race scene started straight away
+    /// (no profile) and not the tutorial.
+    bool GhostsWanted() const;
+    /// Loads every test race kept for this zone scene as a ghost car that drives its run from the start, in slots
+    /// 10, 11, ... (`Ghosts`); a run that does not play is left out.
+    engine::Routine LoadGhosts();
     /// Destroys both cars, clears their slots and the ghosts, and sets the finish line's count back to 0.
     void CleanUpCars();
     /// Shows or hides the HUD and its in-race group, and binds it to `PlayerCard`.

@@ -1,9 +1,12 @@
 #include "race/ZoneRace.h"
 
+#include "core/DeveloperTools.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
 #include "model/Card.h"
@@ -122,6 +125,12 @@ engine::Routine ZoneRace::SwapPlayerCar(std::string carName, std::shared_ptr<Car
         recorder.recordCar = playerCar;
         recorder.Invalid = false;
         car->recorder = engine::Ref<CarRecorder>(&recorder);
+    } else if (!Game::gamePlayer && DeveloperTools::Enabled() && LoadingUI::Mode != Mode::TUTORIAL) {
+        // A test race of the makers: the run is kept at the finish, whatever it bumped into.
+        CarRecorder& recorder = AddRecorder(*car);
+        recorder.recordCar = playerCar;
+        recorder.IsForDebug = true;
+        car->recorder = engine::Ref<CarRecorder>(&recorder);
     } else if (Game::gamePlayer && LoadingUI::Mode == Mode::RACEREPLAY && crs) {
         CarRecorder& recorder = AddRecorder(*car);
         recorder.car = playerCar;
@@ -129,6 +138,47 @@ engine::Routine ZoneRace::SwapPlayerCar(std::string carName, std::shared_ptr<Car
         recorder.SetRecord(*crs, 0.0f);
     }
     car->Control = Control;
+}
+
+bool ZoneRace::GhostsWanted() const {
+    return UseGhosts && DeveloperTools::Enabled() && !Game::gamePlayer && LoadingUI::Mode != Mode::TUTORIAL;
+}
+
+engine::Routine ZoneRace::LoadGhosts() {
+    if (!DeveloperTools::Enabled()) co_return;
+    CleanUpGhosts();
+    const std::string zone = CarRecordSave::ZoneOfScene(engine::World::Current().ActiveScene().Name());
+    int32_t slot = FirstGhostSlot;
+    for (const std::shared_ptr<CarRecordSave>& record : CarRecordSave::LoadAllLocalDebug(zone)) {
+        std::any spawned = co_await ui::MPBehaviour<>::SpawnResource<Car>(CarName(record->car));
+        const engine::Ref<Car>* loaded = std::any_cast<engine::Ref<Car>>(&spawned);
+        if (!loaded || !*loaded) continue;
+        engine::Ref<Car> handle = *loaded;
+        Car& ghost = *handle;
+        ghost.GetObject().SetWorldPosition(ParkedPosition);
+        ghost.track = CurrentTrack;
+        ghost.SetGhostLayer();
+        // A ghost drives through everything: the player races beside it, never into it.
+        for (engine::Collider* collider : ghost.GetObject().GetComponentsInChildren<engine::Collider>(true))
+            collider->SetEnabled(false);
+        CarRecorder& playback = AddRecorder(ghost);
+        playback.car = handle;
+        if (!playback.SetRecord(*record, 0.0f)) {
+            engine::World::Current().Destroy(ghost.GetObject());
+            continue;
+        }
+        ghost.recorder = engine::Ref<CarRecorder>(&playback);
+        ghost.side = record->side;
+        for (const engine::Ref<Track>& track : Tracks)
+            if (Track* alive = track.Get()) alive->UploadInfo = record->uploadInfo;
+        ghost.Assign(NewCard(record->car, record->carLevel));
+        ghost.Init(slot++);
+        if (ZoneTrackProps* props = Props.Get()) props->PlaceOnStart(ghost);
+        Ghosts.push_back(handle);
+        engine::Log::Info("race", "Ghost of a test race: {} (lvl{}, {:.2f} s) in slot {}", CarName(record->car),
+                          record->carLevel, record->time, ghost.idx);
+    }
+    co_await engine::NextFrame{};
 }
 
 engine::Routine ZoneRace::SwapOpponentCar(std::shared_ptr<CarRecordSave> cr) {

@@ -1,5 +1,6 @@
 #include "core/HubWorld.h"
 
+#include "core/DeveloperTools.h"
 #include "core/GameSettings.h"
 #include "engine/assets/Scenes.h"
 #include "engine/assets/TextResource.h"
@@ -353,6 +354,58 @@ TEST_F(VerificationPopup, WithoutServiceHostsNothingIsSentAndTheNetworkNoticeSho
     Settle();
     EXPECT_TRUE(NetworkError());
     EXPECT_TRUE(player->IDVers.empty());
+}
+
+TEST_F(VerificationPopup, TheMakersSkipSwitchesPassWithoutServicesOnlyWithTheDeveloperSwitch) {
+    VerificationSettings::Use(std::make_shared<VerificationSettings>());
+    popup->SkipNumberInEditor = popup->SkipIDInEditor = true;
+    Open(PopupIDVerification::IdentityPage);
+    SendTo("13812345678");
+    EXPECT_TRUE(NetworkError()) << "without the developer switch the skips do nothing";
+
+    DeveloperTools::On = true;
+    Open(PopupIDVerification::IdentityPage);
+    SendTo("123");
+    EXPECT_FALSE(NetworkError());
+    EXPECT_TRUE(popup->codeInput.Get()->IsInteractable()) << "counted as sent, whatever the number";
+    EXPECT_TRUE(popup->code.empty()) << "and no code was made";
+    popup->code = "4821";
+    Type(popup->codeInput, "4821");
+    popup->Ok();
+    Settle();
+    DeveloperTools::On = false;
+    EXPECT_TRUE(popup->start.Get()->ActiveSelf()) << "the check passes with the form left empty";
+    EXPECT_TRUE(player->IDVers.empty()) << "and stores no identity record";
+}
+
+TEST_F(VerificationPopup, AnSmsAnswerThatDoesNotReadIsANetworkErrorAndAnotherCodeAWrongNumber) {
+    httplib::Server server;
+    std::string answer;
+    server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(answer, "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    PointAt("http://127.0.0.1:" + std::to_string(port));
+    Open(PopupIDVerification::IdentityPage);
+    struct Case {
+        const char* answer;
+        bool networkError;
+    } cases[] = {{"", true},
+                 {"not json", true},
+                 {"[1, 2]", true},
+                 {R"({"Message":"no code"})", false},
+                 {R"({"Code":"ok"})", false}};
+    for (const Case& c : cases) {
+        answer = c.answer;
+        popup->StopAllRoutines();
+        SendTo("13812345678");
+        EXPECT_EQ(NetworkError(), c.networkError) << c.answer;
+        EXPECT_EQ(Error(), c.networkError ? "" : popup->ErrorPhoneNumberInvalid) << c.answer;
+        EXPECT_TRUE(popup->code.empty()) << c.answer;
+    }
+    server.stop();
+    thread.join();
 }
 
 TEST_F(VerificationPopup, ALocalAccountIsCreatedTrimmedInLowerCaseAndKeptOnlyAsAPasswordHash) {

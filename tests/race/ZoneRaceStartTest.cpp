@@ -3,8 +3,10 @@
 #include "engine/graphics/GraphicsTestSupport.h"
 #include "engine/graphics/components/RenderWorld.h"
 
+#include "core/DeveloperTools.h"
 #include "core/GameNeighbours.h"
 #include "engine/base/Codec.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/Records.h"
 #include "engine/storage/KeyValueStore.h"
 #include "garage/CarView3D.h"
@@ -402,6 +404,73 @@ TEST(RacePairRecording, TheOpponentIsRecordedFromTheRacePairLeagueOnAndNearTheEn
     LoadingUI::Mode = Mode::NORMAL;
     Game::gamePlayer->Trophies = 0;
     EXPECT_TRUE(RaceRecordingUI::ShouldInitOpponentRecorder()) << "a debug build records every league race";
+}
+
+} // namespace
+
+namespace {
+
+/// The developer switch for one test.
+struct DeveloperSwitch {
+    DeveloperSwitch() { DeveloperTools::On = true; }
+    ~DeveloperSwitch() { DeveloperTools::On = false; }
+};
+
+TEST_F(ZoneRaceStart, ATestRaceKeptAtTheFinishDrivesAsAGhostInTheNextRaceOfItsScene) {
+    DeveloperSwitch developer;
+    Game::gamePlayer.reset();
+    LoadRace("race/Zone9");
+    ASSERT_TRUE(RunToCountdown());
+    EXPECT_TRUE(Race().Ghosts.empty()) << "nothing kept yet";
+    Car& player = *Race().playerCar;
+    ASSERT_TRUE(player.recorder) << "a test race records the player's car";
+    ASSERT_TRUE(StepUntil([&] { return player.started; }));
+    Step(90);
+    player.SetFinished(1);
+    Step(30);
+    const std::string kept = CarRecordSave::DebugReplayName(9, schema::MetaGame::ROOKIE, player.AssignedTo()->level);
+    EXPECT_FALSE(world.Get<engine::DataFolder>()->Sub("DebugReplays").Exists(kept + ".skreplay"))
+        << "kept a second after the finish, once the car has crossed the line";
+    Step(40);
+    ASSERT_TRUE(world.Get<engine::DataFolder>()->Sub("DebugReplays").Exists(kept + ".skreplay"));
+    // A second test race of the scene, and one of another zone that this scene leaves alone.
+    CarRecordSave other = *CarRecordSave::LoadAllLocalDebug("Zone9").front();
+    other.car = schema::MetaGame::ROAMER;
+    other.SaveLocalDebug("Zone9_ROAMER_LVL2");
+    other.SaveLocalDebug("Zone4_ROAMER_LVL2");
+
+    LoadRace("race/Zone9");
+    ASSERT_TRUE(RunToCountdown());
+    ASSERT_EQ(Race().Ghosts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        Car& ghost = *Race().Ghosts[i];
+        EXPECT_EQ(ghost.idx, ZoneRace::FirstGhostSlot + int32_t(i));
+        EXPECT_TRUE(ghost.IsGhost);
+        EXPECT_EQ(ghost.recorder->car.Get(), &ghost) << "its recorder plays the kept run";
+        for (const engine::Collider* collider : ghost.GetObject().GetComponentsInChildren<engine::Collider>(true))
+            EXPECT_FALSE(collider->Enabled()) << "the player drives through a ghost";
+    }
+    EXPECT_EQ(Race().Ghosts[0]->AssignedTo()->type, schema::MetaGame::ROAMER) << "in name order";
+    EXPECT_EQ(Race().Ghosts[1]->AssignedTo()->type, schema::MetaGame::ROOKIE);
+    Car& ghost = *Race().Ghosts[1];
+    ASSERT_TRUE(StepUntil([&] { return ghost.IsReplayControlled; })) << "the ghost drives from the start";
+    const engine::Vec3 from = ghost.GetObject().WorldPosition();
+    Step(60);
+    EXPECT_GT(glm::distance(from, ghost.GetObject().WorldPosition()), 1.0f);
+}
+
+TEST_F(ZoneRaceStart, APlayersRaceNeitherKeepsNorLoadsTestRaces) {
+    DeveloperSwitch developer;
+    CarRecordSave kept(schema::MetaGame::League1, 0, 0, 0, 30, 2, schema::MetaGame::ROOKIE, "", "", 1, "",
+                       std::make_shared<UserAdditionalData>(),
+                       CarRecord({{0, 0, 0}, {0, 0, 10}}, {{0, 0, 2}, {0, 0, 12}}, 2.0f, 0.0f, 0.0f).Encode());
+    kept.SaveLocalDebug("Zone9_ROOKIE_LVL1");
+    WithProfile();
+    OwnCar(schema::MetaGame::ROAMER, 2);
+    LoadRace("race/Zone9");
+    ASSERT_TRUE(RunToCountdown());
+    EXPECT_TRUE(Race().Ghosts.empty());
+    EXPECT_FALSE(Race().playerCar->KeepsTestRace()) << "the player's own league run is uploaded, not kept";
 }
 
 } // namespace

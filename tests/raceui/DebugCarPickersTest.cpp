@@ -51,7 +51,7 @@ TEST_F(DebugCarPickers, ACubeSitsBetweenTwoLevelsAndIsAsLargeAsTheStep) {
     auto card = std::make_shared<Card>(MetaGame::ROOKIE, *Game::metaGame);
     card->level = 2;
     cube->Assign(card);
-    EXPECT_EQ(cube->Text->Content, "ROOKIE Level 2");
+    EXPECT_FALSE(cube->HasLabel()) << "only the first cube of a car's row is labelled";
     EXPECT_EQ(object->Name, "ROOKIE Level 2");
     const float msFrom = DDCarLevel::GetMS(MetaGame::ROOKIE, 2), msTo = DDCarLevel::GetMS(MetaGame::ROOKIE, 3);
     const float hpFrom = DDCarLevel::GetHP(MetaGame::ROOKIE, 2), hpTo = DDCarLevel::GetHP(MetaGame::ROOKIE, 3);
@@ -60,4 +60,8 @@ TEST_F(DebugCarPickers, ACubeSitsBetweenTwoLevelsAndIsAsLargeAsTheStep) {
     EXPECT_NEAR(object->LocalPosition().z, (hpFrom + hpTo) * 0.5f * DDCarLevel::HPAxis, 1e-3f);
     EXPECT_NEAR(cube->Cube->LocalScale().x, (msTo - msFrom) * DDCarLevel::MSAxis, 1e-3f);
     EXPECT_NEAR(cube->Cube->LocalScale().z, (hpTo - hpFrom) * DDCarLevel::HPAxis, 1e-3f);
+    card->level = 1;
+    cube->Assign(card);
+    EXPECT_TRUE(cube->HasLabel());
+    EXPECT_EQ(cube->Text->Content, "ROOKIE") << "the row's first cube names its car";
 }

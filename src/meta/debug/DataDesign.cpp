@@ -6,13 +6,22 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vector.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "model/Card.h"
 #include "raceui/debug/DDCarLevel.h"
 #include "ui/LHelp.h"
 
+#include <algorithm>
+
 COMPONENT(DataDesign, BASE(ui::MPBehaviour<>), FIELDS(cars));
+
+namespace {
+/// World units within which two rows start on the same spot.
+constexpr float LabelClashDistance = 0.5f;
+} // namespace
 
 using schema::MetaGame;
 
@@ -65,4 +74,23 @@ void DataDesign::Assign(std::shared_ptr<MetaGame> table) {
         for (const std::shared_ptr<Card>& card : Steps(*table))
             steps.push_back(card);
     AssignSubArray<Card, DDCarLevel>(std::move(steps), cars, 0);
+    StackLabels();
+}
+
+void DataDesign::StackLabels() {
+    // Cars of one tuning start their rows on the same spot: one label names them all.
+    std::vector<DDCarLevel*> labelled;
+    for (const engine::Ref<DDCarLevel>& view : cars) {
+        DDCarLevel* step = view.Get();
+        if (!step || !step->GetObject().ActiveSelf() || !step->HasLabel()) continue;
+        const engine::Vec3 at = step->GetObject().WorldPosition();
+        const auto same = std::find_if(labelled.begin(), labelled.end(), [&](const DDCarLevel* other) {
+            return glm::distance(other->GetObject().WorldPosition(), at) < LabelClashDistance;
+        });
+        if (same == labelled.end()) {
+            labelled.push_back(step);
+            continue;
+        }
+        (*same)->JoinLabel(*step);
+    }
 }

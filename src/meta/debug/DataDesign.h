@@ -26,4 +26,8 @@ public:
     static std::vector<std::shared_ptr<Card>> Steps(const schema::MetaGame& table);
     /// The balance table as the game loads it, or null when the world has none.
     static std::shared_ptr<schema::MetaGame> LoadTable();
+
+private:
+    /// Rows that start on the same spot share one label naming all their cars.
+    void StackLabels();
 };

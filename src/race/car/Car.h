@@ -360,6 +360,12 @@ public:
     /// The finish line reached: `place` is 1 or 2. Starts the finish routine on the hub.
     void SetFinished(int32_t place);
     engine::Routine FinishedCo();
+    /// A test race of the makers' tools: a car that recorded its run in a race scene started straight away (no
+    /// profile, not the tutorial), with the developer switch on. Its finish keeps the run in "DebugReplays".
+    bool KeepsTestRace() const;
+    /// Started by the finish when `KeepsTestRace` holds: a second later, if it still holds, keeps the run as
+    /// "Zone" + zone + "_" + car + "_LVL" + level.
+    engine::Routine DebugSaveReplay();
 
 private:
     // Steps of the frame (CarSteering).

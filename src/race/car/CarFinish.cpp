@@ -1,9 +1,12 @@
 #include "race/car/Car.h"
 
+#include "core/DeveloperTools.h"
 #include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -34,6 +37,8 @@ using Submode = LoadingUI::GameSubmode;
 
 /// Seconds the routine gives the result screen to come up, before and after it takes the car.
 constexpr float ResultScreenWait = 1.0f;
+/// Seconds after the finish at which a test race is kept: the car has rolled over the line by then.
+constexpr float TestRaceKeepDelay = 1.0f;
 /// Seconds between the league deliveries and the challenge result.
 constexpr float ChallengeResultWait = 0.3f;
 
@@ -309,12 +314,40 @@ void Car::SetFinished(int32_t place) {
         RaceEndTime += FinishRules::TieBreakSeconds;
 
     ui::Singleton<Game>::DoIfNotNull([this](Game& game) { game.StartRoutine(FinishedCo()); });
+    if (KeepsTestRace()) StartRoutine(DebugSaveReplay());
     if (std::shared_ptr<Card> card = AssignedTo())
         engine::Log::Info("race", "{} (lvl{}) finished race in {}", boost::describe::enum_to_string(card->type, "?"),
                           card->level, RaceTime(*this));
     else
         engine::Log::Info("race", "Finished race in {}", RaceTime(*this));
     if (idx == 0) ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.Flash(); });
+}
+
+bool Car::KeepsTestRace() const {
+    const CarRecorder* own = recorder.Get();
+    return DeveloperTools::Enabled() && own && own->recordCar.Get() == this && own->hasRecord && !Game::gamePlayer &&
+           LoadingUI::Mode != Mode::TUTORIAL;
+}
+
+engine::Routine Car::DebugSaveReplay() {
+    const float finishedAt = engine::Time::GameTime();
+    while (engine::Time::GameTime() - finishedAt < TestRaceKeepDelay)
+        co_await engine::NextFrame{};
+    if (!KeepsTestRace()) co_return;
+    const CarRecorder& own = *recorder;
+    const std::string zone = CarRecordSave::ZoneOfScene(engine::World::Current().ActiveScene().Name());
+    const int32_t zoneNumber = CarRecordSave::ZoneNumber(zone);
+    std::shared_ptr<Card> card = AssignedTo();
+    const schema::MetaGame::ECard type = card ? card->type : schema::MetaGame::ROOKIE;
+    const int32_t level = card ? card->level : 1;
+    // Nothing reads the race and slot of a test race: they carry the car's type and level.
+    const int32_t carType = Game::metaGame ? int32_t(Game::metaGame->_Cards->GetCardSafe(type).Type) : 0;
+    CarRecordSave record(schema::MetaGame::League(zoneNumber), carType, side, level, RaceTime(*this),
+                         own.recordedLenght, type, std::string(), std::string(), level, std::string(),
+                         std::make_shared<UserAdditionalData>(), ReplayBytes(own));
+    const std::string name = CarRecordSave::DebugReplayName(zoneNumber, type, level);
+    record.SaveLocalDebug(name);
+    engine::Log::Info("replay", "Test race kept as {} ({:.2f} s)", name, record.time);
 }
 
 engine::Routine Car::FinishedCo() {

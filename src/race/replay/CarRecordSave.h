@@ -81,6 +81,12 @@ public:
     /// "Zone1" also takes "Zone10_..."), in name order, skipping cars still to come, with `data` decoded. Any error
     /// is logged and gives an empty list.
     static std::vector<std::shared_ptr<CarRecordSave>> LoadAllLocalDebug(const std::string& zone);
+    /// The name a test race is kept under: "Zone" + zone + "_" + the car's name + "_LVL" + level.
+    static std::string DebugReplayName(int32_t zone, schema::MetaGame::ECard car, int32_t level);
+    /// The zone scene of a scene's name: its last part ("Scenes/Zone10" gives "Zone10").
+    static std::string ZoneOfScene(std::string_view sceneName);
+    /// The number of a zone scene ("Zone10" gives 10); 0 for a name that holds none.
+    static int32_t ZoneNumber(std::string_view zone);
     /// `data` = the bytes of the base64 text `dataString`. Throws `engine::CodecError` for bad base64.
     void InitData();
     /// Fills `dataString` from `data` and answers the JSON text of the record.

@@ -6,6 +6,10 @@
 #include "engine/storage/DataFolder.h"
 #include "race/replay/CarRecordSave.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
+#include <charconv>
+
 namespace {
 
 constexpr const char* FolderName = "DebugReplays";
@@ -51,4 +55,23 @@ std::vector<std::shared_ptr<CarRecordSave>> CarRecordSave::LoadAllLocalDebug(con
         return {};
     }
     return records;
+}
+
+std::string CarRecordSave::DebugReplayName(int32_t zone, schema::MetaGame::ECard car, int32_t level) {
+    return "Zone" + std::to_string(zone) + "_" + boost::describe::enum_to_string(car, "UNKNOWN") + "_LVL" +
+           std::to_string(level);
+}
+
+std::string CarRecordSave::ZoneOfScene(std::string_view sceneName) {
+    const size_t slash = sceneName.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? sceneName : sceneName.substr(slash + 1));
+}
+
+int32_t CarRecordSave::ZoneNumber(std::string_view zone) {
+    std::string digits;
+    for (char c : zone)
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    int32_t number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return number;
 }

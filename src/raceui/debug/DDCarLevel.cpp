@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -32,6 +33,8 @@ constexpr int PaintSaturation = 40;
 constexpr float HandlingBase = 50;
 constexpr float HandlingPerSpeed = -1.2f;
 constexpr float HandlingPerForce = 0.05f;
+/// Share of white mixed into a label's car colour.
+constexpr float LabelLift = 0.45f;
 
 struct Ratios {
     float power = 1;
@@ -89,6 +92,23 @@ engine::Color PaintOf(const engine::Mesh* mesh) {
 
 } // namespace
 
+std::string DDCarLevel::LabelFor(const std::string& carName, int32_t level) {
+    return level == 1 ? carName : std::string();
+}
+
+bool DDCarLevel::HasLabel() const {
+    const engine::Text* text = Text.Get();
+    return text && text->GetObject().ActiveSelf();
+}
+
+void DDCarLevel::JoinLabel(DDCarLevel& other) {
+    engine::Text* own = Text.Get();
+    engine::Text* theirs = other.Text.Get();
+    if (!own || !theirs) return;
+    own->SetText(own->Content + " / " + theirs->Content);
+    theirs->GetObject().SetActive(false);
+}
+
 float DDCarLevel::Handling(float force, float maxSpeed, float powerRatio, float speedRatio) {
     return speedRatio * (maxSpeed * HandlingPerSpeed) + HandlingBase + powerRatio * (force * HandlingPerForce);
 }
@@ -143,10 +163,19 @@ void DDCarLevel::Assign(std::shared_ptr<Card> card) {
     MPBehaviour::Assign(card);
     if (!card) return;
     const int32_t level = card->level;
-    const std::string label =
-        boost::describe::enum_to_string(card->type, "?") + std::string(" Level ") + std::to_string(level);
-    if (engine::Text* text = Text.Get()) text->SetText(label);
-    GetObject().Name = label;
+    const std::string carName = boost::describe::enum_to_string(card->type, "?");
+    GetObject().Name = carName + " Level " + std::to_string(level);
+    if (engine::Text* text = Text.Get()) {
+        const std::string shown = LabelFor(carName, level);
+        text->SetText(shown);
+        text->GetObject().SetActive(!shown.empty());
+        // Written in the car's colour (read from its model, which needs the renderer), lifted toward white so that
+        // dark paints still read on the night sky.
+        if (!shown.empty() && engine::RenderWorld::Current()) {
+            const engine::Color lifted = engine::Lerp(GetColor(card->type), engine::Color::White(), LabelLift);
+            text->SetColor(glm::vec4(lifted.R, lifted.G, lifted.B, 1.0f));
+        }
+    }
     const float hpFrom = GetHP(card->type, level), hpTo = GetHP(card->type, level + 1);
     const float msFrom = GetMS(card->type, level), msTo = GetMS(card->type, level + 1);
     const float hFrom = GetHNDL(card->type, level), hTo = GetHNDL(card->type, level + 1);

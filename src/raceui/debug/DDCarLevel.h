@@ -6,6 +6,9 @@
 #include "model/MetaGame.h"
 #include "ui/MPBehaviour.h"
 
+#include <cstdint>
+#include <string>
+
 namespace engine {
 class Object;
 class Text;
@@ -13,7 +16,9 @@ class Text;
 
 /// A designer's chart of car balance: one cube per car and card level, standing for the step from that level to the
 /// next. It sits at the step's middle in max speed (x), handling (y) and horsepower (z), is as large on each axis as
-/// the step's gain, takes the car's paint colour and is labelled with the car and level in 3D text.
+/// the step's gain and takes the car's paint colour. A car's row of cubes reads at a glance: its first cube is labelled
+/// with the car's name, in the car's colour, facing the chart's camera; the later cubes go unlabelled (they follow
+/// level by level), as a label on each of several hundred cubes would cover the chart.
 class DDCarLevel : public ui::MPBehaviour<Card> {
 public:
     engine::Ref<engine::Text> Text;   ///< The label, on a world-space canvas.
@@ -34,6 +39,11 @@ public:
     static float GetHNDL(schema::MetaGame::ECard car, int32_t level);
     /// The average colour of the car's bright materials.
     static engine::Color GetColor(schema::MetaGame::ECard car);
+    /// The label of a step: the car's name at its first step, none after it.
+    static std::string LabelFor(const std::string& carName, int32_t level);
+    bool HasLabel() const;
+    /// Adds the other step's car to this label ("HAULER / BISON") and hides the other's.
+    void JoinLabel(DDCarLevel& other);
 
     /// The same three figures from plain numbers: the level-1 tuning and the card's growth ratios.
     static float HorsePower(float force, float powerRatio) { return powerRatio * force; }
