@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "model/Card.h"
+#include "model/ChallengeConfig.h"
 #include "model/LeagueProgress.h"
 #include "model/MetaGame.h"
 #include "model/SeasonData.h"
@@ -81,6 +82,9 @@ void FillProfileGameData() {
     ProfileGameData data = ProfileGameData::From(*Game::metaGame, Game::leagueProgress.get());
     data.DefaultPlayerName = Text("DEFAULTPLAYERNAME");
     data.TutorialCollectedCoins = LoadingUI::TutorialCollectedCoins;
+    // Without the kinds every loaded profile would count its joined challenges as unknown and drop them.
+    for (const std::shared_ptr<ChallengeConfig>& kind : Game::settings().Challenges)
+        if (kind) data.ChallengeNames.push_back(kind->Name);
     GamePlayer::gameData = std::move(data);
 }
 bool HasSavedProfile() {

@@ -131,10 +131,11 @@ void GamePlayer::ConsistencyCheck() {
     RemoveWhere(InCollectionCards, unknownCar);
     RepairPlates();
 
-    // One joined challenge of a kind the settings dropped empties the whole list.
+    // One joined challenge of a kind the settings dropped empties the whole list; before the kinds are known none is
+    // judged.
     const std::vector<std::string>& kinds = gameData.ChallengeNames;
     const bool unknownChallenge =
-        std::any_of(CurrentChallenge.begin(), CurrentChallenge.end(), [&](const auto& challenge) {
+        !kinds.empty() && std::any_of(CurrentChallenge.begin(), CurrentChallenge.end(), [&](const auto& challenge) {
             return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
         });
     if (unknownChallenge) CurrentChallenge.clear();

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -27,13 +28,20 @@
 COMPONENT(ChatItem, BASE(ui::MPBehaviour<>),
           FIELDS(NamePlateParent, ChatText, FirstBG, OtherBG, LayoutGroup, Left, Right, Invitation, PlateLoadingObject),
           HANDLERS(OnClick));
-COMPONENT(ChallengeChatUI, BASE(ui::MPBehaviour<>), FIELDS(OPTIONAL(ChatInput), BeFirst),
+COMPONENT(ChallengeChatUI, BASE(ui::MPBehaviour<>),
+          FIELDS(OPTIONAL(ChatInput), OPTIONAL(ChatSendButtonEnabled), OPTIONAL(ChatSendButtonDisabled), BeFirst),
           HANDLERS(Chat, SharePlateToChat));
 
 int32_t ChallengeChatUI::MaxMessageLenght = 128;
 int32_t ChallengeChatUI::HistoryLenght = 50;
 
 namespace {
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    return text;
+}
 
 constexpr size_t LeftSide = 0;
 constexpr size_t RightSide = 1;
@@ -198,10 +206,7 @@ void ChallengeChatUI::Chat() {
     engine::InputField* input = Input();
     if (!input) return;
     const std::string typed = input->Text;
-    std::string trimmed = typed;
-    trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-    trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
-    if (Game::ProfanityFilter(trimmed).empty() || waitingForMessage) return;
+    if (Game::ProfanityFilter(Trimmed(typed)).empty() || waitingForMessage) return;
     if (!FocusedChallenge()) return;
     Post(Game::ProfanityFilter(typed));
     input->Clear();
@@ -318,12 +323,24 @@ engine::Routine ChallengeChatUI::CheckMessageIds(engine::Ref<ChallengeChatUI> se
 
 void ChallengeChatUI::BindInput() {
     const bool mayChat = !waitingForMessage;
-    if (engine::InputField* input = Input()) input->SetInteractable(mayChat);
+    engine::InputField* input = Input();
+    if (input) input->SetInteractable(mayChat);
+    ShowSendButton(mayChat && input && !Game::ProfanityFilter(Trimmed(input->Text)).empty());
     // The sending mark belongs to the page's input bar.
     ui::Singleton<ChallengePageUI>::DoIfNotNull(
         [mayChat](ChallengePageUI& page) { ui::Show(page.SendingMessageIndicator, !mayChat); });
     if (!mayChat && GetObject().ActiveInHierarchy() && !checkingInput)
         StartRoutine(CheckInput(engine::Ref<ChallengeChatUI>(this)));
+}
+
+void ChallengeChatUI::ShowSendButton(bool ready) {
+    ChallengePageUI* page = ui::Singleton<ChallengePageUI>::Instance().Get();
+    ChatInputBar* bar = page && page->InputBar ? page->InputBar->GetComponent<ChatInputBar>() : nullptr;
+    if (!bar || !bar->SendButton) return;
+    const engine::Asset<engine::Sprite>& face = ready ? ChatSendButtonEnabled : ChatSendButtonDisabled;
+    if (face) bar->SendButton->SetSprite(face);
+    if (engine::Button* button = bar->SendButton->GetObject().GetComponent<engine::Button>())
+        button->SetInteractable(ready);
 }
 
 engine::Routine ChallengeChatUI::CheckInput(engine::Ref<ChallengeChatUI> self) {

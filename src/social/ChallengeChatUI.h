@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "model/ChatData.h"
@@ -73,6 +75,8 @@ public:
     engine::Ref<engine::InputField> ChatInput;
     /// Shown while the room has no line.
     engine::Ref<engine::Object> BeFirst;
+    /// The send button's face while a typed line can go, and while there is none or the last one is on its way.
+    engine::Asset<engine::Sprite> ChatSendButtonEnabled, ChatSendButtonDisabled;
 
     std::vector<engine::Ref<ChatItem>> items;
     std::vector<std::shared_ptr<ChatData>> allMessages;
@@ -99,13 +103,14 @@ public:
     bool ProcessNewMessage(const std::vector<uint8_t>& datagram);
     /// Keeps the newest lines in id order, drops repeats of one sender and marks where a sender's run starts.
     void SortMessages();
-    /// Enables the input while no own line waits for its echo.
+    /// Enables the input while no own line waits for its echo, and the send button while a typed line can go.
     void BindInput();
     /// A local diagnostic line, as network errors show in debug builds.
     void AddDebugLine(const std::string& text);
 
 private:
     engine::InputField* Input();
+    void ShowSendButton(bool ready);
     /// The challenge in focus on the page, or null when the page shows none or its index does not fit.
     std::shared_ptr<ChallengeData> FocusedChallenge() const;
     void Post(const std::string& line);

@@ -14,7 +14,6 @@
 #include "social/ChallengePageUI.h"
 #include "ui/LHelp.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/plates/NamePlate.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -67,7 +66,7 @@ ChallengeDuelItem::SlotTexts ChallengeDuelItem::TextsOf(const ChallengeDuelData&
     const ChallengeDuelData& won = texts.winner == 0 ? left : right;
     const ChallengeDuelData& lost = texts.winner == 0 ? right : left;
     texts.mvp = mvpPair;
-    texts.status[texts.winner] = mvpPair ? "MVP" : ui::widgetlinks::LocalizedText("CHALLENGEPLAYERWIN");
+    texts.status[texts.winner] = mvpPair ? "MVP" : ui::Localized("CHALLENGEPLAYERWIN");
     const float margin = std::max(0.01f, lost.Result - won.Result);
     texts.status[loser] = style ? "-" + LHelp::FormatCurrency(int64_t(std::llround(std::fabs(margin))))
                                 : "+" + LHelp::FormatRaceTime(margin);

@@ -26,7 +26,6 @@
 #include "ui/UIAnim.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 #include "ui/effects/UIParticles.h"
 
@@ -34,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 
 COMPONENT(ChallengeHeaderItem, BASE(ui::MPBehaviour<>),
@@ -47,17 +45,9 @@ namespace {
 
 constexpr const char* LogCategory = "challenge";
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 template <class Enum>
 std::string NameOf(Enum value) {
     return boost::describe::enum_to_string(value, "");
-}
-
-std::string Formatted(std::string_view key, int64_t value) {
-    return fmt::format(fmt::runtime(Text(key)), value);
 }
 
 void NotifyProfile() {
@@ -156,18 +146,22 @@ int TeamTotals::Leader(const ChallengeConfig& kind) const {
 
 // ---- Names ----
 
+const std::map<std::string, std::string> ChallengeHeaderItem::challengeNames = {
+    {"2vs2", "TIMECHALLENGE_COUNT"},         {"5vs5", "TIMECHALLENGE_COUNT"},
+    {"wildcard", "TIMECHALLENGE_COUNT"},     {"2vs2withfriends", "TIMECHALLENGEWITHFRIENDS"},
+    {"1vs1", "TIMECHALLENGEAGAINSTFRIENDS"}, {"3vs3style", "CHALLENGESTYLE"},
+};
+
+const std::map<std::string, std::string> ChallengeHeaderItem::challengeBGs = {{"wildcard", "2vs2"}};
+
 std::string ChallengeHeaderItem::GetChallengeName(const std::string& kind) {
-    static const std::map<std::string, std::string> names = {
-        {"2vs2", "TIMECHALLENGE_COUNT"},         {"5vs5", "TIMECHALLENGE_COUNT"},
-        {"wildcard", "TIMECHALLENGE_COUNT"},     {"2vs2withfriends", "TIMECHALLENGEWITHFRIENDS"},
-        {"1vs1", "TIMECHALLENGEAGAINSTFRIENDS"}, {"3vs3style", "CHALLENGESTYLE"},
-    };
-    const auto found = names.find(kind);
-    return found != names.end() ? found->second : "CODE";
+    const auto found = challengeNames.find(kind);
+    return found != challengeNames.end() ? found->second : "CODE";
 }
 
 std::string ChallengeHeaderItem::GetChallengeBG(const std::string& kind) {
-    return kind == "wildcard" ? "2vs2" : kind;
+    const auto found = challengeBGs.find(kind);
+    return found != challengeBGs.end() ? found->second : kind;
 }
 
 // ---- Render ----
@@ -221,11 +215,11 @@ void ChallengeHeaderItem::Assign(Data conf) {
         Game::settings().CNVersion && ChallengeBGsCN ? ChallengeBGsCN : ChallengeBGs;
     ui::SetSpriteFrom(BGImage, backgrounds.Shared(), GetChallengeBG(kind.Name));
     if (kind.AgainstFriend)
-        ui::SetText(DescText, Text("CHALLENGE1VS1DESC"));
+        ui::SetText(DescText, ui::Localized("CHALLENGE1VS1DESC"));
     else
-        ui::SetText(DescText, Text(kind.StyleScore ? "TIMECHALLENGEREWARDDESC2" : "TIMECHALLENGEREWARDDESC") + " " +
-                                  Text("Chest_" + NameOf(kind.Reward)));
-    ui::SetText(NameText, Text(GetChallengeName(kind.Name)));
+        ui::SetText(DescText, ui::Localized(kind.StyleScore ? "TIMECHALLENGEREWARDDESC2" : "TIMECHALLENGEREWARDDESC") +
+                                  " " + ui::Localized("Chest_" + NameOf(kind.Reward)));
+    ui::SetText(NameText, ui::Localized(GetChallengeName(kind.Name)));
     ui::SetSpriteFrom(RewardIcon, Game::packArt, NameOf(kind.Reward));
     ui::Show(RewardIcon, kind.HasReward);
     ui::Show(RewardBG, kind.HasReward);
@@ -269,14 +263,14 @@ void ChallengeHeaderItem::Assign(Data conf) {
         const auto prompt = [&](std::string_view key) {
             if (page)
                 ui::SetText(page->TotalText, own && own->Result != 0
-                                                 ? Text("CHALLENGETOTALS")
-                                                 : Formatted(key, Game::WildcardReplacementMinutes));
+                                                 ? ui::Localized("CHALLENGETOTALS")
+                                                 : ui::LocalizedFormat(key, Game::WildcardReplacementMinutes));
             ui::Show(RaceButton, true);
         };
         const auto waiting = [&](std::string_view totalKey, std::string_view lineKey, bool highlight) {
             if (!page) return;
-            ui::SetText(page->TotalText, Text(totalKey));
-            ui::SetText(page->WaitingForOpponents, Text(lineKey));
+            ui::SetText(page->TotalText, ui::Localized(totalKey));
+            ui::SetText(page->WaitingForOpponents, ui::Localized(lineKey));
             ui::Show(page->WaitingForOpponents, true);
             if (page->WaitingOpponentHL) page->WaitingOpponentHL->SetEnabled(highlight);
         };
@@ -297,7 +291,7 @@ void ChallengeHeaderItem::Assign(Data conf) {
             } else {
                 if (page) {
                     ui::Show(page->TotalsHL, true);
-                    ui::SetText(page->TotalText, Text("WAITINGFORFRIENDS"));
+                    ui::SetText(page->TotalText, ui::Localized("WAITINGFORFRIENDS"));
                 }
                 ui::Show(RaceButton, false);
             }
@@ -318,12 +312,13 @@ void ChallengeHeaderItem::Assign(Data conf) {
     if (record->IsMyDataExpired()) {
         ui::Show(OkButton, true);
         ui::Show(CollectRewardButton, false);
-        ui::SetText(DescText, Formatted("CHALLENGEREPLACED", Game::WildcardReplacementMinutes));
+        ui::SetText(DescText, ui::LocalizedFormat("CHALLENGEREPLACED", Game::WildcardReplacementMinutes));
         outcome = Outcome::Error;
     } else if (FailedWithResult(*record)) {
         ui::Show(OkButton, true);
         ui::Show(CollectRewardButton, false);
-        ui::SetText(DescText, Formatted("CHALLENGEPROBLEM_0SOFTCURRENCY",
+        ui::SetText(DescText,
+                    ui::LocalizedFormat("CHALLENGEPROBLEM_0SOFTCURRENCY",
                                         LHelp::SCVal(int64_t(Game::settings().ChallengeProblemRefundSoftCurrency))));
         outcome = Outcome::Error;
     } else if (record->Win()) {

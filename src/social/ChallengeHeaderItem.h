@@ -8,6 +8,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ public:
     void Assign(Data conf) override;
     using ui::MPBehaviour<ChallengeConfig>::Assign;
     void OnDeactivate() override;
+
+    /// Title key of each duel and team kind; the open time kinds share one title, a kind not listed shows the
+    /// table's first key.
+    static const std::map<std::string, std::string> challengeNames;
+    /// Background of the kinds whose picture is another kind's; every other kind has a picture of its own name.
+    static const std::map<std::string, std::string> challengeBGs;
 
     static std::string GetChallengeName(const std::string& kind);
     static std::string GetChallengeBG(const std::string& kind);

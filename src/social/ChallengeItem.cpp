@@ -12,7 +12,6 @@
 #include "meta/PopupRevealCard.h"
 #include "meta/TopBarUI.h"
 #include "model/Card.h"
-#include "model/Chest.h"
 #include "model/IndividualChallengeData.h"
 #include "model/SkinData.h"
 #include "model/UserAdditionalData.h"
@@ -30,13 +29,11 @@
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 COMPONENT(ChallengeItem, BASE(ui::MPBehaviour<>),
           FIELDS(RequirementText, CarObject, CarFrame, CarImage, OPTIONAL(CarDecoration), RewardIcon, RewardText,
@@ -49,16 +46,8 @@ namespace {
 
 using schema::MetaGame;
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 void Paint(const engine::Ref<engine::Image>& image, const glm::vec4& colour) {
     if (image) image->SetColor(colour);
-}
-
-void Paint(const engine::Ref<engine::Text>& text, const glm::vec4& colour) {
-    if (text) text->SetColor(colour);
 }
 
 std::string ChestName(MetaGame::EChest chest) {
@@ -115,15 +104,14 @@ void ChallengeItem::Assign(Data conf) {
 
     const char* requirementKey =
         step.type == IndividualConfig::Bowling ? "CHALLENGEPINPOINTS_COUNT0" : "CHALLENGESTYLEPOINTS_0COUNT";
-    ui::SetText(RequirementText,
-                fmt::format(fmt::runtime(Text(requirementKey)), LHelp::FormatCurrency(settings.requirement)));
+    ui::SetText(RequirementText, ui::LocalizedFormat(requirementKey, LHelp::FormatCurrency(settings.requirement)));
 
     if (settings.scReward <= 0) {
         if (RewardButton) RewardButton->SetInteractable(true);
         ui::SetSpriteFrom(RewardIcon, Game::packArt, ChestName(settings.chestReward));
-        ui::SetText(RewardText, Text("Chest_" + ChestName(settings.chestReward)));
+        ui::SetText(RewardText, ui::Localized("Chest_" + ChestName(settings.chestReward)));
     } else {
-        ui::SetText(RewardText, fmt::format(fmt::runtime(Text("SC_0COUNT")), LHelp::FormatCurrency(settings.scReward)));
+        ui::SetText(RewardText, ui::LocalizedFormat("SC_0COUNT", LHelp::FormatCurrency(settings.scReward)));
         if (RewardIcon) RewardIcon->SetSprite(CoinSprite);
         if (RewardButton) RewardButton->SetInteractable(false);
     }
@@ -192,7 +180,7 @@ void ChallengeItem::Assign(Data conf) {
         ui::Show(NumberGroup, true);
         ui::Show(FailedGroup, false);
         ui::Show(CompleteGroup, true);
-        ui::SetText(CompleteText, Text("CHALLENGECOMPLETE") + " " +
+        ui::SetText(CompleteText, ui::Localized("CHALLENGECOMPLETE") + " " +
                                       LHelp::FormatCurrency(int64_t(std::nearbyint(step.score))) + " / " +
                                       LHelp::FormatCurrency(settings.requirement));
         Paint(ZoneIcon, FadeOutColor);
@@ -213,7 +201,7 @@ void ChallengeItem::Race() {
     const std::shared_ptr<IndividualChallengeData> ladder = Ladder();
     if (!step || !player || !ladder || step->state != ICItem::CURRENT) return;
     if (NoCarsLeft(*player, *ladder)) {
-        ToastSystem::Show(Text("TOAST_NOCARSAVAILABLE"));
+        ToastSystem::Show(ui::Localized("TOAST_NOCARSAVAILABLE"));
         return;
     }
     PrepareRace(*step);
@@ -232,18 +220,8 @@ bool ChallengeItem::Collect(GamePlayer& player, IndividualChallengeData& ladder,
     if (ladder.finished || step.id != int32_t(ladder.carsUsed.size()) - 1 || ladder.collected >= step.id) return false;
     ladder.collected = step.id;
     if (step.icStep.scReward <= 0) {
-        auto chest = std::make_shared<Chest>();
-        chest->type = step.icStep.chestReward;
-        chest->league = player.League();
-        const MetaGame::EChest type = chest->type;
-        auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>(chest->Open());
-        auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-        ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-            PopupSystem::HideAllPopupsEverywhere();
-            reveal.SetChestType(type);
-            reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-            reveal.popup.Show();
-        });
+        PopupSystem::HideAllPopupsEverywhere();
+        PopupRevealCard::OpenAndReveal(step.icStep.chestReward, player.League());
     } else {
         player.SoftCurrency += step.icStep.scReward;
         player.AddActionCounter(1);

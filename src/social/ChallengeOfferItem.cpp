@@ -24,35 +24,26 @@
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
-#include <fmt/format.h>
 
 COMPONENT(ChallengeOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, VSText, BGImage, StatusBar, StatusText, NoConnection, ConnectionNotReadyButton, Lock,
                  TopBarColors, ChallengeBGs, OPTIONAL(ChallengeBGsCN), OPTIONAL(Badge), OPTIONAL(StatusHL),
                  OPTIONAL(LockIcon), OPTIONAL(LockBanner), OPTIONAL(LockText), OPTIONAL(WeekendGroup),
-                 OPTIONAL(WeekendTimeText), OPTIONAL(WeekendRewardText), OPTIONAL(WeekendReward)),
+                 OPTIONAL(WeekendTimeText), OPTIONAL(WeekendRewardText), OPTIONAL(WeekendReward),
+                 OPTIONAL(TeamSizeText)),
           HANDLERS(OnClick, ConnectionNotReady));
 COMPONENT(CommingSoonOfferItem, BASE(ui::MPBehaviour<>));
 
 namespace {
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 template <class Enum>
 std::string NameOf(Enum value) {
     return boost::describe::enum_to_string(value, "");
-}
-
-std::string Formatted(std::string_view key, const std::string& value) {
-    return fmt::format(fmt::runtime(Text(key)), value);
 }
 
 std::shared_ptr<ChallengeData> RecordOf(const GamePlayer& player, const std::string& name) {
@@ -101,7 +92,8 @@ void ChallengeOfferItem::Assign(Data conf) {
     const engine::Asset<SpriteSet>& backgrounds =
         Game::settings().CNVersion && ChallengeBGsCN ? ChallengeBGsCN : ChallengeBGs;
     ui::SetSpriteFrom(BGImage, backgrounds.Shared(), ChallengeHeaderItem::GetChallengeBG(kind.Name));
-    ui::SetText(VSText, Text(kind.WithFriends || kind.AgainstFriend ? "VSFRIENDS" : "WILDCARD"));
+    ui::SetText(VSText, ui::Localized(kind.WithFriends || kind.AgainstFriend ? "VSFRIENDS" : "WILDCARD"));
+    ui::SetText(TeamSizeText, ui::LocalizedFormat("TEAMSIZE_0COUNT", kind.CarCount));
     isActive = false;
 
     const bool open = record || player->HighestLeague() >= kind.UnlocksAt;
@@ -111,8 +103,9 @@ void ChallengeOfferItem::Assign(Data conf) {
         if (ChallengeTimeLock::IsChallengeExpireLocked(kind.Name)) {
             SetBar(TimeLockedColour);
             ui::SetText(StatusText,
-                        Formatted("CHALLENGEEXPIREDUNTIL",
-                                  LHelp::FormatTimeLeft(ChallengeTimeLock::IsChallengeExpireLockedEndTime(kind.Name))));
+                        ui::LocalizedFormat(
+                            "CHALLENGEEXPIREDUNTIL",
+                            LHelp::FormatTimeLeft(ChallengeTimeLock::IsChallengeExpireLockedEndTime(kind.Name))));
             if (!ticking) StartRoutine(Tick());
             if (StatusHL) {
                 StatusHL->ReplacementColorEnabled = false;
@@ -123,10 +116,11 @@ void ChallengeOfferItem::Assign(Data conf) {
             ui::Show(Badge, record->ShowBadge());
             if (record->Error || record->Finished()) {
                 if (StatusHL) StatusHL->SetEnabled(false);
-                ui::SetText(StatusText, Text("CHECKOUTRESULT"));
+                ui::SetText(StatusText, ui::Localized("CHECKOUTRESULT"));
                 SetBar(ReadyColour);
             } else {
-                ui::SetText(StatusText, Formatted("CHALLENGETIMELEFT", LHelp::FormatTimeLeft(record->EndTime)));
+                ui::SetText(StatusText,
+                            ui::LocalizedFormat("CHALLENGETIMELEFT", LHelp::FormatTimeLeft(record->EndTime)));
                 SetBar(RunningColour);
                 if (!ticking) StartRoutine(Tick());
                 if (StatusHL) {
@@ -136,14 +130,15 @@ void ChallengeOfferItem::Assign(Data conf) {
             }
         } else {
             if (StatusHL) StatusHL->SetEnabled(false);
-            ui::SetText(StatusText, kind.IsWeekendOnly() && !IsWeekend() ? std::string() : Text("READYTOJOIN"));
+            ui::SetText(StatusText,
+                        kind.IsWeekendOnly() && !IsWeekend() ? std::string() : ui::Localized("READYTOJOIN"));
             SetBar(ReadyColour);
         }
     } else {
         ui::Show(Lock, true);
-        const std::string league = fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), int(kind.UnlocksAt) + 1);
-        ui::SetText(LockText, Formatted("CHALLENGES_LOCKED", league));
-        ui::SetText(StatusText, Text(ChallengeHeaderItem::GetChallengeName(kind.Name)));
+        const std::string league = ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int(kind.UnlocksAt) + 1);
+        ui::SetText(LockText, ui::LocalizedFormat("CHALLENGES_LOCKED", league));
+        ui::SetText(StatusText, ui::Localized(ChallengeHeaderItem::GetChallengeName(kind.Name)));
         SetBar(LockedColour);
         if (StatusHL) StatusHL->SetEnabled(false);
         if (Button) Button->SetInteractable(false);
@@ -155,9 +150,10 @@ void ChallengeOfferItem::Assign(Data conf) {
     ui::Show(WeekendGroup, weekendOnly);
     if (weekendOnly) {
         ui::SetSpriteFrom(WeekendReward, Game::packArt, NameOf(kind.Reward));
-        ui::SetText(WeekendRewardText, Text("Chest_" + NameOf(kind.Reward)));
-        ui::SetText(WeekendTimeText,
-                    IsWeekend() ? Text("AVAILABLE") : Formatted("STARTSIN", LHelp::FormatTimeLeft(NextWeekend())));
+        ui::SetText(WeekendRewardText, ui::Localized("Chest_" + NameOf(kind.Reward)));
+        ui::SetText(WeekendTimeText, IsWeekend()
+                                         ? ui::Localized("AVAILABLE")
+                                         : ui::LocalizedFormat("STARTSIN", LHelp::FormatTimeLeft(NextWeekend())));
     }
 }
 
@@ -192,11 +188,12 @@ void ChallengeOfferItem::Join() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!kind || !player) return;
     if (kind->IsWeekendOnly() && !IsWeekend()) {
-        ToastSystem::Show(Text("TOAST_WEEKENDONLY"));
+        ToastSystem::Show(ui::Localized("TOAST_WEEKENDONLY"));
         if (!Game::isDebugBuild()) return;
     }
     if (ChallengeTimeLock::IsChallengeExpireLocked(kind->Name)) {
-        ToastSystem::Show(Formatted("CHALLENGEREPLACEDTOAST", std::to_string(Game::WildcardReplacementMinutes)));
+        ToastSystem::Show(
+            ui::LocalizedFormat("CHALLENGEREPLACEDTOAST", std::to_string(Game::WildcardReplacementMinutes)));
         return;
     }
     if (!kind->WithFriends && !kind->AgainstFriend) {

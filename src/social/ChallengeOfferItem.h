@@ -31,6 +31,8 @@ public:
 
     engine::Ref<engine::Button> Button;
     engine::Ref<engine::Text> VSText;
+    /// How many cars race a side ("2 vs 2"): the wild card and the team kinds share their picture.
+    engine::Ref<engine::Text> TeamSizeText;
     engine::Ref<engine::Image> BGImage;
     engine::Ref<engine::Image> StatusBar;
     engine::Ref<engine::Text> StatusText;

@@ -55,10 +55,11 @@ COMPONENT(ChallengePageUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(TotalVS), DuelItems, TotalLeft, TotalRight, TotalText, TimeLeftCounter, TimeLeftText,
                  OPTIONAL(DevelopmentOnly), CancelButton, OPTIONAL(chatUI), OPTIONAL(SendingMessageIndicator),
                  OPTIONAL(InputBar), LeadingTeam, OPTIONAL(FriendManagement), Content, OPTIONAL(TopSpaceWithFriendBar),
-                 OPTIONAL(TopSpaceWithoutFriendBar), OPTIONAL(DailyOfferItem), OPTIONAL(DailyHeader),
-                 OPTIONAL(WaitingForOpponents), OPTIONAL(WaitingOpponentHL), OPTIONAL(TotalsHL),
-                 OPTIONAL(LeaderboardList), OPTIONAL(NotificationsBG), OPTIONAL(NotificationsSprites),
-                 OPTIONAL(MapChallengeUI)),
+                 OPTIONAL(TopSpaceWithoutFriendBar), OPTIONAL(BottomSpaceWithInputBar),
+                 OPTIONAL(BottomSpaceWithoutInputBar), OPTIONAL(TotalsRunningHeight), OPTIONAL(TotalsEndedHeight),
+                 OPTIONAL(DailyOfferItem), OPTIONAL(DailyHeader), OPTIONAL(WaitingForOpponents),
+                 OPTIONAL(WaitingOpponentHL), OPTIONAL(TotalsHL), OPTIONAL(LeaderboardList), OPTIONAL(NotificationsBG),
+                 OPTIONAL(NotificationsSprites), OPTIONAL(MapChallengeUI)),
           HANDLERS(Cancel, UnAssign, ScrollToChat, ScrollChanged, OnNotifications, FriendList, FriendAdd,
                    FriendLeaderboard, ShortenChallenge, JoinDaily, Race));
 
@@ -154,15 +155,79 @@ void ChallengePageUI::OnFirstFrame() {
 
 // ---- Render ----
 
-void ChallengePageUI::HideCommonForNonOffers() {
-    ui::Show(TotalResults, false);
-    ui::Show(FriendManagement, false);
-    ui::Show(DuelItems, false);
-    if (chatUI) chatUI->GetObject().SetActive(false);
-    if (ChallengeHeader) ChallengeHeader->GetObject().SetActive(false);
-    if (DailyOfferItem) DailyOfferItem->GetObject().SetActive(false);
-    if (DailyHeader) DailyHeader->GetObject().SetActive(false);
-    ui::Show(MapChallengeUI, false);
+namespace {
+
+/// Which parts of the page a state shows, and which of its item lists it keeps (the rest are emptied). The chat
+/// and the friend bar also depend on the edition and the account; the list a state fills is filled after this.
+struct StateParts {
+    bool processing = false;
+    bool challengeHeader = false;
+    bool soloHeader = false;
+    bool dailyHeader = false;
+    bool totals = false;
+    bool versus = false;
+    bool duels = false;
+    bool chat = false;
+    bool friends = false;
+    bool dailyTile = false;
+    bool map = false;
+    bool keepsOffers = false;
+    bool keepsSteps = false;
+    bool keepsDuelRows = false;
+    bool keepsBoard = false;
+};
+
+StateParts PartsOf(ChallengePageUI::State state) {
+    using State = ChallengePageUI::State;
+    StateParts parts;
+    switch (state) {
+    case State::Processing:
+        parts.processing = true;
+        break;
+    case State::Map:
+        parts.map = true;
+        break;
+    case State::Daily:
+        parts.dailyHeader = parts.totals = true;
+        // The daily header binds the board rows itself once its board is in.
+        parts.keepsBoard = true;
+        break;
+    case State::Individual:
+        parts.soloHeader = parts.keepsSteps = true;
+        break;
+    case State::Challenge:
+        parts.challengeHeader = parts.totals = parts.versus = parts.duels = parts.chat = true;
+        parts.keepsDuelRows = true;
+        break;
+    case State::Offers:
+        parts.friends = parts.dailyTile = parts.keepsOffers = true;
+        break;
+    }
+    return parts;
+}
+
+} // namespace
+
+void ChallengePageUI::ShowParts(State state, const GamePlayer& player) {
+    const StateParts parts = PartsOf(state);
+    ui::Show(ChallengesProcessing, parts.processing);
+    ui::Show(ChallengeHeader, parts.challengeHeader);
+    ui::Show(IndividualHeader, parts.soloHeader);
+    ui::Show(DailyHeader, parts.dailyHeader);
+    ui::Show(TotalResults, parts.totals);
+    ui::Show(TotalVS, parts.versus);
+    ui::Show(DuelItems, parts.duels);
+    ui::Show(chatUI, parts.chat && !ChineseWithStore());
+    ui::Show(FriendManagement, parts.friends && !player.CloudKitID.empty());
+    ui::Show(DailyOfferItem, parts.dailyTile);
+    ui::Show(MapChallengeUI, parts.map);
+    if (parts.totals) SetNotificationSprite(player);
+    if (!parts.keepsOffers) EmptyOfferLists();
+    if (!parts.keepsSteps) Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
+    if (!parts.keepsDuelRows) Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
+    if (!parts.keepsBoard)
+        Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
+    shownState = state;
 }
 
 void ChallengePageUI::EmptyOfferLists() {
@@ -179,82 +244,42 @@ void ChallengePageUI::SetNotificationSprite(const GamePlayer& player) {
     NotificationsBG->Sprite = NotificationsSprites[on ? 0 : 1];
 }
 
-void ChallengePageUI::RenderProcessing(GamePlayer&) {
-    EmptyOfferLists();
-    Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
-    HideCommonForNonOffers();
-    if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
-    ui::Show(TotalVS, false);
-    ui::Show(ChallengesProcessing, true);
+void ChallengePageUI::SetTotalsHeight(bool ended) {
+    if (!TotalResults) return;
+    if (auto* size = TotalResults->GetComponent<engine::LayoutElement>())
+        size->PreferredHeight = float(ended ? TotalsEndedHeight : TotalsRunningHeight);
+}
+
+void ChallengePageUI::RenderProcessing(GamePlayer& player) {
+    ShowParts(State::Processing, player);
     StartRoutine(CancelCo());
-    shownState = State::Processing;
 }
 
 void ChallengePageUI::RenderMap(GamePlayer& player) {
-    EmptyOfferLists();
-    Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
-    HideCommonForNonOffers();
-    if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
-    ui::Show(TotalVS, false);
+    ShowParts(State::Map, player);
     // Debug builds may discard a map match at once; release builds only after the wait, while the match has not
     // connected.
     ui::Show(CancelButton, Game::isDebugBuild() || (mapWaitDone && !MapChallengeConnected(player)));
-    ui::Show(MapChallengeUI, true);
     if (MapChallengeUI)
         if (auto* screen = MapChallengeUI->GetComponent<::MapChallengeUI>())
             screen->Assign(player.CurrentMapChallenges.front());
-    shownState = State::Map;
 }
 
 void ChallengePageUI::RenderDaily(GamePlayer& player) {
-    ui::Show(MapChallengeUI, false);
-    if (DailyOfferItem) DailyOfferItem->GetObject().SetActive(false);
-    ui::Show(FriendManagement, false);
-    ui::Show(TotalResults, true);
-    SetNotificationSprite(player);
-    ui::Show(TotalVS, false);
-    if (ChallengeHeader) ChallengeHeader->GetObject().SetActive(false);
-    ui::Show(DuelItems, false);
-    if (chatUI) chatUI->GetObject().SetActive(false);
+    ShowParts(State::Daily, player);
+    SetTotalsHeight(false);
     ui::Show(CancelButton, Game::isDebugBuild());
-    if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
-    if (DailyHeader) {
-        DailyHeader->GetObject().SetActive(true);
-        DailyHeader->Assign(player.CurrentDailyChallenges.front());
-    }
-    Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
-    EmptyOfferLists();
-    Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
-    shownState = State::Daily;
+    if (DailyHeader) DailyHeader->Assign(player.CurrentDailyChallenges.front());
 }
 
 void ChallengePageUI::RenderIndividual(GamePlayer& player) {
-    ui::Show(MapChallengeUI, false);
-    if (DailyOfferItem) DailyOfferItem->GetObject().SetActive(false);
-    ui::Show(FriendManagement, false);
-    ui::Show(TotalResults, false);
-    if (ChallengeHeader) ChallengeHeader->GetObject().SetActive(false);
-    ui::Show(DuelItems, false);
-    if (chatUI) chatUI->GetObject().SetActive(false);
+    ShowParts(State::Individual, player);
     ui::Show(CancelButton, Game::isDebugBuild());
-    if (DailyHeader) DailyHeader->GetObject().SetActive(false);
-
     const std::shared_ptr<IndividualChallengeData> ladder = player.CurrentIndividualChallenge[size_t(CurrentViewID)];
     const std::shared_ptr<IndividualConfig> config = ladder ? ladder->config() : nullptr;
-    if (IndividualHeader) {
-        IndividualHeader->GetObject().SetActive(true);
-        if (config) IndividualHeader->Assign(config);
-    }
+    if (IndividualHeader && config) IndividualHeader->Assign(config);
     if (ladder && config) ICItem::Refresh(ICData, *ladder, *config);
     Reconcile(*this, std::vector<std::shared_ptr<ICItem>>(ICData.begin(), ICData.end()), challengeItems, StepRowOffset);
-    EmptyOfferLists();
-    Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
-    shownState = State::Individual;
 }
 
 bool ChallengePageUI::RenderChallenge(GamePlayer& player, bool& inputWanted) {
@@ -277,19 +302,7 @@ bool ChallengePageUI::RenderChallenge(GamePlayer& player, bool& inputWanted) {
         NotifyProfile();
         return false;
     }
-
-    Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
-    ui::Show(MapChallengeUI, false);
-    if (DailyOfferItem) DailyOfferItem->GetObject().SetActive(false);
-    ui::Show(DuelItems, true);
-    ui::Show(TotalResults, true);
-    SetNotificationSprite(player);
-    if (DailyHeader) DailyHeader->GetObject().SetActive(false);
-    ui::Show(TotalVS, true);
-    if (ChallengeHeader) ChallengeHeader->GetObject().SetActive(true);
-    if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
-    Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
-    ui::Show(FriendManagement, false);
+    ShowParts(State::Challenge, player);
 
     const TeamTotals totals = TeamTotals::Of(*record);
     ui::SetText(TotalLeft, totals.Text(0, *kind));
@@ -308,29 +321,17 @@ bool ChallengePageUI::RenderChallenge(GamePlayer& player, bool& inputWanted) {
     record->Error = late && totals.count[0] < kind->CarCount && totals.count[1] < kind->CarCount;
 
     if (ChallengeHeader) ChallengeHeader->Assign(kind);
-    EmptyOfferLists();
+    // An ended challenge shows neither the prompt nor the clock: the totals close up under the two times.
+    SetTotalsHeight(!(TimeLeftCounter && TimeLeftCounter->GetObject().ActiveSelf()));
     Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>(record->PairedDuels()), duelItems, DuelRowOffset);
-
-    if (chatUI) chatUI->GetObject().SetActive(!ChineseWithStore());
     inputWanted = !record->IsMyDataExpired();
-    shownState = State::Challenge;
     return true;
 }
 
 void ChallengePageUI::RenderOffers(GamePlayer& player) {
     const GameSettings& settings = Game::settings();
-    ui::Show(MapChallengeUI, false);
-    if (DailyOfferItem) {
-        DailyOfferItem->GetObject().SetActive(true);
-        if (settings.DailyChallenge) DailyOfferItem->Assign(settings.DailyChallenge);
-    }
-    ui::Show(DuelItems, false);
-    ui::Show(TotalResults, false);
-    if (ChallengeHeader) ChallengeHeader->GetObject().SetActive(false);
-    if (IndividualHeader) IndividualHeader->GetObject().SetActive(false);
-    if (DailyHeader) DailyHeader->GetObject().SetActive(false);
-    ui::Show(FriendManagement, !player.CloudKitID.empty());
-
+    ShowParts(State::Offers, player);
+    if (DailyOfferItem && settings.DailyChallenge) DailyOfferItem->Assign(settings.DailyChallenge);
     Reconcile(*this,
               std::vector<std::shared_ptr<IndividualConfig>>(settings.IndividualChallenges.begin(),
                                                              settings.IndividualChallenges.end()),
@@ -340,8 +341,6 @@ void ChallengePageUI::RenderOffers(GamePlayer& player) {
                                            return tile && !(tile->Lock && tile->Lock->ActiveSelf());
                                        }));
     Reconcile(*this, settings.NonArchivedChallenges(), offerItems, SoloOfferOffset + open);
-    Reconcile(*this, std::vector<std::shared_ptr<DuelPair>>{}, duelItems, DuelRowOffset);
-    Reconcile(*this, std::vector<std::shared_ptr<ICItem>>{}, challengeItems, StepRowOffset);
     std::vector<std::string> comingSoon;
     for (int32_t i = 0; i < settings.CommingChallengesCount; ++i)
         comingSoon.push_back(std::to_string(i));
@@ -351,9 +350,6 @@ void ChallengePageUI::RenderOffers(GamePlayer& player) {
     if (Game::MapChallengeEnabled && active >= 0 && size_t(active) < settings.MapChallengeSettings.size())
         map.push_back(settings.MapChallengeSettings[size_t(active)]);
     Reconcile(*this, std::move(map), mapOfferItems, MapOfferOffset);
-    if (chatUI) chatUI->GetObject().SetActive(false);
-    Reconcile(*this, std::vector<std::shared_ptr<LeaderboardData<>>>{}, leaderboardItems, BoardRowOffset);
-    shownState = State::Offers;
 }
 
 void ChallengePageUI::Assign(Data conf) {
@@ -375,7 +371,6 @@ void ChallengePageUI::Assign(Data conf) {
             Canceling = false;
             mapWaitDone = false;
         }
-        ui::Show(ChallengesProcessing, false);
         ui::Show(CancelButton, false);
         const bool fitsSolo = CurrentViewID >= 0 && size_t(CurrentViewID) < player.CurrentIndividualChallenge.size() &&
                               player.CurrentIndividualChallenge[size_t(CurrentViewID)] &&
@@ -416,6 +411,8 @@ void ChallengePageUI::Assign(Data conf) {
     }
     const bool inputShown = inputWanted && !ChineseWithStore();
     if (InputBar && InputBar->ActiveSelf() != inputShown) InputBar->SetActive(inputShown);
+    if (Content)
+        Content->Padding.w = float(InputBar && inputShown ? BottomSpaceWithInputBar : BottomSpaceWithoutInputBar);
 }
 
 // ---- Per frame ----

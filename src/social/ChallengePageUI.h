@@ -92,6 +92,13 @@ public:
     engine::Ref<engine::VerticalLayout> Content;
     int32_t TopSpaceWithFriendBar = 228;
     int32_t TopSpaceWithoutFriendBar = 100;
+    /// Bottom inset of `Content` while the chat's input bar covers the foot of the list, so that the last slot rows
+    /// and lines scroll clear of it, and while it does not.
+    int32_t BottomSpaceWithInputBar = 144;
+    int32_t BottomSpaceWithoutInputBar = 32;
+    /// Height of the totals bar while a challenge runs (times, prompt, clock) and once it has ended (times only).
+    int32_t TotalsRunningHeight = 300;
+    int32_t TotalsEndedHeight = 208;
     engine::Ref<DailyOfferItem> DailyOfferItem;
     engine::Ref<DailyHeaderItem> DailyHeader;
     engine::Ref<engine::Text> WaitingForOpponents;
@@ -208,9 +215,12 @@ private:
     /// False when the render fell back to the offers and rendered again.
     bool RenderChallenge(GamePlayer& player, bool& inputWanted);
     void RenderOffers(GamePlayer& player);
-    void HideCommonForNonOffers();
+    /// Shows the parts of the page that `state` shows and hides the rest, and empties the item lists it does not
+    /// keep.
+    void ShowParts(State state, const GamePlayer& player);
     void EmptyOfferLists();
     void SetNotificationSprite(const GamePlayer& player);
+    void SetTotalsHeight(bool ended);
     void ShowNoConnectionCovers(bool offline);
     /// The profile's map entry has every place of its match filled.
     static bool MapChallengeConnected(const GamePlayer& player);

@@ -1,11 +1,12 @@
 #include "social/ChatInputBar.h"
 
+#include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/reflect/Reflect.h"
 #include "social/ChallengeChatUI.h"
 #include "social/ChallengePageUI.h"
 
-COMPONENT(ChatInputBar, FIELDS(Field), HANDLERS(Send, Share));
+COMPONENT(ChatInputBar, FIELDS(Field, OPTIONAL(SendButton)), HANDLERS(Send, Share, Typed));
 
 namespace {
 
@@ -24,4 +25,8 @@ void ChatInputBar::Send() {
 
 void ChatInputBar::Share() {
     OnChat([](ChallengeChatUI& chat) { chat.SharePlateToChat(); });
+}
+
+void ChatInputBar::Typed() {
+    OnChat([](ChallengeChatUI& chat) { chat.BindInput(); });
 }

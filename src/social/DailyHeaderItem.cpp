@@ -29,14 +29,12 @@
 #include "ui/UIAnimSettings.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIParticles.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fmt/format.h>
 
 COMPONENT(DailyHeaderItem, BASE(ui::MPBehaviour<>),
           FIELDS(NameText, DescText, RewardIcon, RaceButton, OkButton, CollectRewardButton, ActionGroup,
@@ -49,10 +47,6 @@ bool DailyHeaderItem::collecting = false;
 namespace {
 
 constexpr const char* LogCategory = "challenges";
-
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
 
 const DailyChallengeConfig* Daily() {
     return Game::settings().DailyChallenge.get();
@@ -185,7 +179,7 @@ void DailyHeaderItem::Assign(Data conf) {
     const engine::Date end = engine::Date::FromBinary(record->EndTime).value_or(engine::Date());
     const challengepage::Totals totals = challengepage::PageTotals();
     if (totals.TotalText) {
-        totals.TotalText->SetText(Text("DAILYCHALLENGEDESC"));
+        totals.TotalText->SetText(ui::Localized("DAILYCHALLENGEDESC"));
         totals.TotalText->GetObject().SetActive(false);
     }
     if (totals.TimeLeftCounter) {
@@ -195,9 +189,9 @@ void DailyHeaderItem::Assign(Data conf) {
     }
     if (totals.TimeLeftText) totals.TimeLeftText->SetText(LHelp::FormatTimeLeft(end));
     if (totals.TotalsHL) totals.TotalsHL->SetActive(false);
-    ui::SetText(NameText, Text("DAILYCHALLENGE"));
+    ui::SetText(NameText, ui::Localized("DAILYCHALLENGE"));
     if (RewardIcon) RewardIcon->GetObject().SetActive(true);
-    ui::SetText(DescText, fmt::format(fmt::runtime(Text("CURRENTPRIZE_0COUNT")), ComputeReward()));
+    ui::SetText(DescText, ui::LocalizedFormat("CURRENTPRIZE_0COUNT", ComputeReward()));
     const DailyChallengeConfig* daily = Daily();
     const bool updating = daily && challengepage::IsUpdating(daily->Name);
     ui::Show(ProcessingGroup, updating);

@@ -14,7 +14,6 @@
 #include "social/ChallengePageUI.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 #include "ui/effects/UIParticles.h"
 
 COMPONENT(IndividualHeaderItem, BASE(ui::MPBehaviour<>),
@@ -24,10 +23,6 @@ COMPONENT(IndividualHeaderItem, BASE(ui::MPBehaviour<>),
 
 namespace {
 
-std::string Text(std::string_view key) {
-    return ui::widgetlinks::LocalizedText(key);
-}
-
 void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4>& colours, size_t index) {
     if (image && index < colours.size()) image->SetColor(colours[index]);
 }
@@ -35,11 +30,12 @@ void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4
 } // namespace
 
 std::string IndividualHeaderItem::Title(IndividualConfig::Type type) {
-    return Text("SOLO") + " " + Text(type == IndividualConfig::Bowling ? "CHALLENGEBOWLING" : "CHALLENGESTYLE");
+    return ui::Localized("SOLO") + " " +
+           ui::Localized(type == IndividualConfig::Bowling ? "CHALLENGEBOWLING" : "CHALLENGESTYLE");
 }
 
 std::string IndividualHeaderItem::Description(IndividualConfig::Type type) {
-    return Text(type == IndividualConfig::Bowling ? "CHALLENGEBOWLINGDESC" : "CHALLENGESTYLEDESC");
+    return ui::Localized(type == IndividualConfig::Bowling ? "CHALLENGEBOWLINGDESC" : "CHALLENGESTYLEDESC");
 }
 
 std::shared_ptr<IndividualChallengeData> IndividualHeaderItem::Focused() {

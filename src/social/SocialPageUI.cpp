@@ -20,7 +20,6 @@
 #include "profile/GamePlayer.h"
 #include "shop/SpecialDealPoster.h"
 #include "ui/ViewRefs.h"
-#include "ui/WidgetLinks.h"
 
 #include <cmath>
 
@@ -60,8 +59,7 @@ void TweetItem::Assign(Data conf) {
         CloudKit* bridge = CloudKit::Instance().Get();
         if (bridge)
             CloudKit::Schedule(bridge->SystemPopup(CloudKit::WarningAlertStyle, tweet.user.name, tweet.text,
-                                                   ui::widgetlinks::LocalizedText("CLOSE"), "", "", "", "", nullptr,
-                                                   false));
+                                                   ui::Localized("CLOSE"), "", "", "", "", nullptr, false));
     }
     const std::string& prefix = Game::settings().CommunityLinkPrefix;
     const bool community = !tweet.url.empty() && !prefix.empty() && tweet.url.find(prefix) != std::string::npos;

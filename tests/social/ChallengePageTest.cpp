@@ -5,6 +5,10 @@
 
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/scene/Object.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
@@ -17,10 +21,13 @@
 #include "net/wire/ChallengeMessages.h"
 #include "net/wire/Fields.h"
 #include "profile/LowImportantData.h"
+#include "social/ChallengeChatUI.h"
 #include "social/ChallengeDuelItem.h"
 #include "social/ChallengeHeaderItem.h"
 #include "social/ChallengeOfferItem.h"
 #include "social/ChallengePageUI.h"
+#include "social/ChatInputBar.h"
+#include "social/DailyOfferItem.h"
 #include "ui/LHelp.h"
 #include "ui/plates/NamePlate.h"
 
@@ -167,6 +174,27 @@ TEST(ChallengeOffers, TheWeekendRunsSaturdayAndSundayInUtcAndTheNextStartsAtSatu
     EXPECT_EQ(ChallengeOfferItem::NextWeekendFrom(saturday), engine::Date(2026, 6, 6));
     EXPECT_EQ(ChallengeOfferItem::NextWeekendFrom(friday) - friday, engine::TimeSpan{engine::Date::TicksPerHour});
     EXPECT_EQ(ChallengeOfferItem::NextWeekendFrom(sunday), engine::Date(2026, 6, 13));
+}
+
+TEST(ChallengeNames, TimeKindsShareTheTimeTitleAndTheWildCardTheTeamPicture) {
+    struct Case {
+        const char* kind;
+        const char* title;
+        const char* background;
+    };
+    const Case cases[] = {
+        {"wildcard", "TIMECHALLENGE_COUNT", "2vs2"},
+        {"2vs2", "TIMECHALLENGE_COUNT", "2vs2"},
+        {"5vs5", "TIMECHALLENGE_COUNT", "5vs5"},
+        {"2vs2withfriends", "TIMECHALLENGEWITHFRIENDS", "2vs2withfriends"},
+        {"1vs1", "TIMECHALLENGEAGAINSTFRIENDS", "1vs1"},
+        {"3vs3style", "CHALLENGESTYLE", "3vs3style"},
+        {"night-special", "CODE", "night-special"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChallengeHeaderItem::GetChallengeName(c.kind), c.title) << c.kind;
+        EXPECT_EQ(ChallengeHeaderItem::GetChallengeBG(c.kind), c.background) << c.kind;
+    }
 }
 
 TEST(ChallengePushes, OnlyTheFieldNamedMCounts) {
@@ -482,6 +510,72 @@ TEST_F(ChallengeFlow, CancelEndsTheHubsJoinAndClaimSoNeitherActsOnALaterAnswer) 
     RunFrames(60);
     EXPECT_EQ(player->SoftCurrency, coins);
     EXPECT_FALSE(page->Claiming);
+}
+
+TEST_F(ChallengeFlow, EachStateShowsOnlyItsOwnPartsAndTheChatBarLeavesTheLastRowsClear) {
+    const auto shown = [](const auto& part) { return part && part->GetObject().ActiveSelf(); };
+    const auto shownObject = [](const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); };
+    const std::shared_ptr<ChallengeData> record = Joined();
+    ASSERT_TRUE(record);
+    page->Assign(player);
+    ASSERT_EQ(page->shownState, ChallengePageUI::State::Challenge);
+    EXPECT_TRUE(shown(page->ChallengeHeader));
+    EXPECT_TRUE(shownObject(page->DuelItems));
+    EXPECT_TRUE(shown(page->chatUI));
+    EXPECT_FALSE(shown(page->DailyOfferItem));
+    EXPECT_FALSE(shownObject(page->ChallengesProcessing));
+    ASSERT_TRUE(shownObject(page->InputBar));
+    EXPECT_EQ(page->Content->Padding.w, float(page->BottomSpaceWithInputBar));
+    EXPECT_FALSE(page->duelItems.empty());
+
+    ChallengePageUI::CurrentView = View::OFFERS;
+    page->Assign(player);
+    ASSERT_EQ(page->shownState, ChallengePageUI::State::Offers);
+    EXPECT_FALSE(shown(page->ChallengeHeader));
+    EXPECT_FALSE(shownObject(page->DuelItems));
+    EXPECT_FALSE(shown(page->chatUI));
+    EXPECT_FALSE(shownObject(page->TotalResults));
+    EXPECT_TRUE(shown(page->DailyOfferItem));
+    EXPECT_TRUE(shownObject(page->FriendManagement)) << "a signed-in player has the friend bar";
+    EXPECT_FALSE(shownObject(page->InputBar));
+    EXPECT_EQ(page->Content->Padding.w, float(page->BottomSpaceWithoutInputBar));
+    EXPECT_TRUE(page->duelItems.empty());
+    EXPECT_FALSE(page->offerItems.empty());
+
+    page->Joining = true;
+    page->Assign(player);
+    ASSERT_EQ(page->shownState, ChallengePageUI::State::Processing);
+    EXPECT_TRUE(shownObject(page->ChallengesProcessing));
+    EXPECT_FALSE(shown(page->DailyOfferItem));
+    EXPECT_FALSE(shownObject(page->FriendManagement));
+    EXPECT_TRUE(page->offerItems.empty());
+    page->Joining = false;
+}
+
+TEST_F(ChallengeFlow, TheSendButtonIsReadyOnlyWithATypedLineAndNoLineOnItsWay) {
+    const std::shared_ptr<ChallengeData> record = Joined();
+    ASSERT_TRUE(record);
+    page->Assign(player);
+    auto* bar = page->InputBar ? page->InputBar->GetComponent<ChatInputBar>() : nullptr;
+    ASSERT_TRUE(bar && bar->Field && bar->SendButton);
+    engine::Button* send = bar->SendButton->GetObject().GetComponent<engine::Button>();
+    ASSERT_TRUE(send);
+    const auto face = [&] { return bar->SendButton->Sprite.Name(); };
+    EXPECT_EQ(face(), page->chatUI->ChatSendButtonDisabled.Name()) << "nothing typed yet";
+    EXPECT_FALSE(send->Interactable);
+
+    bar->Field->SetText("   ");
+    EXPECT_EQ(face(), page->chatUI->ChatSendButtonDisabled.Name()) << "blanks are no line";
+    bar->Field->SetText("Good luck!");
+    EXPECT_EQ(face(), page->chatUI->ChatSendButtonEnabled.Name());
+    EXPECT_TRUE(send->Interactable);
+
+    // The line goes out and waits for the room's echo, which this server never sends.
+    bar->Send();
+    EXPECT_TRUE(page->chatUI->waitingForMessage.has_value());
+    bar->Field->SetText("And another");
+    EXPECT_EQ(face(), page->chatUI->ChatSendButtonDisabled.Name()) << "one line at a time";
+    EXPECT_FALSE(send->Interactable);
 }
 
 TEST_F(ChallengeFlow, ARecordOfAKindNoLongerOfferedIsDroppedAndTheOffersShow) {

@@ -2,16 +2,22 @@
 
 #include "core/DeveloperTools.h"
 #include "core/Game.h"
+#include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
+#include "model/DailyChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
 #include "model/MapChallenge.h"
 #include "net/CloudKit.h"
+#include "net/GameMessage.h"
+#include "net/GameNetwork.h"
+#include "net/wire/ChallengeMessages.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "profile/ProfileCardOwner.h"
@@ -243,6 +249,34 @@ void DeliverMapRun(const Car& car) {
     MapChallengeUI::UploadReplay(record);
 }
 
+/// A daily run goes to the servers with its replay when it beats the player's time on the board, or there is none
+/// yet; the servers' answer brings the board's time back into the daily record.
+void PushDailyRun(const Car& car) {
+    const std::shared_ptr<GamePlayer> profile = Game::gamePlayer;
+    const std::shared_ptr<DailyChallengeConfig>& daily = Game::settings().DailyChallenge;
+    if (!profile || !daily || profile->CurrentDailyChallenges.empty() || !profile->CurrentDailyChallenges.front()) {
+        engine::Log::Warning("race", "The daily challenge raced is gone; its result is not pushed");
+        return;
+    }
+    const float time = RaceTime(car);
+    const float best = profile->CurrentDailyChallenges.front()->myResult;
+    if (best > 0 && time >= best) return;
+    const CarRecorder* recorder = car.recorder.Get();
+    const bool recorded = recorder && !recorder->Invalid && recorder->hasRecord;
+    const std::shared_ptr<Card> card = car.AssignedTo();
+    if (!card) return;
+    ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) {
+        engine::Log::Info("race", "Pushing challenge result {}", daily->Name);
+        auto request = std::make_shared<GameMessage>(GameMessage::Type::ChallengeRace, nullptr, true,
+                                                     GameMessage::TransportMode::Any);
+        GameMessage::ChallengeRace(*request, std::string(GamePlayer::Version), daily->Name,
+                                   wire::ChallengeRace::DailyStatus, 0, profile->Name, profile->Plate,
+                                   AppearanceOf(*card), time, recorded ? recorder->recordedLenght : 0.0f, card->type,
+                                   recorded ? ReplayBytes(*recorder) : std::vector<uint8_t>{});
+        network.SendMessage(request, false);
+    });
+}
+
 void DeliverChallengeResult(const Car& car) {
     if (LoadingUI::Mode != Mode::CHALLENGE) return;
     switch (LoadingUI::SubMode) {
@@ -251,8 +285,7 @@ void DeliverChallengeResult(const Car& car) {
         PushDuelRun(car);
         return;
     case Submode::DAILYCHALLENGE:
-        // Daily results travel with the servers' challenge messages, which this client does not send yet.
-        engine::Log::Info("race", "Challenge result {} kept on this phone only", RaceTime(car));
+        PushDailyRun(car);
         return;
     case Submode::MAPCHALLENGE:
         DeliverMapRun(car);
