@@ -6,6 +6,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Records.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "model/TrophyHuntReward.h"
 #include "profile/GamePlayer.h"
 #include "shop/ComponentTools.h"
@@ -87,7 +88,8 @@ TEST_F(RewardItem, ATapCollectsOnceAndOnlyWhenArmed) {
 } // namespace
 
 TEST(DealAuthoringTool, WritesAStoredDateAsTextAndADealAsJson) {
-    ComponentTools tools;
+    engine::World world;
+    ComponentTools& tools = *world.CreateObject("Tools")->AddComponent<ComponentTools>();
     tools.TestTime = engine::Date(2026, 12, 29, 18, 30, 0).ToBinary();
     tools.SpecialDealInput.id = "Starter";
     tools.SpecialDealInput.gems = 60;
