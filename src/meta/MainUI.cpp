@@ -185,16 +185,11 @@ public:
     }
     void RevealChest(std::shared_ptr<Chest> chest, bool hunt) override {
         if (!chest || !Game::gamePlayer) return;
-        auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+        std::vector<std::shared_ptr<Card>> cards;
         for (const std::shared_ptr<Card>& card : chest->Open())
-            if (card) cards->push_back(std::make_shared<Card>(*card));
-        auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>();
-        ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-            PopupSystem::HideAllPopupsEverywhere();
-            reveal.SetChestType(chest->type);
-            reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-            reveal.popup.Show();
-        });
+            if (card) cards.push_back(std::make_shared<Card>(*card));
+        if (ui::Singleton<PopupRevealCard>::Instance()) PopupSystem::HideAllPopupsEverywhere();
+        PopupRevealCard::Reveal(chest->type, std::move(cards), {});
         if (hunt) PopupTrophyHunt::ReopenWhenClear();
     }
     void ShowItemReward(std::shared_ptr<TrophyHuntReward> reward, bool hunt) override {
@@ -558,25 +553,20 @@ void MainUI::ResumeOpening() {
         PopupRevealSummary::ShowSummary(false);
         return;
     }
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+    std::vector<std::shared_ptr<Card>> cards;
     for (const std::shared_ptr<Card>& card : player->OpeningCards)
-        if (card) cards->push_back(std::make_shared<Card>(*card));
+        if (card) cards.push_back(std::make_shared<Card>(*card));
     if (player->OpeningHC > 0) {
         auto gems = std::make_shared<Card>();
         gems->HC = player->OpeningHC;
-        cards->insert(cards->begin(), gems);
+        cards.insert(cards.begin(), gems);
     }
     if (player->OpeningSC > 0) {
         auto coins = std::make_shared<Card>();
         coins->SC = player->OpeningSC;
-        cards->insert(cards->begin(), coins);
+        cards.insert(cards.begin(), coins);
     }
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(player->OpeningParts);
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(player->OpeningChest);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+    PopupRevealCard::Reveal(player->OpeningChest, std::move(cards), player->OpeningParts);
 }
 
 void MainUI::ShowPendingReward() {

@@ -280,7 +280,15 @@ bool AuctionItem::ShowResult(const AuctionState& state, const AuctionConfig& pri
     const LowImportantData* statistics = Game::lowImportantData.get();
     const bool dismissed = statistics && engine::Contains(statistics->AuctionSold, state.startTime);
     const bool recent = SecondsSince(state.startTime) < SoldNoticeSeconds;
-    if (gemAuction && !dismissed && recent && (skipNextGemsSold < 1 || Game::isDebugBuild())) {
+    // The notice speaks of the gem auction before this one: there must have been one that was sold. The first gem
+    // auction of a pool starts straight away, and so has nothing before it to announce.
+    const bool soldBefore =
+        LHelp::GetTimeLeft(state.startTime) > 0 ||
+        std::ranges::any_of(AuctionManager::prevBuyers, [&](const std::shared_ptr<AuctionPrevBuyer>& buyer) {
+            const std::shared_ptr<AuctionConfig> bought = buyer ? AuctionConfig::Get(buyer->rewardID) : nullptr;
+            return bought && bought->gemReward >= 1 && AuctionData::GetTier(buyer->rewardID) == tier;
+        });
+    if (gemAuction && soldBefore && !dismissed && recent && (skipNextGemsSold < 1 || Game::isDebugBuild())) {
         open("AUCTIONSOLD");
         ui::Show(ResultDescText, false);
         ui::Show(ResultGemsIcon, true);

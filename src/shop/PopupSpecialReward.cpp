@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -22,7 +23,7 @@
 COMPONENT(PopupSpecialReward, BASE(ui::MPBehaviour<>),
           FIELDS(popup, Title, Description, Picture, OPTIONAL(ConversionObject), OPTIONAL(ConversionResultHC),
                  OPTIONAL(ConversionResultSC), OPTIONAL(ConvesionResult), OPTIONAL(CarFrame), OPTIONAL(CarFrameImage),
-                 OPTIONAL(CarIcon), OPTIONAL(CarDecoration), OPTIONAL(CarCount)),
+                 OPTIONAL(CarIcon), OPTIONAL(CarDecoration), OPTIONAL(CarCount), OPTIONAL(PlateParent)),
           HANDLERS(OnOk));
 
 namespace {
@@ -159,10 +160,14 @@ void PopupSpecialReward::Show(const TrophyHuntReward& reward) {
     if (Title) CodeExtensions::SetText(Title.Get(), shown.title);
     if (Description) CodeExtensions::SetText(Description.Get(), shown.description);
     const bool cards = reward.GrantedKind() == Kind::Cards;
+    // A plate is shown as the plate itself, its emblem and title drawn on its design, where there is room for it.
+    const bool plateShown = reward.GrantedKind() == Kind::Plate && PlateParent;
     if (engine::Image* picture = Picture.Get()) {
-        picture->GetObject().SetActive(shown.sprite != nullptr && !cards);
+        picture->GetObject().SetActive(shown.sprite != nullptr && !cards && !plateShown);
         if (shown.sprite) picture->SetSprite(engine::Asset<engine::Sprite>(shown.spriteName, shown.sprite));
     }
+    if (PlateParent) PlateParent->GetObject().SetActive(plateShown);
+    if (plateShown) NamePlate::SpawnInto(*this, *this, PlateParent->GetObject(), reward.Plate, "", true);
     if (engine::Object* frame = CarFrame.Get()) frame->SetActive(cards);
     if (!cards || !Game::metaGame || !Game::metaGame->_Cards) return;
     const std::string car = CarName(reward.Card);
@@ -178,4 +183,12 @@ void PopupSpecialReward::Show(const TrophyHuntReward& reward) {
     show(CarDecoration, Game::rarityDecorations, rarity);
     show(CarIcon, Game::cardArt, car);
     if (CarCount) CodeExtensions::SetText(CarCount.Get(), "x" + std::to_string(reward.CardCount));
+}
+
+void PopupSpecialReward::SetPlate(NamePlate* shown, engine::Object&) {
+    plate = engine::Ref<NamePlate>(shown);
+}
+
+NamePlate* PopupSpecialReward::GetPlate(engine::Object&) {
+    return plate.Get();
 }

@@ -173,28 +173,32 @@ bool ShopHCItem::FlyCurrency(const std::string& id, int64_t amount, engine::Obje
     engine::Ref<TopBarUI> bar = ui::Singleton<TopBarUI>::Instance();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!bar || !player) return true;
-    engine::Ref<engine::Object> origin(from);
-    engine::Ref<SinkEffect> target = bar->HCTarget;
-    std::shared_ptr<const SpriteSet> sprites = UIAnim::Config().GemsAnim.Shared();
-    const int count = IconCount(amount);
-    engine::Ref<TopBarUI> host = bar;
+    FlyCurrencyAction(IconCount(amount), from, bar->HCTarget.Get(), UIAnim::Config().GemsAnim.Shared(),
+                      bar->HardCurrency.Get(), 0, player->HardCurrency - amount, player->HardCurrency);
+    return true;
+}
+
+void ShopHCItem::FlyCurrencyAction(int count, engine::Object* start, SinkEffect* target,
+                                   std::shared_ptr<const SpriteSet> sprites, engine::Text* targetText,
+                                   float timeLengthOffset, int64_t fromValue, int64_t toValue) {
+    engine::Ref<engine::Object> origin(start);
+    engine::Ref<SinkEffect> sink(target);
+    engine::Ref<engine::Text> text(targetText);
     std::shared_ptr<UIAnim> chain = UIAnim::New();
-    chain->Target(bar.Get())
-        .Block(UIAnim::BlockingType::HC)
+    if (TopBarUI* bar = ui::Singleton<TopBarUI>::Instance().Get()) chain->Target(bar);
+    chain->Block(UIAnim::BlockingType::HC)
         .UnCancellable()
-        .Action([origin, target, sprites, count](UIAnim&) {
+        .Action([origin, sink, sprites, count, timeLengthOffset](UIAnim&) {
             if (!origin) return;
             ui::sounds::Play("Ring");
             for (int icon = 0; icon < count; ++icon)
-                UIAnim::New()->UnCancellable().FlyItem(origin.Get(), target.Get(), sprites, 0);
+                UIAnim::New()->UnCancellable().FlyItem(origin.Get(), sink.Get(), sprites, timeLengthOffset);
         })
-        .WaitSinkEffect(target.Get())
-        .NumericText(bar->HardCurrency.Get(), LHelp::CurrencyFormat, player->HardCurrency - amount,
-                     player->HardCurrency, true, true)
+        .WaitSinkEffect(sink.Get())
+        .NumericText(text.Get(), LHelp::CurrencyFormat, fromValue, toValue, true, true)
         .UnBlock()
-        .PunchScale(bar->HardCurrency.Get(), {}, 1)
-        .Action([host](UIAnim&) {
+        .PunchScale(text.Get(), {}, 1)
+        .Action([](UIAnim&) {
             if (Game::gamePlayer) ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
         });
-    return true;
 }

@@ -122,7 +122,7 @@ void ShopUI::Assign(Data conf) {
     AssignCardShop(player);
     // Renewing the slots notifies the profile, which rebuilds this page first: the list below is then in place.
     AdSpecialDealData::UpdateAll(player);
-    AssignSubArray<AdSpecialDealData, AdSpecialDeal>(player.AdSpecialDeals, adSpecialDeals, 1);
+    AssignSubArray<AdSpecialDealData, AdSpecialDeal>(player.AdSpecialDeals, adSpecialDealItems, 1);
 
     std::vector<std::shared_ptr<schema::MetaGame::Chest>> cardPacks, partPacks;
     SplitPacks(table, player.League(), cardPacks, partPacks);

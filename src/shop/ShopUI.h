@@ -24,6 +24,8 @@ class Text;
 class AdSpecialDeal;
 class GameSettings;
 class ShopCardItem;
+class SinkEffect;
+class SpriteSet;
 class UIParticles;
 class ShopChestItemSection;
 class SpecialDealData;
@@ -67,6 +69,11 @@ public:
     /// The gem fly-in to the top bar after `amount` gems were credited: from `start`, else from the shop's pack of
     /// that product id (its first pack when none matches). False, and nothing flies, with neither.
     static bool FlyCurrency(const std::string& id, int64_t amount, engine::Object* start);
+    /// One uncancellable chain on the gem display: `count` icons fly from `start` into `target`, then the text
+    /// counts from `fromValue` up to `toValue` and gives a punch, and the profile's views are told.
+    static void FlyCurrencyAction(int count, engine::Object* start, SinkEffect* target,
+                                  std::shared_ptr<const SpriteSet> sprites, engine::Text* targetText,
+                                  float timeLengthOffset, int64_t fromValue, int64_t toValue);
     /// Icons that fly for an amount of gems: amount^0.3, 1 to 15.
     static int IconCount(int64_t amount);
 };
@@ -106,7 +113,7 @@ public:
     std::vector<engine::Ref<ShopSCItem>> scItems;
     std::vector<engine::Ref<ShopCardItem>> cardItems;
     /// One watch-ads deal widget per slot of the profile, in slot order.
-    std::vector<engine::Ref<AdSpecialDeal>> adSpecialDeals;
+    std::vector<engine::Ref<AdSpecialDeal>> adSpecialDealItems;
     /// Product id of the free-gem video row.
     static std::string videoAdId;
     /// The rotating deal bought while this page lives.

@@ -9,6 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/math/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -37,13 +38,14 @@
 #include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
+#include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
 #include "ui/effects/UIParticles.h"
 
 #include <algorithm>
 #include <boost/describe/enum_to_string.hpp>
 
-RECORD(SpecialDealUI::SkinObject, FIELDS(Root, Picture, OPTIONAL(Boost), OPTIONAL(Name)));
+RECORD(SpecialDealUI::SkinObject, FIELDS(Go, Skin, OPTIONAL(SkinBoostObject), OPTIONAL(SkinName)));
 RECORD(SpecialDealUI::SubSpecialDeal,
        FIELDS(OPTIONAL(id), Go, OPTIONAL(ChestIcon), OPTIONAL(PlateParent), OPTIONAL(SmokeIcon), OPTIONAL(Emoji),
               OPTIONAL(Skin), OPTIONAL(PriceText), OPTIONAL(FullPriceText), OPTIONAL(DiscountText), OPTIONAL(HC),
@@ -135,17 +137,17 @@ void LogPurchase(const std::string& id, const GamePlayer& player) {
 // ---- Skin display ----
 
 void SpecialDealUI::SkinObject::Bind(const std::string& skin) {
-    ui::Show(Root, !skin.empty());
+    ui::Show(Go, !skin.empty());
     if (skin.empty()) return;
     const GameSettings& settings = Game::settings();
     const std::shared_ptr<SkinData> row = settings.GetSkin(skin);
     // A skin without its own picture shows its car's.
     const bool ownArt = Game::cardArt && Game::cardArt->Get(skin);
     const std::string car = row ? boost::describe::enum_to_string(row->ForCar, "ROOKIE") : std::string();
-    ui::SetSpriteFrom(Picture, Game::cardArt, ownArt || car.empty() ? skin : car);
+    ui::SetSpriteFrom(Skin, Game::cardArt, ownArt || car.empty() ? skin : car);
     const auto& boosted = settings.OverdriveBoostSkins;
-    ui::Show(Boost, std::ranges::find(boosted, skin) != boosted.end());
-    ui::SetText(Name, car.empty() ? std::string() : ui::LocalizedFormat("SKINNAME", ui::Localized("Car_" + car)));
+    ui::Show(SkinBoostObject, std::ranges::find(boosted, skin) != boosted.end());
+    ui::SetText(SkinName, car.empty() ? std::string() : ui::LocalizedFormat("SKINNAME", ui::Localized("Car_" + car)));
 }
 
 // ---- Rules ----
@@ -306,13 +308,16 @@ void SpecialDealUI::HandlePurchase(const SpecialDealData& deal) {
     player->AddActionCounter(10000);
     ui::MPBehaviour<>::NotifyChange(player);
 
+    bool rang = false;
     ui::Singleton<ShopUI>::DoIfNotNull([&](ShopUI& shop) {
         if (deal.rotating) shop.boughtRotating = deal.id;
         SpecialDealUI* card = nullptr;
         for (const engine::Ref<SpecialDealUI>& candidate : shop.specialDealInternal)
             if (candidate && engine::Contains(candidate->SupportedDeals, deal.id)) card = candidate.Get();
-        if (card && card->GetObject().ActiveInHierarchy()) card->FlyCurrencies(deal, gems, coinsBefore);
+        if (card && card->GetObject().ActiveInHierarchy()) rang = card->FlyCurrencies(deal, gems, coinsBefore);
     });
+    // The currencies' fly-in rings as it starts; a deal of items alone, or one taken off the shop, rings here.
+    if (!rang) ui::sounds::Play("Ring");
     ui::Singleton<TopBarUI>::DoIfNotNull([&](TopBarUI& bar) {
         ui::SetText(bar.HardCurrency, gemsShown);
         ui::SetText(bar.SoftCurrency, coinsShown);
@@ -321,7 +326,7 @@ void SpecialDealUI::HandlePurchase(const SpecialDealData& deal) {
     LogPurchase(deal.id, *player);
 }
 
-void SpecialDealUI::FlyCurrencies(const SpecialDealData& deal, int64_t gems, int64_t coinsBefore) {
+bool SpecialDealUI::FlyCurrencies(const SpecialDealData& deal, int64_t gems, int64_t coinsBefore) {
     engine::Object* gemStart = HC.Get();
     engine::Object* coinStart = SC.Get();
     if (IsSubDeal(deal.id)) {
@@ -337,8 +342,10 @@ void SpecialDealUI::FlyCurrencies(const SpecialDealData& deal, int64_t gems, int
                         ? &SubSpecialDeals[row].SCICon->GetObject()
                         : nullptr;
     }
-    if (gems > 0) ShopHCItem::FlyCurrency(deal.IAPId, gems, gemStart ? gemStart : &GetObject());
-    if (deal.coins > 0) PopupBuySC::FlyCurrency(MetaGame::SCTier::Tier2, coinsBefore, coinStart);
+    const bool gemsFly = gems > 0 && ShopHCItem::FlyCurrency(deal.IAPId, gems, gemStart ? gemStart : &GetObject());
+    const bool coinsFly = deal.coins > 0 && coinStart;
+    if (coinsFly) PopupBuySC::FlyCurrency(MetaGame::SCTier::Tier2, coinsBefore, coinStart);
+    return gemsFly || coinsFly;
 }
 
 // ---- The pack ----
@@ -348,15 +355,11 @@ void SpecialDealUI::RevealPack(const SpecialDealData& deal, bool atSeasonLevel) 
     auto chest = std::make_shared<::Chest>();
     chest->type = deal.chest;
     if (atSeasonLevel) chest->league = deal.seasonLevel;
-    auto cards = std::make_shared<std::vector<std::shared_ptr<Card>>>();
+    // The reveal works on copies: the profile keeps the opened cards until each is credited.
+    std::vector<std::shared_ptr<Card>> cards;
     for (const std::shared_ptr<Card>& card : chest->Open())
-        if (card) cards->push_back(std::make_shared<Card>(*card));
-    auto parts = std::make_shared<std::vector<std::shared_ptr<PartInstance>>>(chest->OpenParts(1));
-    ui::Singleton<PopupRevealCard>::DoIfNotNull([&](PopupRevealCard& reveal) {
-        reveal.SetChestType(deal.chest);
-        reveal.Assign(std::make_shared<RevealLists>(cards, parts));
-        reveal.popup.Show();
-    });
+        if (card) cards.push_back(std::make_shared<Card>(*card));
+    PopupRevealCard::Reveal(deal.chest, std::move(cards), chest->OpenParts(1));
 }
 
 engine::Routine SpecialDealUI::GiveoutChest(engine::Ref<SpecialDealUI> card, std::shared_ptr<SpecialDealState> state) {
@@ -462,6 +465,7 @@ void SpecialDealUI::Assign(Data conf) {
     ui::ShowAll(FreeGameObject, free);
     for (const engine::Ref<engine::Image>& image : LeagueImages)
         ui::SetSpriteFrom(image, Game::leagueArt, NameOf(deal.season ? deal.seasonLevel : deal.minLeague));
+    BindParticles(deal, *player);
 
     StartRoutine(GiveoutChest(engine::Ref<SpecialDealUI>(this), waiting));
 }
@@ -501,6 +505,25 @@ void SpecialDealUI::BindCurrencies(const SpecialDealData& deal, const GamePlayer
         ui::SetText(SCName, ui::Localized("SC_" + NameOf(LHelp::GetSCTier(deal.coins))));
         ShowIcon(SCICons, SCICon, "SC_" + NameOf(LHelp::GetSCTierImage(deal.coins)));
     }
+}
+
+void SpecialDealUI::BindParticles(const SpecialDealData& deal, const GamePlayer& player) {
+    UIParticles* view = particles.Get();
+    if (!view) return;
+    // The deal's headline sparkles: its pack's, else its gems' or coins' by their tier, as on the shop's packs.
+    const int64_t gems = GemAmount(deal, player);
+    std::string name;
+    if (deal.givesChest)
+        name = "Chest_" + NameOf(deal.chest);
+    else if (gems >= 1)
+        name = "HC_" + NameOf(LHelp::GetHCTierImage(gems));
+    else if (deal.coins > 0)
+        name = "SC_" + NameOf(LHelp::GetSCTierImage(deal.coins));
+    engine::ParticleSystem* source = name.empty() ? nullptr : ToastSystem::GetParticles(name);
+    view->GetObject().SetActive(source != nullptr);
+    if (!source || view->sourcePS.Get() == source) return;
+    view->sourcePS = engine::Ref<engine::ParticleSystem>(source);
+    view->UpdateSourceParticleSystem();
 }
 
 void SpecialDealUI::BindPlates(const SpecialDealData& deal) {

@@ -35,10 +35,11 @@ class SpecialDealUI : public ui::MPBehaviour<SpecialDealData>, public IPlateHold
 public:
     /// The skin display of every view that shows a skin reward. Bound to an empty name, it hides itself.
     struct SkinObject {
-        engine::Ref<engine::Object> Root;
-        engine::Ref<engine::Image> Picture;
-        engine::Ref<engine::Object> Boost;
-        engine::Ref<engine::Text> Name;
+        engine::Ref<engine::Object> Go;
+        engine::Ref<engine::Image> Skin;
+        /// Shown for a skin that boosts its car's overdrive.
+        engine::Ref<engine::Object> SkinBoostObject;
+        engine::Ref<engine::Text> SkinName;
 
         void Bind(const std::string& skin);
     };
@@ -144,11 +145,12 @@ private:
     void WriteLimit(const SpecialDealData& deal);
     void BindCurrencies(const SpecialDealData& deal, const GamePlayer& player);
     void BindPlates(const SpecialDealData& deal);
+    void BindParticles(const SpecialDealData& deal, const GamePlayer& player);
     void BindSubDeals(const SpecialDealData& deal, const GamePlayer& player);
     void FillSubDeal(SubSpecialDeal& row, const SpecialDealData& sub, const SpecialDealData& main,
                      const GamePlayer& player);
-    /// The currency fly-in of a granted deal, from this card or its sub-deal row.
-    void FlyCurrencies(const SpecialDealData& deal, int64_t gems, int64_t coinsBefore);
+    /// The currency fly-in of a granted deal, from this card or its sub-deal row; true when something flew.
+    bool FlyCurrencies(const SpecialDealData& deal, int64_t gems, int64_t coinsBefore);
     static void RevealPack(const SpecialDealData& deal, bool atSeasonLevel);
 
     std::map<const engine::Object*, engine::Ref<NamePlate>> namePlates;

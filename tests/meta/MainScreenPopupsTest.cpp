@@ -6,7 +6,10 @@
 #include "core/GameSettings.h"
 #include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "garage/PopupRevealSummary.h"
 #include "host/Platform.h"
@@ -212,9 +215,15 @@ TEST_F(MainScreenPopups, AnOwnedPlateTurnsIntoGemsShownOnThePopupAndARedrawGrant
     EXPECT_TRUE(popup->ConversionResultHC->ActiveSelf());
     EXPECT_FALSE(popup->ConversionResultSC->ActiveSelf());
     EXPECT_EQ(popup->ConvesionResult->Content, std::to_string(gems));
+    ASSERT_NE(popup->PlateParent, nullptr);
+    NamePlate* shown = popup->GetPlate(popup->PlateParent->GetObject());
+    ASSERT_NE(shown, nullptr) << "the plate itself shows, its emblem with it";
+    EXPECT_TRUE(shown->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(popup->Picture->GetObject().ActiveSelf()) << "no bare plate background beside it";
     Game::RefreshLanguage();
     game.Frames(2);
     EXPECT_EQ(player->HardCurrency, 10 + gems) << "a language change redraws the reward without paying it again";
+    EXPECT_EQ(popup->GetPlate(popup->PlateParent->GetObject()), shown);
 }
 
 TEST_F(MainScreenPopups, AuctionRewardsArePresentedOneAfterTheOtherPopupClosed) {

@@ -6,10 +6,12 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "model/AuctionData.h"
+#include "model/AuctionManager.h"
 #include "model/AuctionState.h"
 #include "net/wire/Fields.h"
 #include "net/wire/SocialMessages.h"
 #include "profile/GamePlayer.h"
+#include "profile/LowImportantData.h"
 #include "shop/AuctionItem.h"
 #include "ui/Localization.h"
 
@@ -131,3 +133,39 @@ TEST_F(AuctionCard, APrizeWithoutSettingsShowsNothingToBuy) {
 }
 
 } // namespace
+
+TEST_F(AuctionCard, AGemAuctionSaysSoldOnlyAfterASaleAndContinueShowsTheRunningOne) {
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    AuctionManager::prevBuyers.clear();
+    std::shared_ptr<AuctionState> fresh = Auction("g1", "R_GEMS_60");
+    fresh->startTime = GamePlayer::Now(true).AddSeconds(-60).ToBinary();
+    card->Assign(fresh);
+    RunFrames(2);
+    EXPECT_FALSE(card->ResultObject->ActiveSelf()) << "the pool's first gem auction has no sale before it";
+    EXPECT_TRUE(card->AuctionDataObject->ActiveSelf());
+
+    // The one after a sale: the buyers' list holds that sale, long enough ago to name no buyer.
+    auto buyer = std::make_shared<AuctionPrevBuyer>();
+    buyer->rewardID = "R_GEMS_120";
+    buyer->lastName = "Ada";
+    buyer->buyTime = GamePlayer::Now(true).AddSeconds(-40 * 60).ToBinary();
+    AuctionManager::prevBuyers = {buyer};
+    std::shared_ptr<AuctionState> next = Auction("g2", "R_GEMS_60");
+    next->startTime = fresh->startTime;
+    card->Assign(next);
+    RunFrames(2);
+    ASSERT_TRUE(card->ResultObject->ActiveSelf());
+    EXPECT_EQ(card->ResultTitleText->Content, "Sold");
+    card->OnContinue();
+    RunFrames(2);
+    EXPECT_FALSE(card->ResultObject->ActiveSelf()) << "dismissed, the running auction shows";
+
+    // Still cooling down after a sale: sold, whatever the list holds.
+    AuctionManager::prevBuyers.clear();
+    std::shared_ptr<AuctionState> waiting = Auction("g3", "R_GEMS_120");
+    waiting->startTime = GamePlayer::Now(true).AddSeconds(600).ToBinary();
+    card->Assign(waiting);
+    RunFrames(2);
+    EXPECT_TRUE(card->ResultObject->ActiveSelf());
+    AuctionManager::prevBuyers.clear();
+}

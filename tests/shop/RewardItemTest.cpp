@@ -1,11 +1,15 @@
 #include "core/HubWorld.h"
 
 #include "core/Game.h"
+#include "engine/base/Date.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/reflect/Records.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "model/TrophyHuntReward.h"
 #include "profile/GamePlayer.h"
+#include "shop/ComponentTools.h"
 #include "shop/RewardUIHelper.h"
 #include "ui/Localization.h"
 #include "ui/SpriteSet.h"
@@ -82,3 +86,17 @@ TEST_F(RewardItem, ATapCollectsOnceAndOnlyWhenArmed) {
 }
 
 } // namespace
+
+TEST(DealAuthoringTool, WritesAStoredDateAsTextAndADealAsJson) {
+    engine::World world;
+    ComponentTools& tools = *world.CreateObject("Tools")->AddComponent<ComponentTools>();
+    tools.TestTime = engine::Date(2026, 12, 29, 18, 30, 0).ToBinary();
+    tools.SpecialDealInput.id = "Starter";
+    tools.SpecialDealInput.gems = 60;
+    tools.Refresh();
+    EXPECT_EQ(tools.NormalTime.substr(0, 19), "2026-12-29 18:30:00");
+    SpecialDealData back;
+    engine::FromJson(tools.SpecialDealOutput, back);
+    EXPECT_EQ(back.id, "Starter");
+    EXPECT_EQ(back.gems, 60);
+}

@@ -10,6 +10,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "garage/PopupChestDetail.h"
 #include "meta/PopupRevealCard.h"
@@ -28,11 +29,13 @@
 #include "shop/SpecialDealUI.h"
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
+#include "ui/effects/UIParticles.h"
 #include "ui/pages/HSnapSwiping.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using testsupport::HubWorld;
 using MetaGame = schema::MetaGame;
@@ -357,6 +360,41 @@ TEST_F(SpecialDeals, TheCardShowsTheDiscountTheLimitLeagueAndGemsOnlyWithSomethi
     card.ReAssign();
     EXPECT_TRUE(card.HC->ActiveSelf());
     EXPECT_EQ(Shown(card.HCCount), "2");
+}
+
+TEST_F(SpecialDeals, ACardSparklesWithItsPacksParticlesElseItsGemsOrCoinsTierAndWithNoneShowsNoEffect) {
+    Open();
+    SpecialDealUI& card = Card("TourerDeal");
+    card.GetObject().SetActive(true);
+    ASSERT_NE(card.particles, nullptr);
+    struct Case {
+        std::string name;
+        std::function<void(SpecialDealData&)> fill;
+        std::string effect;
+    };
+    const std::vector<Case> cases = {
+        {"a gold pack with gems",
+         [](SpecialDealData& d) { d.givesChest = true, d.chest = MetaGame::Gold, d.gems = 60; }, "Chest_Gold"},
+        {"gems alone", [](SpecialDealData& d) { d.gems = 500; }, "HC_Tier2"},
+        {"coins alone", [](SpecialDealData& d) { d.coins = 2000; }, "SC_Tier2"},
+        {"a plate alone",
+         [](SpecialDealData& d) {
+             auto plate = std::make_shared<SpecialReward>();
+             plate->plate = "64_Bison";
+             d.rewards.push_back(plate);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        auto deal = std::make_shared<SpecialDealData>();
+        deal->id = "Tourer";
+        c.fill(*deal);
+        card.Assign(deal);
+        const bool shown = card.particles->GetObject().ActiveSelf();
+        EXPECT_EQ(shown, !c.effect.empty()) << c.name;
+        if (shown && card.particles->sourcePS)
+            EXPECT_EQ(card.particles->sourcePS->GetObject().Name, c.effect) << c.name;
+    }
 }
 
 TEST_F(SpecialDeals, TheBundleOffersEachPackOnItsOwnAndItsButtonAsksToPickOne) {
