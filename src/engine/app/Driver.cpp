@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -530,6 +531,16 @@ std::string Driver::Execute(std::string_view line) {
     }
     if (command == "kill") {
         killed = true;
+        return {};
+    }
+    if (command == "resident") {
+        // The game's resident memory, as the phone's system counts it against the app.
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        if (!(statm >> pages >> resident)) return "resident: this system does not say";
+        out << fmt::format("resident {:.1f} MB {}\n", double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0,
+                           rest(1));
+        out.flush();
         return {};
     }
     return fmt::format("unknown command \"{}\"", command);
