@@ -206,6 +206,8 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     const int limit = FramesFor(seconds);
     int spent = 0, actions = 0, taps = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
     int kills = 0, languages = 0, outages = 0;
+    // The hours the clock jumps moved the game on, on top of the time played.
+    double jumped = 0;
     // The frame of the player's time at which a stopped server starts again; none while it runs.
     int serverBackAt = -1;
     bool driving = false;
@@ -221,6 +223,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         kills = kept.value("kills", 0);
         languages = kept.value("languages", 0);
         outages = kept.value("outages", 0);
+        jumped = kept.value("jumped", 0.0);
         longestUncontrolled = kept.value("longest", 0);
         serverBackAt = kept.value("serverBackAt", -1);
         for (const auto& action : kept.value("recent", nlohmann::json::array()))
@@ -242,6 +245,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
                                      {"kills", kills},
                                      {"languages", languages},
                                      {"outages", outages},
+                                     {"jumped", jumped},
                                      {"longest", longestUncontrolled},
                                      {"serverBackAt", serverBackAt},
                                      {"recent", recent}};
@@ -295,6 +299,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             did(fmt::format("skip {:.0f}", away));
             Execute(fmt::format("skip {}", away));
             ++jumps;
+            jumped += away;
         } else if (pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
             // The settings' language list, anywhere in the game: in a race, a popup or the loading screen.
             const int index = std::uniform_int_distribution<int>(0, ports.LanguageCount - 1)(random);
@@ -344,10 +349,10 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     }
     if (driving && ports.Autodrive) ports.Autodrive(false);
     if (serverBackAt >= 0 && ports.Server) ports.Server(true);
-    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps, {} language changes, {} server outages, {} "
-                       "kills over {:.0f} s; longest stretch without a control {:.1f} s\n",
-                       seed, actions, taps, jumps, languages, outages, kills, float(spent) * FrameSeconds,
-                       float(longestUncontrolled) * FrameSeconds);
+    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps ({:.1f} h), {} language changes, {} server "
+                       "outages, {} kills over {:.0f} s; longest stretch without a control {:.1f} s\n",
+                       seed, actions, taps, jumps, jumped / 3600, languages, outages, kills,
+                       float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds);
     out.flush();
     return {};
 }
