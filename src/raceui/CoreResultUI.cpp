@@ -99,11 +99,13 @@ float RaceTime(const Car& car) {
     return car.RaceEndTime - car.RaceStartTime;
 }
 
-/// The reload of the scene being raced, which also serves the tutorial's scene.
+/// The reload of the scene being raced, which also serves the tutorial's scene. The active scene goes by the name
+/// it was loaded by, its folder included ("Scenes/Tutorial").
 void ReloadRace() {
     const engine::Scenes* scenes = engine::World::Current().Get<engine::Scenes>();
-    const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
-    LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
+    std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
+    if (!scene.starts_with(LoadingUI::RaceScenePrefix)) scene = LoadingUI::RaceScenePrefix + scene;
+    LoadingUI::LoadLevel(scene, LoadingUI::CurrentZone);
 }
 
 /// Rivals' runs needed before the recent results are worth a screen (a debug build shows any number).
