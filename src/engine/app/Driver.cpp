@@ -429,6 +429,14 @@ std::string Driver::Execute(std::string_view line) {
         if (!where) return fmt::format("cannot tap \"{}\": {}", words[1], why);
         return Tap(*where);
     }
+    if (command == "tap-if") {
+        // A control that only some outcomes show, such as a won race's collect button.
+        if (words.size() != 2) return "usage: tap-if NAME";
+        if (auto missing = needs(ports.Locate, "screen to look at"); !missing.empty()) return missing;
+        std::string why;
+        if (std::optional<glm::vec2> where = ports.Locate(words[1], why)) return Tap(*where);
+        return {};
+    }
     if (command == "press" || command == "move") {
         float x = 0;
         float y = 0;

@@ -59,6 +59,7 @@ TEST(Driver, WaitingForATapWaitsUntilNothingLiesOverTheControl) {
     framesCovered = 1000;
     std::istringstream late("until-tappable Go 1\n");
     EXPECT_EQ(driver.Run(late), 1) << "a control still covered after the limit fails the script";
+    EXPECT_EQ(driver.Execute("tap-if Go"), "") << "a control that is not offered is left alone";
 }
 
 TEST(Driver, AProfileExpectationFailsTheScriptUnlessTheFieldHoldsTheValue) {
