@@ -300,13 +300,13 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             Execute(fmt::format("skip {}", away));
             ++jumps;
             jumped += away;
-        } else if (pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
+        } else if (pick >= 0.86f && pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
             // The settings' language list, anywhere in the game: in a race, a popup or the loading screen.
             const int index = std::uniform_int_distribution<int>(0, ports.LanguageCount - 1)(random);
             did(fmt::format("language {}", ports.Language(index)));
             Frames(1);
             ++languages;
-        } else if (pick < 0.8645f && ports.Server && serverBackAt < 0) {
+        } else if (pick >= 0.863f && pick < 0.8645f && ports.Server && serverBackAt < 0) {
             // The server goes away for ten seconds to five minutes, and the game must carry on without it.
             const float down = between(10, 300);
             did(fmt::format("server down for {:.0f} s", down));
@@ -314,7 +314,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             serverBackAt = spent + FramesFor(down);
             Frames(1);
             ++outages;
-        } else if (pick < 0.8655f && !resumeFile.empty()) {
+        } else if (pick >= 0.8645f && pick < 0.8655f && !resumeFile.empty()) {
             // The phone ends the game, which starts again on its data folder and goes on with this player.
             ++kills;
             ++actions;

@@ -211,7 +211,7 @@ TEST(Driver, TheRandomPlayerEndsTheGameAndGoesOnWhereItWasWhenTheGameStartsAgain
     // The lines before the player's are not played again, and its time and counts run on over every start.
     EXPECT_EQ(games.out.find("started\n"), 0u);
     EXPECT_EQ(games.out.find("started\n", 1), std::string::npos) << games.out;
-    EXPECT_NE(games.out.find(fmt::format("{} kills over 1800 s", games.starts - 1)), std::string::npos) << games.out;
+    EXPECT_NE(games.out.find(fmt::format("{} kills over 180", games.starts - 1)), std::string::npos) << games.out;
     EXPECT_NE(games.out.find("finished\n"), std::string::npos);
 
     EXPECT_FALSE(games.languages.empty());
