@@ -19,6 +19,10 @@
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
+#include "ui/Localization.h"
+#include "ui/MPBehaviour.h"
+
+#include <boost/describe/enum_to_string.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -117,6 +121,17 @@ int main(int argc, char** argv) {
             return shown.ToJson();
         };
         application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
+        application.Ports().LanguageCount = schema::Localization::Arabic + 1;
+        application.Ports().Language = [](int index) {
+            const auto language = schema::Localization::Lang(index);
+            // As the settings' language list does it, without closing what is open: through the profile.
+            if (Game::gamePlayer && Game::localization) {
+                Game::gamePlayer->Language = language;
+                ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
+                Game::RefreshLanguage();
+            }
+            return std::string(boost::describe::enum_to_string(language, "?"));
+        };
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.
         world.Set(std::make_shared<engine::KeyValueStore>(data));
@@ -141,8 +156,17 @@ int main(int argc, char** argv) {
             world.AddSystem(engine::Phase::Input, "own server's clock", publish);
             serverClock = [phoneNow] { return phoneNow->load(); };
         }
-        if (ownServer)
-            server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, std::move(serverClock));
+        if (ownServer) {
+            server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, serverClock);
+            // A server outage: the server ends as a machine that goes down, keeping what it had stored, and starts
+            // again on the same address and state.
+            application.Ports().Server = [&server, &world, &data, host, hostAddress, serverClock](bool up) {
+                if (!up)
+                    server.reset();
+                else if (!server)
+                    server = StartOwnServer(*world.Get<engine::Assets>(), data, host, hostAddress, serverClock);
+            };
+        }
         return application.Run();
     } catch (const engine::DataError& error) {
         // A broken asset: one line naming its file and line.

@@ -4,11 +4,11 @@
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
-#include "engine/assets/Scenes.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "model/Chest.h"
@@ -99,11 +99,12 @@ float RaceTime(const Car& car) {
     return car.RaceEndTime - car.RaceStartTime;
 }
 
-/// The reload of the scene being raced, which also serves the tutorial's scene.
+/// The reload of the scene being raced, which also serves the tutorial's scene. The active scene goes by the name
+/// it was loaded by, its folder included ("Scenes/Tutorial").
 void ReloadRace() {
-    const engine::Scenes* scenes = engine::World::Current().Get<engine::Scenes>();
-    const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
-    LoadingUI::LoadLevel(std::string(LoadingUI::RaceScenePrefix) + scene, LoadingUI::CurrentZone);
+    std::string scene = engine::World::Current().ActiveScene().Name();
+    if (!scene.starts_with(LoadingUI::RaceScenePrefix)) scene = LoadingUI::RaceScenePrefix + scene;
+    LoadingUI::LoadLevel(scene, LoadingUI::CurrentZone);
 }
 
 /// Rivals' runs needed before the recent results are worth a screen (a debug build shows any number).

@@ -113,6 +113,22 @@ TEST_F(ResultScreen, ATapLeavesOnceTheFinishRoutineIsDoneAndFurtherTapsChangeNot
     EXPECT_EQ(RulesWorld::player->IAdsCleanR, 2) << "one advert-free race used, however many taps";
 }
 
+TEST_F(ResultScreen, ALostTutorialRaceLoadsTheTutorialsSceneAgainByTheNameItWasLoadedBy) {
+    world.ReplaceActiveScene("Scenes/Tutorial");
+    auto& templates = *world.Get<engine::Templates>();
+    screen = templates.Spawn("race/Result")->GetComponent<CoreResultUI>();
+    player = MakeCar(0, 14.0f);
+    opponent = MakeCar(1, 13.0f);
+    RunFrames(1);
+    LoadingUI::Mode = LoadingUI::GameMode::TUTORIAL;
+    LoadingUI::LastLoadedLevel.clear();
+    screen->Show(*opponent);
+    screen->Show(*player);
+    screen->OnContinue();
+    RunFrames(3);
+    EXPECT_EQ(LoadingUI::LastLoadedLevel, "Scenes/Tutorial");
+}
+
 TEST_F(ResultScreen, ThePlayerJoinsTheRecentResultsByTimeAheadOfAnEqualTimeWithAtMostNineOthers) {
     struct Case {
         const char* what;

@@ -40,6 +40,8 @@ constexpr int64_t DrivenStartUnixSeconds = 1780315200; // 2026-06-01 12:00 UTC
 // The driven phone's clock, kept in its data folder: a game started again on the same folder reads the time where
 // the last one left it, as a phone's clock runs on while the game is closed (timers must not go back).
 constexpr const char* DrivenClockFile = "driven-clock";
+// Where a random player that ended the game leaves its script's line and its state for the next start.
+constexpr const char* DrivenResumeFile = "driven-resume";
 
 std::filesystem::path DrivenClockPath(const Options& options) {
     return options.DataFolder.empty() ? std::filesystem::path() : options.DataFolder / DrivenClockFile;
@@ -144,6 +146,7 @@ int Application::Run() {
 
 int Application::RunDriven() {
     Driver driver(*world, ports, std::cout);
+    if (!options.DataFolder.empty()) driver.SetResumeFile(options.DataFolder / DrivenResumeFile);
     if (options.Script.empty()) return driver.Run(std::cin);
     std::ifstream script(options.Script);
     if (!script) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -118,19 +119,29 @@ Driver::~Driver() {
 }
 
 int Driver::Run(std::istream& script) {
-    std::string line;
-    int number = 0;
+    // A game the random player ended goes on at the line where it was, with the player's state.
+    int resumeLine = 0;
+    if (!resumeFile.empty() && std::filesystem::exists(resumeFile)) {
+        std::ifstream in(resumeFile);
+        in >> resumeLine;
+        std::getline(in >> std::ws, resumeState);
+        in.close();
+        std::filesystem::remove(resumeFile);
+    }
+    std::string text;
+    line = 0;
     int errorsBefore = Log::ErrorCount();
-    while (!killed && !world.QuitRequested() && std::getline(script, line)) {
-        ++number;
-        std::string error = Execute(line);
+    while (!killed && !world.QuitRequested() && std::getline(script, text)) {
+        ++line;
+        if (line < resumeLine) continue;
+        std::string error = Execute(text);
         if (error.empty() && Log::ErrorCount() > errorsBefore) error = "an error was logged (see above)";
         if (!error.empty()) {
-            std::fprintf(stderr, "drive: line %d: %s\n  %s\n", number, line.c_str(), error.c_str());
+            std::fprintf(stderr, "drive: line %d: %s\n  %s\n", line, text.c_str(), error.c_str());
             return 1;
         }
     }
-    return 0;
+    return restartPending ? RestartExitCode : 0;
 }
 
 void Driver::Frames(int count) {
@@ -194,9 +205,61 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     const int errorsBefore = Log::ErrorCount();
     const int limit = FramesFor(seconds);
     int spent = 0, actions = 0, taps = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
+    int kills = 0, languages = 0, outages = 0;
+    // The hours the clock jumps moved the game on, on top of the time played.
+    double jumped = 0;
+    // The frame of the player's time at which a stopped server starts again; none while it runs.
+    int serverBackAt = -1;
     bool driving = false;
+    // The same player in a game started again after it ended the last one: everything but what the game itself
+    // forgets when it ends (the finger on the screen, the autodrive, the stretch without a control).
+    if (const nlohmann::json kept = nlohmann::json::parse(resumeState, nullptr, false);
+        kept.is_object() && kept.value("seed", -1) == int64_t(seed)) {
+        std::istringstream(kept.value("random", std::string())) >> random;
+        spent = kept.value("spent", 0);
+        actions = kept.value("actions", 0);
+        taps = kept.value("taps", 0);
+        jumps = kept.value("jumps", 0);
+        kills = kept.value("kills", 0);
+        languages = kept.value("languages", 0);
+        outages = kept.value("outages", 0);
+        jumped = kept.value("jumped", 0.0);
+        longestUncontrolled = kept.value("longest", 0);
+        serverBackAt = kept.value("serverBackAt", -1);
+        for (const auto& action : kept.value("recent", nlohmann::json::array()))
+            recent.push_back(action.get<std::string>());
+        resumeState.clear();
+        did("game started again");
+        // The outage outlasts the game's end: the server it speaks to is stopped again at once.
+        if (serverBackAt >= 0 && ports.Server) ports.Server(false);
+    }
+    auto keep = [&] {
+        std::ostringstream state;
+        state << random;
+        const nlohmann::json kept = {{"seed", seed},
+                                     {"random", state.str()},
+                                     {"spent", spent},
+                                     {"actions", actions},
+                                     {"taps", taps},
+                                     {"jumps", jumps},
+                                     {"kills", kills},
+                                     {"languages", languages},
+                                     {"outages", outages},
+                                     {"jumped", jumped},
+                                     {"longest", longestUncontrolled},
+                                     {"serverBackAt", serverBackAt},
+                                     {"recent", recent}};
+        std::ofstream file(resumeFile, std::ios::trunc);
+        file << line << ' ' << kept.dump() << '\n';
+        return bool(file);
+    };
     while (spent < limit && !killed && !world.QuitRequested()) {
         const int before = framesRun;
+        if (serverBackAt >= 0 && spent >= serverBackAt) {
+            ports.Server(true);
+            serverBackAt = -1;
+            did("server up");
+        }
         const std::vector<glm::vec2> controls = ControlCentres(ports.DescribeUi());
         const glm::vec2 screen = [&] {
             glm::vec2 largest{540, 960};
@@ -236,6 +299,31 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             did(fmt::format("skip {:.0f}", away));
             Execute(fmt::format("skip {}", away));
             ++jumps;
+            jumped += away;
+        } else if (pick >= 0.86f && pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
+            // The settings' language list, anywhere in the game: in a race, a popup or the loading screen.
+            const int index = std::uniform_int_distribution<int>(0, ports.LanguageCount - 1)(random);
+            did(fmt::format("language {}", ports.Language(index)));
+            Frames(1);
+            ++languages;
+        } else if (pick >= 0.863f && pick < 0.8645f && ports.Server && serverBackAt < 0) {
+            // The server goes away for ten seconds to five minutes, and the game must carry on without it.
+            const float down = between(10, 300);
+            did(fmt::format("server down for {:.0f} s", down));
+            ports.Server(false);
+            serverBackAt = spent + FramesFor(down);
+            Frames(1);
+            ++outages;
+        } else if (pick >= 0.8645f && pick < 0.8655f && !resumeFile.empty()) {
+            // The phone ends the game, which starts again on its data folder and goes on with this player.
+            ++kills;
+            ++actions;
+            did("game ended");
+            if (driving && ports.Autodrive) ports.Autodrive(false);
+            if (!keep()) return failure(fmt::format("cannot keep the player's state in {}", resumeFile.string()));
+            killed = true;
+            restartPending = true;
+            return {};
         } else {
             const float rest = between(0.2f, 3.0f);
             did(fmt::format("wait {:.1f}", rest));
@@ -260,10 +348,11 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         }
     }
     if (driving && ports.Autodrive) ports.Autodrive(false);
-    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps over {:.0f} s; longest stretch without a "
-                       "control {:.1f} s\n",
-                       seed, actions, taps, jumps, float(spent) * FrameSeconds,
-                       float(longestUncontrolled) * FrameSeconds);
+    if (serverBackAt >= 0 && ports.Server) ports.Server(true);
+    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps ({:.1f} h), {} language changes, {} server "
+                       "outages, {} kills over {:.0f} s; longest stretch without a control {:.1f} s\n",
+                       seed, actions, taps, jumps, jumped / 3600, languages, outages, kills,
+                       float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds);
     out.flush();
     return {};
 }
@@ -339,6 +428,14 @@ std::string Driver::Execute(std::string_view line) {
         std::optional<glm::vec2> where = ports.Locate(words[1], why);
         if (!where) return fmt::format("cannot tap \"{}\": {}", words[1], why);
         return Tap(*where);
+    }
+    if (command == "tap-if") {
+        // A control that only some outcomes show, such as a won race's collect button.
+        if (words.size() != 2) return "usage: tap-if NAME";
+        if (auto missing = needs(ports.Locate, "screen to look at"); !missing.empty()) return missing;
+        std::string why;
+        if (std::optional<glm::vec2> where = ports.Locate(words[1], why)) return Tap(*where);
+        return {};
     }
     if (command == "press" || command == "move") {
         float x = 0;
@@ -447,6 +544,16 @@ std::string Driver::Execute(std::string_view line) {
     }
     if (command == "kill") {
         killed = true;
+        return {};
+    }
+    if (command == "resident") {
+        // The game's resident memory, as the phone's system counts it against the app.
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        if (!(statm >> pages >> resident)) return "resident: this system does not say";
+        out << fmt::format("resident {:.1f} MB {}\n", double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0,
+                           rest(1));
+        out.flush();
         return {};
     }
     return fmt::format("unknown command \"{}\"", command);

@@ -38,6 +38,12 @@ struct DriverPorts {
     std::function<void(double seconds)> AdvanceWallClock;
     /// Whether the named scene is the active one and ready.
     std::function<bool(std::string_view scene)> SceneReady;
+    /// How many languages the game speaks, and a switch to the one at an index below that, as the player makes it
+    /// in the settings; returns the language's name.
+    int LanguageCount = 0;
+    std::function<std::string(int index)> Language;
+    /// Stops (false) or starts again (true) the server the driven game plays on; unset where it has none of its own.
+    std::function<void(bool up)> Server;
 };
 
 /// Runs a driver script: one command a line (see `./drive --help` and docs/architecture.md). Each frame advances the
@@ -54,8 +60,14 @@ public:
     /// Runs one command; returns an error message, empty on success. Sets `Killed` on "kill".
     std::string Execute(std::string_view line);
     bool Killed() const { return killed; }
+    /// Where a random player that ends the game keeps what it needs to go on when the game starts again on the same
+    /// data folder: the script's line and its own state. Without one it never ends the game.
+    void SetResumeFile(std::filesystem::path file) { resumeFile = std::move(file); }
 
     static constexpr float FrameSeconds = 1.0f / 60.0f;
+    /// What `Run` returns when the random player ended the game to be started again, as a phone ends an app: the
+    /// caller starts the game again on the same data folder and script, which goes on where it was.
+    static constexpr int RestartExitCode = 3;
 
 private:
     void Frames(int count);
@@ -64,8 +76,9 @@ private:
     /// Runs frames until a log line holding `text` was written after the last line an earlier wait matched.
     std::string UntilLogged(const std::string& text, float seconds);
     /// A seeded random player for `seconds` of game time: taps on controls and anywhere, drags, Escape, pauses with
-    /// clock jumps, the car driven whenever no control is offered. Fails on a logged error, on a profile field of
-    /// `nonNegative` below zero, or when no control shows for three minutes; the failure names its last actions.
+    /// clock jumps, language changes, server outages, kills of the game, the car driven whenever no control is
+    /// offered. Fails on a logged error, on a profile field of `nonNegative` below zero, or when no control shows for
+    /// three minutes; the failure names its last actions.
     std::string Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative);
 
     /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
@@ -82,6 +95,12 @@ private:
     int framesRun = 0;
     /// The first log line that "until-log" has not yet looked past.
     size_t logCursor = 0;
+    std::filesystem::path resumeFile;
+    /// The line of the script being run, counted from 1.
+    int line = 0;
+    /// What the last game's random player left in the resume file, for the monkey on that line to go on with.
+    std::string resumeState;
+    bool restartPending = false;
 };
 
 } // namespace engine

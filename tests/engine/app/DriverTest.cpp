@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,7 @@ TEST(Driver, WaitingForATapWaitsUntilNothingLiesOverTheControl) {
     framesCovered = 1000;
     std::istringstream late("until-tappable Go 1\n");
     EXPECT_EQ(driver.Run(late), 1) << "a control still covered after the limit fails the script";
+    EXPECT_EQ(driver.Execute("tap-if Go"), "") << "a control that is not offered is left alone";
 }
 
 TEST(Driver, AProfileExpectationFailsTheScriptUnlessTheFieldHoldsTheValue) {
@@ -160,6 +162,72 @@ TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNami
     const std::string failed = driver.Execute("monkey 3 20 Gold");
     EXPECT_NE(failed.find("the profile's Gold is -1"), std::string::npos) << failed;
     EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
+}
+
+} // namespace
+
+namespace {
+
+/// A game that the random player can end: each start is a new world and driver on the same resume file, as the
+/// game started again on its data folder.
+struct RestartedGames {
+    std::filesystem::path resume = std::filesystem::temp_directory_path() / "driver-test-resume";
+    std::vector<bool> serverCalls;
+    std::vector<int> languages;
+    int starts = 0;
+    std::string out;
+
+    int PlayUntilDone(const std::string& script) {
+        std::filesystem::remove(resume);
+        int status = Driver::RestartExitCode;
+        while (status == Driver::RestartExitCode && starts < 100) {
+            ++starts;
+            World world;
+            DriverPorts ports;
+            ports.Pointer = [](glm::vec2, bool) {};
+            ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Go 100 500 200 80 control"}; };
+            ports.LanguageCount = 12;
+            ports.Language = [this](int index) {
+                languages.push_back(index);
+                return std::to_string(index);
+            };
+            ports.Server = [this](bool up) { serverCalls.push_back(up); };
+            std::ostringstream printed;
+            Driver driver(world, ports, printed);
+            driver.SetResumeFile(resume);
+            std::istringstream lines(script);
+            status = driver.Run(lines);
+            out += printed.str();
+        }
+        return status;
+    }
+};
+
+TEST(Driver, TheRandomPlayerEndsTheGameAndGoesOnWhereItWasWhenTheGameStartsAgain) {
+    RestartedGames games;
+    ASSERT_EQ(games.PlayUntilDone("say started\nmonkey 5 1800\nsay finished\n"), 0) << games.out;
+    ASSERT_GT(games.starts, 1) << "the game was ended at least once over half an hour";
+    EXPECT_FALSE(std::filesystem::exists(games.resume)) << "the last start took what was left for it";
+    // The lines before the player's are not played again, and its time and counts run on over every start.
+    EXPECT_EQ(games.out.find("started\n"), 0u);
+    EXPECT_EQ(games.out.find("started\n", 1), std::string::npos) << games.out;
+    EXPECT_NE(games.out.find(fmt::format("{} kills over 180", games.starts - 1)), std::string::npos) << games.out;
+    EXPECT_NE(games.out.find("finished\n"), std::string::npos);
+
+    EXPECT_FALSE(games.languages.empty());
+    for (int index : games.languages)
+        EXPECT_TRUE(index >= 0 && index < 12) << index;
+    // Each outage ends with the server started again, also when the game was ended in between (the new game's
+    // server is stopped again at once), and none is left at the end.
+    ASSERT_FALSE(games.serverCalls.empty());
+    EXPECT_TRUE(games.serverCalls.back());
+    for (size_t i = 1; i < games.serverCalls.size(); ++i)
+        EXPECT_FALSE(games.serverCalls[i] && games.serverCalls[i - 1]) << "a start without a stop at " << i;
+
+    RestartedGames again;
+    ASSERT_EQ(again.PlayUntilDone("say started\nmonkey 5 1800\nsay finished\n"), 0);
+    EXPECT_EQ(again.out, games.out) << "a seed plays the same over its restarts";
+    EXPECT_EQ(again.languages, games.languages);
 }
 
 } // namespace
