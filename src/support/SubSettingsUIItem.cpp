@@ -37,7 +37,7 @@ void SubSettingsUIItem::SetCaption(const engine::Ref<engine::Text>& text, const 
     const std::string caption = ui::Localized(keyName);
     // In Arabic the one way texts are set shapes it already.
     if (IsArabicName(keyName) && !InArabic())
-        target->SetText(engine::ArabicShaping::ForDisplay(caption, {.ShowDiacritics = false, .HinduDigits = false}));
+        target->SetText(engine::ArabicShaping::ForDisplay(caption, {.showTashkeel = false, .useHinduNumbers = false}));
     else
         CodeExtensions::SetText(target, caption);
 }
