@@ -35,11 +35,14 @@ void SubSettingsUIItem::SetCaption(const engine::Ref<engine::Text>& text, const 
     engine::Text* target = text.Get();
     if (!target) return;
     const std::string caption = ui::Localized(keyName);
-    // In Arabic the one way texts are set shapes it already.
-    if (IsArabicName(keyName) && !InArabic())
-        target->SetText(engine::ArabicShaping::ForDisplay(caption, {.ShowDiacritics = false, .HinduDigits = false}));
-    else
+    // In Arabic the one way texts are set shapes it already. Elsewhere the shaped name is in display order and is
+    // drawn as it comes: turned again by the layout, it would read backwards in unjoined letters.
+    if (IsArabicName(keyName) && !InArabic()) {
+        target->VisualOrder = true;
+        target->SetText(engine::ArabicShaping::ForDisplay(caption, {.showTashkeel = false, .useHinduNumbers = false}));
+    } else {
         CodeExtensions::SetText(target, caption);
+    }
 }
 
 void SubSettingsUIItem::Assign(Data conf) {

@@ -35,7 +35,7 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     if (author == TextAuthor::Player) text->Markup = false;
     if (InArabic()) {
         text->VisualOrder = true;
-        text->SetText(engine::ArabicShaping::ForDisplay(str, {.ShowDiacritics = false, .HinduDigits = false}));
+        text->SetText(engine::ArabicShaping::ForDisplay(str, {.showTashkeel = false, .useHinduNumbers = false}));
         return;
     }
     text->VisualOrder = false;

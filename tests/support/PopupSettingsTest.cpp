@@ -189,8 +189,10 @@ TEST_F(SettingsPopup, TheLanguageListMarksTheCurrentOneShapesArabicAndAChoiceClo
     // Read by an Arabic reader in an English list: drawn in its joined display forms.
     const std::string arabicName = ui::Localized("LANG_ARABIC");
     EXPECT_EQ(rows[11]->NameText->Content,
-              engine::ArabicShaping::ForDisplay(arabicName, {.ShowDiacritics = false, .HinduDigits = false}));
+              engine::ArabicShaping::ForDisplay(arabicName, {.showTashkeel = false, .useHinduNumbers = false}));
     EXPECT_NE(rows[11]->NameText->Content, arabicName);
+    EXPECT_TRUE(rows[11]->NameText->VisualOrder) << "drawn as shaped, not turned round again";
+    EXPECT_FALSE(rows[7]->NameText->VisualOrder);
 
     rows[7]->OnSelect(); // German
     game.Frames(30);

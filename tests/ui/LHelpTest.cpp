@@ -60,7 +60,7 @@ TEST_F(TimeTexts, FixedDurationsAndTimesAgoUseTheirOwnRules) {
 
 TEST_F(TimeTexts, ALanguageWithoutBlanksWritesTheUnitsTogether) {
     Speak(schema::Localization::Chinese);
-    EXPECT_EQ(LHelp::FormatTimeLeftStatic(26 * 3600 + 5 * 60), "26h5m") << "texts fall back to English";
+    EXPECT_EQ(LHelp::FormatTimeLeftStatic(26 * 3600 + 5 * 60), "26小时5分");
 }
 
 TEST_F(TimeTexts, StoredDateValuesReadAsTheirDatesAndDamagedOnesAsLongPast) {

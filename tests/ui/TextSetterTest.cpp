@@ -79,11 +79,42 @@ TEST_F(TextSetter, ArabicLinesAndDiacriticsComeOutForABoxThatStacksUpwards) {
     EXPECT_LT(shown.find(U'\uFE8F'), shown.find(U'\uFE83')) << "the first line is the last one given";
     const std::string vowelled = "مَرحَبًا";
     EXPECT_EQ(Decoded(ArabicShaping::ForDisplay(vowelled, {})).find(U'\u064E'), std::u32string::npos);
-    EXPECT_NE(Decoded(ArabicShaping::ForDisplay(vowelled, {.ShowDiacritics = true})).find(U'\u064E'),
+    EXPECT_NE(Decoded(ArabicShaping::ForDisplay(vowelled, {.showTashkeel = true})).find(U'\u064E'),
               std::u32string::npos);
-    EXPECT_EQ(ArabicShaping::ForDisplay("42", {.HinduDigits = true}), "\u0664\u0662");
+    EXPECT_EQ(ArabicShaping::ForDisplay("42", {.useHinduNumbers = true}), "\u0664\u0662");
     EXPECT_TRUE(ArabicShaping::HasArabicLetters("Level ٣ سباق"));
     EXPECT_FALSE(ArabicShaping::HasArabicLetters("Level 3 ٣"));
+}
+
+TEST_F(TextSetter, TheTablesArabicFixShowsTashkeelWhereTheSetterDropsItAndBothKeepWesternDigits) {
+    const std::string gain = "مَرحَبًا 16";
+    Speak(Localization::Arabic);
+    const std::u32string fixed = Decoded(Localization::ArabixFixAdditional(gain));
+    EXPECT_NE(fixed.find(U'\u064E'), std::u32string::npos) << "the fatha is shown";
+    EXPECT_NE(fixed.find(U"16"), std::u32string::npos) << "Western digits";
+    engine::Text* label = Label("Gain");
+    CodeExtensions::SetText(label, gain);
+    const std::u32string set = Decoded(label->Content);
+    EXPECT_EQ(set.find(U'\u064E'), std::u32string::npos) << "the setter hides the vowel marks";
+    EXPECT_NE(set.find(U"16"), std::u32string::npos);
+    Speak(Localization::English);
+    EXPECT_EQ(Localization::ArabixFixAdditional(gain), gain) << "other languages get the text unchanged";
+}
+
+TEST_F(TextSetter, HinduNumbersTurnTheFiguresOfWordsButNeverOfTagsOrPlaceholders) {
+    using engine::ArabicShaping;
+    struct Case {
+        std::string_view Text;
+        std::string_view Shown;
+    };
+    for (const Case& c : {
+             Case{"Level 42", "Level ٤٢"}, Case{"<size=28>16</size>", "<size=28>١٦</size>"},
+             Case{"<color=#FFB81F>{0}</color> x2", "<color=#FFB81F>{0}</color> x٢"},
+             Case{"<3 7", "<٣ ٧"}, // a "<" that opens no tag is a character like any other
+         }) {
+        EXPECT_EQ(ArabicShaping::ForDisplay(c.Text, {.useHinduNumbers = true}), c.Shown) << c.Text;
+        EXPECT_EQ(ArabicShaping::ForDisplay(c.Text, {}), c.Text) << "Western digits by default";
+    }
 }
 
 TEST_F(TextSetter, ArabicShapingLeavesMarkupWhereItWorks) {

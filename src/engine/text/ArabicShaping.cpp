@@ -30,10 +30,20 @@ std::vector<char32_t> Prepare(std::string_view line, ArabicShaping::Options opti
     Utf8::Decode(line, decoded);
     std::vector<char32_t> kept;
     kept.reserve(decoded.size());
-    for (char32_t c : decoded) {
-        if (!options.ShowDiacritics && IsDiacritic(c)) continue;
-        if (options.HinduDigits && c >= U'0' && c <= U'9') c = 0x0660 + (c - U'0');
-        kept.push_back(c);
+    for (size_t index = 0; index < decoded.size(); ++index) {
+        const char32_t c = decoded[index];
+        if (!options.showTashkeel && IsDiacritic(c)) continue;
+        if (options.useHinduNumbers && (c == U'<' || c == U'{')) {
+            // A tag or a placeholder goes through as it is, digits and all; a lone "<" is a letter like any other.
+            const auto close = std::find(decoded.begin() + index, decoded.end(), c == U'<' ? U'>' : U'}');
+            if (close != decoded.end()) {
+                const size_t end = size_t(close - decoded.begin());
+                kept.insert(kept.end(), decoded.begin() + index, close + 1);
+                index = end;
+                continue;
+            }
+        }
+        kept.push_back(options.useHinduNumbers && c >= U'0' && c <= U'9' ? char32_t(0x0660 + (c - U'0')) : c);
     }
     return kept;
 }

@@ -13,8 +13,10 @@ namespace engine {
 /// text without any keeps its lines in order too (it is drawn downwards, see `CodeExtensions::SetText`).
 struct ArabicShaping {
     struct Options {
-        bool ShowDiacritics = false; ///< Off drops the vowel marks, which many fonts place badly.
-        bool HinduDigits = false;    ///< Arabic-Indic digits in place of 0 to 9.
+        bool showTashkeel = false; ///< Off drops the vowel marks (tashkeel), which many fonts place badly.
+        /// Arabic-Indic digits in place of 0 to 9, in the words only: a markup tag ("<size=28>") and a
+        /// placeholder ("{0}") keep theirs, or they would no longer be read as such.
+        bool useHinduNumbers = false;
     };
 
     static std::string ForDisplay(std::string_view text, Options options);

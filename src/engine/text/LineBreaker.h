@@ -9,8 +9,8 @@ struct UBreakIterator;
 namespace engine {
 
 /// Where lines may break by the Unicode line breaking rules (through ICU): after spaces and hyphens, between
-/// Chinese and Japanese characters, never before closing punctuation. One iterator is kept and reused,
-/// because opening one reads the rules.
+/// Chinese and Japanese characters, never before closing punctuation; Korean only between its spaced words, never
+/// inside one. One iterator is kept and reused, because opening one reads the rules.
 class LineBreaker {
 public:
     LineBreaker();

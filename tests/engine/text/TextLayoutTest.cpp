@@ -1,6 +1,7 @@
 #include "engine/text/TextTestSupport.h"
 
 #include "engine/text/TextSystem.h"
+#include "engine/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,22 @@ TEST_F(TextLayoutTest, ChineseBreaksBetweenCharacters) {
         EXPECT_EQ(layout.Lines[index].EndCharacter - layout.Lines[index].FirstCharacter, 4);
     }
     EXPECT_EQ(layout.MissingGlyphCount, 0);
+}
+
+TEST_F(TextLayoutTest, KoreanBreaksBetweenItsWordsNotInsideThem) {
+    TextSettings settings;
+    settings.Size = 24;
+    const std::string line = "두 팀이 맵의 지점을 두고 겨뤄요";
+    std::vector<char32_t> characters;
+    Utf8::Decode(line, characters);
+    const float syllable = text.PreferredWidth("팀", settings);
+    const TextLayout layout = text.Layout(line, settings, {5.5f * syllable, 1000});
+    ASSERT_GT(layout.Lines.size(), 2u);
+    EXPECT_EQ(layout.MissingGlyphCount, 0);
+    for (size_t index = 1; index < layout.Lines.size(); ++index) {
+        const int first = layout.Lines[index].FirstCharacter;
+        EXPECT_EQ(characters[size_t(first) - 1], U' ') << "line " << index << " starts inside a word";
+    }
 }
 
 TEST_F(TextLayoutTest, WordWiderThanTheBoxIsBrokenBetweenLetters) {
