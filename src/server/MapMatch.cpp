@@ -246,6 +246,9 @@ bool MapMatch::Race(int player, const wire::MapReplay& run) {
     if (Matching() || frozen || player < 0 || size_t(player) >= positions.size()) return false;
     const Position& position = positions[size_t(player)];
     if (position.source != position.destination || position.source != run.race) return false;
+    // The run names the seat it was raced from: one raced in another seat (an earlier match, a place taken over
+    // since) is not this player's run.
+    if (run.slot != player) return false;
     if (!std::isfinite(run.time) || run.time <= 0 || !std::isfinite(run.recordTime) || run.recordTime < 0) return false;
     Hold attempt{int8_t(player), run.time, run.recordTime, run.car, run.carLevel, run.appearance, run.replay};
     Hold& holder = nodes[run.race];

@@ -82,7 +82,8 @@ public:
     /// take: not from where they are, along a road that does not exist or that the team may not use.
     bool MoveTo(const MapLayout& layout, int player, const std::vector<uint8_t>& route, int64_t nowSeconds);
     /// A run on the node the player stands on: a neutral node is taken, a held one by a lower time only; a slower
-    /// run is kept as the node's attack. False when the player does not stand there or the run is no race.
+    /// run is kept as the node's attack. False when the player does not stand there, the run's slot is another
+    /// player's number or the run is no race.
     bool Race(int player, const wire::MapReplay& run);
     /// The player claims the pack on the node they stand on, which their team holds: its cards join the team
     /// garage. False when there is no claimable pack there.

@@ -423,6 +423,8 @@ void ChallengePageUI::ShowNoConnectionCovers(bool offline) {
     if (DailyOfferItem)
         ui::Show(DailyOfferItem->NoConnection,
                  offline && !(DailyOfferItem->Lock && DailyOfferItem->Lock->ActiveSelf()));
+    for (const engine::Ref<MapChallengeOfferItem>& tile : mapOfferItems)
+        if (tile) ui::Show(tile->NoConnection, offline && !(tile->Lock && tile->Lock->ActiveSelf()));
 }
 
 void ChallengePageUI::OnFrame() {

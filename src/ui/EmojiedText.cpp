@@ -52,9 +52,15 @@ void EmojiedText::OnCanvasChanged() {
 }
 
 bool EmojiedText::IsVisible() const {
-    if (!canvas || !canvas->IsShown() || !canvas->Camera()) return false;
+    if (!canvas || !canvas->IsShown()) return false;
     const auto* rect = GetObject().GetComponent<engine::RectTransform>();
-    return rect && CodeExtensions::IsVisibleFrom(*rect, &*canvas->Camera());
+    if (!rect) return false;
+    if (canvas->GetMode() == engine::CanvasMode::Overlay || !canvas->Camera()) {
+        // An overlay canvas lays out in screen units: the text shows where its rectangle meets the root canvas's.
+        const auto* screen = canvas->RootCanvas()->GetObject().GetComponent<engine::RectTransform>();
+        return screen && rect->ScreenRect().Overlaps(screen->ScreenRect());
+    }
+    return CodeExtensions::IsVisibleFrom(*rect, &*canvas->Camera());
 }
 
 glm::vec4 EmojiedText::TextColour() const {

@@ -44,8 +44,10 @@ server::ServerSettings WithLine() {
     return settings;
 }
 
-wire::MapReplay RunOn(uint8_t node, float time) {
+/// A run raced on the node by the player in that seat.
+wire::MapReplay RunOn(uint8_t node, float time, uint8_t slot = 0) {
     wire::MapReplay run;
+    run.slot = slot;
     run.race = node;
     run.time = time;
     run.recordTime = time + 1;
@@ -132,7 +134,7 @@ TEST_F(MapRules, ANodeIsTakenWhenNeutralOrByALowerTimeAndTheHoldersRunIsTheGhost
     // Red drives to node 1 (4 -> 3 -> 2 -> 1, holding 3 and 2 for the roads).
     match.nodes[2].takenBy = 1;
     match.nodes[1].takenBy = 1;
-    ASSERT_TRUE(match.Race(1, RunOn(3, 50)));
+    ASSERT_TRUE(match.Race(1, RunOn(3, 50, 1)));
     ASSERT_TRUE(match.MoveTo(layout, 1, {4, 3, 2, 1}, Start));
     const wire::MapState heading = match.StateFor(1, 1);
     EXPECT_TRUE(heading.replay.empty()) << "heading for 3, its own team's node, held without a run";
@@ -142,11 +144,13 @@ TEST_F(MapRules, ANodeIsTakenWhenNeutralOrByALowerTimeAndTheHoldersRunIsTheGhost
     EXPECT_EQ(there.replay, RunOn(0, 40).replay) << "blue's run on node 1 races red there";
     EXPECT_TRUE(match.StateFor(0, 1).replay == RunOn(0, 40).replay);
 
-    ASSERT_TRUE(match.Race(1, RunOn(0, 41)));
+    EXPECT_FALSE(match.Race(1, RunOn(0, 30, 0))) << "a run raced in blue's seat";
+    EXPECT_EQ(match.nodes[0].takenBy, 0);
+    ASSERT_TRUE(match.Race(1, RunOn(0, 41, 1)));
     EXPECT_EQ(match.nodes[0].takenBy, 0) << "slower: no take";
     EXPECT_EQ(match.attackers[0].takenBy, 1);
     EXPECT_FLOAT_EQ(match.attackers[0].raceTime, 41);
-    ASSERT_TRUE(match.Race(1, RunOn(0, 39)));
+    ASSERT_TRUE(match.Race(1, RunOn(0, 39, 1)));
     EXPECT_EQ(match.nodes[0].takenBy, 1);
     EXPECT_EQ(match.attackers[0].takenBy, -1);
     EXPECT_EQ(match.StateFor(1, 1).replay, RunOn(0, 39).replay);

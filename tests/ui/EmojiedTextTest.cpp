@@ -106,6 +106,25 @@ TEST_F(PlayerNames, ANameIsRenderedOnceAndItsPictureReplacedWithTheName) {
     EXPECT_EQ(view->fallback->Content, "Nobody") << "a rendering without a picture ends with the fallback";
 }
 
+TEST_F(PlayerNames, OnAnOverlayCanvasANameWaitingToBeSeenShowsWhereItMeetsTheScreen) {
+    NativeTextRenderer::Current = &native;
+    view->OnlyWhenVisible = true;
+    auto* rect = view->GetObject().GetComponent<engine::RectTransform>();
+    rect->AnchoredPosition = {5000, 20};
+    rect->Apply();
+    Step();
+    ASSERT_FALSE(view->IsVisible());
+    Show("Vex");
+    EXPECT_FALSE(PictureShown()) << "kept for when it shows";
+
+    rect->AnchoredPosition = {20, 20};
+    rect->Apply();
+    Step(3);
+    ASSERT_TRUE(view->IsVisible());
+    EXPECT_TRUE(PictureShown());
+    EXPECT_EQ(native.Rendered, 1);
+}
+
 TEST_F(PlayerNames, OffScreenNamesFreeTheirPictureAndRenderAgainWhenBack) {
     NativeTextRenderer::Current = &native;
     canvas->Mode = engine::CanvasMode::Camera;

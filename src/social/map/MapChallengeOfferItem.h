@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Image> StatusBar;
     engine::Ref<engine::Object> Lock;
     engine::Ref<engine::Button> Button;
-    engine::Ref<engine::Object> NoConnection; ///< The no-connection cover; shown by the template alone.
+    engine::Ref<engine::Object> NoConnection; ///< The page's cover while offline, as on the duel and daily tiles.
     engine::Ref<engine::Object> ConnectionNotReadyButton;
     std::vector<glm::vec4> TopBarColors;
     engine::Ref<engine::Image> LockIcon, LockBanner;
