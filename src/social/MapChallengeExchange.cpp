@@ -374,14 +374,16 @@ engine::Routine MapChallengeUI::StateUpdate() {
     }
 }
 
+// A screen that is switched off starts no routine: its flag must not stay set for a routine that never ran, or the
+// screen would wait for it for good once it is shown again.
 void MapChallengeUI::StartConnect() {
     if (connectWaiting) return;
     connectWaiting = true;
-    StartRoutine(Connect());
+    if (!StartRoutine(Connect()).IsRunning()) connectWaiting = false;
 }
 
 void MapChallengeUI::StartStateUpdate() {
     if (stateWaiting) return;
     stateWaiting = true;
-    StartRoutine(StateUpdate());
+    if (!StartRoutine(StateUpdate()).IsRunning()) stateWaiting = false;
 }

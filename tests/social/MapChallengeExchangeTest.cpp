@@ -284,4 +284,38 @@ TEST_F(MapExchange, APlayerIsMatchedRacesTheStartNodeAndTravelsWithOneRequestAtA
     EXPECT_NEAR(entry->GetRoadDistance(*entry->MyPosition(), 2), 30, 2);
 }
 
+TEST_F(MapExchange, APollInFlightWhenTheGameGoesToTheBackgroundIsAnsweredOnceItIsBackAndPollingGoesOn) {
+    MapChallengeUI::GetInfo();
+    ASSERT_TRUE(RunUntil([&] { return entry->info.has_value(); }, 120));
+    OtherJoins();
+    MapChallengeUI::GetInfo();
+    ASSERT_TRUE(RunUntil([&] { return entry->IsConnected() && !MapChallengeUI::IsBusy(); }, 120));
+
+    MapChallengeUI::GetState();
+    ASSERT_TRUE(MapChallengeUI::IsBusy());
+    // The poll leaves in this frame; its answer reaches a socket that the pause closes before it is read.
+    Frame();
+    ASSERT_TRUE(MapChallengeUI::IsBusy());
+    ASSERT_EQ(network->Messages.Queued().size(), 1u);
+    ASSERT_EQ(network->Messages.Queued().front()->SentCount, 1);
+    network->Close();
+    network->Restart(true);
+    // Back for one frame and away again: the second return comes too soon after the first to restart at once.
+    Frame();
+    network->Close();
+    network->Restart(true);
+
+    ASSERT_TRUE(RunUntil([&] { return !MapChallengeUI::IsBusy(); }, 10)) << network->MessageListReport();
+    EXPECT_TRUE(entry->IsReady());
+    EXPECT_EQ(network->MessageCount(), 0u) << network->MessageListReport();
+
+    // Nothing of the pause is left to hold the next poll back.
+    const float answered = MapChallengeUI::LastUpdateTime;
+    RunUntil([] { return false; }, 0.5f);
+    MapChallengeUI::GetState();
+    EXPECT_TRUE(MapChallengeUI::IsBusy());
+    ASSERT_TRUE(RunUntil([&] { return !MapChallengeUI::IsBusy(); }, 10));
+    EXPECT_GT(MapChallengeUI::LastUpdateTime, answered);
+}
+
 } // namespace
