@@ -9,11 +9,11 @@ namespace {
 
 using namespace servertest;
 
-wire::LeagueRace Run(const std::string& userId) {
+wire::LeagueRace LeagueRun(const std::string& userId, uint8_t slot) {
     wire::LeagueRace race;
     race.league = 2;
     race.race = 5;
-    race.slot = 3;
+    race.slot = slot;
     race.replayFormat = 3;
     race.version = "2.0.00";
     race.userId = userId;
@@ -45,13 +45,16 @@ TEST(ServerSenderProof, APlayersSignedDatagramProvesTheirAddressAgainAfterALongS
     Arena arena;
     const Arena::Player ada = arena.Join("ada");
     const Arena::Player eve = arena.Join("eve");
+    arena.Send(eve, LeagueRun("eve", 2));
     arena.clock.AdvanceSeconds(30 * 3600);
     ASSERT_FALSE(arena.server->SenderIsProven(ada.ip)) << "an HTTP exchange proves its address for a day";
-
-    const Bytes longAnswer = wire::Encode(AskForRuns(), 1, ada.platform);
-    FromAddress(arena, ada.ip, wire::Encode(Run("ada"), 2, ada.platform));
-    EXPECT_EQ(Read<wire::LeagueRace>(arena.Send(eve, AskForRuns()).at(0)).version, "-")
-        << "the run of an unproven address is acknowledged but not kept";
+    const auto keptRuns = [&] { return arena.Send(eve, AskForRuns()).size(); };
+    const auto askOverUdp = [&](uint8_t weakId) {
+        return FromAddress(arena, ada.ip, wire::Encode(AskForRuns(), weakId, ada.platform));
+    };
+    EXPECT_TRUE(askOverUdp(1).empty()) << "an unproven address draws no long answer";
+    FromAddress(arena, ada.ip, wire::Encode(LeagueRun("ada", 3), 2, ada.platform));
+    EXPECT_EQ(keptRuns(), 1u) << "the run of an unproven address is acknowledged but not kept";
 
     // Neither a player's own signature from a source forged to be another's address, nor a wrong one, proves it.
     wire::SeasonInfo season;
@@ -61,14 +64,13 @@ TEST(ServerSenderProof, APlayersSignedDatagramProvesTheirAddressAgainAfterALongS
     season.userId = "ada";
     FromAddress(arena, ada.ip, wire::EncodeSigned(season, 4, ada.platform, eve.token));
     EXPECT_FALSE(arena.server->SenderIsProven(ada.ip));
-    EXPECT_TRUE(FromAddress(arena, ada.ip, longAnswer).empty()) << "an unproven address draws no long answer";
+    EXPECT_TRUE(askOverUdp(5).empty());
 
-    FromAddress(arena, ada.ip, wire::EncodeSigned(season, 5, ada.platform, ada.token));
+    FromAddress(arena, ada.ip, wire::EncodeSigned(season, 6, ada.platform, ada.token));
     EXPECT_TRUE(arena.server->SenderIsProven(ada.ip));
-    FromAddress(arena, ada.ip, wire::Encode(Run("ada"), 6, ada.platform));
-    const std::vector<Bytes> parts = FromAddress(arena, ada.ip, wire::Encode(AskForRuns(), 7, ada.platform));
-    ASSERT_GT(parts.size(), 1u) << "the kept run comes back cut into parts";
-    EXPECT_EQ(Read<wire::LeagueRace>(JoinParts(parts)).userId, "ada");
+    FromAddress(arena, ada.ip, wire::Encode(LeagueRun("ada", 3), 7, ada.platform));
+    EXPECT_EQ(keptRuns(), 2u);
+    EXPECT_GT(askOverUdp(8).size(), 2u) << "both kept runs come back, each cut into parts";
 
     // The renewed proof is kept: a restarted server still takes the address's runs.
     server::Server restarted(arena.store, Arena::Settings(), arena.clock, server::Endpoints{});
