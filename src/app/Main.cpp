@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         hostOptions.SavesFail = options->CloudFails == "saves" || options->CloudFails == "all";
         hostOptions.AdsNoFill = options->AdsNoFill;
         hostOptions.LowPower = options->LowPower;
+        hostOptions.MemoryMb = options->MemoryMb;
         // The game servers: another's (--server HOST), none (--server none), or the game's own. A driven run has
         // none of its own unless it hosts, and looks at the settings' address, where no game's own server listens:
         // a journey does not meet whatever server happens to run on this machine.

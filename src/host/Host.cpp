@@ -29,6 +29,7 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
     SavedGames.SetUnreachable(options.SavesFail);
     Adverts.SetLoadsFail(options.AdsNoFill);
     Device.SetPowerSaving(options.LowPower);
+    if (options.MemoryMb > 0) Device.SetMemoryMb(options.MemoryMb);
 }
 
 void Host::Pump() {

@@ -41,6 +41,7 @@ struct HostOptions {
     bool SavesFail = false;   ///< Every saved-game call fails.
     bool AdsNoFill = false;   ///< No advert is on offer.
     bool LowPower = false;    ///< The phone saves power.
+    int MemoryMb = 0;         ///< The phone's memory; 0 for this machine's.
 };
 
 /// Everything the phone and its vendors supply, as desktop stand-ins on one data folder. The World calls Pump once a

@@ -9,6 +9,9 @@ namespace {
 
 /// How long a signed request lets its address see the player's own lists.
 constexpr int64_t SpeakerSeconds = 3600;
+/// How long a signed HTTP request ties its address to the player: while it does, the player's signed datagrams
+/// from that address renew the address's proof (see `SenderLimits`).
+constexpr int64_t ProvenSpeakerSeconds = int64_t{30} * 24 * 3600;
 
 } // namespace
 
@@ -39,10 +42,26 @@ bool Exchange::SpokeFor(const std::string& userId) const {
 // Kept in the store, so that a game whose results and chat lines come unsigned is still known after a restart. An
 // address that will still count as the player's for half the time is left as it is: most signed requests then
 // write nothing for it.
+//
+// A game talks HTTP only now and then (its own-data upload), and a phone that comes back from a long sleep in the
+// middle of a race or a challenge sends only datagrams: without more, its address would stay unproven from the day
+// its last HTTP exchange's proof ran out until it next uploads its own data, and the server would acknowledge its
+// league runs without keeping them and drop its longer answers. A datagram's source proves nothing by itself, and a
+// player's own signature from a forged source proves nothing either (a player can sign with their own token from
+// any source they like). So a signed HTTP exchange ties the address to the player, and later only a datagram signed
+// by that same player from that same address renews the address's proof.
 void Exchange::NoteSpeaksFor(const std::string& userId) {
     const int64_t now = NowSeconds();
     if (!store.IsSpeaker(userId, from.ip, now + SpeakerSeconds / 2))
         store.NoteSpeaker(userId, from.ip, now + SpeakerSeconds);
+    if (overHttp) {
+        if (!store.IsProvenSpeaker(userId, from.ip, now + ProvenSpeakerSeconds / 2))
+            store.NoteProvenSpeaker(userId, from.ip, now + ProvenSpeakerSeconds);
+    } else if (server.ProofRunsLow(from.ip) && store.IsProvenSpeaker(userId, from.ip, now)) {
+        // The sender limits and the kept proofs are the writer's to change.
+        if (reading) throw Store::WriterNeeded();
+        server.RenewProof(from.ip);
+    }
     NoteContact(userId);
 }
 

@@ -110,6 +110,21 @@ bool Server::SenderIsProven(const std::string& ip) {
     return limits.IsProven(ip, clock.UnixSeconds());
 }
 
+bool Server::ProofRunsLow(const std::string& ip) {
+    const std::lock_guard lock(bookkeeping);
+    return limits.ProvenUntil(ip) < clock.UnixSeconds() + limits.proofSeconds / 2;
+}
+
+void Server::RenewProof(const std::string& ip) {
+    int64_t until = 0;
+    {
+        const std::lock_guard lock(bookkeeping);
+        limits.NoteProven(ip, clock.UnixSeconds());
+        until = limits.ProvenUntil(ip);
+    }
+    if (until > 0) store.KeepProvenSender(ip, until);
+}
+
 bool Server::AdmitRegistration(const std::string& ip) {
     const std::lock_guard lock(bookkeeping);
     return limits.AdmitRegistration(ip, clock.UnixSeconds());

@@ -75,6 +75,10 @@ public:
     /// The sender limits, to be set before the server answers; while it answers, through the two calls below.
     SenderLimits& Limits() { return limits; }
     bool SenderIsProven(const std::string& ip);
+    /// Whether the address's proof has less than half its length to run (or has run out).
+    bool ProofRunsLow(const std::string& ip);
+    /// Proves the address anew, also in the store; the caller answers as the writer.
+    void RenewProof(const std::string& ip);
     /// Counts a new player registered from the address; false once it registered its share.
     bool AdmitRegistration(const std::string& ip);
 

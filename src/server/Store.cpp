@@ -334,6 +334,8 @@ void Store::Migrate() {
                                  ")");
     // Outside the numbered schema: it only remembers what the server could learn again, and every version has it.
     Execute("CREATE TABLE IF NOT EXISTS proven_senders (ip TEXT PRIMARY KEY, until INTEGER NOT NULL)");
+    Execute("CREATE TABLE IF NOT EXISTS proven_speakers (user_id TEXT NOT NULL, address TEXT NOT NULL, until INTEGER "
+            "NOT NULL, PRIMARY KEY (user_id, address))");
     if (version == SchemaVersion) {
         IndexNamedPlayers();
         return;
@@ -797,6 +799,22 @@ std::vector<AuctionPurchase> Store::RecentPurchases(const std::vector<std::strin
     return purchases;
 }
 
+void Store::NoteProvenSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds) {
+    Prepare("INSERT OR REPLACE INTO proven_speakers (user_id, address, until) VALUES (?, ?, ?)")
+        .Bind(userId)
+        .Bind(address)
+        .Bind(untilSeconds)
+        .Run();
+}
+
+bool Store::IsProvenSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds) {
+    Statement& read = Prepare("SELECT 1 FROM proven_speakers WHERE user_id = ? AND address = ? AND until >= ?")
+                          .Bind(userId)
+                          .Bind(address)
+                          .Bind(nowSeconds);
+    return read.Exists();
+}
+
 void Store::NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds) {
     Prepare("INSERT OR REPLACE INTO speakers (user_id, address, until) VALUES (?, ?, ?)")
         .Bind(userId)
@@ -1126,6 +1144,7 @@ void Store::Prune(int64_t challengesBefore, int64_t daysBefore, int64_t nowSecon
     Prepare("DELETE FROM daily_rows WHERE day < ?").Bind(daysBefore).Run();
     Prepare("DELETE FROM daily_joins WHERE day < ?").Bind(daysBefore).Run();
     Prepare("DELETE FROM speakers WHERE until < ?").Bind(nowSeconds).Run();
+    Prepare("DELETE FROM proven_speakers WHERE until < ?").Bind(nowSeconds).Run();
 }
 
 std::vector<BoardRow> Store::TrophyBoard(bool debug, const std::string& country, int limit) {

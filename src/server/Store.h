@@ -210,6 +210,10 @@ public:
     /// The address that last signed a request of the player, and until when it counts as theirs.
     void NoteSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds);
     bool IsSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds);
+    /// Addresses from which a player's signed HTTP requests came (until the given time): the player's signed
+    /// datagrams from there renew the address's proof.
+    void NoteProvenSpeaker(const std::string& userId, const std::string& address, int64_t untilSeconds);
+    bool IsProvenSpeaker(const std::string& userId, const std::string& address, int64_t nowSeconds);
 
     std::vector<std::string> Friends(const std::string& userId);
     int FriendCount(const std::string& userId);

@@ -35,6 +35,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
         ->capture_default_str();
     app.add_flag("--ads-no-fill", options.AdsNoFill, "The advert service has no advert to offer");
     app.add_flag("--low-power", options.LowPower, "The phone saves power");
+    app.add_option("--memory", options.MemoryMb,
+                   "The phone's memory in MB: 1024 or less is a low-end phone (no shadows, no grading, still fans)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--local-address", options.LocalAddress,
                    "Speak to a server on this machine from this loopback address, as a player of another machine");
     app.add_flag("--udp-blocked", options.UdpBlocked, "The network lets no datagram through (the game turns to HTTP)");

@@ -36,6 +36,8 @@ struct Options {
     bool AdsNoFill = false;
     /// The phone saves power.
     bool LowPower = false;
+    /// The phone's memory in MB (a phone of 1024 or less draws as a low-end one); 0 takes this machine's.
+    int MemoryMb = 0;
     /// The phone's network lets no datagram through, as some networks let only web traffic out: the game's network
     /// client must find its servers over HTTP.
     bool UdpBlocked = false;
