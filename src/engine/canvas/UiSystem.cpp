@@ -202,7 +202,8 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         batch.SortOrder = entry->SortOrder;
         batch.CanvasToWorld = entry->Root->GetObject().LocalToWorld();
         batch.Overlay = entry->Root->GetMode() == CanvasMode::Overlay;
-        batch.Camera = entry->Root->Camera();
+        // An overlay is laid out in screen pixels, as it is hit-tested: a camera handed to it changes nothing.
+        if (!batch.Overlay) batch.Camera = entry->Root->Camera();
         if (entry->What == UiDrawEntry::Kind::MaskBegin) {
             batch.Stencil = StencilOp::Increment;
             batch.ColourWrite = entry->ShowMaskGraphic;

@@ -142,6 +142,25 @@ TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsThem) {
     EXPECT_EQ(events->TopObjectAt({70, 70}), nullptr) << "B's hits are limited to the mask";
 }
 
+TEST_F(Graphics, AnOverlayDrawsInScreenPixelsThoughACameraIsHandedToItAndACameraCanvasDrawsThroughIt) {
+    auto* image = Widget<Image>("A", root, {0, 0}, {50, 50});
+    CameraView view;
+    view.Position = {0, 12, -20};
+    canvas->SetCamera(view);
+    Step();
+    ASSERT_EQ(ui->Batches().size(), 1u);
+    EXPECT_TRUE(ui->Batches()[0].Overlay);
+    EXPECT_FALSE(ui->Batches()[0].Camera) << "projected through the camera, screen pixels land off the screen";
+    EXPECT_EQ(events->TopObjectAt({10, 10}), &image->GetObject()) << "and it is hit where it is drawn";
+
+    canvas->Mode = CanvasMode::Camera;
+    Step();
+    ASSERT_EQ(ui->Batches().size(), 1u);
+    EXPECT_FALSE(ui->Batches()[0].Overlay);
+    ASSERT_TRUE(ui->Batches()[0].Camera);
+    EXPECT_EQ(ui->Batches()[0].Camera->Position, glm::vec3(0, 12, -20));
+}
+
 TEST_F(Graphics, TexturesAndMaterialsSplitBatchesAndRectangleMasksClipAndCull) {
     Widget<Image>("Plain", root, {0, 0}, {50, 50});
     auto* icon = Widget<RawImage>("Icon", root, {60, 0}, {50, 50});
