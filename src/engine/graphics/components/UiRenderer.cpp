@@ -8,9 +8,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/text/TextSystem.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace engine {
 
@@ -26,50 +24,6 @@ StencilAction ToAction(StencilOp operation) {
         return StencilAction::Keep;
     }
     return StencilAction::Keep;
-}
-
-/// Interface pictures are drawn for a share of their declared size in these steps: fine enough that a picture
-/// drawn smaller than it declares is not held much larger than it shows, coarse enough that one that grows on
-/// screen (a card zooming in) is drawn again only a few times.
-constexpr float PictureScaleStep = 0.125f;
-/// Below this share a picture would lose its detail under the mipmaps' first step.
-constexpr float SmallestPictureScale = 0.25f;
-
-float PictureScale(float wanted) {
-    return std::clamp(std::ceil(wanted / PictureScaleStep) * PictureScaleStep, SmallestPictureScale, 1.0f);
-}
-
-std::shared_ptr<Texture> RasterisePicture(const std::filesystem::path& file, Vec2 declared, float scale) {
-    const Vec2 size = glm::max(glm::round(declared * scale), Vec2(1.0f));
-    // Mipmaps keep it smooth where the canvas shrinks it further.
-    return Texture::Create(Bitmap::RasteriseSvg(file, int(size.x), int(size.y)),
-                           TextureOptions{FilterMode::Trilinear, WrapMode::Clamp});
-}
-
-/// The share of its declared size at which a batch shows its picture: the most screen pixels a texel of the
-/// declared size covers along any edge of its triangles, for a batch drawn straight onto the screen. A canvas seen
-/// through a camera may come as close as the camera lets it, so its pictures keep their whole size.
-float DrawnScale(const UiBatch& batch, Vec2 declared) {
-    if (batch.Camera || !batch.Overlay) return 1;
-    const auto& vertices = batch.Mesh.Vertices;
-    const auto& indices = batch.Mesh.Indices;
-    float scale = 0;
-    auto edge = [&](uint32_t from, uint32_t to) {
-        const UiVertex& a = vertices[from];
-        const UiVertex& b = vertices[to];
-        const Vec2 texels = glm::abs(b.Uv0 - a.Uv0) * declared;
-        const float length = glm::length(texels);
-        if (length < 1) return;
-        const Vec2 pa = Vec2(batch.CanvasToWorld * glm::vec4(a.Position, 1.0f));
-        const Vec2 pb = Vec2(batch.CanvasToWorld * glm::vec4(b.Position, 1.0f));
-        scale = std::max(scale, glm::length(pb - pa) / length);
-    };
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        edge(indices[i], indices[i + 1]);
-        edge(indices[i + 1], indices[i + 2]);
-        edge(indices[i + 2], indices[i]);
-    }
-    return scale > 0 ? scale : 1;
 }
 
 void Fill(Mesh& mesh, const std::vector<UiVertex>& vertices, std::vector<uint32_t> indices) {
@@ -136,35 +90,27 @@ Material* UiRenderer::MaterialNamed(const std::string& name) {
     return material.get();
 }
 
-UiRenderer::Picture* UiRenderer::PictureNamed(const std::string& name) {
-    if (name.empty() || textures.contains(name)) return nullptr;
-    if (auto found = pictures.find(name); found != pictures.end()) return &found->second;
-    std::optional<std::filesystem::path> svg = assets ? assets->Locate(name, {".svg"}) : std::nullopt;
-    if (!svg) return nullptr;
-    Picture picture{.File = *svg, .Size = glm::max(glm::round(Bitmap::SvgSize(*svg)), Vec2(1.0f))};
-    return &pictures.emplace(name, std::move(picture)).first->second;
-}
-
-const Texture* UiRenderer::TextureNamed(const std::string& name, float scale) {
+const Texture* UiRenderer::TextureNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     auto found = textures.find(name);
     if (found != textures.end()) return found->second.get();
-    if (Picture* picture = PictureNamed(name)) {
-        const float wanted = PictureScale(scale);
-        if (wanted > picture->Scale) {
-            picture->Texture = RasterisePicture(picture->File, picture->Size, wanted);
-            picture->Scale = wanted;
+    std::shared_ptr<Texture> texture;
+    if (assets) {
+        if (auto svg = assets->Locate(name, {".svg"})) {
+            // Drawn once at the size the picture declares; mipmaps keep it smooth where the canvas shrinks it.
+            const Vec2 size = glm::max(glm::round(Bitmap::SvgSize(*svg)), Vec2(1.0f));
+            texture = Texture::Create(Bitmap::RasteriseSvg(*svg, int(size.x), int(size.y)),
+                                      TextureOptions{FilterMode::Trilinear, WrapMode::Clamp});
+        } else {
+            texture = assets->Load<Texture>(name);
         }
-        return picture->Texture.get();
     }
-    std::shared_ptr<Texture> texture = assets ? assets->Load<Texture>(name) : nullptr;
     if (!texture) Log::Error("graphics", "interface texture \"{}\" does not exist", name);
     textures.emplace(name, texture);
     return texture.get();
 }
 
 void UiRenderer::ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture) {
-    pictures.erase(name);
     textures.insert_or_assign(name, std::move(texture));
 }
 
@@ -208,8 +154,7 @@ void UiRenderer::AddDraws(const std::vector<UiBatch>& batches, TextSystem* text,
         if (batch.Clip && batch.Overlay) draw.ClipRect = ScreenClip(*batch.Clip, batch.CanvasToWorld);
 
         if (batch.Texture != Text::AtlasTexture) {
-            const Picture* picture = PictureNamed(batch.Texture);
-            draw.MainTexture = TextureNamed(batch.Texture, picture ? DrawnScale(batch, picture->Size) : 1.0f);
+            draw.MainTexture = TextureNamed(batch.Texture);
             Mesh& mesh = NextMesh();
             Fill(mesh, batch.Mesh.Vertices, batch.Mesh.Indices);
             draw.Mesh = &mesh;

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/RenderScene.h"
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,23 +30,12 @@ public:
     /// Appends the draws for this frame's batches; the meshes they point to stay valid until the next call.
     void AddDraws(const std::vector<UiBatch>& batches, TextSystem* text, std::vector<OverlayDraw>& draws);
 
-    /// The texture a batch names, made on first use; null when nothing of that name exists. A picture drawn from
-    /// an SVG is drawn for `scale` of the size it declares (0..1) and drawn again, larger, when a later call asks
-    /// for more.
-    const Texture* TextureNamed(const std::string& name, float scale = 1);
+    /// The texture a batch names, made on first use; null when nothing of that name exists.
+    const Texture* TextureNamed(const std::string& name);
     /// Makes `name` stand for a texture made at run time (a render target's picture), in place of any file.
     void ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
 private:
-    /// An SVG picture as a texture, drawn for a share of its declared size.
-    struct Picture {
-        std::shared_ptr<Texture> Texture;
-        std::filesystem::path File;
-        Vec2 Size{0.0f}; ///< Declared, in pixels.
-        float Scale = 0; ///< Of `Size`, that the texture holds.
-    };
-    /// The picture of an SVG of that name, noted (not yet drawn) on first use; null for any other texture.
-    Picture* PictureNamed(const std::string& name);
     Material* MaterialNamed(const std::string& name);
     const Texture* AtlasTexture(TextSystem& text, int page);
     Mesh& NextMesh();
@@ -57,7 +45,6 @@ private:
     std::vector<std::unique_ptr<Mesh>> meshes;
     size_t meshesUsed = 0;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
-    std::map<std::string, Picture, std::less<>> pictures;
     std::vector<std::shared_ptr<Texture>> atlasPages;
     uint64_t atlasGeneration = 0;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
