@@ -11,47 +11,11 @@ namespace engine {
 
 COMPONENT(RectTransform, FIELDS(AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), ORDER(-100));
 
-namespace {
-
-struct Anchoring {
-    glm::vec2 Min;
-    glm::vec2 Max;
-    glm::vec2 Pivot;
-};
-
-/// A rectangle's own extent, about its pivot, inside its parent's (none: a root, whose size is its size delta).
-Rect RectIn(glm::vec2 sizeDelta, const Anchoring& anchoring, const Rect* parentRect) {
-    glm::vec2 size = sizeDelta;
-    if (parentRect) size += parentRect->Size() * (anchoring.Max - anchoring.Min);
-    const glm::vec2 min = -anchoring.Pivot * size;
-    return Rect::FromMinMax(min, min + size);
-}
-
-/// Moves the object to its anchored position inside its parent's rectangle.
-void PlaceIn(Object& object, const Rect& parentRect, const Anchoring& anchoring, glm::vec2& anchoredPosition,
-             glm::vec2& writtenPosition, bool& hasWritten, bool& adoptPosition) {
-    const glm::vec3 local = object.LocalPosition();
-    // Someone else moved the object since we last placed it: keep their move.
-    if (hasWritten && glm::vec2(local) != writtenPosition) anchoredPosition += glm::vec2(local) - writtenPosition;
-    const glm::vec2 anchorPoint =
-        parentRect.Min() + parentRect.Size() * glm::mix(anchoring.Min, anchoring.Max, anchoring.Pivot);
-    // After a re-parent the object model has already kept the local or the world pose: take it as it is.
-    if (adoptPosition) anchoredPosition = glm::vec2(local) - anchorPoint;
-    adoptPosition = false;
-    const glm::vec2 position = anchorPoint + anchoredPosition;
-    if (position != glm::vec2(local)) object.SetLocalPosition({position, local.z});
-    writtenPosition = position;
-    hasWritten = true;
-}
-
-} // namespace
-
 Rect RectTransform::GetRect() const {
-    if (RectTransform* parent = ParentRect()) {
-        const Rect parentRect = parent->GetRect();
-        return RectIn(SizeDelta, {AnchorMin, AnchorMax, Pivot}, &parentRect);
-    }
-    return RectIn(SizeDelta, {AnchorMin, AnchorMax, Pivot}, nullptr);
+    glm::vec2 size = SizeDelta;
+    if (RectTransform* parent = ParentRect()) size += parent->Size() * (AnchorMax - AnchorMin);
+    glm::vec2 min = -Pivot * size;
+    return Rect::FromMinMax(min, min + size);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
@@ -144,33 +108,28 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::Apply() {
-    // Top down, each rectangle worked out once from its parent's: asking each for its own rectangle would walk up
-    // to the canvas again for every one, and the canvas applies its whole tree every frame.
-    auto walk = [](auto& self, RectTransform& node, const Rect& parentRect) -> void {
-        PlaceIn(node.GetObject(), parentRect, {node.AnchorMin, node.AnchorMax, node.Pivot}, node.AnchoredPosition,
-                node.writtenPosition, node.hasWritten, node.adoptPosition);
-        Rect rect = RectIn(node.SizeDelta, {node.AnchorMin, node.AnchorMax, node.Pivot}, &parentRect);
-        if (rect.Size() != node.lastSize) {
-            node.NotifyResize();
-            // A resize handler may have changed this rectangle again.
-            rect = RectIn(node.SizeDelta, {node.AnchorMin, node.AnchorMax, node.Pivot}, &parentRect);
-        }
-        // By index: a handler below may add or remove children, which a later frame's pass then places.
-        const Object& object = node.GetObject();
-        for (int i = 0; i < object.ChildCount(); ++i)
-            if (auto* child = object.Child(i)->GetComponent<RectTransform>()) self(self, *child, rect);
-    };
     ApplySelf();
-    const Rect rect = GetRect();
-    const Object& object = GetObject();
-    for (int i = 0; i < object.ChildCount(); ++i)
-        if (auto* child = object.Child(i)->GetComponent<RectTransform>()) walk(walk, *child, rect);
+    for (Object* child : GetObject().Children())
+        if (auto* rect = child->GetComponent<RectTransform>()) rect->Apply();
 }
 
 void RectTransform::ApplySelf() {
-    if (RectTransform* parent = ParentRect())
-        PlaceIn(GetObject(), parent->GetRect(), {AnchorMin, AnchorMax, Pivot}, AnchoredPosition, writtenPosition,
-                hasWritten, adoptPosition);
+    Object& object = GetObject();
+    RectTransform* parent = ParentRect();
+    if (parent) {
+        glm::vec3 local = object.LocalPosition();
+        // Someone else moved the object since we last placed it: keep their move.
+        if (hasWritten && glm::vec2(local) != writtenPosition) AnchoredPosition += glm::vec2(local) - writtenPosition;
+        Rect parentRect = parent->GetRect();
+        glm::vec2 anchorPoint = parentRect.Min() + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
+        // After a re-parent the object model has already kept the local or the world pose: take it as it is.
+        if (adoptPosition) AnchoredPosition = glm::vec2(local) - anchorPoint;
+        adoptPosition = false;
+        glm::vec2 position = anchorPoint + AnchoredPosition;
+        if (position != glm::vec2(local)) object.SetLocalPosition({position, local.z});
+        writtenPosition = position;
+        hasWritten = true;
+    }
     NotifyResize();
 }
 
