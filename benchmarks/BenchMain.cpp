@@ -5,10 +5,12 @@
 //   skarvole_bench                     every figure
 //   skarvole_bench --figures NAME [--zone N]...   one group of figures: start, deck, race, logic, or server (the
 //                                                 game server under the load of 10,000 players)
+//   skarvole_bench --figures series [--races N]   resident memory over N league races (100) in one game
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
+#include "game/RaceSeries.h"
 #include "server/ServerLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +79,13 @@ int RunFigures(int argc, char** argv) {
     if (group == "race") return bench::PrintRaceFigures(zones);
     if (group == "logic") return bench::PrintLogicFigures(zones);
     if (group == "server") return bench::PrintServerFigures();
-    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, deck, race, logic, server)\n",
+    if (group == "series") {
+        int races = 100;
+        for (int i = 3; i + 1 < argc; i += 2)
+            if (std::strcmp(argv[i], "--races") == 0) races = std::max(1, std::atoi(argv[i + 1]));
+        return bench::PrintSeriesFigures(races);
+    }
+    std::fprintf(stderr, "skarvole_bench: no figures called \"%s\" (start, deck, race, logic, series, server)\n",
                  group.c_str());
     return 2;
 }
@@ -110,7 +118,7 @@ int main(int argc, char** argv) {
         return RunMicroBenchmarks(argc - 1, argv + 1);
     }
     int status = RunMicroBenchmarks(argc, argv);
-    for (const char* group : {"start", "deck", "race", "logic", "server"})
+    for (const char* group : {"start", "deck", "race", "logic", "series", "server"})
         if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
     return status;
 }

@@ -3,6 +3,7 @@
 #include "core/LoadingUI.h"
 #include "core/SceneReadyMarker.h"
 #include "engine/app/Application.h"
+#include "engine/app/Driver.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Scenes.h"
 #include "engine/graphics/GraphicsContext.h"
@@ -58,6 +59,14 @@ engine::World& GameSession::World() {
     return application->GetWorld();
 }
 
+engine::DriverPorts& GameSession::Ports() {
+    return application->Ports();
+}
+
+void GameSession::SetDrawing(bool drawing) {
+    if (auto* renderer = application->GetWorld().Get<engine::RenderWorld>()) renderer->DrawsEveryFrame = drawing;
+}
+
 double GameSession::Frame(float seconds) {
     const auto started = Clock::now();
     application->GetWorld().Frame(seconds);
@@ -89,6 +98,14 @@ double GameSession::PeakMegabytes() {
     std::string line;
     while (std::getline(status, line))
         if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double GameSession::ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
 

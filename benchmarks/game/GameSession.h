@@ -8,6 +8,7 @@
 namespace engine {
 class Application;
 class DataFolder;
+struct DriverPorts;
 class World;
 } // namespace engine
 
@@ -33,6 +34,10 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::World& World();
+    /// The pointer and the screen as a player has them: taps by a control's name, the controls shown.
+    engine::DriverPorts& Ports();
+    /// Turns drawing on or off for the frames that follow.
+    void SetDrawing(bool drawing);
     /// Runs one frame of `seconds` of game time; answers the wall-clock milliseconds it took, drawing finished.
     double Frame(float seconds);
     /// Runs frames of `seconds` until `done` holds or `limit` seconds of game time have passed; answers whether it
@@ -43,6 +48,8 @@ public:
 
     /// Peak resident memory of this process so far, in megabytes.
     static double PeakMegabytes();
+    /// Resident memory of this process now, in megabytes.
+    static double ResidentMegabytes();
 
 private:
     std::unique_ptr<engine::DataFolder> folder;

@@ -10,6 +10,7 @@
 #include "engine/assets/TextResource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Text.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Slider.h"
@@ -72,6 +73,13 @@ double SecondsSince(double start) {
 
 engine::Scenes* SceneLoader() {
     return engine::World::Current().Get<engine::Scenes>();
+}
+
+/// Drops what only the scene that was left used and hands the memory that the load freed back to the system: the
+/// new scene has taken what it shares with the old one.
+void ReleaseLeftovers() {
+    if (engine::Assets* assets = engine::Assets::OfCurrentWorld()) assets->UnloadUnused();
+    engine::ReturnFreedMemory();
 }
 
 bool SceneIsReady() {
@@ -232,6 +240,7 @@ engine::Routine LoadingUI::HandBackCo(std::string level) {
     if (level == TutorialScene && !Game::gamePlayer) Game::TAn(Game::EndLoadRace);
     if (level == StartingScene) Game::TAn(Game::EndLoadMG);
     firstTime = false;
+    ReleaseLeftovers();
     WarmupShaders();
     RestoreCamera();
     co_await NextFrame();

@@ -1,0 +1,146 @@
+#include "game/RaceSeries.h"
+
+#include "core/Game.h"
+#include "engine/app/Driver.h"
+#include "engine/assets/Scenes.h"
+#include "engine/scene/World.h"
+#include "game/GameSession.h"
+#include "profile/GamePlayer.h"
+#include "race/car/Autodrive.h"
+#include "ui/PopupSystem.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+constexpr const char* MetaScene = "MetaGame";
+/// One frame in this many is drawn: the renderer's caches and targets live as in play, at a fraction of the time.
+constexpr int DrawnFrameEvery = 30;
+/// Frames between two looks at the screen: about what a player needs to read a popup and find its button.
+constexpr int LookEvery = 20;
+/// Game seconds without a finished race after which the series stops and says what the screen showed.
+constexpr float StuckSeconds = 400;
+
+/// What a player taps to go on between races, in the order in which it matters: the race itself first, then the
+/// buttons that move a result or a reward on, then the ones that close a popup without buying anything.
+/// Nothing that costs gems or coins is on the list.
+const char* const GoOn[] = {
+    "Go", "TapToContinue", "Result", "Tap",   "CollectAction", "Collect", "SeasonCollect", "Continue", "Claim",
+    "Ok", "Next",          "Skip",   "Close", "Back",          "Later",
+};
+constexpr const char* TutorialScene = "Scenes/Tutorial";
+
+std::string SceneName(engine::World& world) {
+    const engine::Scenes* scenes = world.Get<engine::Scenes>();
+    return scenes ? scenes->ActiveSceneName() : std::string();
+}
+
+/// Presses and lifts the finger on a point, a frame each, as the driver's tap does.
+void Tap(GameSession& session, glm::vec2 where) {
+    engine::DriverPorts& ports = session.Ports();
+    ports.Pointer(where, true);
+    session.Frame(Frame);
+    ports.Pointer(where, false);
+    session.Frame(Frame);
+}
+
+} // namespace
+
+int PrintSeriesFigures(int races) {
+    const std::filesystem::path data = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skarvole-series-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }();
+    if (data.empty()) return 1;
+    int status = 0;
+    {
+        // A new player's game: the tutorial's race, then the main screen.
+        GameSession session({.Data = data, .Drawing = false});
+        engine::DriverPorts& ports = session.Ports();
+        std::vector<double> resident; ///< After each race, back on the main screen.
+        std::map<std::string, int> taps;
+        bool raced = false;      ///< A race scene was shown since the last reading.
+        float sinceProgress = 0; ///< Game seconds since the last race was read.
+        int frame = 0;
+        Autodrive::Set(true);
+        while (int(resident.size()) < races) {
+            const bool drawn = frame % DrawnFrameEvery == 0;
+            session.SetDrawing(drawn);
+            session.Frame(Frame);
+            ++frame;
+            sinceProgress += Frame;
+            if (session.World().QuitRequested()) break;
+            if (sinceProgress > StuckSeconds) {
+                std::fprintf(stderr, "bench: race %zu did not come back to the race button; the screen shows:\n",
+                             resident.size() + 1);
+                for (const std::string& line : ports.DescribeUi())
+                    std::fprintf(stderr, "    %s\n", line.c_str());
+                status = 1;
+                break;
+            }
+            if (frame % LookEvery != 0) continue;
+            const std::string scene = SceneName(session.World());
+            // The tutorial's race comes before the first league race and is not counted.
+            if (scene.starts_with("Scenes/") && scene != TutorialScene) raced = true;
+            std::string why;
+            if (session.SceneShown(MetaScene)) {
+                if (std::optional<glm::vec2> race = ports.Locate("Race", why)) {
+                    if (raced) {
+                        raced = false;
+                        sinceProgress = 0;
+                        resident.push_back(GameSession::ResidentMegabytes());
+                        std::fprintf(stderr, "race %zu: %.1f MB resident, %s\n", resident.size(), resident.back(),
+                                     Game::gamePlayer ? fmt::format("{} trophies", Game::gamePlayer->Trophies).c_str()
+                                                      : "");
+                        if (int(resident.size()) == races) break;
+                    }
+                    Tap(session, *race);
+                    ++taps["Race"];
+                    continue;
+                }
+            }
+            bool tapped = false;
+            for (const char* name : GoOn) {
+                if (std::optional<glm::vec2> where = ports.Locate(name, why)) {
+                    Tap(session, *where);
+                    ++taps[name];
+                    tapped = true;
+                    break;
+                }
+            }
+            // A reveal that waits for a tap anywhere, with no button of its own.
+            if (!tapped && PopupSystem::ShowingPopup()) {
+                Tap(session, {270, 300});
+                ++taps["(the screen)"];
+            }
+        }
+        Autodrive::Set(false);
+        auto at = [&](size_t race) { return race <= resident.size() ? resident[race - 1] : 0.0; };
+        std::string tapped;
+        for (const auto& [name, count] : taps)
+            tapped += fmt::format("{}{} {}", tapped.empty() ? "" : ", ", name, count);
+        std::fprintf(stderr, "taps between races: %s\n", tapped.c_str());
+        std::printf("series_races %zu\n", resident.size());
+        for (size_t race : {size_t(1), size_t(10), size_t(50), size_t(100)})
+            if (race <= resident.size()) std::printf("series_resident_mb_race%zu %.1f\n", race, at(race));
+        if (resident.size() >= 10) std::printf("series_growth_mb %.1f\n", resident.back() - at(10));
+        std::printf("series_peak_mb %.1f\n", GameSession::PeakMegabytes());
+        std::fflush(stdout);
+        if (int(resident.size()) < races) status = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return status;
+}
+
+} // namespace bench
