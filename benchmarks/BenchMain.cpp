@@ -5,7 +5,8 @@
 //   skarvole_bench                     every figure
 //   skarvole_bench --figures NAME [--zone N]...   one group of figures: start, deck, race, logic, or server (the
 //                                                 game server under the load of 10,000 players)
-//   skarvole_bench --figures series [--races N]   resident memory over N league races (100) in one game
+//   skarvole_bench --figures series [--races N]   resident memory over N league races (100) in one game (not in
+//                                                 the full run: it takes as long as the races)
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         return RunMicroBenchmarks(argc - 1, argv + 1);
     }
     int status = RunMicroBenchmarks(argc, argv);
-    for (const char* group : {"start", "deck", "race", "logic", "series", "server"})
+    for (const char* group : {"start", "deck", "race", "logic", "server"})
         if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
     return status;
 }
