@@ -4,10 +4,12 @@
 #include "core/Game.h"
 #include "engine/assets/Templates.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "host/Platform.h"
 #include "model/AuctionData.h"
 #include "model/AuctionManager.h"
 #include "model/AuctionState.h"
@@ -174,6 +176,9 @@ TEST_F(AuctionCard, AGemAuctionSaysSoldOnlyAfterASaleAndContinueShowsTheRunningO
 }
 
 TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAndTakesNoBidTillThen) {
+    // A store build: debug builds announce one's own sale as well.
+    const bool debugBuild = host::Platform::IsDebugBuild();
+    host::Platform::SetDebugBuild(false);
     Game::lowImportantData = std::make_shared<LowImportantData>();
     AuctionManager::prevBuyers.clear();
     player->SoftCurrency = 20000;
@@ -192,6 +197,7 @@ TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAnd
     RunFrames(1);
     ASSERT_TRUE(card->ResultObject->ActiveSelf()) << "the won gems wait for Continue";
     card->OnContinue();
+    card->ReAssign(); // as the manager does on the profile's change notice
     RunFrames(1);
     EXPECT_EQ(player->SoftCurrency, 15000);
     EXPECT_FALSE(card->ResultObject->ActiveSelf()) << "one's own sale is not announced as sold";
@@ -211,6 +217,7 @@ TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAnd
     EXPECT_TRUE(buy->Interactable);
     EXPECT_EQ(card->ButtonText->Content, "Buy now");
     EXPECT_TRUE(card->PriceDownObject->ActiveSelf());
+    host::Platform::SetDebugBuild(debugBuild);
 }
 
 TEST_F(AuctionCard, AnOpenAuctionWithoutAVoteLeavesOutTheVotesBlockAndAResultKeepsTheWholeCard) {

@@ -307,13 +307,14 @@ TEST_F(ShopPage, AGemSaleShowsTheSaleLayoutWithLargerAmountsButTheVideoRowPaysIt
 
 TEST_F(ShopPage, TheVideoRowWithNoVideoReadySaysSoAtOnceAndWaitsForNone) {
     player->Trophies = 100000;
-    const bool adsAllowed = Game::AdsAllowed;
-    Game::AdsAllowed = false;
     Open();
     ShopHCItem* video = nullptr;
     for (const engine::Ref<ShopHCItem>& item : shop->hcItems)
         if (item && item->AssignedTo() && item->IsVideoRow()) video = item.Get();
-    ASSERT_NE(video, nullptr);
+    ASSERT_NE(video, nullptr) << "the row is listed while a video is ready";
+    // The video went between the listing and the tap.
+    const bool adsAllowed = Game::AdsAllowed;
+    Game::AdsAllowed = false;
     const int64_t gems = player->HardCurrency;
     video->OnBuy();
     game.Frames(2);
