@@ -8,6 +8,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -108,6 +109,11 @@ double SecondsSince(int64_t date) {
 }
 
 } // namespace
+
+bool AuctionItem::NotStarted(const AuctionState& state) {
+    // The time left counts one second more than there is, so that it reads 1 at the start itself.
+    return LHelp::GetTimeLeft(state.startTime) > 1.0;
+}
 
 int AuctionItem::PriceAt(const AuctionConfig& prize, int64_t seconds) {
     const int64_t dropped = int64_t(prize.price) - int64_t(prize.priceDropPerSecond) * std::max<int64_t>(seconds, 0);
@@ -299,12 +305,18 @@ bool AuctionItem::ShowResult(const AuctionState& state, const AuctionConfig& pri
 
 void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize, bool gemAuction) {
     const bool inProgress = buying == state.id;
+    // Between a sale and the next start the card already shows the next prize at its full price, but the button
+    // counts down to the start: the server takes no bid before it. The clip keeps running, as its tick counts.
+    const bool waiting = NotStarted(state);
     if (engine::Animator* clip = ButtonAnimator.Get()) clip->SetEnabled(!inProgress);
+    if (engine::Button* button = BarIcon ? BarIcon->GetObject().GetComponent<engine::Button>() : nullptr)
+        button->SetInteractable(!waiting);
     ui::Show(ButtonText, !inProgress);
-    ui::Show(ButtonDescText, !inProgress);
-    ui::Show(PriceDownObject, !inProgress);
+    ui::Show(ButtonDescText, !inProgress && !waiting);
+    ui::Show(PriceDownObject, !inProgress && !waiting);
     ui::Show(ButtonLoadingObject, inProgress);
     ui::Show(ResultObject, false);
+    ui::SetText(ButtonText, waiting ? Filled("STARTSIN", LHelp::FormatTimeLeft(state.startTime)) : Text("AUCTIONBUY"));
 
     const SpecialReward* reward = prize.reward.get();
     if (gemAuction) {
@@ -374,8 +386,14 @@ void AuctionItem::ShowBuyerList(size_t rows) {
         baseHeight = element ? element->PreferredHeight : 0.0f;
     }
     ui::Show(BuyerList, rows > 0);
-    if (engine::LayoutElement* element = GetComponent<engine::LayoutElement>())
-        element->PreferredHeight = *baseHeight + (rows > 0 ? BuyerListTop + BuyerRowHeight * float(rows) : 0.0f);
+    float height = *baseHeight + (rows > 0 ? BuyerListTop + BuyerRowHeight * float(rows) : 0.0f);
+    // An open auction without a vote (a gem auction, or one without two candidates) leaves out the vote's block
+    // under its button rather than show it empty. A result panel keeps the whole card, which its layout fills.
+    const bool voteShown = NextVote && NextVote->ActiveSelf();
+    const bool resultShown = ResultObject && ResultObject->ActiveSelf();
+    if (!voteShown && !resultShown && rows == 0 && NextVoteData)
+        if (const auto* block = NextVoteData->GetComponent<engine::RectTransform>()) height -= block->SizeDelta.y;
+    if (engine::LayoutElement* element = GetComponent<engine::LayoutElement>()) element->PreferredHeight = height;
 }
 
 void AuctionItem::ShowVotes(const AuctionState& state, bool gemAuction) {
@@ -507,7 +525,7 @@ void AuctionItem::Buy() {
     const std::shared_ptr<AuctionState> state = AssignedTo();
     const std::shared_ptr<GamePlayer> player = Player();
     const std::shared_ptr<AuctionConfig> prize = state ? AuctionConfig::Get(state->rewardID) : nullptr;
-    if (!state || !player || !prize || state->id.empty()) return;
+    if (!state || !player || !prize || state->id.empty() || NotStarted(*state)) return;
     auto message = [](const char* key) {
         ui::Singleton<PopupSimpleMessage>::DoIfNotNull([key](PopupSimpleMessage& popup) {
             popup.Assign(

@@ -104,6 +104,8 @@ public:
 
     /// The price of a prize after `seconds` since its start, worked out in 64 bits and kept within 0 and its price.
     static int PriceAt(const AuctionConfig& prize, int64_t seconds);
+    /// Whether the auction's start is still to come: the cooldown after the last sale, when nothing can be bought.
+    static bool NotStarted(const AuctionState& state);
     /// The previous buyer to announce on this card, or none.
     std::shared_ptr<AuctionPrevBuyer> GetPrevBuyer() const;
     /// The reply to a purchase: a status of 0 takes the price and keeps the prize waiting in the profile.

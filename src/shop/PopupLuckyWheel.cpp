@@ -39,7 +39,8 @@ COMPONENT(PopupLuckyWheel, BASE(ui::MPBehaviour<>),
                  RewardPositions, HighLights, GemIncrease, SpinProgress, LuckyButton, LuckyAdButton,
                  LuckyWheelVideoIcon, LuckyWheelPriceGroup, OPTIONAL(LuckyWheelBadge), OPTIONAL(LuckyWheelBadgeText),
                  ActionButtonBg, NormalButtonColor, DisabledButtonColor, ScaleUpCurve, GemScaleUpCurve, NormalSize,
-                 LargeSize, PopupSize, SpecialReward, SpecialGroup, SpecialRewardDesc, OPTIONAL(Chances)),
+                 LargeSize, PopupSize, SpecialReward, SpecialGroup, SpecialRewardDesc, OPTIONAL(Chances),
+                 OPTIONAL(CloseButton)),
           HANDLERS(OnChances));
 
 namespace {
@@ -373,6 +374,7 @@ void PopupLuckyWheel::FinishSpin() {
     SpinnerBlur(0);
     spinning = false;
     if (PopupSystem* root = popup.popupSystem.Get()) root->PreventClosing = false;
+    if (engine::Button* close = CloseButton.Get()) close->SetInteractable(true);
     if (!player) return;
     player->LuckyWheelWon = won;
     GrantSpecialReward(*player);
@@ -421,6 +423,7 @@ engine::Routine PopupLuckyWheel::Spin(engine::Ref<PopupLuckyWheel> self) {
     }
     if (!self) co_return;
     if (PopupSystem* root = self->popup.popupSystem.Get()) root->PreventClosing = true;
+    if (engine::Button* close = self->CloseButton.Get()) close->SetInteractable(false);
     const float spinSeconds = Game::RandomRange(self->TimeRange.x, self->TimeRange.y);
     const double start = engine::Time::PreciseGameTime();
     float angle = WrapDegrees(self->Angle());

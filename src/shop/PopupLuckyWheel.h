@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class Image;
 class Object;
 class RectTransform;
@@ -73,6 +74,8 @@ public:
     std::vector<engine::Ref<RewardUIHelper>> rewards;
     /// The odds button of the regional edition.
     engine::Ref<engine::Object> Chances;
+    /// The popup's close button, greyed out while a released spin runs (nothing closes the wheel then).
+    engine::Ref<engine::Button> CloseButton;
 
     bool CreateWhileInactive() const override { return true; }
     void OnCreate() override;

@@ -3,8 +3,13 @@
 
 #include "core/Game.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "host/Platform.h"
 #include "model/AuctionData.h"
 #include "model/AuctionManager.h"
 #include "model/AuctionState.h"
@@ -168,4 +173,70 @@ TEST_F(AuctionCard, AGemAuctionSaysSoldOnlyAfterASaleAndContinueShowsTheRunningO
     RunFrames(2);
     EXPECT_TRUE(card->ResultObject->ActiveSelf());
     AuctionManager::prevBuyers.clear();
+}
+
+TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAndTakesNoBidTillThen) {
+    // A store build: debug builds announce one's own sale as well.
+    const bool debugBuild = host::Platform::IsDebugBuild();
+    host::Platform::SetDebugBuild(false);
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    AuctionManager::prevBuyers.clear();
+    player->SoftCurrency = 20000;
+    card->Assign(Auction("g1", "R_GEMS_60"));
+    RunFrames(1);
+    AuctionItem::buying = "g1";
+    AuctionItem::buyingPrice = 5000;
+    AuctionItem::buyingGems = false;
+    AuctionItem::buyingReward = "R_GEMS_60";
+    AuctionItem::BoughtHandler(Status(0));
+
+    // The poll after the sale brings the pool's next gem auction, which starts once the cooldown is over.
+    std::shared_ptr<AuctionState> next = Auction("g2", "R_GEMS_120");
+    next->startTime = GamePlayer::Now(true).AddSeconds(1500).ToBinary();
+    card->Assign(next);
+    RunFrames(1);
+    ASSERT_TRUE(card->ResultObject->ActiveSelf()) << "the won gems wait for Continue";
+    card->OnContinue();
+    card->ReAssign(); // as the manager does on the profile's change notice
+    RunFrames(1);
+    EXPECT_EQ(player->SoftCurrency, 15000);
+    EXPECT_FALSE(card->ResultObject->ActiveSelf()) << "one's own sale is not announced as sold";
+    engine::Button* buy = card->BarIcon->GetObject().GetComponent<engine::Button>();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->Interactable) << "the server takes no bid before the start";
+    EXPECT_EQ(card->ButtonText->Content.rfind("Starts in ", 0), 0u) << card->ButtonText->Content;
+    EXPECT_FALSE(card->PriceDownObject->ActiveSelf()) << "the price does not fall yet";
+    card->Buy();
+    EXPECT_TRUE(AuctionItem::buying.empty()) << "a bid from code is refused as well";
+
+    // Started, it is for sale at its price.
+    next->startTime = GamePlayer::Now(true).AddSeconds(-10).ToBinary();
+    card->UpdateAssignment();
+    RunFrames(1);
+    EXPECT_FALSE(card->ResultObject->ActiveSelf());
+    EXPECT_TRUE(buy->Interactable);
+    EXPECT_EQ(card->ButtonText->Content, "Buy now");
+    EXPECT_TRUE(card->PriceDownObject->ActiveSelf());
+    host::Platform::SetDebugBuild(debugBuild);
+}
+
+TEST_F(AuctionCard, AnOpenAuctionWithoutAVoteLeavesOutTheVotesBlockAndAResultKeepsTheWholeCard) {
+    Game::lowImportantData = std::make_shared<LowImportantData>();
+    AuctionManager::prevBuyers.clear();
+    auto* element = card->GetComponent<engine::LayoutElement>();
+    ASSERT_NE(element, nullptr);
+    const float whole = element->PreferredHeight;
+    const float vote = card->NextVoteData->GetComponent<engine::RectTransform>()->SizeDelta.y;
+
+    card->Assign(Auction("g1", "R_GEMS_60"));
+    RunFrames(1);
+    ASSERT_FALSE(card->ResultObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(element->PreferredHeight, whole - vote) << "no empty block under the gem auction's button";
+
+    player->auctionGems = {60};
+    card->ReAssign();
+    RunFrames(1);
+    ASSERT_TRUE(card->ResultObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(element->PreferredHeight, whole) << "the congratulation is laid out over the whole card";
+    player->auctionGems.clear();
 }

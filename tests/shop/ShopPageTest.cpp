@@ -19,6 +19,7 @@
 #include "model/GemSale.h"
 #include "model/ShopCarUnlocks.h"
 #include "model/ShopFreePack.h"
+#include "net/AdsManager.h"
 #include "profile/GamePlayer.h"
 #include "shop/PopupBuySC.h"
 #include "shop/PopupNotEnoughHC.h"
@@ -29,7 +30,9 @@
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/PopupSystem.h"
+#include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
+#include "ui/WidgetLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,28 @@ TEST_F(ShopPage, AGemSaleShowsTheSaleLayoutWithLargerAmountsButTheVideoRowPaysIt
     }
     EXPECT_GT(discounted, 0);
     Game::GemSale = nullptr;
+}
+
+TEST_F(ShopPage, TheVideoRowWithNoVideoReadySaysSoAtOnceAndWaitsForNone) {
+    player->Trophies = 100000;
+    Open();
+    ShopHCItem* video = nullptr;
+    for (const engine::Ref<ShopHCItem>& item : shop->hcItems)
+        if (item && item->AssignedTo() && item->IsVideoRow()) video = item.Get();
+    ASSERT_NE(video, nullptr) << "the row is listed while a video is ready";
+    // The video went between the listing and the tap.
+    const bool adsAllowed = Game::AdsAllowed;
+    Game::AdsAllowed = false;
+    const int64_t gems = player->HardCurrency;
+    video->OnBuy();
+    game.Frames(2);
+    EXPECT_FALSE(AdsManager::ShowingVideo) << "no advert is waited for";
+    ToastSystem* toasts = ToastSystem::Instance.Get();
+    ASSERT_NE(toasts, nullptr);
+    ASSERT_FALSE(toasts->toasts.empty());
+    EXPECT_EQ(toasts->toasts[0].text->Content, ui::widgetlinks::LocalizedText("NOADAVAILABLE"));
+    EXPECT_EQ(player->HardCurrency, gems);
+    Game::AdsAllowed = adsAllowed;
 }
 
 // ---- Packs ----
