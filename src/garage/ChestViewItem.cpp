@@ -103,6 +103,20 @@ engine::Routine ChestViewItem::Prepare(schema::MetaGame::EChest type, engine::Re
     ShowLoading(false);
 }
 
+engine::Routine ChestViewItem::PrepareFor(engine::Ref<engine::Component> owner, engine::Ref<ChestViewItem>& shown,
+                                          schema::MetaGame::EChest type, engine::Ref<engine::RectTransform> target,
+                                          AnimControls control, engine::Ref<engine::Canvas> canvas, bool unlocked,
+                                          bool spinning) {
+    engine::Routine prepare = Prepare(type, std::move(target), control, std::move(canvas), unlocked, spinning);
+    while (prepare.Step()) {
+        if (!owner) co_return;
+        if (auto made = prepare.Value<engine::Ref<ChestViewItem>>()) shown = *made;
+        co_await engine::NextFrame{};
+    }
+    if (owner)
+        if (auto made = prepare.Value<engine::Ref<ChestViewItem>>()) shown = *made;
+}
+
 void ChestViewItem::Show(engine::Ref<engine::RectTransform> target, AnimControls control, bool unlocked,
                          bool spinning) {
     ShowLoading(false);
@@ -115,7 +129,7 @@ void ChestViewItem::Show(engine::Ref<engine::RectTransform> target, AnimControls
     if (engine::Object* pivot = rotation.Get()) pivot->SetLocalRotation(originalRotation);
     if (animation && !animation->IsInState(StartState)) animation->SetTrigger(ResetTrigger);
     if (ChestViewItem* loaded = CurrentlyLoadedItem.Get()) {
-        if (SandwichObject* picture = loaded->sandwich.Get()) picture->UIPosition = target;
+        if (SandwichObject* picture = loaded->sandwich.Get()) picture->UIPosition = std::move(target);
         if (engine::Animator* loadedAnimation = loaded->animator.Get()) {
             loadedAnimation->SetBool(UnlockedFlag, unlocked);
             loadedAnimation->SetTrigger(ControlName(control));

@@ -56,6 +56,11 @@ public:
     static engine::Routine Prepare(schema::MetaGame::EChest type, engine::Ref<engine::RectTransform> target,
                                    AnimControls control, engine::Ref<engine::Canvas> canvas, bool unlocked,
                                    bool spinning);
+    /// `Prepare` for a popup that shows the model: the model goes to the popup's `shown` while the popup lives.
+    static engine::Routine PrepareFor(engine::Ref<engine::Component> owner, engine::Ref<ChestViewItem>& shown,
+                                      schema::MetaGame::EChest type, engine::Ref<engine::RectTransform> target,
+                                      AnimControls control, engine::Ref<engine::Canvas> canvas, bool unlocked,
+                                      bool spinning);
     static const char* ControlName(AnimControls control);
 
     void Show(engine::Ref<engine::RectTransform> target, AnimControls control, bool unlocked, bool spinning);

@@ -208,20 +208,12 @@ bool PopupChestDetail::ShowsUnlocked() const {
 }
 
 engine::Routine PopupChestDetail::PrepareChest() {
-    engine::Ref<PopupChestDetail> self(this);
     const std::shared_ptr<Chest> chest = AssignedTo();
     if (!chest) co_return;
     ChestViewItem::LoadingUI = LoadingObject;
-    engine::Routine prepare =
-        ChestViewItem::Prepare(chest->type, ChestViewTarget, ChestViewItem::DropIntoPopup,
-                               engine::Ref<engine::Canvas>(popup.canvas.Get()), ShowsUnlocked(), true);
-    while (prepare.Step()) {
-        if (!self) co_return;
-        if (auto shown = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *shown;
-        co_await engine::NextFrame{};
-    }
-    if (self)
-        if (auto shown = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *shown;
+    co_await ChestViewItem::PrepareFor(engine::Ref<PopupChestDetail>(this), shownChest, chest->type, ChestViewTarget,
+                                       ChestViewItem::DropIntoPopup, engine::Ref<engine::Canvas>(popup.canvas.Get()),
+                                       ShowsUnlocked(), true);
 }
 
 void PopupChestDetail::ShowActions(std::initializer_list<const engine::Ref<engine::Object>*> shown) {

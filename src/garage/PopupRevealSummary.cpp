@@ -51,24 +51,14 @@ bool PopupRevealSummary::CanWatchAd = false;
 
 namespace {
 
+using ui::ShowSprite;
+
 using schema::MetaGame;
 
 /// The grid's hidden templates, one for cards and one for parts, before the tiles.
 constexpr int TemplateTiles = 2;
 /// How often the advert check looks again, in seconds.
 constexpr float AdCheckSeconds = 1.0f;
-
-void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-                const std::string& name) {
-    engine::Image* shown = image.Get();
-    if (!shown) return;
-    const std::shared_ptr<engine::Sprite> sprite = set ? set->Get(name) : nullptr;
-    if (sprite) shown->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
-}
-
-void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
-    if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
-}
 
 template <class Enum>
 std::string NameOf(Enum value, const char* fallback) {
@@ -274,19 +264,12 @@ void PopupRevealSummary::Assign(Data conf) {
 }
 
 engine::Routine PopupRevealSummary::PrepareChest() {
-    engine::Ref<PopupRevealSummary> self(this);
     const Data conf = AssignedTo();
     if (!conf) co_return;
     ChestViewItem::LoadingUI = LoadingObject;
-    engine::Routine prepare = ChestViewItem::Prepare(conf->Get<0>(), ChestViewTarget, ChestViewItem::DropIntoPopup,
-                                                     engine::Ref<engine::Canvas>(popup.canvas.Get()), true, false);
-    while (prepare.Step()) {
-        if (!self) co_return;
-        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
-        co_await engine::NextFrame{};
-    }
-    if (self)
-        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
+    co_await ChestViewItem::PrepareFor(engine::Ref<PopupRevealSummary>(this), shownChest, conf->Get<0>(),
+                                       ChestViewTarget, ChestViewItem::DropIntoPopup,
+                                       engine::Ref<engine::Canvas>(popup.canvas.Get()), true, false);
 }
 
 engine::Routine PopupRevealSummary::LayoutFix() {

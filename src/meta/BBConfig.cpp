@@ -60,7 +60,7 @@ const BBConfig& BBConfig::Instance() {
 }
 
 std::string BBConfig::GetLoc(const std::string& key) const {
-    const std::string wanted = Upper(key);
+    std::string wanted = Upper(key);
     for (const ui::StringPair& entry : Localizations) {
         if (Upper(entry.key) != wanted) continue;
         if (entry.value.empty() && Game::isDebugBuild()) break;

@@ -65,6 +65,8 @@ COMPONENT(PopupRevealCard, BASE(ui::MPBehaviour<>),
 
 namespace {
 
+using ui::ShowSprite;
+
 using schema::MetaGame;
 
 /// The free chest right after start-up may wait this long for the advert service, counted from the main screen's
@@ -81,18 +83,6 @@ constexpr int KeepOrderBelow = 50;
 template <class Enum>
 std::string NameOf(Enum value, const char* fallback) {
     return boost::describe::enum_to_string(value, fallback);
-}
-
-void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
-                const std::string& name) {
-    engine::Image* shown = image.Get();
-    if (!shown) return;
-    const std::shared_ptr<engine::Sprite> sprite = set ? set->Get(name) : nullptr;
-    if (sprite) shown->SetSprite(engine::Asset<engine::Sprite>(name, sprite));
-}
-
-void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
-    if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
 }
 
 template <class T>
@@ -286,17 +276,10 @@ void PopupRevealCard::SetChestType(MetaGame::EChest type) {
 }
 
 engine::Routine PopupRevealCard::PrepareChest() {
-    engine::Ref<PopupRevealCard> self(this);
     ChestViewItem::LoadingUI = LoadingObject;
-    engine::Routine prepare = ChestViewItem::Prepare(chestType, ChestViewTarget, ChestViewItem::DropIntoChestOpening,
-                                                     engine::Ref<engine::Canvas>(popup.canvas.Get()), true, false);
-    while (prepare.Step()) {
-        if (!self) co_return;
-        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
-        co_await engine::NextFrame{};
-    }
-    if (self)
-        if (auto chest = prepare.Value<engine::Ref<ChestViewItem>>()) self->shownChest = *chest;
+    co_await ChestViewItem::PrepareFor(engine::Ref<PopupRevealCard>(this), shownChest, chestType, ChestViewTarget,
+                                       ChestViewItem::DropIntoChestOpening,
+                                       engine::Ref<engine::Canvas>(popup.canvas.Get()), true, false);
 }
 
 std::vector<std::shared_ptr<Card>>* PopupRevealCard::CardList() const {
@@ -447,18 +430,16 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
     const bool newToPlayer = !OwnsAnyCardOf(*player, card->type);
     const bool cover = (def.Rarity == MetaGame::Tier4 || newToPlayer) && !Chest::IsChoiceChest(chestType);
     ui::Show(CoverGlow, cover);
-    int64_t shownCount = card->count;
+    const int64_t shownCount = card->count;
     CardCredit credited;
     if (credit) {
         ui::sounds::Play(cover ? "HighLevelCard" : "LowLevelCard");
-        shownCount = card->count;
         credited = CreditCard(*player, *table, *card);
     } else {
         // Drawn again: the card already holds what it gave; its old count is what the garage had before.
         credited.surplus = 0;
         const std::shared_ptr<Card> held = player->GetOwnedOrCollectingOrNewCard(card->type);
         credited.oldCount = std::max<int64_t>(0, held->count - card->count);
-        shownCount = card->count;
     }
     ui::SetText(AmountText, "x" + std::to_string(shownCount + credited.surplus));
 
@@ -466,7 +447,7 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
     const int64_t newCount = oldCount + card->count;
     engine::Slider* bar = Count.Get();
     engine::Text* barText = CountText.Get();
-    auto runCount = [&](int64_t target, std::function<void()> whenFilled) {
+    auto runCount = [&](int64_t target, const std::function<void()>& whenFilled) {
         if (bar) {
             bar->SetMaxValue(float(target));
             bar->SetValue(float(oldCount), false);

@@ -134,22 +134,26 @@ int32_t MapChallenge::MySide() const {
     return SideOf(MyID());
 }
 
-bool MapChallenge::IsConnected() const {
+const MapChallenge::Info* MapChallenge::ConnectedInfo() const {
     const MapChallengeSettings* map = layout();
-    if (!info || !map || info->Players.size() < size_t(2 * map->PlayerCount)) return false;
-    return std::ranges::all_of(info->Players, [](const NameAndPlate& player) { return !player.userid.empty(); });
+    if (!info || !map || info->Players.size() < 2 * size_t(map->PlayerCount)) return nullptr;
+    const bool filled =
+        std::ranges::all_of(info->Players, [](const NameAndPlate& player) { return !player.userid.empty(); });
+    return filled ? &*info : nullptr;
 }
 
-bool MapChallenge::IsReady() const {
+const MapChallenge::State* MapChallenge::ReadyState() const {
     const MapChallengeSettings* map = layout();
-    return IsConnected() && state && state->PlayerPositions.size() == size_t(2 * map->PlayerCount);
+    if (!map || !IsConnected() || !state || state->PlayerPositions.size() != 2 * size_t(map->PlayerCount))
+        return nullptr;
+    return &*state;
 }
 
 const MapChallenge::Movement* MapChallenge::MyPosition() const {
-    if (!IsReady()) return nullptr;
+    const State* ready = ReadyState();
     const int32_t own = MyID();
-    if (own < 0 || size_t(own) >= state->PlayerPositions.size()) return nullptr;
-    return &state->PlayerPositions[size_t(own)];
+    if (!ready || own < 0 || size_t(own) >= ready->PlayerPositions.size()) return nullptr;
+    return &ready->PlayerPositions[size_t(own)];
 }
 
 // ---- Nodes and outcome ----
@@ -174,13 +178,15 @@ const MapChallenge::Node* MapChallenge::State::GetNodeAttackers(int32_t ID) cons
 }
 
 const MapChallenge::Node* MapChallenge::GetNodeByID(int32_t ID) const {
-    return IsReady() ? state->GetNode(ID) : nullptr;
+    const State* ready = ReadyState();
+    return ready ? ready->GetNode(ID) : nullptr;
 }
 
 bool MapChallenge::IsFinished() const {
     if (error) return true;
-    if (!IsConnected()) return false;
-    if (LHelp::GetTimeLeft(info->EndTime, 0) <= 0) return true;
+    const Info* connected = ConnectedInfo();
+    if (!connected) return false;
+    if (LHelp::GetTimeLeft(connected->EndTime, 0) <= 0) return true;
     if (!state || state->Nodes.empty()) return false;
     const bool allOurs = std::ranges::all_of(state->Nodes, [&](const Node& node) { return node.IsOurs(*this); });
     const bool allTheirs = std::ranges::all_of(state->Nodes, [&](const Node& node) { return node.IsOpponents(*this); });
@@ -329,11 +335,12 @@ void MapChallenge::UpdateCarInfos() {
         for (size_t place = 0; place < carInfo.size(); ++place)
             carInfo[place].Car = carAt(place);
     }
-    if (!IsReady()) return;
-    const bool counted = state->Garage.size() == carInfo.size();
+    const State* ready = ReadyState();
+    if (!ready) return;
+    const bool counted = ready->Garage.size() == carInfo.size();
     for (size_t place = 0; place < carInfo.size(); ++place) {
         carInfo[place].Car = carAt(place);
-        carInfo[place].TotalCount = counted ? int32_t(state->Garage[place]) : 0;
+        carInfo[place].TotalCount = counted ? int32_t(ready->Garage[place]) : 0;
     }
 }
 
@@ -365,7 +372,7 @@ std::array<int32_t, 3> MapChallenge::CarInfo::GetNumbers(bool total) const {
 std::string MapChallenge::StateProblem(const State& candidate) const {
     const MapChallengeSettings* map = layout();
     if (!map) return "the map's layout is unknown";
-    const size_t players = size_t(2 * map->PlayerCount);
+    const size_t players = 2 * size_t(map->PlayerCount);
     const size_t nodes = size_t(map->NodeCount);
     if (candidate.PlayerPositions.size() != players) return "the state lists the wrong number of players";
     if (candidate.Nodes.size() != nodes || candidate.NodesAttackers.size() != nodes)

@@ -127,9 +127,13 @@ public:
     /// The side of a player number under this entry's layout; -1 for a number off the list.
     int32_t SideOf(int32_t player) const;
     /// Every place of the match is filled.
-    bool IsConnected() const;
+    bool IsConnected() const { return ConnectedInfo() != nullptr; }
     /// Connected and a state with every player's position.
-    bool IsReady() const;
+    bool IsReady() const { return ReadyState() != nullptr; }
+    /// The info once every place of the match is filled; null before.
+    const Info* ConnectedInfo() const;
+    /// The state once connected and listing every player's position; null before.
+    const State* ReadyState() const;
     /// The player's own movement when ready and listed; null otherwise.
     const Movement* MyPosition() const;
 

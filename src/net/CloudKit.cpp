@@ -735,7 +735,7 @@ engine::Routine CloudKit::ProcessCloudKitSave(std::vector<uint8_t> data, std::st
     co_await engine::NextFrame();
     ui::Singleton<Game>::DoIfNotNull([&](Game&) {
         if (!Game::gamePlayer) return;
-        CloudMerge::ProcessCloudKitSave(data, cloudID, [] { neighbours::LoadMetaScene(); });
+        cloudmerge::ProcessCloudKitSave(data, cloudID, [] { neighbours::LoadMetaScene(); });
     });
     ProcessingSave = false;
     // The servers learn the player's own record again until they have confirmed its access token.
@@ -747,7 +747,7 @@ engine::Routine CloudKit::ProcessNewPlayer(std::string cloudID) {
     co_await engine::NextFrame();
     ui::Singleton<Game>::DoIfNotNull([&](Game&) {
         if (!Game::gamePlayer) return;
-        CloudMerge::ProcessNewPlayer(cloudID, [] { neighbours::LoadMetaScene(); });
+        cloudmerge::ProcessNewPlayer(cloudID, [] { neighbours::LoadMetaScene(); });
     });
     RequestNextRaces();
     ProcessingSave = false;

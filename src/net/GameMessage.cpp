@@ -109,6 +109,31 @@ std::vector<uint16_t> PartsOrAll(const std::vector<uint16_t>* missingParts) {
     return missingParts ? *missingParts : std::vector<uint16_t>();
 }
 
+/// The run every race layout carries: the car, its driver and the replay.
+template <class Layout>
+void WriteRun(const CarRecordSave& record, Layout& layout) {
+    layout.car = uint16_t(record.car);
+    layout.carLevel = uint8_t(record.carLevel);
+    layout.plate = record.plate;
+    layout.playerName = record.playerName;
+    layout.recordTime = record.recordTime;
+    layout.time = record.time;
+    layout.appearance = AppearanceText(record.uad);
+    layout.replay = record.data;
+}
+
+template <class Layout>
+void ReadRun(const Layout& layout, CarRecordSave& record) {
+    record.car = schema::MetaGame::ECard(layout.car);
+    record.carLevel = layout.carLevel;
+    record.plate = layout.plate;
+    record.playerName = layout.playerName;
+    record.recordTime = layout.recordTime;
+    record.time = layout.time;
+    record.uad = ReadAppearance(layout.appearance);
+    record.data = layout.replay;
+}
+
 wire::LeagueRace LeagueRaceLayout(const CarRecordSave& record) {
     wire::LeagueRace layout;
     layout.league = uint8_t(record.league);
@@ -118,39 +143,14 @@ wire::LeagueRace LeagueRaceLayout(const CarRecordSave& record) {
     layout.replayFormat = uint8_t(GamePlayer::ReplayVersionSlot);
     layout.version = record.version;
     layout.userId = record.userID;
-    layout.car = uint16_t(record.car);
-    layout.carLevel = uint8_t(record.carLevel);
-    layout.plate = record.plate;
-    layout.playerName = record.playerName;
-    layout.recordTime = record.recordTime;
-    layout.time = record.time;
-    layout.appearance = AppearanceText(record.uad);
-    layout.replay = record.data;
+    WriteRun(record, layout);
     return layout;
 }
 
 wire::RacePairRun RunLayout(const CarRecordSave& record) {
     wire::RacePairRun run;
-    run.car = uint16_t(record.car);
-    run.carLevel = uint8_t(record.carLevel);
-    run.plate = record.plate;
-    run.playerName = record.playerName;
-    run.recordTime = record.recordTime;
-    run.time = record.time;
-    run.appearance = AppearanceText(record.uad);
-    run.replay = record.data;
+    WriteRun(record, run);
     return run;
-}
-
-void ReadRun(const wire::RacePairRun& run, CarRecordSave& record) {
-    record.car = schema::MetaGame::ECard(run.car);
-    record.carLevel = run.carLevel;
-    record.plate = run.plate;
-    record.playerName = run.playerName;
-    record.recordTime = run.recordTime;
-    record.time = run.time;
-    record.uad = ReadAppearance(run.appearance);
-    record.data = run.replay;
 }
 
 } // namespace
@@ -242,14 +242,7 @@ void GameMessage::LeagueRace(const std::vector<uint8_t>& reply, CarRecordSave& r
     record.slot = layout.slot;
     record.version = layout.version;
     record.userID = layout.userId;
-    record.car = schema::MetaGame::ECard(layout.car);
-    record.carLevel = layout.carLevel;
-    record.plate = layout.plate;
-    record.playerName = layout.playerName;
-    record.recordTime = layout.recordTime;
-    record.time = layout.time;
-    record.uad = ReadAppearance(layout.appearance);
-    record.data = layout.replay;
+    ReadRun(layout, record);
 }
 
 void GameMessage::GetLeagueRaces(GameMessage& message, schema::MetaGame::League league, int race) {

@@ -44,7 +44,7 @@ std::shared_ptr<GameMessage> MessageQueue::Deliver(const std::vector<uint8_t>& r
                                     [&reply](const auto& waiting) { return waiting->IsMyResponse(reply); });
     try {
         if (match != snapshot.end()) {
-            const std::shared_ptr<GameMessage> answered = *match;
+            std::shared_ptr<GameMessage> answered = *match;
             if (answered->Handler) {
                 if (!answered->Receive(reply)) return answered;
                 Remove(*answered);

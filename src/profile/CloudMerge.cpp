@@ -27,7 +27,7 @@ void Replace(const std::shared_ptr<GamePlayer>& replacement, std::string_view wh
     engine::Log::Info("profile", "{}", why);
 }
 
-void Settle(const std::string& id, bool reloaded, const CloudMerge::ReloadScene& reload) {
+void Settle(const std::string& id, bool reloaded, const cloudmerge::ReloadScene& reload) {
     const std::shared_ptr<GamePlayer> live = LiveProfile();
     live->CloudKitID = id;
     ui::MPBehaviour<GamePlayer>::NotifyChange(live);
@@ -61,7 +61,7 @@ void GamePlayer::MergeIn(GamePlayer& other) {
     ConsistencyCheck();
 }
 
-namespace CloudMerge {
+namespace cloudmerge {
 
 void ProcessCloudKitSave(const std::vector<uint8_t>& blob, const std::string& cloudID, const ReloadScene& reload) {
     const std::shared_ptr<GamePlayer> cloud = GamePlayer::LoadOrCreate(blob);
@@ -98,4 +98,4 @@ void ProcessNewPlayer(const std::string& accountID, const ReloadScene& reload) {
     Settle(accountID, true, reload);
 }
 
-} // namespace CloudMerge
+} // namespace cloudmerge

@@ -8,7 +8,7 @@
 /// The cloud bridge's two flows over the live profile: a cloud copy of an account arrived, or an account signed in.
 /// Each either merges into the live profile or replaces it as a whole object, which the scene reload then shows.
 /// The bridge (`CloudKit`) calls them on the main thread and passes how the meta scene reloads.
-namespace CloudMerge {
+namespace cloudmerge {
 
 using ReloadScene = std::function<void()>;
 
@@ -21,4 +21,4 @@ void ProcessCloudKitSave(const std::vector<uint8_t>& blob, const std::string& cl
 /// the account's own stored copy (or a new profile) replaces it.
 void ProcessNewPlayer(const std::string& accountID, const ReloadScene& reload);
 
-} // namespace CloudMerge
+} // namespace cloudmerge

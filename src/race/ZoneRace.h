@@ -234,7 +234,7 @@ private:
     std::shared_ptr<CarRecordSave> FindLeagueReplay(GamePlayer& profile) const;
     /// Plays the replay into the opponent; false, with nothing set up, for a replay that cannot be played.
     bool SetUpReplayOpponent(Car& car, CarRecordSave& replay);
-    void SetUpComputerOpponent(Car& car, std::shared_ptr<Card> card);
+    void SetUpComputerOpponent(Car& car, const std::shared_ptr<Card>& card);
     /// The stored ghost of the challenge raced; none when the challenge's records or its file are missing.
     std::shared_ptr<CarRecordSave> LoadChallengeReplay() const;
 };

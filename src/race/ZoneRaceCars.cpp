@@ -291,7 +291,7 @@ bool ZoneRace::SetUpReplayOpponent(Car& car, CarRecordSave& replay) {
     return true;
 }
 
-void ZoneRace::SetUpComputerOpponent(Car& car, std::shared_ptr<Card> card) {
+void ZoneRace::SetUpComputerOpponent(Car& car, const std::shared_ptr<Card>& card) {
     if (Game::localization) car.playerName = Game::localization->Get(schema::Localization::OFFLINEPLAYERNAME);
     if (LoadingUI::Mode == Mode::TUTORIAL) {
         if (const TutorialSettings* tutorial = GetObject().GetComponent<TutorialSettings>()) {

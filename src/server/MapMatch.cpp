@@ -76,7 +76,7 @@ MapMatch MapMatch::Create(const MapLayout& layout, const ServerSettings& setting
     match.id = std::move(id);
     match.pool = std::move(pool);
     match.layoutId = layout.id;
-    match.places.resize(size_t(2 * layout.playerCount));
+    match.places.resize(2 * size_t(layout.playerCount));
     match.nodes.resize(size_t(layout.nodeCount));
     match.attackers.resize(size_t(layout.nodeCount));
     for (int team = 0; team < 2; ++team)

@@ -442,13 +442,15 @@ void AuctionItem::ShowCandidate(const std::string& id, const engine::Ref<engine:
 std::shared_ptr<AuctionPrevBuyer> AuctionItem::GetPrevBuyer() const {
     const AuctionManager* manager = ui::Singleton<AuctionManager>::Instance().Get();
     const std::shared_ptr<AuctionState> state = AssignedTo();
-    if (!manager || !state || !manager->States() || manager->States()->empty()) return nullptr;
-    const auto& states = *manager->States();
+    if (!manager || !state) return nullptr;
+    const auto& listed = manager->States();
+    if (!listed || listed->empty()) return nullptr;
+    const auto& states = *listed;
     const bool someGone = std::ranges::any_of(AuctionManager::seenAuctions, [&](const std::string& id) {
         return std::ranges::none_of(states, [&](const std::shared_ptr<AuctionState>& s) { return s && s->id == id; });
     });
     if (!someGone || AuctionManager::prevBuyers.empty()) return nullptr;
-    const std::shared_ptr<AuctionPrevBuyer> buyer = AuctionManager::prevBuyers.front();
+    std::shared_ptr<AuctionPrevBuyer> buyer = AuctionManager::prevBuyers.front();
     const std::shared_ptr<AuctionConfig> theirs = buyer ? AuctionConfig::Get(buyer->rewardID) : nullptr;
     const std::shared_ptr<AuctionConfig> ours = AuctionConfig::Get(state->rewardID);
     // A prize id without settings announces no buyer.

@@ -179,7 +179,7 @@ bool ShopHCItem::FlyCurrency(const std::string& id, int64_t amount, engine::Obje
 }
 
 void ShopHCItem::FlyCurrencyAction(int count, engine::Object* start, SinkEffect* target,
-                                   std::shared_ptr<const SpriteSet> sprites, engine::Text* targetText,
+                                   const std::shared_ptr<const SpriteSet>& sprites, engine::Text* targetText,
                                    float timeLengthOffset, int64_t fromValue, int64_t toValue) {
     engine::Ref<engine::Object> origin(start);
     engine::Ref<SinkEffect> sink(target);

@@ -55,8 +55,6 @@ std::string ShopUI::videoAdId = "videoAd";
 
 namespace {
 
-/// Seconds a jump to a section takes.
-constexpr float SectionScrollSeconds = 1.0f;
 /// Gem rows shown while the gem shop is still locked.
 constexpr size_t LockedGemPreview = 3;
 

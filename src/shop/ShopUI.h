@@ -72,7 +72,7 @@ public:
     /// One uncancellable chain on the gem display: `count` icons fly from `start` into `target`, then the text
     /// counts from `fromValue` up to `toValue` and gives a punch, and the profile's views are told.
     static void FlyCurrencyAction(int count, engine::Object* start, SinkEffect* target,
-                                  std::shared_ptr<const SpriteSet> sprites, engine::Text* targetText,
+                                  const std::shared_ptr<const SpriteSet>& sprites, engine::Text* targetText,
                                   float timeLengthOffset, int64_t fromValue, int64_t toValue);
     /// Icons that fly for an amount of gems: amount^0.3, 1 to 15.
     static int IconCount(int64_t amount);

@@ -252,7 +252,8 @@ void ChallengeItem::CollectReward() {
     if (coins && player) FlyCoins(from, before, player->SoftCurrency);
 }
 
-std::shared_ptr<UIAnim> ChallengeItem::FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after) {
+std::shared_ptr<UIAnim> ChallengeItem::FlyCoins(const engine::Ref<engine::Object>& from, int64_t before,
+                                                int64_t after) {
     engine::Ref<TopBarUI> bar = ui::Singleton<TopBarUI>::Instance();
     if (!bar) return nullptr;
     const int count = CoinIcons(after - before);

@@ -49,7 +49,7 @@ public:
     /// Coin icons that fly for a reward of `coins`: coins^0.3 to the nearest whole, 1 to 15.
     static int CoinIcons(int64_t coins);
     /// Coins fly from the view into the top bar, whose count runs from `before` to `after`; the chain, to wait on.
-    static std::shared_ptr<UIAnim> FlyCoins(engine::Ref<engine::Object> from, int64_t before, int64_t after);
+    static std::shared_ptr<UIAnim> FlyCoins(const engine::Ref<engine::Object>& from, int64_t before, int64_t after);
     /// Pays the reward of stage `step` of `ladder` once: marks it collected and credits the coins, or opens the chest
     /// (whose reveal credits it). Answers false, paying nothing, when the stage is not the one waiting to be
     /// collected. Collecting the last stage removes the ladder and returns the page to the offers.

@@ -342,6 +342,7 @@ void ChallengePageUI::RenderOffers(GamePlayer& player) {
                                        }));
     Reconcile(*this, settings.NonArchivedChallenges(), offerItems, SoloOfferOffset + open);
     std::vector<std::string> comingSoon;
+    comingSoon.reserve(size_t(std::max(settings.CommingChallengesCount, 0)));
     for (int32_t i = 0; i < settings.CommingChallengesCount; ++i)
         comingSoon.push_back(std::to_string(i));
     Reconcile(*this, std::move(comingSoon), commingSoonItems, ComingSoonOffset);
@@ -596,7 +597,7 @@ engine::Routine ChallengePageUI::CheckConnection() {
     struct Done {
         engine::Ref<ChallengePageUI> page;
         ~Done() {
-            if (page) page->checkingConnection = false;
+            if (ChallengePageUI* target = page.Get()) target->checkingConnection = false;
         }
     } done{self};
     while (!Game::gamePlayer)

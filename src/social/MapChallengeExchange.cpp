@@ -51,14 +51,18 @@ std::vector<uint8_t> LayoutByte() {
     return {uint8_t(settings.MapChallengeSettings[size_t(active)]->Id)};
 }
 
+wire::MapShape ShapeOfLayout(const MapChallengeSettings& layout) {
+    return wire::MapShape{uint32_t(layout.PlayerCount), uint32_t(layout.NodeCount),
+                          uint32_t(layout.GarageSetup.size())};
+}
+
 std::optional<wire::MapShape> ShapeOf(uint8_t id) {
     const MapChallengeSettings* layout = MapChallengeSettings::Get(id);
     if (!layout) return std::nullopt;
-    return wire::MapShape{uint32_t(layout->PlayerCount), uint32_t(layout->NodeCount),
-                          uint32_t(layout->GarageSetup.size())};
+    return ShapeOfLayout(*layout);
 }
 
-void Queue(MapChallenge::Action action, std::vector<uint8_t> parameter, GameMessage::Type reply,
+void Queue(MapChallenge::Action action, const std::vector<uint8_t>& parameter, GameMessage::Type reply,
            GameMessage::MessageHandler handler, bool unique) {
     auto request = std::make_shared<GameMessage>(reply, std::move(handler), true, GameMessage::TransportMode::Any);
     GameMessage::MapAction(*request, wire::MapAction::Action(action), MatchId(), parameter);
@@ -120,7 +124,7 @@ void TrimRoute(MapChallenge& entry) {
 void StoreHolderRun(const MapChallenge& entry, std::vector<uint8_t> replay) {
     const MapChallenge::Movement* own = entry.MyPosition();
     if (replay.empty() || !own || !entry.info) return;
-    const MapChallenge::Node* node = entry.state->GetNode(own->DestinationID());
+    const MapChallenge::Node* node = entry.GetNodeByID(own->DestinationID());
     if (!node || node->TakenBy < 0 || size_t(node->TakenBy) >= entry.info->Players.size()) return;
     if (!MapChallengeUI::IsSafeId(entry.info->ID)) {
         engine::Log::Warning(LogCategory, "the holder's run is not stored: the match id is no file name");
@@ -203,6 +207,7 @@ void MapChallengeUI::Travel(const std::vector<int32_t>& route) {
         return;
     }
     std::vector<uint8_t> parameter;
+    parameter.reserve(route.size());
     for (int32_t node : route)
         parameter.push_back(uint8_t(node));
     loadingTravel = true;
@@ -300,7 +305,7 @@ int32_t MapChallengeUI::ProcessState(const std::vector<uint8_t>& reply) {
     }
     GameMessage::MapStateReply read;
     try {
-        read = GameMessage::MapState(reply, *ShapeOf(uint8_t(layout->Id)));
+        read = GameMessage::MapState(reply, ShapeOfLayout(*layout));
     } catch (const std::exception& failure) {
         engine::Log::Error(LogCategory, "The map challenge's state reply cannot be read: {}", failure.what());
         return 0;
@@ -334,7 +339,7 @@ struct WaitingFlag {
     engine::Ref<MapChallengeUI> screen;
     bool MapChallengeUI::* flag;
     ~WaitingFlag() {
-        if (screen) (*screen).*flag = false;
+        if (MapChallengeUI* target = screen.Get()) target->*flag = false;
     }
 };
 

@@ -178,7 +178,7 @@ void MapChallengeUI::ShowPlayerPlaces(const MapChallenge& entry, const MapChalle
         Plates.assign(BluePlayers.size() + RedPlayers.size(), {});
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const std::string own = player ? player->CloudKitID : std::string();
-    const bool listed = entry.info && entry.info->Players.size() >= size_t(2 * settings.PlayerCount);
+    const bool listed = entry.info && entry.info->Players.size() >= 2 * size_t(settings.PlayerCount);
     auto showTeam = [&](const std::vector<engine::Ref<engine::RectTransform>>& places,
                         const std::vector<engine::Ref<engine::Object>>& marks, int32_t firstPlayer) {
         for (size_t index = 0; index < places.size(); ++index) {
@@ -318,14 +318,15 @@ void MapChallengeUI::ShowConnectedView(MapChallenge& entry, const MapChallengeSe
     ui::Show(GarageObject, true);
     entry.UpdateCarInfos();
     std::vector<std::shared_ptr<MapChallenge::CarInfo>> places;
+    places.reserve(entry.carInfo.size());
     for (MapChallenge::CarInfo& place : entry.carInfo)
         places.push_back(std::shared_ptr<MapChallenge::CarInfo>(AssignedTo(), &place));
     AssignSubArray<MapChallenge::CarInfo, MapChallengeCar>(places, cars, 0);
 
     if (!IsBusy() && !(entry.IsFinished() && entry.UpdatedAfterEnd)) StartStateUpdate();
 
-    if (entry.IsReady()) {
-        ShowRunningMap(entry, settings);
+    if (const MapChallenge::State* ready = entry.ReadyState()) {
+        ShowRunningMap(entry, *ready, settings);
     } else {
         ui::Show(PlayerPane, true);
         ui::Show(NodeDetails, false);
@@ -362,8 +363,8 @@ void MapChallengeUI::ShowConnectedView(MapChallenge& entry, const MapChallengeSe
     }
 }
 
-void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallengeSettings& settings) {
-    const MapChallenge::State& state = *entry.state;
+void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallenge::State& state,
+                                    const MapChallengeSettings& settings) {
     int32_t waiting = 0;
     for (size_t index = 0; index < entry.carInfo.size(); ++index) {
         const MapChallengeCar* view = index < cars.size() ? cars[index].Get() : nullptr;
@@ -395,7 +396,7 @@ void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallengeSetti
     }
 
     const int32_t playerCount = settings.PlayerCount;
-    if (playerIndicators.size() != size_t(2 * playerCount)) RebuildMarkers(entry, playerCount);
+    if (playerIndicators.size() != 2 * size_t(playerCount)) RebuildMarkers(entry, playerCount);
 
     for (const engine::Ref<MapNode>& node : Nodes)
         if (node) ui::Show(node->AttackIndicator, false);
@@ -430,7 +431,7 @@ void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallengeSetti
     } else {
         ui::Show(Rewards, false);
         if (context) {
-            ShowNodeDetails(entry, settings, *context);
+            ShowNodeDetails(entry, state, settings, *context);
         } else {
             ui::Show(PlayerPane, true);
             ui::Show(NodeDetails, false);
@@ -453,6 +454,7 @@ void MapChallengeUI::RebuildMarkers(const MapChallenge& entry, int32_t playerCou
         for (int32_t index = 0; index < playerCount; ++index)
             playerIndicatorIds.emplace_back(side, index);
     std::vector<std::shared_ptr<ui::MultiAssignment<int32_t, int32_t>>> pairs;
+    pairs.reserve(playerIndicatorIds.size());
     for (const auto& [side, index] : playerIndicatorIds)
         pairs.push_back(std::make_shared<ui::MultiAssignment<int32_t, int32_t>>(side, index));
     AssignSubArray<ui::MultiAssignment<int32_t, int32_t>, MapChallengePlayerIndicator>(pairs, playerIndicators, 0);
@@ -464,9 +466,9 @@ void MapChallengeUI::RebuildMarkers(const MapChallenge& entry, int32_t playerCou
     }
 }
 
-void MapChallengeUI::ShowNodeDetails(const MapChallenge& entry, const MapChallengeSettings& settings, MapNode& node) {
+void MapChallengeUI::ShowNodeDetails(const MapChallenge& entry, const MapChallenge::State& state,
+                                     const MapChallengeSettings& settings, MapNode& node) {
     const int32_t id = node.ID();
-    const MapChallenge::State& state = *entry.state;
     const MapChallenge::Node* holder = state.GetNode(id);
     const MapChallenge::Movement* position = entry.MyPosition();
 
@@ -762,7 +764,8 @@ void MapChallengeUI::CollectReward() {
     const std::vector<std::shared_ptr<MapChallenge>>& held = player->CurrentMapChallenges;
     if (std::find(held.begin(), held.end(), entry) == held.end()) return;
     const MapChallengeSettings* settings = entry->layout();
-    const std::string id = entry->info ? entry->info->ID : std::string();
+    const std::optional<MapChallenge::Info>& info = entry->info;
+    const std::string id = info ? info->ID : std::string();
     if (entry->error) {
         // The refund is for a match that ran and then failed; a join that never got a map pays nothing.
         if (entry->IsReady()) CountUpCoins(Game::settings().ChallengeProblemRefundSoftCurrency);

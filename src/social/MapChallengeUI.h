@@ -186,8 +186,9 @@ private:
     void ShowErrorView(const MapChallenge& entry);
     void ShowMatchingView();
     void ShowConnectedView(MapChallenge& entry, const MapChallengeSettings& settings);
-    void ShowRunningMap(MapChallenge& entry, const MapChallengeSettings& settings);
-    void ShowNodeDetails(const MapChallenge& entry, const MapChallengeSettings& settings, MapNode& node);
+    void ShowRunningMap(MapChallenge& entry, const MapChallenge::State& state, const MapChallengeSettings& settings);
+    void ShowNodeDetails(const MapChallenge& entry, const MapChallenge::State& state,
+                         const MapChallengeSettings& settings, MapNode& node);
     void ShowResultView(const MapChallenge& entry, const MapChallengeSettings& settings);
     void ShowStaticBar(const MapChallengeSettings& settings);
     void ShowPlayerPlaces(const MapChallenge& entry, const MapChallengeSettings& settings);

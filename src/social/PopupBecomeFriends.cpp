@@ -115,7 +115,7 @@ void PopupBecomeFriends::Accept() {
     network->SendMessage(request, false);
 }
 
-void PopupBecomeFriends::Answered(std::shared_ptr<FriendData> inviter, uint8_t status) {
+void PopupBecomeFriends::Answered(const std::shared_ptr<FriendData>& inviter, uint8_t status) {
     if (status == FriendRefused) return ShowMessage("ADDFRIEND", "FRIENDSLISTFULL");
     if (const std::shared_ptr<GamePlayer> player = Game::gamePlayer)
         player->FriendIdsAdded.push_back(inviter->AddFriendCode);

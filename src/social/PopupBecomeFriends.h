@@ -41,7 +41,7 @@ public:
 
 private:
     static engine::Routine RefreshFriends(engine::Ref<PopupBecomeFriends> self);
-    static void Answered(std::shared_ptr<FriendData> inviter, uint8_t status);
+    static void Answered(const std::shared_ptr<FriendData>& inviter, uint8_t status);
 
     engine::Ref<NamePlate> plate;
 };

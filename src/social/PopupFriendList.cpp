@@ -68,7 +68,7 @@ std::shared_ptr<Card> LastRacedCard(const GamePlayer& player) {
 /// when the answered upload carried the confirmation, confirmed. An upload queued before the confirmation began
 /// carries none, and its answer confirms nothing: the servers would go on refusing the player's signed requests.
 bool OwnDataAnswered(const std::vector<uint8_t>& reply, int32_t trophies, bool carriedConfirmation,
-                     std::function<void(bool)> answered) {
+                     const std::function<void(bool)>& answered) {
     PopupFriendList::_UpdatingOwnData = false;
     const uint8_t status = GameMessage::SimpleStatus(reply);
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
@@ -274,7 +274,7 @@ void PopupFriendList::AddFriend() {
                          false);
 }
 
-void PopupFriendList::FriendRequestAnswered(std::shared_ptr<FriendData> candidate, uint8_t status) {
+void PopupFriendList::FriendRequestAnswered(const std::shared_ptr<FriendData>& candidate, uint8_t status) {
     if (status == FriendRefused) {
         ReAssign();
         return;

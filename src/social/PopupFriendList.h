@@ -113,7 +113,7 @@ public:
 private:
     void Render();
     void FriendsArrived(const std::vector<std::shared_ptr<FriendData>>& received);
-    void FriendRequestAnswered(std::shared_ptr<FriendData> candidate, uint8_t status);
+    void FriendRequestAnswered(const std::shared_ptr<FriendData>& candidate, uint8_t status);
 
     engine::Ref<NamePlate> plate;
 };

@@ -132,8 +132,8 @@ void SocialPageUI::Rebuild() {
 
 void SocialPageUI::Reorder() {
     int index = 0;
-    if (AuctionManager* auctions = AuctionMan.Get(); auctions && auctions->States())
-        index = int(auctions->States()->size()) + 1;
+    if (AuctionManager* auctions = AuctionMan.Get())
+        if (const auto& states = auctions->States()) index = int(states->size()) + 1;
     for (SpecialDealPoster* poster : Posters(ListObject()))
         poster->GetObject().SetSiblingIndex(index++);
     for (const engine::Ref<TweetItem>& item : tweets)

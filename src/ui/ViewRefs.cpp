@@ -6,6 +6,7 @@
 #include "ui/WidgetLinks.h"
 
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -24,6 +25,18 @@ void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_pt
     std::shared_ptr<engine::Sprite> sprite = set->Get(name);
     alive->SetSprite(sprite ? engine::Asset<engine::Sprite>(std::string(name), sprite)
                             : engine::Asset<engine::Sprite>{});
+}
+
+void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
+                std::string_view name) {
+    engine::Image* shown = image.Get();
+    if (!shown || !set) return;
+    if (std::shared_ptr<engine::Sprite> sprite = set->Get(name))
+        shown->SetSprite(engine::Asset<engine::Sprite>(std::string(name), std::move(sprite)));
+}
+
+void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite) {
+    if (engine::Image* shown = image.Get(); shown && sprite.Get()) shown->SetSprite(sprite);
 }
 
 void PlaceTabPieces(const TabPieces& pieces, bool first, bool last) {

@@ -13,7 +13,10 @@
 
 namespace engine {
 class Image;
+struct Sprite;
 class Text;
+template <class T>
+class Asset;
 } // namespace engine
 
 class SpriteSet;
@@ -55,6 +58,11 @@ std::string LocalizedFormat(std::string_view key, const Args&... args) {
 /// Shows the picture of that name from the set; a name the set lacks leaves the image empty.
 void SetSpriteFrom(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
                    std::string_view name);
+/// Shows the picture of that name from the set; without the set or the name the image keeps what it shows.
+void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<const SpriteSet>& set,
+                std::string_view name);
+/// Shows the picture; an empty one leaves the image as it is.
+void ShowSprite(const engine::Ref<engine::Image>& image, const engine::Asset<engine::Sprite>& sprite);
 
 /// The background pieces of one tab in a row of tabs, plain and selected, and its arrows towards its neighbours.
 struct TabPieces {

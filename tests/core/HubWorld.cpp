@@ -1,7 +1,11 @@
 #include "HubWorld.h"
 
+#include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/components/RenderWorld.h"
+
 #include "core/ForceSingleInstance.h"
 #include "core/GameSettings.h"
+#include "engine/assets/Scenes.h"
 #include "engine/base/Date.h"
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
@@ -91,6 +95,12 @@ void HubWorld::ApplyRemoteSettings(const std::string& document) {
 void HubWorld::Frames(int count) {
     for (int frame = 0; frame < count; ++frame)
         World.Frame(1.0f / 60.0f);
+}
+
+void HubWorld::LoadScene(const std::string& name, int frames) {
+    engine::RenderWorld::Install(World, engine::graphicstest::SharedGraphicsPointer());
+    World.Set(std::make_shared<engine::Scenes>(World, Assets, Templates)).Load(name);
+    Frames(frames);
 }
 
 Game& HubWorld::SpawnHub() {

@@ -43,6 +43,9 @@ public:
     void Frames(int count);
     /// The hub made from the shipped hub template, after its first frame.
     Game& SpawnHub();
+    /// Loads a shipped scene over the hub as the phone shows it, with the renderer its interface material needs,
+    /// and runs `frames` frames.
+    void LoadScene(const std::string& name, int frames = 30);
     /// Events of the local analytics log whose line holds `fragment`.
     std::vector<std::string> AnalyticsLines(const std::string& fragment) const;
 

@@ -1,10 +1,6 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -34,11 +30,7 @@ protected:
         Game::gamePlayer = std::make_shared<GamePlayer>();
         Game::gamePlayer->HardCurrency = 0;
         Game::gamePlayer->SoftCurrency = 0;
-        // The screen draws with the game's interface material, which needs the renderer.
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         bar = ui::Singleton<BottomBarUI>::Instance().Get();
         ASSERT_NE(bar, nullptr);
     }

@@ -57,11 +57,7 @@ protected:
         Game::gamePlayer = player;
     }
     void Open() {
-        // The screen draws with the game's interface material, which needs the renderer.
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         screen = ui::Singleton<MainUI>::Instance().Get();
         ASSERT_NE(screen, nullptr);
     }

@@ -1,10 +1,6 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -52,11 +48,7 @@ protected:
         Game::gamePlayer = player;
         player->GDPR = true;
     }
-    void Load() {
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-    }
+    void Load() { game.LoadScene("MetaGame", 0); }
     void Open() {
         Load();
         game.Frames(30);

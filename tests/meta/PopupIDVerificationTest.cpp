@@ -2,13 +2,10 @@
 
 #include "core/DeveloperTools.h"
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/assets/TextResource.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
 #include "engine/scene/Object.h"
 #include "host/Platform.h"
 #include "meta/BBConfig.h"
@@ -155,10 +152,7 @@ protected:
             [this](engine::LogLevel, std::string_view, std::string_view line) { logLines.emplace_back(line); });
         PopupSettings::ReportWatcher = [this](const std::string& text, bool) { reports.push_back(text); };
 
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         popup = ui::Singleton<PopupIDVerification>::Instance().Get();
         ASSERT_NE(popup, nullptr);
     }

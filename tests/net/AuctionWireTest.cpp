@@ -1,4 +1,5 @@
 #include "../profile/ProfileWorld.h"
+#include "HandWrittenBytes.h"
 #include "support/ExpectedErrors.h"
 
 #include "engine/base/Date.h"
@@ -14,31 +15,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-/// Little-endian message bytes written by hand, so that the readers are checked against the layout itself.
-class Wire {
-public:
-    Bytes bytes;
-    Wire& U8(uint8_t value) {
-        bytes.push_back(value);
-        return *this;
-    }
-    Wire& U16(uint16_t value) { return U8(uint8_t(value)).U8(uint8_t(value >> 8)); }
-    Wire& U32(uint32_t value) { return U16(uint16_t(value)).U16(uint16_t(value >> 16)); }
-    /// A short string of ASCII text: its length counts characters.
-    Wire& Short(const std::string& text) {
-        U16(uint16_t(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    /// A short unicode string of ASCII text: two bytes a character.
-    Wire& Unicode(const std::string& text) {
-        U16(uint16_t(text.size() * 2));
-        for (char letter : text)
-            U16(uint16_t(letter));
-        return *this;
-    }
-};
+using Wire = testsupport::HandWrittenBytes;
 
 class AuctionWire : public testsupport::ProfileWorld {};
 

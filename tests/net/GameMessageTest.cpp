@@ -1,4 +1,5 @@
 #include "../profile/ProfileWorld.h"
+#include "HandWrittenBytes.h"
 #include "support/ExpectedErrors.h"
 
 #include "core/GameSettings.h"
@@ -21,33 +22,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-/// Little-endian datagram bytes written by hand, so that builders and readers are checked against the layout
-/// itself and not against each other.
-class Wire {
-public:
-    Bytes bytes;
-    Wire& U8(uint8_t value) {
-        bytes.push_back(value);
-        return *this;
-    }
-    Wire& U16(uint16_t value) { return U8(uint8_t(value)).U8(uint8_t(value >> 8)); }
-    Wire& U32(uint32_t value) { return U16(uint16_t(value)).U16(uint16_t(value >> 16)); }
-    Wire& F32(float value) { return U32(std::bit_cast<uint32_t>(value)); }
-    /// A short string of ASCII text: its count is its length.
-    Wire& Short(const std::string& text) {
-        U16(uint16_t(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    /// A short unicode string of ASCII text: two bytes a character.
-    Wire& Unicode(const std::string& text) {
-        U16(uint16_t(text.size() * 2));
-        for (char letter : text)
-            U16(uint16_t(letter));
-        return *this;
-    }
-};
+using Wire = testsupport::HandWrittenBytes;
 
 GameMessage Request(GameMessage::Type awaits = GameMessage::Type::Ok) {
     return GameMessage(awaits, nullptr, true, GameMessage::TransportMode::Any);

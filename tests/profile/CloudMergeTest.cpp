@@ -11,7 +11,7 @@ class CloudMergeTest : public ProfileWorld {
 protected:
     testsupport::RecordingCloud cloud;
     int reloads = 0;
-    CloudMerge::ReloadScene reload = [this] { ++reloads; };
+    cloudmerge::ReloadScene reload = [this] { ++reloads; };
 
     void SetUp() override {
         ProfileWorld::SetUp();
@@ -93,7 +93,7 @@ TEST_F(CloudMergeTest, ALosingCopyStillHandsOverItsConfirmedToken) {
 TEST_F(CloudMergeTest, FirstSignInKeepsAnAnonymousProfileThatPlayedMoreThanTheCloudCopy) {
     const std::shared_ptr<GamePlayer> anonymous = Live(Played(50, 900));
     anonymous->Save(true);
-    CloudMerge::ProcessCloudKitSave(Blob(*Played(20, 300, "player_a")), "player_a", reload);
+    cloudmerge::ProcessCloudKitSave(Blob(*Played(20, 300, "player_a")), "player_a", reload);
     EXPECT_EQ(Game::gamePlayer, anonymous);
     EXPECT_EQ(anonymous->SoftCurrency, 900);
     EXPECT_EQ(anonymous->CloudKitID, "player_a");
@@ -115,14 +115,14 @@ TEST_F(CloudMergeTest, ALaterCloudAnswerNeverBeatsTheLocalCopyOfEqualCountersByI
     const std::shared_ptr<GamePlayer> local = Live(GamePlayer::LoadOrCreate(""));
     ASSERT_EQ(local->SoftCurrency, 160);
     clock.AdvanceSeconds(2);
-    CloudMerge::ProcessCloudKitSave(blob, "player_a", reload);
+    cloudmerge::ProcessCloudKitSave(blob, "player_a", reload);
     EXPECT_EQ(Game::gamePlayer->SoftCurrency, 160) << "the collected coins are kept";
     EXPECT_EQ(GamePlayer::FromJson(Store().GetString("GamePlayerplayer_a"))->SoftCurrency, 160);
 }
 
 TEST_F(CloudMergeTest, ACloudCopyOfAnAccountThisPhoneNeverSavedReplacesTheLiveProfile) {
     const std::shared_ptr<GamePlayer> unsaved = Live(Played(50, 900, "player_a"));
-    CloudMerge::ProcessCloudKitSave(Blob(*Played(20, 300, "player_a")), "player_a", reload);
+    cloudmerge::ProcessCloudKitSave(Blob(*Played(20, 300, "player_a")), "player_a", reload);
     ASSERT_NE(Game::gamePlayer, unsaved);
     EXPECT_EQ(Game::gamePlayer->SoftCurrency, 300);
     EXPECT_EQ(reloads, 1);
@@ -135,7 +135,7 @@ TEST_F(CloudMergeTest, SwitchingToAnAccountThisPhoneNeverSavedNeverTakesTheAnony
     const std::shared_ptr<GamePlayer> accountA = Live(Played(600, 9500, "player_a"));
     accountA->Save(true);
 
-    CloudMerge::ProcessCloudKitSave(Blob(*Played(40, 250, "player_b")), "player_b", reload);
+    cloudmerge::ProcessCloudKitSave(Blob(*Played(40, 250, "player_b")), "player_b", reload);
     EXPECT_EQ(Game::gamePlayer->SoftCurrency, 250) << "B's own cloud copy, not A's anonymous play";
     EXPECT_EQ(Game::gamePlayer->CloudKitID, "player_b");
     EXPECT_EQ(reloads, 1);
@@ -148,7 +148,7 @@ TEST_F(CloudMergeTest, SwitchingBackToAnAccountSavedHereMergesItsOwnCopy) {
     accountA->Save(true);
     Live(Played(10, 40, "player_b"))->Save(true);
 
-    CloudMerge::ProcessCloudKitSave(Blob(*Played(590, 9400, "player_a")), "player_a", reload);
+    cloudmerge::ProcessCloudKitSave(Blob(*Played(590, 9400, "player_a")), "player_a", reload);
     EXPECT_EQ(Game::gamePlayer->SoftCurrency, 9500) << "the phone's copy played more than the cloud's";
     EXPECT_EQ(Game::gamePlayer->CloudKitID, "player_a");
 }
@@ -156,7 +156,7 @@ TEST_F(CloudMergeTest, SwitchingBackToAnAccountSavedHereMergesItsOwnCopy) {
 TEST_F(CloudMergeTest, SigningInMakesAnAnonymousProfileTheAccountsAndPushesItAtOnce) {
     const std::shared_ptr<GamePlayer> anonymous = Live(Played(5, 70));
     anonymous->Save(false);
-    CloudMerge::ProcessNewPlayer("player_a", reload);
+    cloudmerge::ProcessNewPlayer("player_a", reload);
     EXPECT_EQ(Game::gamePlayer, anonymous);
     EXPECT_EQ(anonymous->CloudKitID, "player_a");
     ASSERT_EQ(cloud.Writes.size(), 1u);
@@ -167,9 +167,9 @@ TEST_F(CloudMergeTest, SigningInMakesAnAnonymousProfileTheAccountsAndPushesItAtO
 TEST_F(CloudMergeTest, SigningInToAnotherAccountLoadsItsOwnCopyOrANewProfile) {
     Live(Played(8, 80, "player_b"))->Save(true);
     Live(Played(5, 70, "player_a"))->Save(true);
-    CloudMerge::ProcessNewPlayer("player_b", reload);
+    cloudmerge::ProcessNewPlayer("player_b", reload);
     EXPECT_EQ(Game::gamePlayer->SoftCurrency, 80);
-    CloudMerge::ProcessNewPlayer("player_c", reload);
+    cloudmerge::ProcessNewPlayer("player_c", reload);
     EXPECT_EQ(Game::gamePlayer->ActionCounter, 0);
     EXPECT_EQ(Game::gamePlayer->CloudKitID, "player_c");
     EXPECT_EQ(reloads, 2);

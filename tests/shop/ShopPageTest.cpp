@@ -1,11 +1,7 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/base/Date.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -61,10 +57,7 @@ protected:
         Game::gamePlayer = player;
     }
     void Open() {
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         shop = ui::Singleton<ShopUI>::Instance().Get();
         ASSERT_NE(shop, nullptr);
     }

@@ -1,11 +1,7 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/base/Contains.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -75,10 +71,7 @@ protected:
         player->CloudKitID = "deals-tester";
     }
     void Open() {
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         PopupSystem::HideAllPopupsEverywhere();
         game.Frames(10);
         shop = ui::Singleton<ShopUI>::Instance().Get();

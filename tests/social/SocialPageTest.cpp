@@ -1,11 +1,7 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
@@ -51,10 +47,7 @@ TEST(SocialPage, ItListsTheNewsOfThePlayersLanguageBetweenThePostersAndTheRating
     const std::vector<std::string> before = Game::Tweets;
     Game::Tweets = {News("for all", 0), News("nur deutsch", 128),
                     News("join us", 0, Game::settings().CommunityLinkPrefix + "room"), News("nur chinesisch", 4)};
-    engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-    auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-    scenes.Load("MetaGame");
-    game.Frames(30);
+    game.LoadScene("MetaGame");
     SocialPageUI* page = ui::Singleton<SocialPageUI>::Instance().Get();
     ASSERT_NE(page, nullptr);
     SocialPageUI::Refresh();

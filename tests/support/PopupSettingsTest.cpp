@@ -1,10 +1,6 @@
 #include "core/HubWorld.h"
 
-#include "engine/graphics/GraphicsTestSupport.h"
-#include "engine/graphics/components/RenderWorld.h"
-
 #include "core/GameSettings.h"
-#include "engine/assets/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -51,10 +47,7 @@ protected:
         Game::ResetSettings();
     }
     void Open() {
-        engine::RenderWorld::Install(game.World, engine::graphicstest::SharedGraphicsPointer());
-        auto& scenes = game.World.Set(std::make_shared<engine::Scenes>(game.World, game.Assets, game.Templates));
-        scenes.Load("MetaGame");
-        game.Frames(30);
+        game.LoadScene("MetaGame");
         // The phone's account signs in on the first frames and becomes the profile's.
         ASSERT_EQ(Game::gamePlayer, player);
         ASSERT_FALSE(player->CloudKitID.empty());

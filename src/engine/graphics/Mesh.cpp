@@ -188,7 +188,9 @@ void Mesh::Upload() {
         auto attribute = [](GLuint location, bool present, GLint size, GLenum type, GLboolean normalised, size_t at) {
             if (present) {
                 glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, size, type, normalised, 0, reinterpret_cast<const void*>(at));
+                // The bound buffer's offset goes to GL as a pointer.
+                glVertexAttribPointer(location, size, type, normalised, 0,
+                                      reinterpret_cast<const void*>(at)); // NOLINT(performance-no-int-to-ptr)
             } else {
                 glDisableVertexAttribArray(location);
             }

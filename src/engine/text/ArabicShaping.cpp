@@ -66,7 +66,9 @@ std::vector<char32_t> ShapeLine(std::vector<char32_t> characters) {
     fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
     const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
     fribidi_shape(flags, levels.data(), length, joining.data(), text);
-    fribidi_reorder_line(flags, types.data(), length, 0, base, levels.data(), text, nullptr);
+    // The reorder allocates and gives 0 when that fails: the line then stays in logical order, as above.
+    if (fribidi_reorder_line(flags, types.data(), length, 0, base, levels.data(), text, nullptr) == 0)
+        return characters;
     // Ligatures leave a zero-width filler behind where a letter was taken in.
     std::erase(characters, char32_t(0xFEFF));
     return characters;

@@ -19,11 +19,6 @@ int LayerNamed(std::string_view name) {
     }
 }
 
-uint32_t LayerMaskNamed(std::string_view name) {
-    const int layer = LayerNamed(name);
-    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
-}
-
 void SetLayerRecursively(engine::Object& object, int layer) {
     object.Layer = layer;
     for (engine::Object* child : object.Children())

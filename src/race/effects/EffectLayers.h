@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -12,8 +11,6 @@ namespace effects {
 
 /// The number of a named layer, or -1 when the layer list does not have it (or there are no assets).
 int LayerNamed(std::string_view name);
-/// The bit of a named layer for physics queries; 0 when there is no such layer.
-uint32_t LayerMaskNamed(std::string_view name);
 /// Puts `object` and everything below it, inactive objects included, on `layer`.
 void SetLayerRecursively(engine::Object& object, int layer);
 

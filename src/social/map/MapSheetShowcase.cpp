@@ -137,27 +137,29 @@ void MapSheetShowcase::Show() {
     if (Phase != Join) entry->started = true;
     if (Phase == Gathering) entry->info = Match(layout, false);
     if (Phase >= Running) {
-        entry->info = Match(layout, true);
-        entry->state = Midgame(layout);
+        MapChallenge::Info info = Match(layout, true);
+        MapChallenge::State state = Midgame(layout);
         entry->MyRoute = {4, 7};
         entry->carInfo.assign(layout.GarageSetup.size(), MapChallenge::CarInfo{});
         entry->carInfo[0].ClaimedCount = 9;
-    }
-    if (Phase == Spot || Phase == Garage) {
-        // The player has arrived on 2, where a crate waits.
-        entry->state->PlayerPositions[Me] = {1, 1, 0};
-        entry->MyRoute.clear();
-        MapChallengeUI::LastContext = Phase == Spot ? 2 : 7;
-    }
-    if (Phase >= Win && Phase <= Loss) {
-        entry->info->EndTime = In(-60);
-        entry->UpdatedAfterEnd = true;
-        entry->state->PlayerPositions[Me] = {6, 6, 0};
-        entry->state->PlayerPositions[3] = {4, 4, 0};
-        entry->MyRoute.clear();
-        const int32_t extra = Phase == Win ? 0 : Phase == Draw ? -1 : 4;
-        if (extra >= 0) entry->state->Nodes[6] = Held(extra, MetaGame::ECard(5), 40.1f);
-        if (Phase == Loss) entry->state->Nodes[3] = Held(5, MetaGame::ECard(5), 40.1f);
+        if (Phase == Spot || Phase == Garage) {
+            // The player has arrived on 2, where a crate waits.
+            state.PlayerPositions[Me] = {1, 1, 0};
+            entry->MyRoute.clear();
+            MapChallengeUI::LastContext = Phase == Spot ? 2 : 7;
+        }
+        if (Phase >= Win && Phase <= Loss) {
+            info.EndTime = In(-60);
+            entry->UpdatedAfterEnd = true;
+            state.PlayerPositions[Me] = {6, 6, 0};
+            state.PlayerPositions[3] = {4, 4, 0};
+            entry->MyRoute.clear();
+            const int32_t extra = Phase == Win ? 0 : Phase == Draw ? -1 : 4;
+            if (extra >= 0) state.Nodes[6] = Held(extra, MetaGame::ECard(5), 40.1f);
+            if (Phase == Loss) state.Nodes[3] = Held(5, MetaGame::ECard(5), 40.1f);
+        }
+        entry->info = std::move(info);
+        entry->state = std::move(state);
     }
     if (Phase == Failed) entry->error = true;
     player->CurrentMapChallenges = {entry};
