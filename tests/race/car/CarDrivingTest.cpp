@@ -371,6 +371,43 @@ TEST(CarRace, AGhostMeetsNoCarAndThePlayerDrivesThroughIt) {
     EXPECT_LT(glm::distance(onTheSpot.body->Position(), Vec3(fixture.centreLine[0])), 0.01f);
 }
 
+// The computer driver of the first leagues eases off (aims nearer and steers slower) while the player is close behind
+// it or ahead, measured along the course: past a hairpin, a player far ahead stands level with it in world z.
+TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCourse) {
+    struct Case {
+        const char* name;
+        float along; ///< Metres along the course at which the player stands.
+        Vec3 aside;
+        bool eases;
+    } cases[] = {{"level with it", 0, Vec3(5, 0, 0), true},
+                 {"far ahead past the hairpin, level in world z", 500, Vec3(0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarTrackFixture fixture;
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        ASSERT_EQ(Game::gamePlayer->League(), schema::MetaGame::League1);
+        fixture.LayCourse({180}, 40, 200);
+        engine::Object& raceObject = *fixture.world.CreateObject("Race");
+        auto* race = raceObject.AddComponent<ZoneRace>();
+        Car& computer = fixture.AddCar("ROOKIE", 1, 0, true);
+        const Vec3 spot = fixture.centreLine[size_t(c.along / 10)] + c.aside;
+        Car& player = fixture.AddCar("ROOKIE", 1, 1, false, spot - fixture.centreLine[0]);
+        race->playerCar = engine::Ref<Car>(&player);
+        race->opponentCar = engine::Ref<Car>(&computer);
+        for (int frame = 0; frame < int(3 / CarTrackFixture::Step); ++frame) {
+            player.baseThrotle = 0;
+            fixture.Run(1);
+        }
+        // In debug builds the computer's marker shows the point it aims at.
+        const float aim = glm::distance(computer.Control->WorldPosition(), computer.body->Position());
+        const float look = 5 * computer.normalizedSpeed + 10;
+        if (c.eases)
+            EXPECT_LT(aim, 0.5f * look);
+        else
+            EXPECT_GT(aim, 0.8f * look);
+    }
+}
+
 // The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
 TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
     CarTrackFixture fixture;
