@@ -12,13 +12,8 @@ namespace engine {
 COMPONENT(RectTransform, FIELDS(AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), ORDER(-100));
 
 Rect RectTransform::GetRect() const {
-    const RectTransform* parent = ParentRect();
-    return RectIn(parent, parent ? parent->GetRect() : Rect());
-}
-
-Rect RectTransform::RectIn(const RectTransform* parent, const Rect& parentRect) const {
     glm::vec2 size = SizeDelta;
-    if (parent) size += parentRect.Size() * (AnchorMax - AnchorMin);
+    if (RectTransform* parent = ParentRect()) size += parent->Size() * (AnchorMax - AnchorMin);
     glm::vec2 min = -Pivot * size;
     return Rect::FromMinMax(min, min + size);
 }
@@ -113,24 +108,19 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::Apply() {
-    RectTransform* parent = ParentRect();
-    ApplyUnder(parent, parent ? parent->GetRect() : Rect());
+    ApplySelf();
+    for (Object* child : GetObject().Children())
+        if (auto* rect = child->GetComponent<RectTransform>()) rect->Apply();
 }
 
-void RectTransform::ApplyUnder(RectTransform* parent, const Rect& parentRect) {
-    ApplySelf(parent, parentRect);
-    for (Object* child : GetObject().Children()) {
-        // Taken anew for each child: a resize handler below may have changed this rectangle's size.
-        if (auto* rect = child->GetComponent<RectTransform>()) rect->ApplyUnder(this, RectIn(parent, parentRect));
-    }
-}
-
-void RectTransform::ApplySelf(RectTransform* parent, const Rect& parentRect) {
+void RectTransform::ApplySelf() {
     Object& object = GetObject();
+    RectTransform* parent = ParentRect();
     if (parent) {
         glm::vec3 local = object.LocalPosition();
         // Someone else moved the object since we last placed it: keep their move.
         if (hasWritten && glm::vec2(local) != writtenPosition) AnchoredPosition += glm::vec2(local) - writtenPosition;
+        Rect parentRect = parent->GetRect();
         glm::vec2 anchorPoint = parentRect.Min() + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
         // After a re-parent the object model has already kept the local or the world pose: take it as it is.
         if (adoptPosition) AnchoredPosition = glm::vec2(local) - anchorPoint;
@@ -140,10 +130,11 @@ void RectTransform::ApplySelf(RectTransform* parent, const Rect& parentRect) {
         writtenPosition = position;
         hasWritten = true;
     }
-    NotifyResize(RectIn(parent, parentRect).Size());
+    NotifyResize();
 }
 
-void RectTransform::NotifyResize(glm::vec2 size) {
+void RectTransform::NotifyResize() {
+    glm::vec2 size = Size();
     if (size == lastSize) return;
     bool first = lastSize.x < 0;
     lastSize = size;

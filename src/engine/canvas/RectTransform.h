@@ -66,12 +66,8 @@ public:
     void OnParentChanged() override;
 
 private:
-    /// The rectangle inside a parent whose rectangle is already known: a placing pass walks down the tree once
-    /// instead of climbing it again for every object.
-    Rect RectIn(const RectTransform* parent, const Rect& parentRect) const;
-    void ApplyUnder(RectTransform* parent, const Rect& parentRect);
-    void ApplySelf(RectTransform* parent, const Rect& parentRect);
-    void NotifyResize(glm::vec2 size);
+    void ApplySelf();
+    void NotifyResize();
 
     glm::vec2 writtenPosition{0.0f};
     bool hasWritten = false;
