@@ -9,6 +9,7 @@
 //                                                 the full run: it takes as long as the races)
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
+//   with --leagues N either takes its races from the first N leagues of the ladder only
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
 #include "game/RaceSeries.h"
@@ -100,8 +101,11 @@ int RunSweep(int argc, char** argv, bool levels) {
             options.Zones.push_back(argv[++i]);
         } else if (argument == "--seeds" && i + 1 < argc) {
             options.Seeds = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--leagues" && i + 1 < argc) {
+            options.Leagues = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N]\n");
+            std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N] "
+                                 "[--leagues N]\n");
             return 2;
         }
     }

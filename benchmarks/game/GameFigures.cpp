@@ -333,8 +333,13 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     return 0;
 }
 
+int LeaguesOf(const SweepOptions& options) {
+    return options.Leagues > 0 ? std::min(options.Leagues, int(MetaGame::LeagueCount)) : int(MetaGame::LeagueCount);
+}
+
 int RunSweep(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
+    const int leagues = LeaguesOf(options);
 
     ScratchData data;
     GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
@@ -379,8 +384,8 @@ int RunSweep(const SweepOptions& options) {
                                     });
                 if (enough) break;
                 LeagueRace race{.Zone = zone,
-                                .League = MetaGame::League(place % MetaGame::LeagueCount),
-                                .Race = place / MetaGame::LeagueCount,
+                                .League = MetaGame::League(place % leagues),
+                                .Race = place / leagues,
                                 .Car = car.Car,
                                 .Level = car.Level,
                                 .FrameSeconds = SweepFrame};
@@ -436,6 +441,7 @@ int RunSweep(const SweepOptions& options) {
 
 int RunLevels(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
+    const int leagues = LeaguesOf(options);
     ScratchData data;
     GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
     if (!OpenMainScreen(session)) {
@@ -457,8 +463,8 @@ int RunLevels(const SweepOptions& options) {
                 for (int seed = 0; seed < options.Seeds; ++seed) {
                     // The same ladder places, and so the same sections, for every level.
                     LeagueRace race{.Zone = zone,
-                                    .League = MetaGame::League(seed % MetaGame::LeagueCount),
-                                    .Race = seed / MetaGame::LeagueCount,
+                                    .League = MetaGame::League(seed % leagues),
+                                    .Race = seed / leagues,
                                     .Car = car,
                                     .Level = level,
                                     .FrameSeconds = SweepFrame};

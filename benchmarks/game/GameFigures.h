@@ -22,6 +22,8 @@ int PrintLogicFigures(const std::vector<std::string>& zones = {});
 struct SweepOptions {
     std::vector<std::string> Zones; ///< Empty: every zone.
     int Seeds = 20;                 ///< League races per course and car.
+    /// Ladder places are taken from the first this many leagues only (the beginners' races: 2); 0 for all.
+    int Leagues = 0;
 };
 /// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
 /// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.

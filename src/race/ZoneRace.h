@@ -15,6 +15,7 @@ class Object;
 } // namespace engine
 
 class Car;
+class CarCaps;
 class CarRecordSave;
 class CarSettings;
 class Card;
@@ -134,7 +135,10 @@ public:
     // ---- Seeded generation and car placement ----
 
     /// Seeds the engine's generator for this race: the same race gets the same seed on every phone.
-    void InitRandom();
+    void InitRandom() const;
+    /// The computer opponent's card for a league race, drawn from the race's own seed: the same race meets the
+    /// same car whatever the screens before it drew; leaves the generator's state as it found it.
+    std::shared_ptr<Card> DrawComputerCard(const Card& playerCard, const CarCaps* caps) const;
     /// Chooses or joins the track, lays out its race section, laps and collectibles, sets `CurrentTrack`; leaves
     /// the generator's state as it found it.
     void GenerateTrack();

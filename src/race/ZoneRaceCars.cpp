@@ -249,7 +249,7 @@ ZoneRace::OpponentChoice ZoneRace::ChooseOpponent(std::shared_ptr<CarRecordSave>
         choice.card = NewCard(DebugOpponentCar, DebugOpponentCarLevel);
     } else if (!choice.replay && PlayerCard && LoadingUI::Mode == Mode::NORMAL) {
         const CarCaps* caps = CarCaps::ForLeague(Game::settings().CarCaps, profile->League());
-        if (Game::metaGame) choice.card = PlayerCard->CreateAICard(*Game::metaGame, caps);
+        choice.card = DrawComputerCard(*PlayerCard, caps);
         if (choice.card) choice.name = CarName(choice.card->type);
     } else if (choice.replay && LoadingUI::Mode == Mode::RACEREPLAY) {
         choice.card = NewCard(choice.replay->car, choice.replay->carLevel);

@@ -95,7 +95,7 @@ void LogDefinition(const RaceDefinition& definition) {
 
 } // namespace
 
-void ZoneRace::InitRandom() {
+void ZoneRace::InitRandom() const {
     if (GamePlayer* player = Game::gamePlayer.get(); player && IsLeagueRequest()) {
         engine::Random::Seed(LeagueSeedBase);
         const MetaGame::League league = player->League();
@@ -115,6 +115,13 @@ void ZoneRace::InitRandom() {
     // No profile (the first tutorial race): such races differ each time.
     const int64_t now = Game::CorrectedNow().ToBinary();
     engine::Random::Seed(int32_t(uint32_t(uint64_t(now) & 0xFFFFFFFFu)));
+}
+
+std::shared_ptr<Card> ZoneRace::DrawComputerCard(const Card& playerCard, const CarCaps* caps) const {
+    if (!Game::metaGame) return nullptr;
+    const KeepRandomState keep;
+    InitRandom();
+    return playerCard.CreateAICard(*Game::metaGame, caps);
 }
 
 void ZoneRace::GenerateTrack() {

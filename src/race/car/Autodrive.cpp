@@ -17,6 +17,8 @@
 
 bool Autodrive::on = false;
 bool Autodrive::holding = false;
+float Autodrive::lane = 0;
+float Autodrive::passSide = 0;
 
 namespace {
 
@@ -29,6 +31,21 @@ constexpr float GripShare = 0.35f;
 /// road's line to one side and then the other, a swing every `StyleSwingPeriod` seconds, so the tail steps out.
 constexpr float StyleSwing = 50;
 constexpr float StyleSwingPeriod = 2.4f;
+
+/// Keeping clear of the other car, as a careful player does: a car on the line within `PassLookBase` metres plus
+/// `PassLookPerClosing` seconds of the speed at which the gap closes, or still beside the car down to
+/// `PassBeside` metres behind its centre, is passed at `PassGap` metres to the side. The line moves across the road
+/// at `LaneShiftSpeed` m/s and never further than `LaneLimit` metres from the centre, which keeps the car on the
+/// paved road of the narrowest course.
+constexpr float PassLookBase = 10;
+constexpr float PassLookPerClosing = 1.6f;
+constexpr float PassLookMost = 45;
+constexpr float PassBeside = 6;
+constexpr float PassGap = 4.2f;
+constexpr float LaneShiftSpeed = 4;
+constexpr float LaneLimit = 4.5f;
+/// Path parameter step for the road's direction at a point.
+constexpr float DirectionStep = 0.001f;
 
 /// A style challenge, or a duel judged by style, as the car's scoring tells them.
 bool SlidesScore() {
@@ -52,7 +69,50 @@ engine::Vec2 Leading(engine::Vec2 touch, engine::Vec2 wanted, engine::Vec2 scree
     return glm::clamp(touch + (wanted - touch) / share, engine::Vec2(0), screen);
 }
 
+/// The road's right-hand direction, level, at a point of the path.
+engine::Vec3 RoadRight(const Track& track, ZPathPoint point, float offset) {
+    const engine::Vec3 along = track.GetPathPoint(point, offset + DirectionStep) - track.GetPathPoint(point, offset);
+    return engine::Normalized(engine::Vec3(along.z, 0, -along.x));
+}
+
 } // namespace
+
+float Autodrive::PassingLane(Car& car, const Track& track) {
+    const Car* other = car.OtherCar.Get();
+    // A ghost meets no car, and one that never came to the start is not in the way.
+    float wanted = 0;
+    if (other && !other->IsGhost && other->Inited && other->body && car.body) {
+        const engine::Vec3 position = car.body->Position();
+        const engine::Vec3 right = RoadRight(track, car.est, 0);
+        const engine::Vec3 forward(-right.z, 0, right.x);
+        const engine::Vec3 apart = other->body->Position() - position;
+        const float ahead = glm::dot(apart, forward);
+        const float beside = glm::dot(apart, right);
+        const engine::Vec3 otherVelocity =
+            other->IsReplayControlled ? other->kinematicVelocity : other->body->Velocity();
+        const float closing = std::max(0.0f, glm::dot(car.body->Velocity() - otherVelocity, forward));
+        const float look = std::min(PassLookMost, PassLookBase + PassLookPerClosing * closing);
+        const float ownLane = glm::dot(position - track.GetPathPoint(car.est, 0), right);
+        const float otherLane = ownLane + beside;
+        if (ahead > -PassBeside && ahead < look && std::abs(beside) < PassGap + 1) {
+            // Pass on the side with the more road; once chosen, keep it until the car is behind.
+            if (passSide == 0) passSide = otherLane > 0 ? -1.0f : 1.0f;
+            wanted = otherLane + passSide * PassGap;
+            if (std::abs(wanted) > LaneLimit) {
+                passSide = -passSide;
+                wanted = otherLane + passSide * PassGap;
+            }
+            wanted = engine::Clamp(wanted, -LaneLimit, LaneLimit);
+        } else if (ahead > -PassBeside && ahead < look && passSide != 0) {
+            // Still alongside or just ahead: hold the line that passes it.
+            wanted = engine::Clamp(otherLane + passSide * PassGap, -LaneLimit, LaneLimit);
+        } else {
+            passSide = 0;
+        }
+    }
+    lane = engine::MoveTowards(lane, wanted, LaneShiftSpeed * engine::Time::DeltaTime());
+    return lane;
+}
 
 void Autodrive::Set(bool value) {
     on = value;
@@ -60,6 +120,8 @@ void Autodrive::Set(bool value) {
 }
 
 void Autodrive::Release() {
+    lane = 0;
+    passSide = 0;
     if (!holding) return;
     holding = false;
     engine::Input& input = engine::Input::Of(engine::World::Current());
@@ -86,7 +148,9 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     }
     const float look = (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift);
     const engine::Vec3 position = car.body->Position();
-    const engine::Vec3 aim = track->GetPathPoint(car.est, look / pathLength) - position;
+    const float ahead = look / pathLength;
+    const engine::Vec3 aim =
+        track->GetPathPoint(car.est, ahead) + RoadRight(*track, car.est, ahead) * PassingLane(car, *track) - position;
     const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
     float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
     if (SlidesScore()) angle += StyleSwing * StyleSwingSide();

@@ -4,11 +4,15 @@
 
 class Car;
 class CoreDrivingUI;
+class Track;
 
 /// Drives the player's car for scripted and measured runs the way a player does: through the on-screen wheel. Each
 /// frame it works out where the road ahead lies, as the computer driver would, and holds the pointer on the wheel's
 /// rim at the angle that steers there. A floating wheel first takes the finger where a player's thumb lands on it:
 /// on its rim at the angle it rests at, which leaves it in place. Switched by the script driver's `autodrive on|off`.
+///
+/// It keeps clear of the other car as a careful player does: when that car is on its line ahead, or beside it, it
+/// moves its line across the road and passes with room to spare, since a touch would spoil the run's recording.
 class Autodrive {
 public:
     static void Set(bool on);
@@ -24,6 +28,12 @@ public:
     static void Release();
 
 private:
+    /// Metres right (negative: left) of the road's centre at which the car drives now, moved each frame toward the
+    /// lane that passes the other car.
+    static float PassingLane(Car& car, const Track& track);
+
     static bool on;
     static bool holding;
+    static float lane;     ///< The current lane, metres right of the centre.
+    static float passSide; ///< +1 passing on the right of the other car, -1 on its left, 0 not passing.
 };

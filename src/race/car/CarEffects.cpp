@@ -18,6 +18,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -272,7 +273,14 @@ void Car::ProcessWheels() {
 void Car::SetGhostLayer() {
     IsGhost = true;
     const int ghostLayer = effects::LayerNamed("Ghost");
-    if (ghostLayer >= 0) effects::SetLayerRecursively(GetObject(), ghostLayer);
+    if (ghostLayer >= 0) {
+        effects::SetLayerRecursively(GetObject(), ghostLayer);
+        // A ghost meets no car: it starts on the player's own spot, and the player drives through it.
+        engine::PhysicsSystem& physics = engine::PhysicsSystem::Of(engine::World::Current());
+        for (const char* car : {"Car", "Ghost"})
+            if (const int layer = physics.LayerIndex(car); layer >= 0)
+                physics.Physics().SetLayersCollide(ghostLayer, layer, false);
+    }
     std::vector<engine::ParticleSystem*> keep;
     for (const auto& handle : OverDriveParticles)
         if (engine::ParticleSystem* system = handle.Get()) keep.push_back(system);

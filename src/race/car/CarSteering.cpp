@@ -57,6 +57,21 @@ float YawOf(Vec3 direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
+/// Metres by which `other` leads `car` along the course (negative: it trails). Both cars' estimates on one path give
+/// the distance along it (on a loop the shorter way round); otherwise, or before an estimate, the world z axis,
+/// along which a course sets out from its start.
+float LeadAlongCourse(const Car& car, const Car& other) {
+    const Track* course = car.track.Get();
+    const ZPathPoint own = car.est;
+    const ZPathPoint theirs = other.est;
+    if (course && own.idx >= 0 && own.idx == theirs.idx && size_t(own.idx) < course->allPathLengths.size()) {
+        float share = theirs.t - own.t;
+        if (course->Loop) share = engine::Repeat(share + 0.5f, 1) - 0.5f;
+        return share * course->allPathLengths[size_t(own.idx)];
+    }
+    return other.GetObject().WorldPosition().z - car.GetObject().WorldPosition().z;
+}
+
 bool IsEasyRace() {
     if (LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL) return true;
     return Game::gamePlayer && Game::gamePlayer->League() < schema::MetaGame::League3;
@@ -107,11 +122,14 @@ void Car::SteerByComputer() {
     }
 
     const Vec3 position = body->Position();
-    const bool near = other && other->GetObject().WorldPosition().z < position.z + NearDistance;
+    // Leading, or trailing by less than `NearDistance`, measured along the course: a course that winds sideways
+    // would otherwise count a player far ahead as near, and the easy driver would idle behind its whole race.
+    const float otherLead = other ? LeadAlongCourse(*this, *other) : 0;
+    const bool near = other && otherLead < NearDistance;
     float slack = 0;
     if (near && elapsed > LaunchTime) {
         if (easy) {
-            const float behind = glm::distance(other->GetObject().WorldPosition(), position + Vec3(0, 0, NearDistance));
+            const float behind = NearDistance - otherLead;
             slack = engine::Clamp(std::pow(engine::Clamp01(behind / SlackRange), SlackExponent), 0.0f, MaxSlack);
         }
         if (Game::gamePlayer)

@@ -303,6 +303,111 @@ TEST(CarSteering, TheFloatingWheelTakesTheAutodrivesFirstTouchWhenTheCarStartsTu
     }
 }
 
+// A touch of the other car spoils the player's recording for upload, so the autodrive passes as a careful player
+// does: a car standing on its line, or a slower one ahead, is passed with room beside it, on either side of the road.
+TEST(CarSteering, TheAutodrivePassesTheOtherCarWithoutTouchingIt) {
+    struct Case {
+        const char* name;
+        Vec3 start;     ///< Of the other car, from the course start.
+        float throttle; ///< Of the other car: 0 stands, else the computer drives it this hard.
+    } cases[] = {{"standing in the middle", Vec3(0, 0, 80), 0},
+                 {"standing right of the middle", Vec3(2.5f, 0, 80), 0},
+                 {"standing left of the middle", Vec3(-3, 0, 80), 0},
+                 {"driving slowly in the middle", Vec3(0, 0, 25), 0.35f},
+                 {"starting beside the player", Vec3(4, 0, 0), 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarTrackFixture fixture;
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        Game::gamePlayer->ControlMode = 1;
+        fixture.LayCourse({}, 40, 400);
+        fixture.AddWheel();
+        Car& player = fixture.AddCar("ROOKIE", 1, 0, false);
+        Car& other = fixture.AddCar("ROOKIE", 1, 1, c.throttle > 0, c.start);
+        other.settings->StuckTime = 1000;
+        player.OtherCar = engine::Ref<Car>(&other);
+        other.OtherCar = engine::Ref<Car>(&player);
+        const Vec3 standing = other.body->Position();
+        Autodrive::Set(true);
+        float closestBeside = 1e9f;
+        for (int frame = 0; frame < int(30 / CarTrackFixture::Step) && player.est.t < 0.95f; ++frame) {
+            other.baseThrotle = c.throttle;
+            fixture.Run(1);
+            const Vec3 apart = other.body->Position() - player.body->Position();
+            if (std::abs(apart.z) < 5) closestBeside = std::min(closestBeside, std::abs(apart.x));
+        }
+        Autodrive::Set(false);
+        EXPECT_GT(player.est.t, 0.95f) << "the player got past and on";
+        EXPECT_GT(player.body->Position().z, other.body->Position().z + 10);
+        EXPECT_GT(closestBeside, 2.6f) << "a car's width and more beside it";
+        if (c.throttle == 0)
+            EXPECT_LT(glm::distance(other.body->Position(), standing), 0.05f) << "nothing pushed the standing car";
+        EXPECT_LT(DistanceFromCentre(fixture, player.body->Position()), CarTrackFixture::RoadHalfWidth - 1);
+    }
+}
+
+// A duel ghost starts on the player's own spot: neither car may push the other, at the start or on the road.
+TEST(CarRace, AGhostMeetsNoCarAndThePlayerDrivesThroughIt) {
+    CarTrackFixture fixture;
+    fixture.LayCourse({}, 40, 400);
+    Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
+    // Made beside the road and put on the player's spot once it is a ghost.
+    Car& onTheSpot = fixture.AddCar("ROOKIE", 1, 1, false, Vec3(-40, 0, 0));
+    Car& ahead = fixture.AddCar("ROOKIE", 1, 1, false, Vec3(0, 0, 60));
+    for (Car* ghost : {&onTheSpot, &ahead})
+        ghost->SetGhostLayer();
+    onTheSpot.GetObject().SetWorldPosition(fixture.centreLine[0]);
+    onTheSpot.body->SetPosition(fixture.centreLine[0]);
+    const Vec3 standing = ahead.body->Position();
+    const float lowest = player.LastHitTime;
+    for (int frame = 0; frame < int(20 / CarTrackFixture::Step) && player.est.t < 0.5f; ++frame) {
+        for (Car* ghost : {&onTheSpot, &ahead})
+            ghost->baseThrotle = 0;
+        fixture.Run(1);
+    }
+    EXPECT_GT(player.body->Position().z, standing.z + 20) << "driven through";
+    EXPECT_EQ(player.LastHitTime, lowest) << "no hit";
+    EXPECT_LT(glm::distance(ahead.body->Position(), standing), 0.01f);
+    EXPECT_LT(glm::distance(onTheSpot.body->Position(), Vec3(fixture.centreLine[0])), 0.01f);
+}
+
+// The computer driver of the first leagues eases off (aims nearer and steers slower) while the player is close behind
+// it or ahead, measured along the course: past a hairpin, a player far ahead stands level with it in world z.
+TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCourse) {
+    struct Case {
+        const char* name;
+        float along; ///< Metres along the course at which the player stands.
+        Vec3 aside;
+        bool eases;
+    } cases[] = {{"level with it", 0, Vec3(5, 0, 0), true},
+                 {"far ahead past the hairpin, level in world z", 500, Vec3(0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarTrackFixture fixture;
+        Game::gamePlayer = std::make_shared<GamePlayer>();
+        ASSERT_EQ(Game::gamePlayer->League(), schema::MetaGame::League1);
+        fixture.LayCourse({180}, 40, 200);
+        engine::Object& raceObject = *fixture.world.CreateObject("Race");
+        auto* race = raceObject.AddComponent<ZoneRace>();
+        Car& computer = fixture.AddCar("ROOKIE", 1, 0, true);
+        const Vec3 spot = fixture.centreLine[size_t(c.along / 10)] + c.aside;
+        Car& player = fixture.AddCar("ROOKIE", 1, 1, false, spot - fixture.centreLine[0]);
+        race->playerCar = engine::Ref<Car>(&player);
+        race->opponentCar = engine::Ref<Car>(&computer);
+        for (int frame = 0; frame < int(3 / CarTrackFixture::Step); ++frame) {
+            player.baseThrotle = 0;
+            fixture.Run(1);
+        }
+        // In debug builds the computer's marker shows the point it aims at.
+        const float aim = glm::distance(computer.Control->WorldPosition(), computer.body->Position());
+        const float look = 5 * computer.normalizedSpeed + 10;
+        if (c.eases)
+            EXPECT_LT(aim, 0.5f * look);
+        else
+            EXPECT_GT(aim, 0.8f * look);
+    }
+}
+
 // The player's car passes an opponent that waits beside the road: one overtake, and the lead stays with the player.
 TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
     CarTrackFixture fixture;

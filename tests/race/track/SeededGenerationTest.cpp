@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/ShapeColliders.h"
 #include "model/CarSettings.h"
+#include "model/Card.h"
 #include "model/RaceCollection.h"
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
@@ -120,6 +121,25 @@ TEST_F(SeededGeneration, TheSameRequestLaysOutTheSameRaceAndLeavesTheGeneratorAs
     player->SetRace(2);
     race->GenerateTrack();
     EXPECT_NE(LayoutHash(), first) << "the next league race differs";
+}
+
+TEST_F(SeededGeneration, ALeagueRaceMeetsTheSameComputerCarWhateverDrewBefore) {
+    Player(MetaGame::League1, 1);
+    Game::metaGame->_Cards = schema::MetaGame::LoadDefaultValues(*assets)->_Cards;
+    Card own(MetaGame::ECard(0), *Game::metaGame);
+    own.level = 3;
+    std::vector<std::pair<MetaGame::ECard, int32_t>> met;
+    for (int32_t earlier : {1, 77, 90210}) {
+        // Screens before the race draw from the same generator, more or fewer times by screen size.
+        engine::Random::Seed(earlier);
+        const engine::RandomState::State before = engine::Random::GetState();
+        const std::shared_ptr<Card> rival = race->DrawComputerCard(own, nullptr);
+        ASSERT_TRUE(rival);
+        met.emplace_back(rival->type, rival->level);
+        EXPECT_EQ(engine::Random::GetState(), before) << "the draw leaves the generator as it found it";
+    }
+    EXPECT_EQ(met[1], met[0]);
+    EXPECT_EQ(met[2], met[0]);
 }
 
 // Pinned layouts: a change here changes the tracks that stored replays were driven on.
