@@ -2,8 +2,6 @@
 
 #include "engine/scene/World.h"
 
-#include <chrono>
-
 namespace {
 
 engine::DataFolder CloudFolder(const engine::DataFolder& data, const std::filesystem::path& chosen) {
@@ -24,7 +22,7 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
               [this](bool paused) {
                   if (appPause) appPause(paused);
               }),
-      Words(Queue) {
+      Words(Queue), clock(options.Clock) {
     if (options.SignInFails) Account.RefuseSignIn("the game service cannot be reached");
     SavedGames.SetUnreachable(options.SavesFail);
     Adverts.SetLoadsFail(options.AdsNoFill);
@@ -34,7 +32,7 @@ Host::Host(const engine::DataFolder& folder, HostOptions options)
 
 void Host::Pump() {
     Queue.Pump();
-    Push.Pump(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    Push.Pump(double(UnixMilliseconds(clock())) / 1000.0);
 }
 
 Host& Host::Install(engine::World& world, const engine::DataFolder& folder, HostOptions options) {

@@ -87,6 +87,7 @@ public:
 
 private:
     std::function<void(bool paused)> appPause;
+    WallClock clock; ///< The phone's clock, which paces the push relay.
 };
 
 } // namespace host

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 namespace host {
 
 namespace {
@@ -28,6 +30,10 @@ std::string QueryText(std::string_view text) {
         }
     }
     return encoded;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -53,8 +59,12 @@ void PushRelay::Pump(double nowSeconds) {
         const std::shared_ptr<engine::HttpTransfer> answered = std::exchange(asking, nullptr);
         if (answered->Aborted()) return;
         if (!answered->Succeeded()) {
-            engine::Log::Warning("host", "The push service did not answer: {}", answered->Error());
-            nextAsk = nowSeconds + RetrySeconds;
+            // An ask that timed out while the phone's clock stood still (the game asleep, or held between a
+            // driver's commands) was never given its time: it goes again at once. Others wait for the retry.
+            const bool timedOut = SteadySeconds() - askedAtSteady >= AskTimeout;
+            const bool heldUp = timedOut && nowSeconds >= askedAt && nowSeconds - askedAt < AskTimeout;
+            if (!heldUp) engine::Log::Warning("host", "The push service did not answer: {}", answered->Error());
+            nextAsk = heldUp ? nowSeconds : nowSeconds + RetrySeconds;
             return;
         }
         for (std::string& payload : ReadPayloads(answered->Body())) {
@@ -62,11 +72,15 @@ void PushRelay::Pump(double nowSeconds) {
             inbox.Receive(std::move(payload));
         }
     }
+    // A clock set back must not hold the asks until it has caught up again.
+    if (nextAsk - nowSeconds > RetrySeconds) nextAsk = nowSeconds;
     if (service.empty() || !inbox.IsTokenReady() || inbox.Token().empty() || nowSeconds < nextAsk) return;
     nextAsk = nowSeconds + AskSeconds;
+    askedAt = nowSeconds;
+    askedAtSteady = SteadySeconds();
     engine::HttpRequest request;
     request.Url = service + "/push?token=" + QueryText(inbox.Token());
-    request.Timeout = float(AskSeconds) * 2;
+    request.Timeout = float(AskTimeout);
     asking = http->Send(std::move(request));
 }
 

@@ -30,8 +30,8 @@ void AnswerFriendChallenges(Exchange& exchange);
 /// The daily challenge's join and results (`ChallengeRace` with the daily status).
 void AnswerDailyRace(Exchange& exchange, const wire::Framed<wire::ChallengeRace>& request);
 
-/// Keeps a notice for the player's device when their notification choices include `flag` (the bits of
-/// `FriendDataUpdate::notifications`); the device's push service takes them from the inbox (`Server::TakePushes`).
-void NotifyIf(Store& store, const std::string& userId, uint8_t flag, const std::string& text, int64_t nowSeconds);
+/// Keeps a notice for a member of a challenge that changed (a place taken, a result): the one the player chose by
+/// `flag`, or else a quiet one, so that a game showing the challenge refreshes it while the phone shows nothing.
+void NotifyMember(Store& store, const std::string& userId, uint8_t flag, const std::string& text, int64_t nowSeconds);
 
 } // namespace server

@@ -138,7 +138,7 @@ void Refuse(Exchange& exchange, const wire::ChallengeJoin& join, const std::stri
 void NotifyMembers(Store& store, const Places& places, const std::string& except, uint8_t flag, const std::string& kind,
                    int64_t nowSeconds) {
     for (const ChallengePlace& place : places)
-        if (place.userId != except) NotifyIf(store, place.userId, flag, kind, nowSeconds);
+        if (place.userId != except) NotifyMember(store, place.userId, flag, kind, nowSeconds);
 }
 
 /// Takes the place for the joiner and answers it.
@@ -378,11 +378,14 @@ void StoreResult(Exchange& exchange, const wire::ChallengeRace& request) {
     better.appearance = request.appearance;
     better.replay = request.replay.size() <= MaxReplayBytes ? request.replay : std::vector<uint8_t>{};
     store.SavePlace(better);
-    // The opponent who led the slot has lost the lead.
+    // The opponent who led the slot has lost the lead; the other members hear of the new result quietly.
     const ChallengePlace* opponent = PlaceAt(places, own->slot, int8_t(-own->side));
     const bool led = opponent && opponent->result != 0 && (own->result == 0 || opponent->result < own->result);
-    if (led && request.raceTime < opponent->result)
-        NotifyIf(store, opponent->userId, wire::FriendDataUpdate::LostLead, challenge->kind, now);
+    const ChallengePlace* overtaken = led && request.raceTime < opponent->result ? opponent : nullptr;
+    for (const ChallengePlace& place : places)
+        if (place.userId != request.userId)
+            NotifyMember(store, place.userId, &place == overtaken ? wire::FriendDataUpdate::LostLead : 0,
+                         challenge->kind, now);
 }
 
 /// The game's own rule: the player's side has every result and the other side not, or a strictly lower sum.

@@ -4,11 +4,11 @@
 
 namespace server {
 
-void NotifyIf(Store& store, const std::string& userId, uint8_t flag, const std::string& text, int64_t nowSeconds) {
+void NotifyMember(Store& store, const std::string& userId, uint8_t flag, const std::string& text, int64_t nowSeconds) {
     if (userId.empty()) return;
     const std::optional<User> user = store.FindUser(userId);
-    if (user && (user->notifications & flag) && !user->notificationToken.empty())
-        store.AddNotification(userId, text, nowSeconds);
+    if (user && !user->notificationToken.empty())
+        store.AddNotification(userId, text, nowSeconds, !(user->notifications & flag));
 }
 
 } // namespace server

@@ -361,7 +361,7 @@ std::string JsonText(std::string_view text) {
 std::string Server::TakePushes(const std::string& pushToken) {
     const std::lock_guard lock(writing);
     if (pushToken.empty() || pushToken.size() > 256) return "[]";
-    std::vector<std::string> notices;
+    std::vector<Notice> notices;
     try {
         store.Begin();
         for (const std::string& userId : store.UsersWithNotificationToken(pushToken)) {
@@ -371,7 +371,7 @@ std::string Server::TakePushes(const std::string& pushToken) {
                     store.AddNotification(userId, challenge.kind, clock.UnixSeconds());
                 store.MarkEndNoticed(place.challengeId, place.slot, place.side);
             }
-            for (std::string& notice : store.TakeNotifications(userId))
+            for (Notice& notice : store.TakeNotifications(userId))
                 notices.push_back(std::move(notice));
         }
         store.Commit();
@@ -382,7 +382,8 @@ std::string Server::TakePushes(const std::string& pushToken) {
     }
     std::string json = "[";
     for (size_t index = 0; index < notices.size(); ++index)
-        json += (index ? ",{\"m\":" : "{\"m\":") + JsonText(notices[index]) + "}";
+        json += (index ? ",{\"m\":" : "{\"m\":") + JsonText(notices[index].text) +
+                (notices[index].quiet ? ",\"quiet\":true}" : "}");
     return json + "]";
 }
 

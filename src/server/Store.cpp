@@ -202,6 +202,11 @@ CREATE TABLE map_members (user_id TEXT NOT NULL, pool TEXT NOT NULL, match_id TE
     PRIMARY KEY (user_id, pool));
 )SQL";
 
+/// Notices that only refresh the game's page, beside those the phone shows.
+constexpr const char* SchemaV5 = R"SQL(
+ALTER TABLE notifications ADD COLUMN quiet INTEGER NOT NULL DEFAULT 0;
+)SQL";
+
 constexpr const char* UserColumns =
     "id, token, token_confirmed, name, reserved_name, plate, trophies, car, level, appearance, country, hunt_week, "
     "hunt_score, active, language, notifications, notification_token, version, gem_value, flagged, friends_changed, "
@@ -346,6 +351,7 @@ void Store::Migrate() {
         if (version < 2) Execute(SchemaV2);
         if (version < 3) Execute(SchemaV3);
         if (version < 4) Execute(SchemaV4);
+        if (version < 5) Execute(SchemaV5);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
         IndexNamedPlayers();
@@ -471,11 +477,12 @@ void Store::RemoveFriendship(const std::string& one, const std::string& other) {
     remove.Reset().Bind(other).Bind(one).Run();
 }
 
-void Store::AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds) {
-    Prepare("INSERT INTO notifications (user_id, text, time) VALUES (?, ?, ?)")
+void Store::AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds, bool quiet) {
+    Prepare("INSERT INTO notifications (user_id, text, time, quiet) VALUES (?, ?, ?, ?)")
         .Bind(userId)
         .Bind(text)
         .Bind(nowSeconds)
+        .Bind(quiet)
         .Run();
     Prepare("DELETE FROM notifications WHERE user_id = ? AND rowid NOT IN (SELECT rowid FROM notifications WHERE "
             "user_id = ? ORDER BY rowid DESC LIMIT ?)")
@@ -485,9 +492,9 @@ void Store::AddNotification(const std::string& userId, const std::string& text, 
         .Run();
 }
 
-std::vector<std::string> Store::Notifications(const std::string& userId) {
-    Statement& read = Prepare("SELECT text FROM notifications WHERE user_id = ? ORDER BY rowid").Bind(userId);
-    return read.Rows(TextOf);
+std::vector<Notice> Store::Notifications(const std::string& userId) {
+    Statement& read = Prepare("SELECT text, quiet FROM notifications WHERE user_id = ? ORDER BY rowid").Bind(userId);
+    return read.Rows([](const auto& row) { return Notice{row.Text(0), row.Int(1) != 0}; });
 }
 
 void Store::PutLeagueRace(const RaceKey& key, uint8_t slot, const std::vector<uint8_t>& body, int64_t nowSeconds) {
@@ -831,10 +838,10 @@ bool Store::IsSpeaker(const std::string& userId, const std::string& address, int
     return read.Exists();
 }
 
-std::vector<std::string> Store::TakeNotifications(const std::string& userId) {
-    std::vector<std::string> texts = Notifications(userId);
+std::vector<Notice> Store::TakeNotifications(const std::string& userId) {
+    std::vector<Notice> notices = Notifications(userId);
     Prepare("DELETE FROM notifications WHERE user_id = ?").Bind(userId).Run();
-    return texts;
+    return notices;
 }
 
 std::vector<std::string> Store::UsersWithNotificationToken(const std::string& token) {

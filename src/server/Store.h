@@ -73,6 +73,13 @@ struct ChallengePlace {
     std::vector<uint16_t> ownedCars; ///< The cars the player owned at the join: what they could race instead.
 };
 
+/// A notice waiting for a player's device. A quiet one only tells the game to refresh what it shows (a challenge
+/// the player is in changed); the phone shows nothing for it, since the player did not choose such notices.
+struct Notice {
+    std::string text;
+    bool quiet = false;
+};
+
 struct ChatLine {
     uint16_t line = 0;
     std::string recordId;
@@ -169,7 +176,7 @@ struct AuctionPurchase {
 class Store {
 public:
     /// The schema this build writes; an older file is brought up to it, a newer one refused.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     enum class Access { Write, Read };
     /// Thrown by a reader at the first statement that would write.
@@ -223,10 +230,10 @@ public:
     /// Notices kept per player, the newest.
     static constexpr int KeptNotifications = 20;
     /// A notice for the player's device, kept for the push relay that delivers them.
-    void AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds);
-    std::vector<std::string> Notifications(const std::string& userId);
+    void AddNotification(const std::string& userId, const std::string& text, int64_t nowSeconds, bool quiet = false);
+    std::vector<Notice> Notifications(const std::string& userId);
     /// The player's notices, oldest first, which leave the store.
-    std::vector<std::string> TakeNotifications(const std::string& userId);
+    std::vector<Notice> TakeNotifications(const std::string& userId);
     /// Players whose device registered that push token.
     std::vector<std::string> UsersWithNotificationToken(const std::string& token);
 

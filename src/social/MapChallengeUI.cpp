@@ -34,6 +34,7 @@
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 COMPONENT(MapChallengeUI, BASE(ui::MPBehaviour<>),
@@ -225,6 +226,7 @@ void MapChallengeUI::ResetBoard(bool keepPacks) {
 }
 
 void MapChallengeUI::ShowJoinView(const MapChallenge& entry, const MapChallengeSettings& settings) {
+    outcomeInView = false;
     ui::Show(Header, true);
     ui::SetSpriteFrom(RewardPreview, Game::packArt, NameOf(settings.WinReward));
     ui::SetText(RewardPreviewText,
@@ -290,9 +292,11 @@ void MapChallengeUI::ShowErrorView(const MapChallenge& entry) {
     context = {};
     ResetBoard(false);
     ui::Show(MeIndicator, false);
+    BringOutcomeIntoView();
 }
 
 void MapChallengeUI::ShowMatchingView() {
+    outcomeInView = false;
     for (const engine::Ref<engine::Object>& hidden : {ToCollectButton, Rewards, SelectionMarker, NodeDetails})
         ui::Show(hidden, false);
     ui::Show(PlayerPane, true);
@@ -428,7 +432,9 @@ void MapChallengeUI::ShowRunningMap(MapChallenge& entry, const MapChallenge::Sta
 
     if (entry.IsFinished() && entry.UpdatedAfterEnd) {
         ShowResultView(entry, settings);
+        BringOutcomeIntoView();
     } else {
+        outcomeInView = false;
         ui::Show(Rewards, false);
         if (context) {
             ShowNodeDetails(entry, state, settings, *context);
@@ -806,6 +812,52 @@ void MapChallengeUI::ScrollToGarage() {
 
 void MapChallengeUI::GarageToast() {
     ToastSystem::Show(ui::Localized("MCTUTORIAL2"));
+}
+
+void MapChallengeUI::BringOutcomeIntoView() {
+    if (outcomeInView || !Rewards || !GetObject().ActiveInHierarchy()) return;
+    if (!scroll)
+        if (engine::Ref<ChallengePageUI> page = ui::Singleton<ChallengePageUI>::Instance()) scroll = page->scroll;
+    engine::RectTransform* board = Rewards->GetComponent<engine::RectTransform>();
+    if (!scroll || !board) return;
+    outcomeInView = true;
+    StartRoutine(ScrollToTopOfCo(engine::Ref<engine::RectTransform>(board)));
+}
+
+namespace {
+
+/// The list's position that puts the section's top edge at the top of the list's view; none while the content is
+/// no taller than the view.
+std::optional<float> PositionShowingTopOf(const engine::ScrollArea& scroll, const engine::RectTransform& section) {
+    const engine::RectTransform* content = scroll.Content.Get();
+    const engine::RectTransform* view =
+        scroll.Viewport.IsSet() ? scroll.Viewport.Get() : scroll.GetComponent<engine::RectTransform>();
+    if (!content || !view) return std::nullopt;
+    const std::array<glm::vec3, 4> contentCorners = content->WorldCorners();
+    const std::array<glm::vec3, 4> viewCorners = view->WorldCorners();
+    const float spare = (contentCorners[1].y - contentCorners[0].y) - (viewCorners[1].y - viewCorners[0].y);
+    if (spare <= 0) return std::nullopt;
+    const float below = contentCorners[1].y - section.WorldCorners()[1].y;
+    return std::clamp(1.0f - below / spare, 0.0f, 1.0f);
+}
+
+} // namespace
+
+engine::Routine MapChallengeUI::ScrollToTopOfCo(engine::Ref<engine::RectTransform> section) {
+    engine::Ref<MapChallengeUI> self(this);
+    // The page lays the screen out in the frame after it shows; aim once the layout has settled.
+    co_await engine::NextFrame();
+    float elapsed = 0;
+    while (self && section && self->scroll && elapsed < 0.6f) {
+        const std::optional<float> target = PositionShowingTopOf(*self->scroll, *section);
+        if (!target) break;
+        elapsed += engine::Time::DeltaTime();
+        const float current = self->scroll->VerticalNormalizedPosition();
+        const float step = std::min(1.0f, elapsed / 0.6f);
+        self->scroll->SetVerticalNormalizedPosition(current + (*target - current) * step);
+        self->scroll->StopMovement();
+        co_await engine::NextFrame();
+    }
 }
 
 engine::Routine MapChallengeUI::ScrollToCo(engine::Ref<engine::RectTransform> section) {

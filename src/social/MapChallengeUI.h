@@ -152,6 +152,7 @@ public:
     bool loopPrevention = false;
     std::optional<ui::WatchedCoroutine> timerWatch;
     engine::Ref<MapChallengePlayerIndicator> myIndicator;
+    bool outcomeInView = false; ///< The result or error panel shows and the list was brought to it.
 
     bool CreateWhileInactive() const override { return true; }
     void Assign(Data conf) override;
@@ -179,6 +180,10 @@ public:
     void ScrollToGarage();
     void GarageToast();
     engine::Routine ScrollToCo(engine::Ref<engine::RectTransform> section);
+    /// Brings the list to the board's top once, when the result or the error panel appears over the board, so that
+    /// the panel and its button show whole above the bottom bar, whatever the player scrolled to before.
+    void BringOutcomeIntoView();
+    engine::Routine ScrollToTopOfCo(engine::Ref<engine::RectTransform> section);
 
 private:
     // ---- The views of the refresh (MapChallengeUI.cpp) ----

@@ -134,15 +134,36 @@ TEST(ServerPushes, DevicesTakeTheKindNameOnAMatchALostLeadAndTheEnd) {
 
     arena.PushResult(ann, annPlace, 40);
     arena.PushResult(ben, benPlace, 45);
-    EXPECT_EQ(arena.server->TakePushes("push-ben"), "[]") << "ben never led";
+    EXPECT_EQ(arena.server->TakePushes("push-ben"), R"([{"m":"SprintDuel","quiet":true}])")
+        << "ben never led: ann's result only refreshes his page";
     arena.PushResult(ben, benPlace, 38);
-    EXPECT_EQ(arena.server->TakePushes("push-ann"), R"([{"m":"SprintDuel"}])") << "ann lost the lead";
+    EXPECT_EQ(arena.server->TakePushes("push-ann"), R"([{"m":"SprintDuel","quiet":true},{"m":"SprintDuel"}])")
+        << "ben's slower run, then ann lost the lead";
 
     arena.clock.AdvanceSeconds(86400);
     EXPECT_EQ(arena.server->TakePushes("push-ann"), R"([{"m":"SprintDuel"}])") << "the end";
     EXPECT_EQ(arena.server->TakePushes("push-ann"), "[]");
     EXPECT_EQ(arena.server->TakePushes("push-ben"), "[]") << "ben chose no end notices";
     EXPECT_EQ(arena.server->TakePushes("no-such-token"), "[]");
+}
+
+TEST(ServerPushes, AMemberWhoChoseNoNoticesStillHearsQuietlyOfEveryJoinerAndResult) {
+    Arena arena;
+    const Player ann = arena.Join("ann");
+    const Player ben = arena.Join("ben");
+    const Player cat = arena.Join("cat");
+    const wire::ChallengeRace annPlace = arena.JoinChallenge(ann, "TeamRace", {5});
+    arena.JoinChallenge(ben, "TeamRace", {5});
+    arena.JoinChallenge(cat, "TeamRace", {5});
+    EXPECT_EQ(arena.server->TakePushes("push-ann"), R"([{"m":"TeamRace","quiet":true},{"m":"TeamRace","quiet":true}])")
+        << "one for each later joiner, so her page shows their plates as they come";
+    EXPECT_EQ(arena.server->TakePushes("push-ben"), R"([{"m":"TeamRace","quiet":true}])");
+    EXPECT_EQ(arena.server->TakePushes("push-cat"), "[]") << "nobody joined after cat";
+
+    arena.PushResult(ann, annPlace, 52);
+    EXPECT_EQ(arena.server->TakePushes("push-ann"), "[]") << "no notice of one's own result";
+    EXPECT_EQ(arena.server->TakePushes("push-ben"), R"([{"m":"TeamRace","quiet":true}])");
+    EXPECT_EQ(arena.server->TakePushes("push-cat"), R"([{"m":"TeamRace","quiet":true}])");
 }
 
 } // namespace

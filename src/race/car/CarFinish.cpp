@@ -180,14 +180,14 @@ void UploadRacePair(const Car& car) {
 /// Applies a new duel result when it beats the stored one (lower is better; 0 means none yet).
 /// The duel's run goes to the servers with its replay, the other side's ghost; the best of the player's runs is
 /// the one kept.
-void PushDuelRun(const Car& car) {
+void PushDuelRun(const Car& car, float result) {
     CloudKit* bridge = CloudKit::Instance().Get();
     if (!bridge) return;
     const CarRecorder* recorder = car.recorder.Get();
     const bool recorded = recorder && !recorder->Invalid && recorder->hasRecord;
     std::shared_ptr<Card> card = car.AssignedTo();
     engine::Routine push =
-        bridge->ChallengePushResult(RaceTime(car), recorded ? recorder->recordedLenght : 0.0f,
+        bridge->ChallengePushResult(result, recorded ? recorder->recordedLenght : 0.0f,
                                     card ? AppearanceOf(*card) : std::make_shared<UserAdditionalData>(),
                                     recorded ? ReplayBytes(*recorder) : std::vector<uint8_t>{});
     while (push.Step()) {
@@ -280,10 +280,13 @@ void PushDailyRun(const Car& car) {
 void DeliverChallengeResult(const Car& car) {
     if (LoadingUI::Mode != Mode::CHALLENGE) return;
     switch (LoadingUI::SubMode) {
-    case Submode::VSCHALLENGE:
-        DeliverDuelResult(RaceTime(car));
-        PushDuelRun(car);
+    case Submode::VSCHALLENGE: {
+        // A style duel ranks by its points, negated so that lower is better as for times.
+        const float result = ChallengeData::IsCurrentStyleType() ? -car.IndividualChallengeScore() : RaceTime(car);
+        DeliverDuelResult(result);
+        PushDuelRun(car, result);
         return;
+    }
     case Submode::DAILYCHALLENGE:
         PushDailyRun(car);
         return;

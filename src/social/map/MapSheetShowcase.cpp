@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/canvas/ScrollArea.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -117,6 +118,9 @@ void MapSheetShowcase::OnFirstFrame() {
     if (!made) return;
     made->SetActive(true);
     screen = engine::Ref<MapChallengeUI>(made->GetComponent<MapChallengeUI>());
+    // The sheet's list scrolls the screen as the challenge page's list does.
+    if (screen && list->Parent())
+        screen->scroll = engine::Ref<engine::ScrollArea>(list->Parent()->GetComponent<engine::ScrollArea>());
     Show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "host/Host.h"
+#include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "model/IndividualChallengeData.h"
 #include "model/IndividualConfig.h"
@@ -119,6 +120,35 @@ TEST_F(FinishRoutine, ADuelResultReplacesTheStoredOneOnlyWhenFaster) {
         ASSERT_TRUE(Finish(c.raced));
         EXPECT_NEAR(own->Result, c.kept, 0.01f);
     }
+}
+
+TEST_F(FinishRoutine, AStyleDuelKeepsTheNegatedStylePointsNotTheTimeAndOnlyWhenMore) {
+    WithProfile();
+    const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get("3vs3style");
+    ASSERT_TRUE(kind && kind->StyleScore) << "the shipped style challenge";
+    auto duel = std::make_shared<ChallengeData>();
+    duel->Name = kind->Name;
+    duel->OwnRecordId = "me";
+    auto own = std::make_shared<ChallengeDuelData>();
+    own->ID = "me";
+    duel->DuelsNew = {own};
+    Game::gamePlayer->CurrentChallenge = {duel};
+    ChallengePageUI::CurrentViewID = 0;
+    const ChallengePageUI::View shown = ChallengePageUI::CurrentView;
+    ChallengePageUI::CurrentView = ChallengePageUI::View::CHALLENGE;
+    struct Case {
+        float stored, points, kept;
+    } cases[] = {{0.0f, 2268.0f, -2268.0f}, {-2500.0f, 2268.0f, -2500.0f}, {-1000.0f, 1500.5f, -1500.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        StartRace(Mode::CHALLENGE, Submode::VSCHALLENGE);
+        ResultScreen().FinishedResultScreen = true;
+        own->Result = c.stored;
+        Player().SetIndividualChallengeScore(c.points);
+        ASSERT_TRUE(Finish(162.0f));
+        EXPECT_NEAR(own->Result, c.kept, 0.01f);
+    }
+    ChallengePageUI::CurrentView = shown;
 }
 
 TEST_F(FinishRoutine, AMissingChallengeRecordIsSkippedAndTheFinishStillCompletes) {
