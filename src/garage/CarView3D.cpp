@@ -46,6 +46,8 @@ namespace {
 
 /// Degrees per second per unit of spin: a flick of 36 turns the car about a turn in the first second.
 constexpr float SpinDegrees = 30;
+/// Seconds a finger rests after a drag before it holds the car still.
+constexpr float HoldRest = 0.15f;
 /// Below this the spin is over.
 constexpr float SpinRest = 0.1f;
 /// The capture camera tilts between looking straight down and a little from below.
@@ -200,23 +202,28 @@ void CarView3D::Rotate(float amount, float yAmount) {
         if (engine::Object* pivot = Pivot()) pivot->SetLocalEulerAngles({yOffset, 0, 0});
     }
     holding = true;
+    lastDragTime = engine::Time::RealTimeSinceStartup();
 }
 
 void CarView3D::Hold() {
+    // The screens report a held finger every frame, a moving one too, and once more as it lifts: a finger holds
+    // the car only once it has rested a moment, so that a flick's spin outlasts the flick.
+    if (engine::Time::RealTimeSinceStartup() - lastDragTime < HoldRest) return;
     lastAmount = targetAmount * SignOf(lastAmount);
     holding = true;
 }
 
 void CarView3D::OnFrame() {
+    const bool held = holding;
+    holding = false;
     const engine::Camera* camera = cam.Get();
     if (!camera || !camera->Enabled()) return;
     const float frame = engine::Time::DeltaTime();
     lastAmount += (targetAmount * SignOf(lastAmount) - lastAmount) * std::min(1.0f, frame);
-    if (!holding && std::abs(lastAmount) > SpinRest) {
+    if (!held && std::abs(lastAmount) > SpinRest) {
         Turn(lastAmount * -SpinDegrees * frame);
         ui::widgetlinks::RequestFrameRateBoost();
     }
-    holding = false;
 }
 
 void CarView3D::PuffSmoke(const std::string& smoke) {

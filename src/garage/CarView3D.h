@@ -111,7 +111,7 @@ public:
     void ResetView();
     /// A drag step: `amount` degrees about the upright axis, `yAmount` tilts the camera in capture mode.
     void Rotate(float amount, float yAmount);
-    /// A finger holds the car: no spin this frame.
+    /// A finger holds the car still: no spin this frame. A finger that has just dragged is not holding.
     void Hold();
     /// Puffs a smoke from the car's tyres.
     void PuffSmoke(const std::string& smoke);
@@ -150,7 +150,8 @@ private:
     static int spawnIdCounter;
     std::string spawnedCar;
     bool captureMode = false;
-    float lastAmount = 0;   ///< The current spin.
-    float targetAmount = 0; ///< The spin it settles to.
-    bool holding = false;   ///< Held this frame.
+    float lastAmount = 0;       ///< The current spin.
+    float targetAmount = 0;     ///< The spin it settles to.
+    bool holding = false;       ///< Held this frame.
+    float lastDragTime = -1e9f; ///< Real clock of the last drag step.
 };
