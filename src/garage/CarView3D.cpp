@@ -372,7 +372,8 @@ void CarView3D::PrepareCar(Car& shown) {
         if (shade) world.Destroy(shade->GetObject());
         for (engine::MeshRenderer* renderer : body.GetComponentsInChildren<engine::MeshRenderer>(true))
             if (Lowered(renderer->GetObject().Name).find("ground") != std::string::npos) renderer->SetEnabled(false);
-    } else {
+    } else if (GroundFront) {
+        // Mirrored only where a floor covers the copy: without one it would hang upside down under the car.
         AddReflection(shown);
     }
     SpotLightHelper::ResetAll();
