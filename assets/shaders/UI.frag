@@ -5,8 +5,10 @@
 // - ALPHAPULSING: the alpha breathes;
 // - _MODE_SDF: the texture's alpha is a distance field (0.5 on the edge) with a glow that grows as _GlowAmount
 //   falls below 0.5.
+// - PREMULTIPLIED: a picture a camera drew, whose colours are already weighed by their coverage (blended with
+//   One, OneMinusSrcAlpha): a fade scales its colour with its alpha.
 // _AlphaScale multiplies the alpha.
-#pragma keywords FLICKER ACTIONHL CURRENCYHL ALPHAPULSING _MODE_SDF
+#pragma keywords FLICKER ACTIONHL CURRENCYHL ALPHAPULSING _MODE_SDF PREMULTIPLIED
 #pragma queue Transparent
 #pragma blend SrcAlpha OneMinusSrcAlpha
 #pragma zwrite off
@@ -69,5 +71,8 @@ void main() {
     colour.a *= 0.6 + 0.4 * sin(_Time.x * 4.0);
 #endif
     colour.a = clamp(colour.a * _AlphaScale, 0.0, 1.0);
+#ifdef PREMULTIPLIED
+    colour.rgb *= tint.a * _AlphaScale;
+#endif
     fragColor = colour;
 }

@@ -9,6 +9,7 @@
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -16,22 +17,28 @@
 #include "engine/scene/World.h"
 #include "garage/CardLooks.h"
 #include "host/Host.h"
+#include "meta/MainUI.h"
 #include "meta/PopupDebugs.h"
 #include "model/Card.h"
 #include "model/MetaGame.h"
 #include "race/car/Car.h"
+#include "race/effects/CarBatching.h"
+#include "race/effects/CarToRoadEffects.h"
 #include "race/effects/EffectLayers.h"
+#include "render/light/SpotLightHelper.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
 COMPONENT(CarView3D, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(cam), OPTIONAL(camParent), OPTIONAL(RotationParent), OPTIONAL(LoadingUI), TextureWidth,
                  TextureAspect, flickerWaitTime, carSizeToCamDist, carSizeToCamHeight, camDistModifier,
-                 OPTIONAL(GroundFront), OPTIONAL(RarityGroundFrontMaterials), OPTIONAL(AlphaWriter), OPTIONAL(Dust)));
+                 OPTIONAL(GroundFront), OPTIONAL(RarityGroundFrontMaterials), OPTIONAL(AlphaWriter), OPTIONAL(Dust),
+                 OPTIONAL(Probes), ShadowDistance));
 
 int CarView3D::spawnIdCounter = 0;
 
@@ -39,6 +46,8 @@ namespace {
 
 /// Degrees per second per unit of spin: a flick of 36 turns the car about a turn in the first second.
 constexpr float SpinDegrees = 30;
+/// Seconds a finger rests after a drag before it holds the car still.
+constexpr float HoldRest = 0.15f;
 /// Below this the spin is over.
 constexpr float SpinRest = 0.1f;
 /// The capture camera tilts between looking straight down and a little from below.
@@ -54,9 +63,25 @@ float SignOf(float value) {
     return value < 0 ? -1.0f : 1.0f;
 }
 
+engine::RenderSettings* RendererSettings() {
+    engine::RenderWorld* renderer = engine::RenderWorld::Current();
+    return renderer ? &renderer->Settings : nullptr;
+}
+
+/// The preview changes the renderer's shadow reach only over the main screen: car selection shares the race's.
+bool OverMainScreen() {
+    return bool(ui::Singleton<MainUI>::Instance().Get());
+}
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
 } // namespace
 
 void CarView3D::OnCreate() {
+    if (const engine::RenderSettings* settings = RendererSettings()) originalShadowDistance = settings->ShadowDistance;
     MPBehaviour::OnCreate();
     engine::Camera* camera = cam.Get();
     if (camera) {
@@ -132,8 +157,10 @@ void CarView3D::CreateTexture(int width) {
 }
 
 void CarView3D::OnRemoved() {
-    if (engine::Camera* camera = cam.Get()) camera->TargetTexture.reset();
     MPBehaviour::OnRemoved();
+    if (OverMainScreen())
+        if (engine::RenderSettings* settings = RendererSettings()) settings->ShadowDistance = originalShadowDistance;
+    if (engine::Camera* camera = cam.Get()) camera->TargetTexture.reset();
 }
 
 void CarView3D::SetCameraOn(bool on) {
@@ -175,23 +202,28 @@ void CarView3D::Rotate(float amount, float yAmount) {
         if (engine::Object* pivot = Pivot()) pivot->SetLocalEulerAngles({yOffset, 0, 0});
     }
     holding = true;
+    lastDragTime = engine::Time::RealTimeSinceStartup();
 }
 
 void CarView3D::Hold() {
+    // The screens report a held finger every frame, a moving one too, and once more as it lifts: a finger holds
+    // the car only once it has rested a moment, so that a flick's spin outlasts the flick.
+    if (engine::Time::RealTimeSinceStartup() - lastDragTime < HoldRest) return;
     lastAmount = targetAmount * SignOf(lastAmount);
     holding = true;
 }
 
 void CarView3D::OnFrame() {
+    const bool held = holding;
+    holding = false;
     const engine::Camera* camera = cam.Get();
     if (!camera || !camera->Enabled()) return;
     const float frame = engine::Time::DeltaTime();
     lastAmount += (targetAmount * SignOf(lastAmount) - lastAmount) * std::min(1.0f, frame);
-    if (!holding && std::abs(lastAmount) > SpinRest) {
+    if (!held && std::abs(lastAmount) > SpinRest) {
         Turn(lastAmount * -SpinDegrees * frame);
         ui::widgetlinks::RequestFrameRateBoost();
     }
-    holding = false;
 }
 
 void CarView3D::PuffSmoke(const std::string& smoke) {
@@ -204,13 +236,25 @@ void CarView3D::Assign(std::shared_ptr<Card> card) {
         Clean();
         return;
     }
-    if (!RarityGroundFrontMaterials.empty() && Game::metaGame && Game::metaGame->_Cards)
+    RespawnCar(cardlooks::ResourceName(*card));
+    if (Game::metaGame && Game::metaGame->_Cards)
+        ApplyRarity(size_t(Game::metaGame->_Cards->GetCardSafe(card->type).Rarity));
+    if (OverMainScreen())
+        if (engine::RenderSettings* settings = RendererSettings()) settings->ShadowDistance = ShadowDistance;
+}
+
+void CarView3D::ApplyRarity(size_t rarity) {
+    if (!RarityGroundFrontMaterials.empty())
         if (engine::MeshRenderer* floor = GroundFront.Get()) {
-            const size_t rarity = size_t(Game::metaGame->_Cards->GetCardSafe(card->type).Rarity);
             const auto& material = RarityGroundFrontMaterials[std::min(rarity, RarityGroundFrontMaterials.size() - 1)];
             if (material.Get()) floor->SetSharedMaterial(material.Shared());
         }
-    RespawnCar(cardlooks::ResourceName(*card));
+    // The light of the car's rarity: its probe alone lights the preview.
+    if (Probes.empty()) return;
+    const size_t lit = std::min(rarity, Probes.size() - 1);
+    for (size_t index = 0; index < Probes.size(); ++index)
+        if (index != lit) ui::Show(Probes[index], false);
+    ui::Show(Probes[lit], true);
 }
 
 void CarView3D::RespawnCar(const std::string& resourceName) {
@@ -225,7 +269,18 @@ void CarView3D::Clean() {
     if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
     car = {};
     LoadFailed = false;
+    StartRoutine(CleanFrame());
     ShowLoading(false);
+}
+
+engine::Routine CarView3D::CleanFrame() {
+    // One empty frame, so that the picture a screen shows next holds no trace of the last car.
+    const int id = spawnIdCounter;
+    SetCameraOn(true);
+    co_await engine::NextFrame{};
+    if (id != spawnIdCounter) co_return;
+    SetCameraOn(false);
+    spawnedCar.clear();
 }
 
 engine::Routine CarView3D::SpawnCar(std::string resourceName) {
@@ -242,6 +297,8 @@ engine::Routine CarView3D::SpawnCar(std::string resourceName) {
     if (car && spawnedCar == resourceName) {
         car->GetObject().SetActive(true);
         ShowLoading(false);
+        spawning = {};
+        SetCameraOn(true);
         co_return;
     }
     if (Car* shown = car.Get()) engine::World::Current().Destroy(shown->GetObject());
@@ -251,40 +308,102 @@ engine::Routine CarView3D::SpawnCar(std::string resourceName) {
     auto replaced = [id] { return id != spawnIdCounter; };
     std::any spawned = co_await SpawnResource<Car>(resourceName, replaced);
     if (replaced()) co_return;
-    ShowLoading(false);
     const engine::Ref<Car>* loaded = std::any_cast<engine::Ref<Car>>(&spawned);
-    if (!loaded || !*loaded) {
+    if (loaded && *loaded) {
+        car = *loaded;
+        PrepareCar(*car);
+    } else {
         LoadFailed = true;
-        co_return;
     }
-    car = *loaded;
-    PrepareCar(*car);
-    spawnedCar = resourceName;
+    SetCameraOn(true);
+    // The car is drawn once before the picture counts as showing it.
+    co_await engine::NextFrame{};
+    if (replaced()) co_return;
+    if (car) spawnedCar = resourceName;
+    ShowLoading(false);
+    spawning = {};
 }
 
 void CarView3D::PrepareCar(Car& shown) {
-    // The preview car stands still on its own: no physics moves it, and only the preview's camera draws it.
-    for (engine::Rigidbody* body : shown.GetObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
-        body->SetKinematic(true);
-        body->SetEnabled(false);
-    }
-    const int layer = effects::LayerNamed(PreviewLayer);
-    if (layer >= 0) effects::SetLayerRecursively(shown.GetObject(), layer);
-    // Measured at the origin, facing ahead; then centred lengthwise over the turntable.
+    engine::World& world = engine::World::Current();
     engine::Object& body = shown.GetObject();
+    // The preview car stands still on its own: its physics body goes before it could move the car back to where
+    // it was made.
+    for (engine::Rigidbody* rigidbody : body.GetComponentsInChildren<engine::Rigidbody>(true)) {
+        rigidbody->SetKinematic(true);
+        rigidbody->SetEnabled(false);
+        world.Destroy(*rigidbody);
+    }
+    // Only the smokes made for the preview play: exhaust flames, sparks and tyre smoke of the race stay off.
+    for (engine::ParticleSystem* particles : body.GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (particles->GetObject().Tag != PreviewParticleTag) {
+            particles->Stop(false, true);
+            particles->SetEnabled(false);
+        }
+    // Measured at the origin, facing ahead; then centred lengthwise over the turntable.
     body.SetParent(nullptr, false);
     body.SetLocalPosition(engine::Vec3(0.0f));
     body.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const engine::Bounds bounds = CarBounds(shown);
+    // The headlights light roads at night; in the showroom their spot would only blot the floor.
+    if (SpotLightHelper* lights = shown.HeadLights.Get()) lights->GetObject().SetActive(false);
     body.SetParent(&Turntable(), false);
     body.SetLocalPosition({0.0f, 0.0f, -bounds.Center.z});
     body.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (CarBatching* batching = shown.GetComponent<CarBatching>()) {
+        batching->SetEnabled(false);
+        world.Destroy(*batching);
+    }
     // The camera steps back and the pivot rises with the car's size: the smallest and the largest car both fill
     // the picture.
     const Framing framing = FrameCar(bounds, shown.CarView3DCameraDistModifier, shown.CarView3DHeightModifier);
     if (engine::Camera* camera = cam.Get()) camera->GetObject().SetLocalPosition(framing.cameraLocalPosition);
     if (engine::Object* pivot = Pivot()) pivot->SetLocalPosition(framing.pivotLocalPosition);
+    // Its road box stays as the soft shadow under the body, without the road's colour.
+    CarToRoadEffects* shade = shown.SSR.Get();
+    if (shade) {
+        shade->DisabledAddition = true;
+        shade->Apply();
+    }
+    const int layer = effects::LayerNamed(PreviewLayer);
+    if (layer >= 0) effects::SetLayerRecursively(body, layer);
+    if (captureMode) {
+        // The shared picture has a clear ground: nothing of a floor under the car.
+        if (shade) world.Destroy(shade->GetObject());
+        for (engine::MeshRenderer* renderer : body.GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (Lowered(renderer->GetObject().Name).find("ground") != std::string::npos) renderer->SetEnabled(false);
+    } else if (GroundFront) {
+        // Mirrored only where a floor covers the copy: without one it would hang upside down under the car.
+        AddReflection(shown);
+    }
+    SpotLightHelper::ResetAll();
     ResetView();
+}
+
+void CarView3D::AddReflection(Car& shown) {
+    engine::Object* visuals = shown.Visuals.Get();
+    if (!visuals) return;
+    // The car upside down under itself, seen through the see-through floor. Its faces turn the light as the real
+    // car's do, so its roof is dark and its underside catches the light, as in a polished floor.
+    engine::World& world = engine::World::Current();
+    engine::Object* mirror = world.CreateObject(ReflectionName, &shown.GetObject());
+    if (!mirror) return;
+    mirror->Layer = shown.GetObject().Layer;
+    mirror->SetLocalPosition(engine::Vec3(0.0f));
+    mirror->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    mirror->SetLocalScale({1.0f, -1.0f, 1.0f});
+    engine::Object* copy = world.Clone(*visuals, mirror);
+    if (!copy) return;
+    for (engine::MeshRenderer* renderer : copy->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->ShadowCasting = engine::ShadowMode::Off;
+        renderer->ReceiveShadows = false;
+        for (int slot = 0; slot < int(renderer->SharedMaterials().size()); ++slot) {
+            const std::shared_ptr<engine::Material> material = renderer->InstanceMaterial(slot);
+            if (!material) continue;
+            material->SetVector(NormalModifier, engine::Vec4(1.0f, -1.0f, 1.0f, 1.0f));
+            material->State.Queue -= ReflectionQueueDrop;
+        }
+    }
 }
 
 std::filesystem::path CarView3D::GetCapturePath() {

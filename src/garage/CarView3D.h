@@ -62,6 +62,10 @@ public:
     /// Optional: decoration hidden in capture mode, whose picture has a clear ground.
     engine::Ref<engine::Object> AlphaWriter;
     engine::Ref<engine::Object> Dust;
+    /// Optional: one ambient light rig per rarity (clamped); only the shown car's stays on.
+    std::vector<engine::Ref<engine::Object>> Probes;
+    /// Metres of sun shadow while the main screen shows the preview: the car's own shadow on its floor is sharp.
+    float ShadowDistance = 15.0f;
 
     // ---- State ----
 
@@ -71,6 +75,7 @@ public:
     /// Unit vector from the pivot to the camera, read on creation: the camera keeps its angle on every car.
     engine::Vec3 baseCameraDir{0.0f, 0.0f, -1.0f};
     engine::Vec3 originalCameraParentPos{0.0f}; ///< The pivot's place before a car raises it.
+    float originalShadowDistance = 0;           ///< The renderer's shadow reach when the preview was made.
     /// The turntable's rest: the pivot's turn in the scene, mirrored (the car shows the side the pivot faces).
     glm::quat defaultRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float yOffset = 0; ///< Degrees the camera is tilted in capture mode.
@@ -88,6 +93,14 @@ public:
     Framing FrameCar(const engine::Bounds& bounds, float carDistModifier, float carHeightModifier) const;
     /// The bounds of a car's body and wheels, in the car's own space.
     static engine::Bounds CarBounds(const Car& shown);
+    /// Tag of the particle systems of a car that still play in the preview; the others stay off.
+    static constexpr const char* PreviewParticleTag = "CarViewParticle";
+    /// The name of the car's upside-down copy that mirrors it in the floor.
+    static constexpr const char* ReflectionName = "Reflection";
+    /// Shader vector that turns the lighting of a mirrored surface back to its original's.
+    static constexpr const char* NormalModifier = "_NormalModifier";
+    /// The mirrored copy draws this much earlier than the car, before the floor that covers it.
+    static constexpr int ReflectionQueueDrop = 500;
 
     /// Loads and shows the card's car in its equipped look, replacing the one shown.
     void Assign(std::shared_ptr<Card> card) override;
@@ -98,7 +111,7 @@ public:
     void ResetView();
     /// A drag step: `amount` degrees about the upright axis, `yAmount` tilts the camera in capture mode.
     void Rotate(float amount, float yAmount);
-    /// A finger holds the car: no spin this frame.
+    /// A finger holds the car still: no spin this frame. A finger that has just dragged is not holding.
     void Hold();
     /// Puffs a smoke from the car's tyres.
     void PuffSmoke(const std::string& smoke);
@@ -123,7 +136,10 @@ public:
 
 private:
     engine::Routine SpawnCar(std::string resourceName);
+    engine::Routine CleanFrame();
     void PrepareCar(Car& shown);
+    void AddReflection(Car& shown);
+    void ApplyRarity(size_t rarity);
     void CreateTexture(int width);
     void Turn(float degrees);
     void ShowLoading(bool shown);
@@ -134,7 +150,8 @@ private:
     static int spawnIdCounter;
     std::string spawnedCar;
     bool captureMode = false;
-    float lastAmount = 0;   ///< The current spin.
-    float targetAmount = 0; ///< The spin it settles to.
-    bool holding = false;   ///< Held this frame.
+    float lastAmount = 0;       ///< The current spin.
+    float targetAmount = 0;     ///< The spin it settles to.
+    bool holding = false;       ///< Held this frame.
+    float lastDragTime = -1e9f; ///< Real clock of the last drag step.
 };

@@ -1,5 +1,6 @@
 #include "raceui/CoreCarSelectionUI.h"
 
+#include "core/DeveloperTools.h"
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
 #include "core/GameSettings.h"
@@ -227,8 +228,9 @@ void CoreCarSelectionUI::OnFirstFrame() {
 }
 
 void CoreCarSelectionUI::OnFrame() {
-    // A designer's key: the list builds again as after any change of the profile.
-    if (Game::gamePlayer && engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::V))
+    // A designer's key, behind the developer switch: the list builds again as after any change of the profile.
+    if (DeveloperTools::Enabled() && Game::gamePlayer &&
+        engine::Input::Of(engine::World::Current()).KeyUp(engine::Key::V))
         MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
 }
 

@@ -1,12 +1,18 @@
 #include "core/HubWorld.h"
 
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/components/Camera.h"
+#include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "garage/CarView3D.h"
 #include "model/Card.h"
 #include "race/car/Car.h"
+#include "race/effects/CarToRoadEffects.h"
+#include "render/light/SpotLightHelper.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -93,6 +99,86 @@ TEST_F(CarPreview, ACarIsCentredLengthwiseAndTheTurntableReturnsToItsRestingSide
     EXPECT_GT(glm::angle(rest * glm::inverse(preview->RotationParent->LocalRotation())), 0.1f);
     preview->ResetView();
     EXPECT_LT(glm::angle(rest * glm::inverse(preview->RotationParent->LocalRotation())), 1e-3f);
+}
+
+TEST_F(CarPreview, AShownCarStandsStillMirroredInItsFloorWithNothingOfTheRaceAboutIt) {
+    Show(MetaGame::ROOKIE);
+    ASSERT_TRUE(preview->car);
+    game.Frames(1);
+    engine::Object& body = preview->car->GetObject();
+    EXPECT_TRUE(body.GetComponentsInChildren<engine::Rigidbody>(true).empty()) << "no physics body";
+    for (const engine::ParticleSystem* particles : body.GetComponentsInChildren<engine::ParticleSystem>(true))
+        EXPECT_FALSE(particles->Enabled()) << particles->GetObject().Name << " is a race effect";
+    if (const SpotLightHelper* lights = preview->car->HeadLights.Get())
+        EXPECT_FALSE(lights->GetObject().ActiveSelf()) << "the headlights are off";
+    ASSERT_TRUE(preview->car->SSR);
+    EXPECT_TRUE(preview->car->SSR->DisabledAddition) << "the shade under the car takes no road colour";
+
+    engine::Object* mirror = body.Find(CarView3D::ReflectionName);
+    ASSERT_NE(mirror, nullptr) << "the floor mirrors the car";
+    EXPECT_EQ(mirror->LocalScale(), engine::Vec3(1.0f, -1.0f, 1.0f));
+    const auto copies = mirror->GetComponentsInChildren<engine::MeshRenderer>(true);
+    const auto originals = preview->car->Visuals->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_EQ(copies.size(), originals.size());
+    for (size_t index = 0; index < copies.size(); ++index) {
+        const auto& copied = copies[index]->SharedMaterials();
+        const auto& original = originals[index]->SharedMaterials();
+        ASSERT_EQ(copied.size(), original.size());
+        for (size_t slot = 0; slot < copied.size(); ++slot) {
+            ASSERT_TRUE(copied[slot] && original[slot]);
+            EXPECT_NE(copied[slot], original[slot]) << "the copy's materials are its own";
+            EXPECT_EQ(copied[slot]->GetVector(CarView3D::NormalModifier), engine::Vec4(1.0f, -1.0f, 1.0f, 1.0f));
+            EXPECT_EQ(copied[slot]->RenderQueue(), original[slot]->RenderQueue() - CarView3D::ReflectionQueueDrop)
+                << "the copy draws before the floor that covers it";
+        }
+    }
+}
+
+TEST_F(CarPreview, EachRarityHasItsOwnFloorAndAmbientLight) {
+    ASSERT_EQ(preview->Probes.size(), 4u);
+    ASSERT_EQ(preview->RarityGroundFrontMaterials.size(), 4u);
+    const std::array cars{MetaGame::ROOKIE, MetaGame::REDGHOST, MetaGame::MONSTERCAR, MetaGame::TIMEMACHINE};
+    for (size_t rarity = 0; rarity < cars.size(); ++rarity) {
+        SCOPED_TRACE(rarity);
+        ASSERT_EQ(size_t(Game::metaGame->_Cards->GetCardSafe(cars[rarity]).Rarity), rarity);
+        Show(cars[rarity]);
+        for (size_t probe = 0; probe < preview->Probes.size(); ++probe)
+            EXPECT_EQ(preview->Probes[probe]->ActiveSelf(), probe == rarity);
+        EXPECT_EQ(preview->GroundFront->SharedMaterials().front(),
+                  preview->RarityGroundFrontMaterials[rarity].Shared());
+    }
+}
+
+TEST_F(CarPreview, AFlickCoastsAndSlowsDownUntilAFingerRestsOnTheCar) {
+    Show(MetaGame::ROOKIE);
+    ASSERT_TRUE(preview->car);
+    engine::Object& turntable = *preview->RotationParent;
+    const auto turnedBy = [&](int frames) {
+        const glm::quat before = turntable.LocalRotation();
+        game.Frames(frames);
+        return glm::degrees(glm::angle(before * glm::inverse(turntable.LocalRotation())));
+    };
+    // The screens report the held finger every frame of a drag, and once more as it lifts.
+    for (int frame = 0; frame < 7; ++frame) {
+        preview->Rotate(28, 0);
+        preview->Hold();
+        game.Frames(1);
+    }
+    preview->Hold();
+    const float early = turnedBy(12);
+    EXPECT_GT(early, 20.0f) << "the car coasts on after the flick";
+    turnedBy(60);
+    const float later = turnedBy(12);
+    EXPECT_GT(later, 1.0f);
+    EXPECT_LT(later, early * 0.6f) << "and slows down";
+    // A finger that rests on the car stops it.
+    for (int frame = 0; frame < 15; ++frame) {
+        preview->Hold();
+        game.Frames(1);
+    }
+    preview->Hold();
+    EXPECT_LT(turnedBy(1), 0.05f);
+    EXPECT_LT(turnedBy(30), 0.5f);
 }
 
 } // namespace
