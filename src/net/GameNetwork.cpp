@@ -11,6 +11,8 @@
 #include "host/Host.h"
 #include "net/wire/SplitMessage.h"
 #include "profile/GamePlayer.h"
+#include "social/ChallengeChatUI.h"
+#include "social/ChallengePageUI.h"
 #include "ui/LHelp.h"
 
 #include <fmt/format.h>
@@ -103,6 +105,7 @@ void GameNetwork::Restart(bool fromBackground) {
     lastFrameCount = frame;
     engine::Log::Info(LogCategory, "Restarting network {} {}", ReconnectCount,
                       Mode == NetworkMode::UDP ? "UDP" : "HTTP");
+    HandleError("Restarting network");
     StopAllRoutines();
     Close();
     if (Offline()) return;
@@ -369,8 +372,10 @@ void GameNetwork::SendOne(const std::shared_ptr<GameMessage>& message,
         // Lost on the way, as the network drops it: no error reaches the game.
     } else if (!socket->SendTo(message->Body, engine::Endpoint{address->first, address->second})) {
         state = State::NONETWORK;
-        engine::Log::Warning(LogCategory, "Sending {} to {}:{} failed", wire::TypeName(message->RequestType()),
-                             address->first, address->second);
+        const std::string error = fmt::format("Sending {} to {}:{} failed", wire::TypeName(message->RequestType()),
+                                              address->first, address->second);
+        HandleError(error);
+        engine::Log::Warning(LogCategory, "{}", error);
     }
     if (!message->Reliable) sentOnce.push_back(message);
     message->MarkSent();
@@ -447,6 +452,13 @@ void GameNetwork::StartDiscovery() {
     GameMessage::Discovery(*discovery);
     SendMessage(discovery, true);
     state = State::DISCOVERING;
+}
+
+void GameNetwork::HandleError(const std::string& text) {
+    if (!Game::isDebugBuild()) return;
+    ChallengePageUI* page = ui::Singleton<ChallengePageUI>::Instance().Get();
+    ChallengeChatUI* chat = page ? page->chatUI.Get() : nullptr;
+    if (chat && chat->GetObject().ActiveInHierarchy()) chat->AddDebugLine(text);
 }
 
 bool GameNetwork::DiscoveryHandler(const std::vector<uint8_t>& reply) {

@@ -102,6 +102,9 @@ public:
     void Restart(bool fromBackground);
     /// Closes both sockets and the HTTP request in flight.
     void Close();
+    /// The debug report: in a debug build, while the challenge page's chat panel shows, the text appears there as a
+    /// chat line of "Debug". Other builds do nothing.
+    static void HandleError(const std::string& text);
 
     /// A queued request is sent as `type`.
     bool HasMessageOfType(GameMessage::Type type) const;

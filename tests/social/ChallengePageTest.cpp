@@ -10,6 +10,7 @@
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/scene/Object.h"
+#include "host/Platform.h"
 #include "meta/PopupRevealCard.h"
 #include "model/Card.h"
 #include "model/ChallengeConfig.h"
@@ -18,6 +19,7 @@
 #include "model/MapChallenge.h"
 #include "net/CloudKit.h"
 #include "net/DefaultHandlers.h"
+#include "net/GameNetwork.h"
 #include "net/wire/ChallengeMessages.h"
 #include "net/wire/Fields.h"
 #include "profile/LowImportantData.h"
@@ -384,6 +386,33 @@ TEST_F(ChallengeFlow, AJoinedWildCardIsRacedOnItsOwnTrackPostedWonAndItsChestCla
     EXPECT_EQ(Game::lowImportantData->TotalChallengesWon, 1) << "a second tap claims nothing more";
     EXPECT_EQ(reveal->ChestType(), ChallengeConfig::Get("wildcard")->Reward);
     EXPECT_EQ(ChallengePageUI::CurrentView, View::OFFERS);
+}
+
+TEST_F(ChallengeFlow, ADebugBuildReportsNetworkTroubleAsADebugLineOnlyWhileTheChatShows) {
+    ChallengeChatUI* chat = page->chatUI.Get();
+    ASSERT_TRUE(chat);
+    auto said = std::make_shared<ChatData>();
+    said->Id = 7;
+    said->Message = "hi";
+    chat->allMessages.push_back(said);
+
+    const bool debugBuild = host::Platform::IsDebugBuild();
+    host::Platform::SetDebugBuild(true);
+    chat->GetObject().SetActive(true);
+    GameNetwork::HandleError("Restarting network");
+    ASSERT_EQ(chat->allMessages.size(), 2u);
+    const ChatData& report = *chat->allMessages.back();
+    EXPECT_TRUE(report.Debug);
+    EXPECT_EQ(report.Id, 8) << "one above the highest line shown";
+    EXPECT_EQ(report.Message, "Restarting network");
+
+    chat->GetObject().SetActive(false);
+    GameNetwork::HandleError("hidden");
+    chat->GetObject().SetActive(true);
+    host::Platform::SetDebugBuild(false);
+    GameNetwork::HandleError("release");
+    host::Platform::SetDebugBuild(debugBuild);
+    EXPECT_EQ(chat->allMessages.size(), 2u) << "nothing while the chat is hidden, nothing in other builds";
 }
 
 TEST_F(ChallengeFlow, SlotRowPlatesDrawAtHalfTheirSizeOnceTheRowsAnimatorHasRun) {
