@@ -45,6 +45,19 @@ protected:
         Race().StartRoutine(Player().FinishedCo());
         return StepUntil([&] { return Player().FinishCompleted; }, 300);
     }
+    /// A profile that runs one duel of the kind `name` (none: unnamed), with the player's own entry returned.
+    std::shared_ptr<ChallengeDuelData> RunningDuel(const std::string& name = "") {
+        WithProfile();
+        auto duel = std::make_shared<ChallengeData>();
+        duel->Name = name;
+        duel->OwnRecordId = "me";
+        auto own = std::make_shared<ChallengeDuelData>();
+        own->ID = "me";
+        duel->DuelsNew = {own};
+        Game::gamePlayer->CurrentChallenge = {duel};
+        ChallengePageUI::CurrentViewID = 0;
+        return own;
+    }
 };
 
 TEST_F(FinishRoutine, TheCarIsShownOnTheResultScreenWhichCutsTheWaitsShort) {
@@ -101,14 +114,7 @@ TEST_F(FinishRoutine, AValidLeagueRunIsOfferedToTheServersAndTheProfileSavedAnIn
 }
 
 TEST_F(FinishRoutine, ADuelResultReplacesTheStoredOneOnlyWhenFaster) {
-    WithProfile();
-    auto duel = std::make_shared<ChallengeData>();
-    duel->OwnRecordId = "me";
-    auto own = std::make_shared<ChallengeDuelData>();
-    own->ID = "me";
-    duel->DuelsNew = {own};
-    Game::gamePlayer->CurrentChallenge = {duel};
-    ChallengePageUI::CurrentViewID = 0;
+    const std::shared_ptr<ChallengeDuelData> own = RunningDuel();
     struct Case {
         float stored, raced, kept;
     } cases[] = {{52.0f, 53.1f, 52.0f}, {52.0f, 51.5f, 51.5f}, {0.0f, 70.0f, 70.0f}};
@@ -123,17 +129,9 @@ TEST_F(FinishRoutine, ADuelResultReplacesTheStoredOneOnlyWhenFaster) {
 }
 
 TEST_F(FinishRoutine, AStyleDuelKeepsTheNegatedStylePointsNotTheTimeAndOnlyWhenMore) {
-    WithProfile();
     const std::shared_ptr<ChallengeConfig> kind = ChallengeConfig::Get("3vs3style");
     ASSERT_TRUE(kind && kind->StyleScore) << "the shipped style challenge";
-    auto duel = std::make_shared<ChallengeData>();
-    duel->Name = kind->Name;
-    duel->OwnRecordId = "me";
-    auto own = std::make_shared<ChallengeDuelData>();
-    own->ID = "me";
-    duel->DuelsNew = {own};
-    Game::gamePlayer->CurrentChallenge = {duel};
-    ChallengePageUI::CurrentViewID = 0;
+    const std::shared_ptr<ChallengeDuelData> own = RunningDuel(kind->Name);
     const ChallengePageUI::View shown = ChallengePageUI::CurrentView;
     ChallengePageUI::CurrentView = ChallengePageUI::View::CHALLENGE;
     struct Case {
