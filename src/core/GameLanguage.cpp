@@ -6,6 +6,7 @@
 #include "engine/text/TextSystem.h"
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
+#include "social/SocialPageUI.h"
 #include "ui/LocalizeText.h"
 #include "ui/PerLanguageSettings.h"
 
@@ -69,10 +70,11 @@ void Game::RefreshLanguage() {
     RenderAgain();
     gamePlayer->ReScheduleNotifications();
     if (engine::Ref<CloudKit> bridge = CloudKit::Instance()) bridge->SetSystemLanguage();
-    // The social page follows the language here (`SocialPageUI::Refresh`) once it is in the game.
     try {
         SetWordFilterSimpleCheck(localization->Language() == schema::Localization::Chinese);
     } catch (const std::exception& error) {
         engine::Log::Error("texts", "The word filter kept its mode: {}", error.what());
     }
+    // The news are chosen by language: the social page lists those of the new one.
+    SocialPageUI::Refresh();
 }

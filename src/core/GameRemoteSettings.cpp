@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "host/Host.h"
 #include "model/GemSale.h"
+#include "social/SocialPageUI.h"
 #include "ui/StringLists.h"
 
 #include <cctype>
@@ -292,6 +293,7 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
 
     Read(remote, "SpecialDeals", SpecialDeals, true);
     ReadTweets(remote);
+    SocialPageUI::Refresh();
 
     // The new versions may ask for an update.
     ui::Singleton<Game>::DoIfNotNull([](Game& hub) { hub.StartRoutine(hub.HandleAppUpdate("")); });

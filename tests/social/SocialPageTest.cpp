@@ -53,18 +53,27 @@ TEST(SocialPage, ItListsTheNewsOfThePlayersLanguageBetweenThePostersAndTheRating
     SocialPageUI::Refresh();
     game.Frames(5);
     EXPECT_TRUE(page->Inited);
-    std::vector<std::string> order;
-    engine::Object& list = page->RateWidget->Parent() ? *page->RateWidget->Parent() : page->GetObject();
-    for (engine::Object* child : list.Children()) {
-        if (!child->ActiveSelf()) continue;
-        if (child->GetComponent<SpecialDealPoster>()) order.push_back("poster");
-        if (auto* item = child->GetComponent<TweetItem>()) order.push_back(item->ContentText->Content);
-        if (child == page->RateWidget.Get()) order.push_back("rate");
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"poster", "for all", "nur deutsch", "join us", "rate"}));
+    const auto order = [&] {
+        std::vector<std::string> shown;
+        engine::Object& list = page->RateWidget->Parent() ? *page->RateWidget->Parent() : page->GetObject();
+        for (engine::Object* child : list.Children()) {
+            if (!child->ActiveSelf()) continue;
+            if (child->GetComponent<SpecialDealPoster>()) shown.push_back("poster");
+            if (auto* item = child->GetComponent<TweetItem>()) shown.push_back(item->ContentText->Content);
+            if (child == page->RateWidget.Get()) shown.push_back("rate");
+        }
+        return shown;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"poster", "for all", "nur deutsch", "join us", "rate"}));
     ASSERT_EQ(page->tweets.size(), 3u);
     EXPECT_FALSE(page->tweets[0]->PlateParent->ActiveSelf());
     EXPECT_TRUE(page->tweets[2]->PlateParent->ActiveSelf()) << "a community link wears the community plate";
+
+    // Another language chosen in the settings: the page lists that language's news at once.
+    player->Language = Lang::Chinese;
+    Game::RefreshLanguage();
+    game.Frames(2);
+    EXPECT_EQ(order(), (std::vector<std::string>{"poster", "for all", "join us", "nur chinesisch", "rate"}));
     Game::Tweets = before;
 }
 
