@@ -317,6 +317,9 @@ public:
     static float RandomRange(float from, float to);
     /// Uniform in [from, to); leaves the shared generator's sequence untouched.
     static int32_t RandomRange(int32_t from, int32_t to);
+    /// Runs draws of the engine generator on the independent state, as the two above do: the shared sequence seeds
+    /// races and rivals, and a shop visit must not change it.
+    static void DrawIndependently(const std::function<void()>& draws);
 
     // ---- Native messages, links and share codes ----
 

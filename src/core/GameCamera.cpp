@@ -22,21 +22,6 @@ void TellListeners(engine::Camera* camera) {
         listener->MainCameraChanged(camera);
 }
 
-template <class Draw>
-auto IndependentDraw(Draw draw) {
-    const engine::RandomState::State shared = engine::Random::GetState();
-    if (Game::indepedentRandomStateInited) {
-        engine::Random::SetState(Game::indepedentRandomState);
-    } else {
-        engine::Random::Seed(int32_t(engine::Time::FrameCount()));
-        Game::indepedentRandomStateInited = true;
-    }
-    const auto drawn = draw();
-    Game::indepedentRandomState = engine::Random::GetState();
-    engine::Random::SetState(shared);
-    return drawn;
-}
-
 } // namespace
 
 engine::Camera* Game::MainCamera() {
@@ -67,10 +52,27 @@ void Game::UnregisterForMainCameraChange(MainCameraChangable* listener) {
     if (found != MainCameraChangables.end()) MainCameraChangables.erase(found);
 }
 
+void Game::DrawIndependently(const std::function<void()>& draws) {
+    const engine::RandomState::State shared = engine::Random::GetState();
+    if (indepedentRandomStateInited) {
+        engine::Random::SetState(indepedentRandomState);
+    } else {
+        engine::Random::Seed(int32_t(engine::Time::FrameCount()));
+        indepedentRandomStateInited = true;
+    }
+    draws();
+    indepedentRandomState = engine::Random::GetState();
+    engine::Random::SetState(shared);
+}
+
 float Game::RandomRange(float from, float to) {
-    return IndependentDraw([&] { return engine::Random::Range(from, to); });
+    float drawn = 0.0f;
+    DrawIndependently([&] { drawn = engine::Random::Range(from, to); });
+    return drawn;
 }
 
 int32_t Game::RandomRange(int32_t from, int32_t to) {
-    return IndependentDraw([&] { return engine::Random::Range(from, to); });
+    int32_t drawn = 0;
+    DrawIndependently([&] { drawn = engine::Random::Range(from, to); });
+    return drawn;
 }

@@ -275,7 +275,7 @@ void Game::RemoteSettingsUpdated(ConfigOrigin origin) {
 
     ReadPlainKnobs(remote);
 
-    const std::string gemSaleText = remote.GetString("GemSale", "");
+    const std::string gemSaleText = remote.GetString(::GemSale::RemoteKey, "");
     Read(remote, "WelcomeBack", WelcomeBack, true);
     GemSale = ::GemSale::FromRemote(gemSaleText);
 

@@ -126,7 +126,6 @@ public:
     void SetCameraOn(bool on);
     /// The resource on show; "" while none.
     const std::string& GetSpawnedCar() const { return spawnedCar; }
-    bool InCaptureMode() const { return captureMode; }
     /// Where the capture is written.
     static std::filesystem::path GetCapturePath();
 

@@ -71,7 +71,6 @@ public:
     bool Close();
     /// Makes loads fail, as when no advert is on offer ("no fill").
     void SetLoadsFail(bool fail) { loadsFail = fail; }
-    bool LoadsFail() const { return loadsFail; }
     bool IsConfigured() const { return configured; }
     int Loads(AdKind kind) const { return loads[int(kind)]; }
 

@@ -79,7 +79,6 @@ public:
     void SetMemoryMb(std::optional<int> memoryMb) { memoryOverride = memoryMb; }
     void SetLowEnd(std::optional<bool> lowEnd) { lowEndOverride = lowEnd; }
     void SetTablet(bool isTablet) { tablet = isTablet; }
-    void SetModel(std::string name) { model = std::move(name); }
     void SetPowerSaving(bool saving) { powerSaving = saving; }
     void SetReachable(std::optional<bool> reachable) { reachableOverride = reachable; }
 

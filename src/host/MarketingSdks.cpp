@@ -7,9 +7,13 @@ namespace host {
 
 void LocalAppEvents::Initialize(std::function<void(bool initialized)> done) {
     queue.Post([this, done = std::move(done)] {
-        initialized = !failsToInitialize;
+        initialized = true;
         if (done) done(initialized);
     });
+}
+
+void LocalAppEvents::SetAutoLogging(bool enabled) {
+    engine::Log::Info("host", "social SDK: automatic event logging {}", enabled ? "on" : "off");
 }
 
 void LocalAppEvents::ActivateApp() {
@@ -25,15 +29,13 @@ void LocalAttribution::Start(AttributionConfig given) {
 }
 
 void LocalAppEvents::LogAppEvent(const std::string& name, double value) {
-    appEvents.push_back(name);
     engine::Log::Info("host", "social SDK: app event {} = {}", name, value);
 }
 
-void LocalAttribution::TrackEvent(const std::string& token, const std::map<std::string, std::string>& given) {
+void LocalAttribution::TrackEvent(const std::string& token, const std::map<std::string, std::string>& parameters) {
     if (!started) return;
     events.push_back(token);
-    parameters.push_back(given);
-    engine::Log::Info("host", "attribution event {} reported", events.size());
+    engine::Log::Info("host", "attribution event {} reported with {} parameters", events.size(), parameters.size());
 }
 
 } // namespace host

@@ -49,24 +49,16 @@ public:
 
     void Initialize(std::function<void(bool initialized)> done) override;
     bool IsInitialized() const override { return initialized; }
-    void SetAutoLogging(bool enabled) override { autoLogging = enabled; }
+    void SetAutoLogging(bool enabled) override;
     void ActivateApp() override;
     void LogAppEvent(const std::string& name, double value) override;
 
-    bool AutoLogging() const { return autoLogging; }
-    /// The app events reported so far, by name, in order.
-    const std::vector<std::string>& AppEventNames() const { return appEvents; }
     int Activations() const { return activations; }
-    /// Makes initialisation fail, as on a phone without the network's app.
-    void SetFailsToInitialize(bool fail) { failsToInitialize = fail; }
 
 private:
     MainThreadQueue& queue;
     bool initialized = false;
-    bool failsToInitialize = false;
-    bool autoLogging = false;
     int activations = 0;
-    std::vector<std::string> appEvents;
 };
 
 /// The desktop's attribution SDK: it keeps and logs its configuration.
@@ -77,15 +69,13 @@ public:
     /// Logged without the token: tokens are account identifiers and stay out of logs.
     void TrackEvent(const std::string& token, const std::map<std::string, std::string>& parameters = {}) override;
     const AttributionConfig& Config() const { return config; }
-    /// The tokens reported so far, in order, and the callback parameters of each.
+    /// The tokens reported so far, in order.
     const std::vector<std::string>& Events() const { return events; }
-    const std::vector<std::map<std::string, std::string>>& EventParameters() const { return parameters; }
 
 private:
     AttributionConfig config;
     bool started = false;
     std::vector<std::string> events;
-    std::vector<std::map<std::string, std::string>> parameters;
 };
 
 } // namespace host

@@ -67,7 +67,7 @@ void AdSpecialDealData::UpdateAll(GamePlayer& player) {
     bool changed = false;
 
     std::vector<size_t> removed;
-    AdSpecialDealSettings::Independently([&] {
+    Game::DrawIndependently([&] {
         while (player.AdSpecialDeals.size() < groups) {
             player.AdSpecialDeals.push_back(std::make_shared<AdSpecialDealData>());
             changed = true;

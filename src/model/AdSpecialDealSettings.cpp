@@ -5,7 +5,6 @@
 #include "engine/base/Contains.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/Time.h"
 #include "model/LuckyWheelConfigs.h"
 #include "model/TrophyHuntReward.h"
 
@@ -56,19 +55,6 @@ int32_t AdSpecialDealConfig::GetCooldown(const AdSpecialDealSettings& settings) 
 
 int32_t AdSpecialDealConfig::GetAdWatchCooldown(const AdSpecialDealSettings& settings) const {
     return AdSpecialDealSettings::ForGroup(settings.GroupAdWatchCooldownSecs, Group);
-}
-
-void AdSpecialDealSettings::Independently(const std::function<void()>& draws) {
-    const engine::RandomState::State shared = engine::Random::GetState();
-    if (Game::indepedentRandomStateInited) {
-        engine::Random::SetState(Game::indepedentRandomState);
-    } else {
-        engine::Random::Seed(int32_t(engine::Time::FrameCount()));
-        Game::indepedentRandomStateInited = true;
-    }
-    draws();
-    Game::indepedentRandomState = engine::Random::GetState();
-    engine::Random::SetState(shared);
 }
 
 int32_t AdSpecialDealSettings::ForGroup(const std::vector<int32_t>& byGroup, int32_t group) {

@@ -3,7 +3,6 @@
 #include "model/MetaGame.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +55,6 @@ public:
     std::vector<std::shared_ptr<TrophyHuntReward>>
     GetNewRewardGroup(schema::MetaGame::League league, int32_t group,
                       const std::vector<std::shared_ptr<TrophyHuntReward>>* previous, CardOwner* owner) const;
-    /// Runs watch-ads draws on the game's independent generator: the shared one seeds races and rivals, and a shop
-    /// visit must not change them.
-    static void Independently(const std::function<void()>& draws);
     /// The entry of a by-group list of seconds, the group clamped into it, a debug build's divided by 60; 0 for an
     /// empty list.
     static int32_t ForGroup(const std::vector<int32_t>& byGroup, int32_t group);

@@ -151,7 +151,7 @@ private:
         if (!claim.Claimed) return;
         result.SeasonsClaimed += 1;
         result.SeasonCoins += coins;
-        Reveal(*chest, std::move(claim.Cards), claim.Parts);
+        Reveal(*chest, claim.Cards, claim.Parts);
     }
 
     void PlaySitting(int32_t races) {

@@ -1,6 +1,7 @@
 // A new player's profile, and the repairs and migrations every created, loaded or merged profile passes.
 #include "core/Game.h"
 #include "core/GameSettings.h"
+#include "engine/base/Contains.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/math/Random.h"
@@ -134,11 +135,10 @@ void GamePlayer::ConsistencyCheck() {
     // One joined challenge of a kind the settings dropped empties the whole list; before the kinds are known none is
     // judged.
     const std::vector<std::string>& kinds = gameData.ChallengeNames;
-    const bool unknownChallenge =
-        !kinds.empty() && std::any_of(CurrentChallenge.begin(), CurrentChallenge.end(), [&](const auto& challenge) {
-            return !challenge || std::find(kinds.begin(), kinds.end(), challenge->Name) == kinds.end();
-        });
-    if (unknownChallenge) CurrentChallenge.clear();
+    bool unknownChallenge = false;
+    for (const std::shared_ptr<ChallengeData>& challenge : CurrentChallenge)
+        unknownChallenge = unknownChallenge || !challenge || !engine::Contains(kinds, challenge->Name);
+    if (unknownChallenge && !kinds.empty()) CurrentChallenge.clear();
     UpdateTrophyHunt();
 }
 

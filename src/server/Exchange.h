@@ -72,9 +72,6 @@ public:
     /// Notes where the player is reached: their last signed or member request.
     void NoteContact(const std::string& userId);
 
-    /// Whether the exchange runs on a reader, outside the server's lock.
-    bool OnReader() const { return reading; }
-
     std::vector<std::vector<uint8_t>> replies;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pushes;
     /// On a reader: the players whose contact the server notes once the answer is made.

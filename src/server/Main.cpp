@@ -39,21 +39,6 @@ struct Options {
     bool debugLog = false;
 };
 
-struct Resolution {
-    std::string ticket;
-    std::string message;
-    std::string plate;
-    int32_t gems = 0;
-    int32_t trophies = 0;
-    bool close = false;
-    bool resetAccount = false;
-    bool resetChallenges = false;
-    bool resetCheating = false;
-    bool resetSeason = false;
-    bool resetSpecialDeals = false;
-    bool resetTrophyHunt = false;
-};
-
 int Serve(const Options& options) {
     if (options.debugLog) server::SetLogLevel(server::LogLevel::Debug);
     server::ServerSettings settings = server::ServerSettings::Load(options.data);
@@ -94,26 +79,14 @@ int Serve(const Options& options) {
     return 0;
 }
 
-int Resolve(const std::string& state, const Resolution& options) {
+int Resolve(const std::string& state, server::SupportTicket resolution, bool close) {
     server::Store store(state);
-    server::SupportTicket resolution;
-    resolution.id = options.ticket;
-    resolution.resolved = options.close ? -1 : 1;
-    resolution.answer = options.message;
-    resolution.plate = options.plate;
-    resolution.gems = options.gems;
-    resolution.trophies = options.trophies;
-    resolution.resetAccount = options.resetAccount;
-    resolution.resetChallenges = options.resetChallenges;
-    resolution.resetCheating = options.resetCheating;
-    resolution.resetSeason = options.resetSeason;
-    resolution.resetSpecialDeals = options.resetSpecialDeals;
-    resolution.resetTrophyHunt = options.resetTrophyHunt;
+    resolution.resolved = close ? -1 : 1;
     if (!server::ResolveTicket(store, resolution)) {
-        std::cerr << "no ticket " << options.ticket << "\n";
+        std::cerr << "no ticket " << resolution.id << "\n";
         return 1;
     }
-    std::cout << options.ticket << (options.close ? " closed" : " resolved") << "\n";
+    std::cout << resolution.id << (close ? " closed" : " resolved") << "\n";
     return 0;
 }
 
@@ -146,15 +119,17 @@ int main(int argc, char** argv) {
     // "--state FILE" may come after the command too.
     tickets->fallthrough();
 
-    Resolution resolution;
+    // The options of "resolve" fill in the resolution the store writes; the ticket's own fields stay unset.
+    server::SupportTicket resolution;
+    bool close = false;
     CLI::App* resolve = app.add_subcommand("resolve", "Resolve or close a support ticket");
     resolve->fallthrough();
-    resolve->add_option("ticket", resolution.ticket)->required();
-    resolve->add_option("--message", resolution.message, "Support's answer, shown to the player");
+    resolve->add_option("ticket", resolution.id)->required();
+    resolve->add_option("--message", resolution.answer, "Support's answer, shown to the player");
     resolve->add_option("--gems", resolution.gems, "Gems granted");
     resolve->add_option("--plate", resolution.plate, "A plate granted");
     resolve->add_option("--trophies", resolution.trophies, "Set the player's trophies to this (above 0)");
-    resolve->add_flag("--close", resolution.close, "Close without any effect");
+    resolve->add_flag("--close", close, "Close without any effect");
     resolve->add_flag("--reset-account", resolution.resetAccount);
     resolve->add_flag("--reset-challenges", resolution.resetChallenges);
     resolve->add_flag("--reset-cheating", resolution.resetCheating);
@@ -169,7 +144,7 @@ int main(int argc, char** argv) {
             server::ListTickets(store, std::cout, all);
             return 0;
         }
-        if (*resolve) return Resolve(options.state, resolution);
+        if (*resolve) return Resolve(options.state, resolution, close);
         return Serve(options);
     } catch (const std::exception& error) {
         std::cerr << "skarvole-server: " << error.what() << "\n";

@@ -312,7 +312,7 @@ void AdSpecialDeal::OnCollectSmall() {
     if (slot->WatchedAds < deal->Ads) {
         slot->State = AdSpecialDealData::TOWATCHAD;
         ProfileCardOwner owner(player);
-        AdSpecialDealSettings::Independently([&] {
+        Game::DrawIndependently([&] {
             slot->Rewards = settings->GetNewRewardGroup(owner.CurrentLeague(), deal->Group, &slot->Rewards, &owner);
         });
         slot->SelectedReward = 1;

@@ -73,7 +73,6 @@ public:
     static int LastWordIdx(std::string_view text);
 
     bool HasSprite() const { return bool(sprite); }
-    const std::string& DeferredText() const { return deferredText; }
 
     void OnCreate() override;
     void OnParentChanged() override;

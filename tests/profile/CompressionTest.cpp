@@ -10,7 +10,7 @@ using CompressionTest = ProfileWorld;
 
 TEST_F(CompressionTest, BlobsInflateBackToTheSameTextFromAnyDeflater) {
     const std::string profileLike = GamePlayer().ToJson();
-    for (const std::string text : {std::string(), std::string("Fahrer Ødegård 車 🚗"), profileLike}) {
+    for (const std::string& text : {std::string(), std::string("Fahrer Ødegård 車 🚗"), profileLike}) {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_EQ(Compression::DeCompressString(Compression::Compress(text)), text);
         for (int level : {0, 1, 9})

@@ -59,7 +59,6 @@ public:
     bool IsInitialized() const { return initialized; }
     /// Uses a machine built in code instead of `Controller`.
     void SetStateMachine(std::shared_ptr<const StateMachine> machine);
-    const StateMachine* Machine() const { return machine.get(); }
 
     /// One update: transitions, events, then the sampled values are written. The animation system calls it each
     /// frame with the scaled frame time; tests may call it directly.

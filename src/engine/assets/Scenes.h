@@ -17,7 +17,6 @@ class SceneLoad {
 public:
     float Progress() const { return progress; }
     bool Done() const { return done; }
-    const std::string& SceneName() const { return name; }
     /// Set when the scene file could not be loaded; the old scene stays.
     const std::string& Error() const { return error; }
 

@@ -24,7 +24,6 @@ public:
 
     /// Playback rate of both loops: 1 is the pitch they were made at, half idles, double nears the limiter.
     void SetRpm(float rate);
-    float Rpm() const { return rate; }
     /// 0 coasting to 1 full throttle.
     void SetLoad(float load);
     float Load() const { return load; }

@@ -16,7 +16,6 @@ struct TimeSpan {
 
     static TimeSpan FromSeconds(double seconds);
     static TimeSpan FromMilliseconds(double milliseconds);
-    static TimeSpan FromMinutes(double minutes) { return FromSeconds(minutes * 60.0); }
     static TimeSpan FromHours(double hours) { return FromSeconds(hours * 3600.0); }
     static TimeSpan FromDays(double days) { return FromSeconds(days * 86400.0); }
 
@@ -99,7 +98,6 @@ public:
     int DayOfWeek() const;
     /// Midnight at the start of the same day, same kind.
     Date DatePart() const;
-    TimeSpan TimeOfDay() const { return {ticks % TicksPerDay}; }
 
     Date AddTicks(int64_t delta) const;
     Date Add(TimeSpan span) const { return AddTicks(span.Ticks); }

@@ -39,7 +39,6 @@ public:
     /// The selected control: the last one pressed, until something else is pressed.
     Object* Selected() const { return selected.Get(); }
     void SetSelected(Object* object);
-    bool IsPointerDown(int pointerId = 0) const { return pointers.contains(pointerId); }
 
     /// One step of event processing; the UI system calls it every frame.
     void Process();

@@ -64,7 +64,6 @@ public:
     void RecalculateNormals();
     /// A mesh re-uploaded often (every frame) keeps its buffers in memory meant for that.
     void MarkDynamic() { dynamic = true; }
-    bool IsDynamic() const { return dynamic; }
 
     // For the renderer.
     /// Sends changes to the GPU; binds nothing afterwards. Throws GraphicsError for an index past the vertices.

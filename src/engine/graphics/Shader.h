@@ -91,7 +91,6 @@ public:
     /// Null when no folder has it; still throws for a shader that is there but broken.
     std::shared_ptr<Shader> TryFind(const std::string& name);
     void AddFolder(std::filesystem::path folder);
-    const std::vector<std::filesystem::path>& Folders() const { return folders; }
     /// Every shader read so far, by name: what a warm-up behind a loading screen goes through.
     std::vector<std::shared_ptr<Shader>> Loaded() const;
 

@@ -27,7 +27,6 @@ public:
     std::vector<BoundingSphere>& EditSpheres() { return spheres; }
     /// Spheres at and past count are not tested (and do not change state).
     void SetSphereCount(int count);
-    int SphereCount() const { return count; }
     /// The camera to test against; null stops testing. Not owned: it must outlive its use here.
     void SetCamera(const RenderCamera* camera);
     const RenderCamera* Camera() const { return camera; }

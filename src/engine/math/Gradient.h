@@ -36,7 +36,6 @@ public:
     Color Evaluate(float time) const;
     void SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> alphaKeys);
     const std::vector<ColorKey>& ColorKeys() const { return colorKeys; }
-    const std::vector<AlphaKey>& AlphaKeys() const { return alphaKeys; }
 
     bool operator==(const Gradient&) const = default;
 

@@ -11,8 +11,6 @@ struct Ray {
 
     Ray() = default;
     Ray(Vec3 origin, Vec3 direction) : Origin(origin), Direction(Normalized(direction)) {}
-
-    Vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
 };
 
 } // namespace engine

@@ -83,7 +83,6 @@ struct Contact {
     float Impulse = 0; ///< N s over the step.
 
     Object& OtherObject() const { return Other->GetObject(); }
-    Rigidbody* OtherBody() const { return Other->AttachedBody(); }
 };
 
 /// What a ray or a cast met, in scene terms.

@@ -91,7 +91,6 @@ public:
     void SetDrag(float perSecond);
     float AngularDrag() const { return angularDrag; }
     void SetAngularDrag(float perSecond);
-    bool UsesGravity() const { return usesGravity; }
     void SetUseGravity(bool use);
     bool IsKinematic() const { return kinematic; }
     /// Switching keeps the velocity; a kinematic body reports the velocity of its last move.
@@ -99,11 +98,8 @@ public:
     bool Interpolates() const { return interpolates; }
     /// Interpolated bodies report a pose between the last two steps through InterpolatedPose; others their pose.
     void SetInterpolate(bool interpolate);
-    bool HasContinuousDetection() const { return continuous; }
     /// Sweeps the body between steps so that a fast body cannot pass through thin walls.
     void SetContinuousDetection(bool continuous);
-    PhysicsAxes FrozenPosition() const { return frozenPosition; }
-    PhysicsAxes FrozenRotation() const { return frozenRotation; }
     /// Frozen world axes: no velocity, force or contact moves or turns the body along them.
     void SetFrozen(PhysicsAxes position, PhysicsAxes rotation);
 

@@ -44,7 +44,6 @@ public:
     /// Seconds per step, above 0; 0.02 unless changed.
     void SetStepLength(float seconds);
     /// Whether Advance runs steps; a scene can switch its physics off and still query it.
-    bool IsSimulating() const { return simulating; }
     void SetSimulating(bool simulating);
     /// Runs exactly one step, simulating or not.
     void Step();

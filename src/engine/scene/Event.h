@@ -33,7 +33,6 @@ public:
     /// Removes the listener that AddListener numbered so; an unknown or already removed number does nothing, so
     /// code that registers once can remove first and add again.
     void RemoveListener(int id);
-    void RemoveAllListeners() { listeners.clear(); }
     bool Empty() const { return bindings.empty() && listeners.empty(); }
     const std::vector<Binding>& Bindings() const { return bindings; }
 

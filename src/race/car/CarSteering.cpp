@@ -110,9 +110,10 @@ void Car::SteerByComputer() {
     const bool easy = IsEasyRace();
 
     Track* path = track.Get();
+    if (!path) return; // no course yet: nothing to steer along
     ZPathPoint onPath = est;
-    if (!easy && track->AITRackOverride) {
-        path = track->AITRackOverride.Get();
+    if (!easy && path->AITRackOverride) {
+        path = path->AITRackOverride.Get();
         if (path->allPathLengths.empty()) {
             // The driving line needs only its paths: no race section, no props, no draws from the generator.
             path->LoadWaypoints();

@@ -64,7 +64,6 @@ public:
     engine::Ref<engine::Object> GeneratedObject() const { return generated; }
     int CurrentPosition(int source) const { return currentPosition.at(size_t(source)); }
     std::pair<int, int> Slice(int source) const { return startEnd.at(size_t(source)); }
-    int SourceCount() const { return int(sources.size()); }
     /// The wheels are the car's front wheels, then its back wheels; without a car, these (tests and previews).
     std::vector<engine::Ref<engine::Object>> sources;
 

@@ -39,7 +39,6 @@ public:
 
     /// Sets the laps of a loop race; the counter shows lap 1.
     void SetLapCount(int32_t lapCount);
-    int32_t GetLapCount() const { return LapCount; }
     /// The car has reached the middle of its lap; on its last lap the finish animation shows.
     void SetReadyToFinish(Car& car);
     /// The car reaches the line: a lap on a loop, else its finish.

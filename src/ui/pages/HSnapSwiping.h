@@ -87,8 +87,6 @@ public:
     bool IsScrolling() const { return scrolling; }
     /// The position reported to tabs and listeners.
     float ReportedPosition() const;
-    float CurrentOffset() const { return currentOffset; }
-    int LastSnapped() const { return lastSnapped; }
 
     /// The first live pager with `main` set, or null.
     static HSnapSwiping* MainInstance();
