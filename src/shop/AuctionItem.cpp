@@ -55,9 +55,9 @@ COMPONENT(AuctionItem, BASE(ui::MPBehaviour<>),
                  VoteRightSkinIcon, VoteLeftButton, VoteRightButton, VoteButtonIcons, VoteButtonToVote, VoteButtonVoted,
                  VotesLeft, VotesRight, VoteSlider, RewardText, RewardDetailText, PriceText, PriceDownText,
                  PriceDownObject, CurrencyIcon, BarIcon, BarEndIcon, GlowIcon, ButtonText, ButtonDescText,
-                 ButtonLoadingObject, CurrencySprites, BarSprites, BarEndSprites, GlowSprites, ButtonTextColors,
-                 OPTIONAL(ButtonAnimator), ResultObject, ResultTitleText, ResultDescText, ResultGemsIcon,
-                 ResultSkinIcon, ResultPlateParent, ResultSoldToPlateParent, BoostObject,
+                 OPTIONAL(ButtonWaitText), ButtonLoadingObject, CurrencySprites, BarSprites, BarEndSprites, GlowSprites,
+                 ButtonTextColors, OPTIONAL(ButtonAnimator), ResultObject, ResultTitleText, ResultDescText,
+                 ResultGemsIcon, ResultSkinIcon, ResultPlateParent, ResultSoldToPlateParent, BoostObject,
                  OPTIONAL(AuctionAnimationParent), OPTIONAL(BuyerList), BuyerRowHeight, BuyerListTop, CRotationGems,
                  CRotationCoins),
           HANDLERS(Buy, OnContinue, VoteLeft, VoteRight, OnInfo, OnVoteInfo, UpdateAssignment));
@@ -303,6 +303,18 @@ bool AuctionItem::ShowResult(const AuctionState& state, const AuctionConfig& pri
     return false;
 }
 
+namespace {
+
+/// "29m 52s" stays on one line when the count-down wraps before it.
+std::string Unbroken(std::string time) {
+    constexpr std::string_view NoBreakSpace = "\u00A0";
+    for (size_t at = time.find(' '); at != std::string::npos; at = time.find(' ', at + NoBreakSpace.size()))
+        time.replace(at, 1, NoBreakSpace);
+    return time;
+}
+
+} // namespace
+
 void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize, bool gemAuction) {
     const bool inProgress = buying == state.id;
     // Between a sale and the next start the card already shows the next prize at its full price, but the button
@@ -311,12 +323,17 @@ void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize
     if (engine::Animator* clip = ButtonAnimator.Get()) clip->SetEnabled(!inProgress);
     if (engine::Button* button = BarIcon ? BarIcon->GetObject().GetComponent<engine::Button>() : nullptr)
         button->SetInteractable(!waiting);
-    ui::Show(ButtonText, !inProgress);
+    // "Beginnt in 29m 52s" does not fit the label's one line: the count-down takes both lines when it has them.
+    const bool ownWaitLine = waiting && ButtonWaitText;
+    ui::Show(ButtonText, !inProgress && !ownWaitLine);
+    ui::Show(ButtonWaitText, !inProgress && ownWaitLine);
     ui::Show(ButtonDescText, !inProgress && !waiting);
     ui::Show(PriceDownObject, !inProgress && !waiting);
     ui::Show(ButtonLoadingObject, inProgress);
     ui::Show(ResultObject, false);
-    ui::SetText(ButtonText, waiting ? Filled("STARTSIN", LHelp::FormatTimeLeft(state.startTime)) : Text("AUCTIONBUY"));
+    const std::string startsIn =
+        waiting ? Filled("STARTSIN", Unbroken(LHelp::FormatTimeLeft(state.startTime))) : std::string();
+    ui::SetText(ownWaitLine ? ButtonWaitText : ButtonText, waiting ? startsIn : Text("AUCTIONBUY"));
 
     const SpecialReward* reward = prize.reward.get();
     if (gemAuction) {
@@ -364,8 +381,9 @@ void AuctionItem::ShowOpen(const AuctionState& state, const AuctionConfig& prize
     SetLook(BarIcon, BarSprites, look);
     SetLook(BarEndIcon, BarEndSprites, look);
     SetLook(GlowIcon, GlowSprites, look);
-    if (engine::Text* label = ButtonText.Get(); label && look < ButtonTextColors.size())
-        label->SetColor(ButtonTextColors[look]);
+    for (const engine::Ref<engine::Text>& text : {ButtonText, ButtonWaitText})
+        if (engine::Text* label = text.Get(); label && look < ButtonTextColors.size())
+            label->SetColor(ButtonTextColors[look]);
 
     ShowVotes(state, gemAuction);
     std::vector<std::shared_ptr<AuctionPrevBuyer>> buyers;

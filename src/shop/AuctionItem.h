@@ -50,6 +50,8 @@ public:
     /// The buy button; each list holds the gem price's look first, then the coin price's.
     engine::Ref<engine::Image> CurrencyIcon, BarIcon, BarEndIcon, GlowIcon;
     engine::Ref<engine::Text> ButtonText, ButtonDescText;
+    /// Optional. The count-down to the start, over both lines of the button, where a long language has room.
+    engine::Ref<engine::Text> ButtonWaitText;
     engine::Ref<engine::Object> ButtonLoadingObject;
     std::vector<engine::Asset<engine::Sprite>> CurrencySprites, BarSprites, BarEndSprites, GlowSprites;
     std::vector<glm::vec4> ButtonTextColors;

@@ -44,6 +44,12 @@ std::string CarName(schema::MetaGame::ECard car) {
     return boost::describe::enum_to_string(car, "ROOKIE");
 }
 
+/// "Lumen paint job": a skin is named after its car; a skin the settings do not list is left unnamed.
+std::string SkinName(const std::string& skin) {
+    const std::shared_ptr<SkinData> row = Game::settings().GetSkin(skin);
+    return row ? Formatted("SKINNAME", Text("Car_" + CarName(row->ForCar))) : std::string();
+}
+
 std::shared_ptr<engine::Sprite> FromSet(const std::shared_ptr<const SpriteSet>& set, std::string_view name) {
     return set ? set->Get(name) : nullptr;
 }
@@ -77,14 +83,16 @@ Shown Describe(const TrophyHuntReward& reward) {
     case Kind::Plate:
         shown = {Text("REWARDPLATE"), Text("PLATE_" + reward.Plate), reward.Plate, Art("plates/" + reward.Plate)};
         break;
+    // Emoji sets and smokes have no names of their own in the texts: the headline and the picture tell them, and
+    // their settings names are never shown to the player.
     case Kind::Emoji:
-        shown = {Text("REWARDEMOJI"), reward.Emoji, reward.Emoji, EmojiFace(reward.Emoji)};
+        shown = {Text("REWARDEMOJI"), "", reward.Emoji, EmojiFace(reward.Emoji)};
         break;
     case Kind::Smoke:
-        shown = {Text("REWARDSMOKE"), reward.Smoke, reward.Smoke, FromSet(Game::tireSmokes, reward.Smoke)};
+        shown = {Text("REWARDSMOKE"), "", reward.Smoke, FromSet(Game::tireSmokes, reward.Smoke)};
         break;
     case Kind::Skin:
-        shown = {Text("REWARDSKIN"), reward.Skin, reward.Skin, FromSet(Game::cardArt, reward.Skin)};
+        shown = {Text("REWARDSKIN"), SkinName(reward.Skin), reward.Skin, FromSet(Game::cardArt, reward.Skin)};
         break;
     case Kind::Cards: {
         const std::string car = CarName(reward.Card);
@@ -158,7 +166,10 @@ void PopupSpecialReward::BindConversion(int64_t count, bool gems) {
 void PopupSpecialReward::Show(const TrophyHuntReward& reward) {
     const Shown shown = Describe(reward);
     if (Title) CodeExtensions::SetText(Title.Get(), shown.title);
-    if (Description) CodeExtensions::SetText(Description.Get(), shown.description);
+    if (Description) {
+        CodeExtensions::SetText(Description.Get(), shown.description);
+        Description->GetObject().SetActive(!shown.description.empty());
+    }
     const bool cards = reward.GrantedKind() == Kind::Cards;
     // A plate is shown as the plate itself, its emblem and title drawn on its design, where there is room for it.
     const bool plateShown = reward.GrantedKind() == Kind::Plate && PlateParent;

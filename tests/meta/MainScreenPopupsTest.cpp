@@ -218,6 +218,50 @@ TEST_F(MainScreenPopups, AnOwnedPlateTurnsIntoGemsShownOnThePopupAndARedrawGrant
     EXPECT_EQ(popup->GetPlate(popup->PlateParent->GetObject()), shown);
 }
 
+TEST_F(MainScreenPopups, AnOwnedCosmeticPaysHalfItsPriceAndNoRewardIsNamedByItsSettingsName) {
+    struct Case {
+        const char* skin;
+        const char* smoke;
+        const char* emoji;
+        int64_t gems;            ///< Half the shipped price when owned.
+        const char* description; ///< Empty: the line is hidden.
+    };
+    const Case cases[] = {
+        {"NEON_sk1", "", "", 0, "Lumen paint job"},
+        {"", "BlueSmoke", "", 30, ""},
+        {"", "", "Cats", 40, ""},
+        {"", "RedSmoke", "", 0, ""},
+    };
+    player->Smokes.push_back("BlueSmoke");
+    player->Emojis.push_back("Cats");
+    player->HardCurrency = 10;
+    Open();
+    PopupSpecialReward* popup = ui::Singleton<PopupSpecialReward>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    for (const Case& step : cases) {
+        SCOPED_TRACE(std::string(step.skin) + step.smoke + step.emoji);
+        auto reward = std::make_shared<TrophyHuntReward>();
+        reward->Skin = step.skin;
+        reward->Smoke = step.smoke;
+        reward->Emoji = step.emoji;
+        const int64_t before = player->HardCurrency;
+        popup->Assign(reward);
+        popup->popup.Show();
+        game.Frames(2);
+        EXPECT_EQ(player->HardCurrency, before + step.gems);
+        EXPECT_EQ(popup->ConversionObject->ActiveSelf(), step.gems > 0);
+        EXPECT_EQ(popup->Description->Content, step.description);
+        EXPECT_EQ(popup->Description->GetObject().ActiveSelf(), *step.description != 0);
+        Game::RefreshLanguage();
+        game.Frames(2);
+        EXPECT_EQ(player->HardCurrency, before + step.gems) << "a language change pays nothing more";
+        EXPECT_EQ(popup->Description->Content, step.description);
+        PopupSystem::HideAllPopupsEverywhere();
+        game.Frames(10);
+    }
+    EXPECT_NE(std::ranges::find(player->Smokes, "RedSmoke"), player->Smokes.end()) << "a new smoke is owned, not paid";
+}
+
 TEST_F(MainScreenPopups, AuctionRewardsArePresentedOneAfterTheOtherPopupClosed) {
     player->auctionRewards = {PlateReward("64_Bison"), PlateReward("65_Fury")};
     Open();

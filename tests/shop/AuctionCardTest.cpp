@@ -204,7 +204,10 @@ TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAnd
     engine::Button* buy = card->BarIcon->GetObject().GetComponent<engine::Button>();
     ASSERT_NE(buy, nullptr);
     EXPECT_FALSE(buy->Interactable) << "the server takes no bid before the start";
-    EXPECT_EQ(card->ButtonText->Content.rfind("Starts in ", 0), 0u) << card->ButtonText->Content;
+    ASSERT_NE(card->ButtonWaitText, nullptr);
+    EXPECT_EQ(card->ButtonWaitText->Content.rfind("Starts in ", 0), 0u) << card->ButtonWaitText->Content;
+    EXPECT_TRUE(card->ButtonWaitText->GetObject().ActiveSelf()) << "the count-down has both lines of the button";
+    EXPECT_FALSE(card->ButtonText->GetObject().ActiveSelf());
     EXPECT_FALSE(card->PriceDownObject->ActiveSelf()) << "the price does not fall yet";
     card->Buy();
     EXPECT_TRUE(AuctionItem::buying.empty()) << "a bid from code is refused as well";
@@ -216,6 +219,8 @@ TEST_F(AuctionCard, AfterOnesOwnGemPurchaseTheNextAuctionCountsDownToItsStartAnd
     EXPECT_FALSE(card->ResultObject->ActiveSelf());
     EXPECT_TRUE(buy->Interactable);
     EXPECT_EQ(card->ButtonText->Content, "Buy now");
+    EXPECT_TRUE(card->ButtonText->GetObject().ActiveSelf());
+    EXPECT_FALSE(card->ButtonWaitText->GetObject().ActiveSelf());
     EXPECT_TRUE(card->PriceDownObject->ActiveSelf());
     host::Platform::SetDebugBuild(debugBuild);
 }
