@@ -22,6 +22,7 @@
 #include "race/ZoneRace.h"
 #include "race/car/Autodrive.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "race/traffic/TrafficControl.h"
 #include "raceui/CoreCarSelectionUI.h"
@@ -130,6 +131,19 @@ private:
     float cornerSpeed = 0;
     float cornerSlide = 0;
 };
+
+/// Notes the frame in which a touch of the other car spoils the player's recording, and which car ran into which.
+void WatchRecording(const Car* player, const Car* other, CarOutcome& outcome) {
+    if (outcome.RecordingSpoiled || !player || !player->recorder || !player->recorder->Invalid) return;
+    outcome.RecordingSpoiled = true;
+    const engine::Rigidbody* own = player->body.Get();
+    const engine::Rigidbody* theirs = other ? other->body.Get() : nullptr;
+    if (!own || !theirs) return;
+    const engine::Vec3 forward = engine::Normalized(own->Velocity());
+    const float behind = -glm::dot(theirs->Position() - own->Position(), forward);
+    const engine::Vec3 otherVelocity = other->IsReplayControlled ? other->kinematicVelocity : theirs->Velocity();
+    outcome.SpoiledFromBehind = behind > 0 && glm::dot(otherVelocity - own->Velocity(), forward) > 0;
+}
 
 /// Puts the profile at the requested place of the ladder with only the requested car in its garage.
 void PrepareProfile(const LeagueRace& request) {
@@ -268,6 +282,7 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
         player = race->playerCar.Get();
         opponent = race->opponentCar.Get();
         playerWatch.Look(player, outcome.Player);
+        WatchRecording(player, opponent, outcome.Player);
         opponentWatch.Look(opponent, outcome.Opponent);
         if (race->CurrentTrack && outcome.Course.empty()) outcome.Course = race->CurrentTrack->GetObject().Name;
         if (Observe) {
