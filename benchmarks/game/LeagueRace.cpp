@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/GameSession.h"
 #include "garage/CarView3D.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace bench {
@@ -142,7 +144,14 @@ void WatchRecording(const Car* player, const Car* other, CarOutcome& outcome) {
     const engine::Vec3 forward = engine::Normalized(own->Velocity());
     const float behind = -glm::dot(theirs->Position() - own->Position(), forward);
     const engine::Vec3 otherVelocity = other->IsReplayControlled ? other->kinematicVelocity : theirs->Velocity();
-    outcome.SpoiledFromBehind = behind > 0 && glm::dot(otherVelocity - own->Velocity(), forward) > 0;
+    const float gaining = glm::dot(otherVelocity - own->Velocity(), forward);
+    outcome.SpoiledFromBehind = behind > 0 && gaining > 0;
+    const engine::Vec3 right(forward.z, 0, -forward.x);
+    std::fprintf(stderr,
+                 "recording spoiled %.1f s after the start: the other car %.1f m ahead, %.1f m right, %.1f m/s faster "
+                 "along the player's travel at %.1f m/s\n",
+                 engine::Time::GameTime() - player->RaceStartTime, -behind,
+                 glm::dot(theirs->Position() - own->Position(), right), gaining, engine::Magnitude(own->Velocity()));
 }
 
 /// Puts the profile at the requested place of the ladder with only the requested car in its garage.
