@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/GameSession.h"
 #include "garage/CarView3D.h"
@@ -22,6 +23,7 @@
 #include "race/ZoneRace.h"
 #include "race/car/Autodrive.h"
 #include "race/car/Car.h"
+#include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "race/traffic/TrafficControl.h"
 #include "raceui/CoreCarSelectionUI.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace bench {
@@ -130,6 +133,26 @@ private:
     float cornerSpeed = 0;
     float cornerSlide = 0;
 };
+
+/// Notes the frame in which a touch of the other car spoils the player's recording, and which car ran into which.
+void WatchRecording(const Car* player, const Car* other, CarOutcome& outcome) {
+    if (outcome.RecordingSpoiled || !player || !player->recorder || !player->recorder->Invalid) return;
+    outcome.RecordingSpoiled = true;
+    const engine::Rigidbody* own = player->body.Get();
+    const engine::Rigidbody* theirs = other ? other->body.Get() : nullptr;
+    if (!own || !theirs) return;
+    const engine::Vec3 forward = engine::Normalized(own->Velocity());
+    const float behind = -glm::dot(theirs->Position() - own->Position(), forward);
+    const engine::Vec3 otherVelocity = other->IsReplayControlled ? other->kinematicVelocity : theirs->Velocity();
+    const float gaining = glm::dot(otherVelocity - own->Velocity(), forward);
+    outcome.SpoiledFromBehind = behind > 0 && gaining > 0;
+    const engine::Vec3 right(forward.z, 0, -forward.x);
+    std::fprintf(stderr,
+                 "recording spoiled %.1f s after the start: the other car %.1f m ahead, %.1f m right, %.1f m/s faster "
+                 "along the player's travel at %.1f m/s\n",
+                 engine::Time::GameTime() - player->RaceStartTime, -behind,
+                 glm::dot(theirs->Position() - own->Position(), right), gaining, engine::Magnitude(own->Velocity()));
+}
 
 /// Puts the profile at the requested place of the ladder with only the requested car in its garage.
 void PrepareProfile(const LeagueRace& request) {
@@ -268,6 +291,7 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
         player = race->playerCar.Get();
         opponent = race->opponentCar.Get();
         playerWatch.Look(player, outcome.Player);
+        WatchRecording(player, opponent, outcome.Player);
         opponentWatch.Look(opponent, outcome.Opponent);
         if (race->CurrentTrack && outcome.Course.empty()) outcome.Course = race->CurrentTrack->GetObject().Name;
         if (Observe) {

@@ -24,6 +24,10 @@ struct CarOutcome {
     std::vector<float> CornerSpeeds;
     std::vector<float> CornerSlides;
     int Spins = 0; ///< Corners in which the car slid by more than 90 degrees.
+    /// The player's recording was spoiled by a touch of the other car (it may not be uploaded), and how: the other car
+    /// came from behind (its centre behind the player's and it was the faster), or the player ran into it.
+    bool RecordingSpoiled = false;
+    bool SpoiledFromBehind = false;
 };
 
 /// Degrees the road turns over `CornerSpan` metres around the car for that stretch to count as a corner.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace server {
 
@@ -28,12 +27,10 @@ constexpr size_t MaxListRows = 255;
 
 using Places = std::vector<ChallengePlace>;
 
-std::string NewChallengeId() {
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string id = "c";
-    for (uint64_t bits = random(), count = 0; count < 16; ++count, bits >>= 4)
-        id.push_back(Digits[bits & 15]);
+std::string NewChallengeId(Exchange& exchange) {
+    std::string id = exchange.NewId('c');
+    while (exchange.Data().FindChallenge(id))
+        id = exchange.NewId('c');
     return id;
 }
 
@@ -163,9 +160,9 @@ ChallengePlace Take(Exchange& exchange, const Challenge& challenge, const Places
     return place;
 }
 
-Challenge Found(const ChallengeKind& kind, const std::string& pool, int8_t teamSide, const Exchange& exchange) {
+Challenge Found(const ChallengeKind& kind, const std::string& pool, int8_t teamSide, Exchange& exchange) {
     Challenge challenge;
-    challenge.id = NewChallengeId();
+    challenge.id = NewChallengeId(exchange);
     challenge.kind = kind.name;
     challenge.pool = pool;
     challenge.startSeconds = exchange.NowSeconds();

@@ -84,6 +84,15 @@ int64_t Exchange::NowSeconds() const {
 Store& Exchange::Data() {
     return store;
 }
+std::string Exchange::NewId(char prefix) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    constexpr int DigitCount = 16;
+    std::string id(1, prefix);
+    for (uint64_t bits = server.DrawIdBits(), count = 0; count < DigitCount; ++count, bits >>= 4)
+        id.push_back(Digits[bits & 15]);
+    return id;
+}
+
 const ServerSettings& Exchange::Settings() const {
     return server.Settings();
 }

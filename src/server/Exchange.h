@@ -64,6 +64,9 @@ public:
     Store& Data();
     Server& Owner() { return server; }
     const ServerSettings& Settings() const;
+    /// A new identifier: `prefix` and 16 hexadecimal digits drawn by the server (`Server::DrawIdBits`). The caller
+    /// draws again while one is taken, so that a server with a fixed seed, restarted on its file, makes new ones.
+    std::string NewId(char prefix);
 
     /// A datagram for another player, sent to where they last spoke from once this request is stored.
     void Push(const std::string& userId, std::vector<uint8_t> datagram) {

@@ -35,6 +35,7 @@ struct Options {
     int wildcardMinutes = 30;
     int dailyBoardSize = 50;
     int64_t clockSeconds = 0;
+    uint64_t seed = 0;
     std::string clockFile;
     bool debugLog = false;
 };
@@ -45,6 +46,7 @@ int Serve(const Options& options) {
     settings.seasonSeconds = std::max<int64_t>(60, int64_t(options.seasonDays * 24 * 3600));
     settings.wildcardReplacementSeconds = std::max(1, options.wildcardMinutes) * int64_t(60);
     settings.dailyGroupSize = std::max(1, options.dailyBoardSize);
+    settings.idSeed = options.seed;
     server::Store store(options.state);
     server::SystemClock systemClock;
     server::ManualClock fixedClock(options.clockSeconds * 1000);
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
     app.add_option("--clock", options.clockSeconds, "Run at this Unix time, standing still (rehearsals)");
     app.add_option("--clock-file", options.clockFile,
                    "Run at the Unix time written in this file, standing still until it is rewritten (rehearsals)");
+    app.add_option("--seed", options.seed,
+                   "Draw new challenge, map and ticket ids from this seed, the same ones on every run (rehearsals); 0: "
+                   "from the machine's entropy");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;

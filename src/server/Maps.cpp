@@ -8,8 +8,6 @@
 
 #include "net/wire/BinaryStream.h"
 
-#include <random>
-
 namespace server {
 
 namespace {
@@ -17,12 +15,10 @@ namespace {
 /// Matches looked at for a free place before a new one is started.
 constexpr int SearchedMatches = 16;
 
-std::string NewMatchId() {
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string id = "m";
-    for (uint64_t bits = random(), count = 0; count < 16; ++count, bits >>= 4)
-        id.push_back(Digits[bits & 15]);
+std::string NewMatchId(Exchange& exchange) {
+    std::string id = exchange.NewId('m');
+    while (exchange.Data().MapMatchBody(id))
+        id = exchange.NewId('m');
     return id;
 }
 
@@ -90,7 +86,7 @@ void AnswerJoin(Exchange& exchange, const wire::MapAction& request) {
         store.SetMapMatchOf(request.userId, pool, match->id);
         return exchange.Reply(match->InfoFor());
     }
-    MapMatch match = MapMatch::Create(*layout, exchange.Settings(), NewMatchId(), pool);
+    MapMatch match = MapMatch::Create(*layout, exchange.Settings(), NewMatchId(exchange), pool);
     match.Seat(*layout, request.userId, request.name, request.plate, now, debug);
     Save(store, match);
     store.SetMapMatchOf(request.userId, pool, match.id);

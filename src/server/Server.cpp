@@ -60,10 +60,17 @@ Server::Server(Store& store, ServerSettings settings, const Clock& clock, Endpoi
     for (const auto& [ip, until] : store.ProvenSenders(clock.UnixSeconds()))
         limits.RestoreProof(ip, until);
     nextPartSet = int32_t(std::random_device{}() & 0x3fffffff) + 1;
+    std::random_device entropy;
+    idDraws.seed(this->settings.idSeed != 0 ? this->settings.idSeed : uint64_t(entropy()) << 32 | entropy());
     if (readersOpen) {
         store.CheckpointElsewhere();
         checkpointer = std::thread([this] { Checkpoints(); });
     }
+}
+
+uint64_t Server::DrawIdBits() {
+    const std::lock_guard lock(drawing);
+    return idDraws();
 }
 
 Server::~Server() {

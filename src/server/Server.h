@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <thread>
@@ -89,6 +90,8 @@ public:
     /// objects whose one text member "m" is the notice. Ended challenges are announced here too.
     std::string TakePushes(const std::string& pushToken);
     void NoteContact(const std::string& userId, const Address& from, bool overHttp);
+    /// Random bits for a new identifier: from the settings' `idSeed` when it is set, else from the machine's entropy.
+    uint64_t DrawIdBits();
 
 private:
     /// What a reader answered, with what the server notes of it under its lock.
@@ -143,6 +146,8 @@ private:
     size_t keptBytes = 0;
     std::map<std::string, Joining> joining;
     int32_t nextPartSet = 1;
+    std::mutex drawing; ///< Around `idDraws`: readers draw too, before they find that they need the writer.
+    std::mt19937_64 idDraws;
     int64_t lastPruneSeconds = 0;
     struct Contact {
         Address address;

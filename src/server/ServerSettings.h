@@ -106,6 +106,9 @@ struct ServerSettings {
     int keptLeagueRaceVersions = 4;
     /// Race pairs kept per league race and version, newest first.
     int keptRacePairs = 4;
+    /// Above 0: new challenge, map and ticket ids are drawn from this seed instead of the machine's entropy, so that
+    /// a rehearsal meets the same challenges, and so races the same tracks, on every run.
+    uint64_t idSeed = 0;
 
     /// Reads gamesettings.json, auctions.json and (when there) metagame.json of `folder` (the game's export). Throws
     /// `std::runtime_error` naming the file that is missing or unreadable.

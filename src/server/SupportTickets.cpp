@@ -6,13 +6,13 @@
 #include "server/Features.h"
 #include "server/Identity.h"
 #include "server/Log.h"
+#include "server/Server.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <ctime>
 #include <ostream>
-#include <random>
 
 namespace server {
 
@@ -28,12 +28,16 @@ constexpr size_t TicketIdLength = 10;
 constexpr size_t MaxProfileBytes = size_t{4} * 1024 * 1024;
 constexpr int RawDeflateWindowBits = -15;
 
-std::string NewTicketId() {
-    static constexpr char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device source;
+std::string NewTicketId(Exchange& exchange) {
+    static constexpr char Letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static_assert(sizeof Letters - 1 == 32, "five bits a letter");
+    constexpr int BitsPerLetter = 5;
     std::string id;
-    for (size_t index = 0; index < TicketIdLength; ++index)
-        id.push_back(letters[source() % (sizeof letters - 1)]);
+    do {
+        id.clear();
+        for (uint64_t bits = exchange.Owner().DrawIdBits(); id.size() < TicketIdLength; bits >>= BitsPerLetter)
+            id.push_back(Letters[bits & 31]);
+    } while (exchange.Data().FindTicket(id));
     return id;
 }
 
@@ -104,7 +108,7 @@ void CreateTicket(Exchange& exchange) {
         return exchange.Reply(wire::SupportTicketReply{});
     }
     SupportTicket ticket;
-    ticket.id = NewTicketId();
+    ticket.id = NewTicketId(exchange);
     ticket.createdSeconds = now;
     ticket.address = address;
     ticket.message = request.message;

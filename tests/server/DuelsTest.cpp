@@ -313,4 +313,22 @@ TEST(ServerDuels, DebugBuildsAndVersionsRaceInPoolsOfTheirOwn) {
     EXPECT_EQ(arena.Claim(dev, devPlace), 3) << "ended after 600 s against an empty side";
 }
 
+TEST(ServerDuels, ASeededServerStartsTheSameChallengesOnEveryRunAndNewOnesAfterARestart) {
+    server::ServerSettings settings = Arena::Settings();
+    settings.idSeed = 7;
+    Arena first(settings), second(settings);
+    const std::string firstId = first.JoinChallenge(first.Join("ann"), "SprintDuel", {5}).challengeId;
+    EXPECT_EQ(second.JoinChallenge(second.Join("ann"), "SprintDuel", {5}).challengeId, firstId)
+        << "the same seed, the same challenge, and so the same track";
+    Arena unseeded;
+    EXPECT_NE(unseeded.JoinChallenge(unseeded.Join("ann"), "SprintDuel", {5}).challengeId, firstId)
+        << "without a seed the ids come from the machine's entropy";
+
+    // Restarted on its file, the server draws the same ids again, but one already taken is passed over.
+    first.server = std::make_unique<server::Server>(first.store, settings, first.clock, server::Endpoints{});
+    const std::string afterRestart = first.JoinChallenge(first.Join("ben"), "StyleDuel", {5}).challengeId;
+    EXPECT_NE(afterRestart, firstId);
+    EXPECT_EQ(afterRestart.size(), firstId.size());
+}
+
 } // namespace

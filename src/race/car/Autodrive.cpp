@@ -44,6 +44,9 @@ constexpr float PassBeside = 6;
 constexpr float PassGap = 4.2f;
 constexpr float LaneShiftSpeed = 4;
 constexpr float LaneLimit = 4.5f;
+/// Degrees the finger stays inside the wheel's reach: a finger pulled past it makes a floating wheel slide up, over
+/// the race's progress bars, until it lifts.
+constexpr float ReachMargin = 2;
 /// Path parameter step for the road's direction at a point.
 constexpr float DirectionStep = 0.001f;
 
@@ -154,6 +157,8 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
     float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
     if (SlidesScore()) angle += StyleSwing * StyleSwingSide();
+    const engine::Vec2 reach = car.WheelAngleRange();
+    if (reach.y - reach.x > 2 * ReachMargin) angle = engine::Clamp(angle, reach.x + ReachMargin, reach.y - ReachMargin);
     const engine::Rect screen = wheel->ScreenRect();
     const float rim = std::max(screen.Width, screen.Height) * GripShare;
     engine::Input& input = engine::Input::Of(engine::World::Current());

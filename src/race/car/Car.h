@@ -202,6 +202,9 @@ public:
     static float TouchFollowShare(float seconds);
     /// How far from a floating wheel's centre, in the units of `wheelSize`, a finger that places it lands.
     static float FloatingWheelReach(engine::Vec2 wheelSize);
+    /// The wheel angles (degrees, relative to the view) the wheel turns to now: a finger pulled beyond them is held
+    /// at the nearer end, and a floating wheel slides up after it.
+    engine::Vec2 WheelAngleRange() const;
     bool staticControlsInited = false;
     bool touchedAlready = false;
     float FingerTutorial = 0;     ///< Phase of the tutorial finger.

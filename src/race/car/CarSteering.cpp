@@ -247,19 +247,22 @@ void Car::CentreWheel(engine::RectTransform& wheel) {
     currentMouse = Vec3(ScreenCentre(wheel) + off, 0);
 }
 
-void Car::SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating) {
-    const engine::Vec2 grip = engine::Vec2(currentMouse) - ScreenCentre(wheel);
-    const float wanted = -glm::degrees(std::atan2(grip.x, -grip.y));
+engine::Vec2 Car::WheelAngleRange() const {
+    // An open ride turns the wheel all the way round.
+    if (track && track->OpenRide) return {-360.0f, 360.0f};
     float limit = trackAngleLimit;
     if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
         LoadingUI::SubMode == LoadingUI::GameSubmode::STYLECHALLENGE)
         limit = engine::Lerp(StyleStandstillLimit, trackAngleLimit, engine::Clamp01(10 * normalizedSpeed));
-    float clamped = wanted;
-    if (!(track && track->OpenRide)) {
-        const float heading = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
-        clamped = engine::Clamp(wanted, std::max(heading - WheelReachPastHeading, -limit),
-                                std::min(heading + WheelReachPastHeading, limit));
-    }
+    const float heading = WrapDegrees(GetObject().EulerAngles().y - viewAngle);
+    return {std::max(heading - WheelReachPastHeading, -limit), std::min(heading + WheelReachPastHeading, limit)};
+}
+
+void Car::SteerByWheelAngle(CoreDrivingUI& hud, engine::RectTransform& wheel, bool floating) {
+    const engine::Vec2 grip = engine::Vec2(currentMouse) - ScreenCentre(wheel);
+    const float wanted = -glm::degrees(std::atan2(grip.x, -grip.y));
+    const engine::Vec2 range = WheelAngleRange();
+    const float clamped = engine::Clamp(wanted, range.x, range.y);
     ControlAngle = clamped;
     if (floating && clamped != wanted) {
         // A finger pulling past the limit drags the floating wheel along with it.

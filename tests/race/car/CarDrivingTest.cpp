@@ -239,6 +239,10 @@ TEST(CarSteering, TheWheelAloneDrivesTheCourseInBothWheelModes) {
         EXPECT_LT(lap.widestFromCentre, CarTrackFixture::RoadHalfWidth - 1);
         EXPECT_GT(lap.largestSlide, 10) << "the wheel turns the car hard enough to slide";
         EXPECT_TRUE(car.touchedAlready);
+        // The finger stays within the wheel's reach: pulled past it, a floating wheel would slide up over the
+        // progress bars and stay there while the finger is held.
+        EXPECT_NEAR(fixture.hud->Wheel->GetObject().GetComponent<engine::RectTransform>()->AnchoredPosition.y,
+                    fixture.hud->wheelStartPosition.y, 1);
     }
 }
 
