@@ -104,14 +104,16 @@ Shown Describe(const TrophyHuntReward& reward) {
         shown = {Text("SPECIALREWARDPOPUPTITLE"), title, car, FromSet(Game::cardArt, car)};
         break;
     }
+    // The effect pictures of the offer and of the main screen's badge, so that the three agree.
     case Kind::Magnet:
         shown = {Text("SPECIALREWARDPOPUPTITLE"),
-                 Formatted("REWARDMAGNET", LHelp::FormatTimeLeftStatic(reward.MagnetSeconds)), "ring", Art("ui/ring")};
+                 Formatted("REWARDMAGNET", LHelp::FormatTimeLeftStatic(reward.MagnetSeconds)), "effects/MAGNET",
+                 Art("effects/MAGNET")};
         break;
     case Kind::Doubling:
         shown = {Text("SPECIALREWARDPOPUPTITLE"),
-                 Formatted("REWARDDOUBLING", LHelp::FormatTimeLeftStatic(reward.DoubleSeconds)), "coin",
-                 Art("ui/coin")};
+                 Formatted("REWARDDOUBLING", LHelp::FormatTimeLeftStatic(reward.DoubleSeconds)), "effects/DOUBLING",
+                 Art("effects/DOUBLING")};
         break;
     default:
         shown = {Text("SPECIALREWARDPOPUPTITLE"), reward.GetDescription(), "", nullptr};

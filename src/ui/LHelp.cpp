@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "net/CloudKit.h"
+#include "profile/GamePlayer.h"
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
 
@@ -102,7 +103,10 @@ const TimeSpan OneSecond = TimeSpan::FromSeconds(1);
 } // namespace
 
 Date LHelp::Now() {
-    return GameClock ? GameClock() : Date::Now();
+    if (GameClock) return GameClock();
+    // Never the device clock alone: one set hours ahead would finish chests, repairs and offers on screen that the
+    // servers' time still counts down.
+    return Game::gamePlayer ? GamePlayer::Now(true) : Game::CorrectedNow();
 }
 
 double LHelp::GetTimeLeft(Date start, int64_t length) {

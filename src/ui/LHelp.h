@@ -42,8 +42,8 @@ public:
     static glm::vec3 prevTouchPosition;
     static int prevTouchCount;
 
-    /// The clock that time-left and time-ago texts measure against. The hub installs the game clock (the
-    /// profile's, corrected for clock cheating, else the server-corrected one); until then the local time.
+    /// The clock that time-left and time-ago texts measure against, when set (a simulation's or a test's). Unset,
+    /// they read the game clock: the live profile's, corrected for clock cheating, else the server-corrected one.
     static std::function<engine::Date()> GameClock;
 
     // ---- Time left and time ago, in seconds ----

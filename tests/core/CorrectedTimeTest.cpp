@@ -3,6 +3,8 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
+#include "profile/GamePlayer.h"
+#include "ui/LHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,18 @@ TEST_F(CorrectedTime, TheServerCorrectsTheClockOnlyBeyondTheTolerance) {
     Game::SetServerTimeCorrection(ServerClock(100));
     EXPECT_NEAR((Game::CorrectedNow().ToUniversal() - Date::UtcNow()).TotalSeconds(), -100, 1)
         << "the corrected clock is the server's";
+}
+
+TEST_F(CorrectedTime, TimersOnScreenCountByTheServersClockWhileTheDeviceClockIsHoursAhead) {
+    constexpr int64_t DeviceAhead = 3 * 3600;
+    constexpr int64_t UnlockSeconds = 180;
+    for (const bool withProfile : {false, true}) {
+        Game::gamePlayer = withProfile ? std::make_shared<GamePlayer>() : nullptr;
+        Game::SetServerTimeCorrection(ServerClock(DeviceAhead));
+        // An unlock started a minute ago by the servers' clock has two of its three minutes left.
+        const Date started = Game::CorrectedNow().AddSeconds(-60.0);
+        EXPECT_NEAR(LHelp::GetTimeLeft(started, UnlockSeconds), 120.0, 1.0) << "with a profile: " << withProfile;
+    }
 }
 
 TEST_F(CorrectedTime, AReplyValueThatIsNoDateLeavesTheCorrectionAlone) {

@@ -262,6 +262,18 @@ TEST_F(MainScreenPopups, AnOwnedCosmeticPaysHalfItsPriceAndNoRewardIsNamedByItsS
     EXPECT_NE(std::ranges::find(player->Smokes, "RedSmoke"), player->Smokes.end()) << "a new smoke is owned, not paid";
 }
 
+TEST_F(MainScreenPopups, AMagnetRewardShowsTheMagnetAsTheOfferAndTheBadgeDo) {
+    auto reward = std::make_shared<TrophyHuntReward>();
+    reward->MagnetSeconds = 900;
+    player->UnprocessedRewards.push_back(reward);
+    Open();
+    PopupSpecialReward* popup = ui::Singleton<PopupSpecialReward>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Picture, nullptr);
+    EXPECT_TRUE(popup->Picture->GetObject().ActiveSelf());
+    EXPECT_EQ(popup->Picture->Sprite.Name(), "effects/MAGNET");
+}
+
 TEST_F(MainScreenPopups, AuctionRewardsArePresentedOneAfterTheOtherPopupClosed) {
     player->auctionRewards = {PlateReward("64_Bison"), PlateReward("65_Fury")};
     Open();
