@@ -142,6 +142,13 @@ int PrintSeriesFigures(int races) {
             }
             tappedMainTab = false;
             bool tapped = false;
+            // A phone's message with one button only (a notice, no choice): its button is the way on.
+            std::string ignored;
+            if (std::optional<glm::vec2> only = ports.Locate("First", why); only && !ports.Locate("Second", ignored)) {
+                Tap(session, *only);
+                ++taps["First"];
+                continue;
+            }
             for (const char* name : GoOn) {
                 if (std::optional<glm::vec2> where = ports.Locate(name, why)) {
                     Tap(session, *where);
