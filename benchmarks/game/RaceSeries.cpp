@@ -3,8 +3,12 @@
 #include "core/Game.h"
 #include "engine/app/Driver.h"
 #include "engine/assets/Scenes.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/GameSession.h"
+#include "meta/BottomBarUI.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
 #include "ui/PopupSystem.h"
@@ -45,6 +49,21 @@ std::string SceneName(engine::World& world) {
     return scenes ? scenes->ActiveSceneName() : std::string();
 }
 
+/// The middle of the bottom bar's tab of the main page (the race button's page), where the player taps to come back
+/// to it from another page; none while no such tab is shown.
+std::optional<glm::vec2> MainTab(engine::World& world) {
+    for (BottomBarItem* tab : world.FindAll<BottomBarItem>()) {
+        const auto assigned = tab->AssignedTo();
+        const std::shared_ptr<MetagamePage> page = assigned ? assigned->Assignment1() : nullptr;
+        const auto* rect = tab->GetObject().GetComponent<engine::RectTransform>();
+        if (!page || page->PageName != "MainPage" || !rect) continue;
+        // Pointer places count from the top of the screen, rectangles from the bottom.
+        const glm::vec2 centre = rect->ScreenRect().Center();
+        return glm::vec2(centre.x, engine::Input::Of(world).ScreenSize().y - centre.y);
+    }
+    return std::nullopt;
+}
+
 /// Presses and lifts the finger on a point, a frame each, as the driver's tap does.
 void Tap(GameSession& session, glm::vec2 where) {
     engine::DriverPorts& ports = session.Ports();
@@ -69,8 +88,9 @@ int PrintSeriesFigures(int races) {
         engine::DriverPorts& ports = session.Ports();
         std::vector<double> resident; ///< After each race, back on the main screen.
         std::map<std::string, int> taps;
-        bool raced = false;      ///< A race scene was shown since the last reading.
-        float sinceProgress = 0; ///< Game seconds since the last race was read.
+        bool raced = false;         ///< A race scene was shown since the last reading.
+        bool tappedMainTab = false; ///< At the last look: if the race button did not show after it, look further.
+        float sinceProgress = 0;    ///< Game seconds since the last race was read.
         int frame = 0;
         Autodrive::Set(true);
         while (int(resident.size()) < races) {
@@ -106,10 +126,29 @@ int PrintSeriesFigures(int races) {
                     }
                     Tap(session, *race);
                     ++taps["Race"];
+                    tappedMainTab = false;
                     continue;
                 }
+                // Another page of the main screen is in view (a deal's button leads to the shop): back to the race
+                // button's page through its tab, as a player goes.
+                if (!tappedMainTab && !PopupSystem::ShowingPopup()) {
+                    if (std::optional<glm::vec2> tab = MainTab(session.World())) {
+                        Tap(session, *tab);
+                        ++taps["(the main tab)"];
+                        tappedMainTab = true;
+                        continue;
+                    }
+                }
             }
+            tappedMainTab = false;
             bool tapped = false;
+            // A phone's message with one button only (a notice, no choice): its button is the way on.
+            std::string ignored;
+            if (std::optional<glm::vec2> only = ports.Locate("First", why); only && !ports.Locate("Second", ignored)) {
+                Tap(session, *only);
+                ++taps["First"];
+                continue;
+            }
             for (const char* name : GoOn) {
                 if (std::optional<glm::vec2> where = ports.Locate(name, why)) {
                     Tap(session, *where);

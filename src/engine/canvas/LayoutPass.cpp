@@ -57,27 +57,71 @@ bool LayoutPass::TakesPart(const Object& object) {
     return !(element && element->Enabled() && element->IgnoreLayout);
 }
 
+namespace {
+
+/// The components of one object in the pass, each with what it is to layout. The casts are taken once per pass and
+/// again only when the object's component list has changed since (a hook may add components; none is removed before
+/// the frame ends).
+struct LayoutParts {
+    Object* Owner = nullptr;
+    std::vector<Component*> Components;
+    std::vector<LayoutSource*> Sources; ///< By component; null where it is none.
+    std::vector<LayoutController*> Controllers;
+    std::vector<LayoutListener*> Listeners;
+
+    void Refresh(std::vector<Component*>& scratch) {
+        Owner->Components(scratch);
+        if (scratch == Components) return;
+        Components = scratch;
+        Sources.clear();
+        Controllers.clear();
+        Listeners.clear();
+        for (Component* component : Components) {
+            Sources.push_back(dynamic_cast<LayoutSource*>(component));
+            Controllers.push_back(dynamic_cast<LayoutController*>(component));
+            Listeners.push_back(dynamic_cast<LayoutListener*>(component));
+        }
+    }
+};
+
+} // namespace
+
 void LayoutPass::Run(Object& root) {
     std::vector<Object*> objects;
     Collect(root, objects);
+    std::vector<LayoutParts> parts(objects.size());
+    for (size_t index = 0; index < objects.size(); ++index)
+        parts[index].Owner = objects[index];
+    std::vector<Component*> scratch;
     for (int axis = 0; axis < 2; ++axis) {
-        for (auto object = objects.rbegin(); object != objects.rend(); ++object)
-            for (Component* component : (*object)->Components())
-                if (auto* source = dynamic_cast<LayoutSource*>(component); source && component->IsActiveAndEnabled())
+        for (auto object = parts.rbegin(); object != parts.rend(); ++object) {
+            object->Refresh(scratch);
+            for (size_t index = 0; index < object->Components.size(); ++index) {
+                Component* component = object->Components[index];
+                if (LayoutSource* source = object->Sources[index]; source && component->IsActiveAndEnabled())
                     World::Guard(*component, "CalculateLayout", [&] { source->CalculateLayout(axis); });
-        for (Object* object : objects) {
-            std::vector<Component*> components = object->Components();
+            }
+        }
+        for (LayoutParts& object : parts) {
+            // A component that a hook adds meanwhile joins at the object's next refresh, as it would with a copy of
+            // the list taken here.
+            object.Refresh(scratch);
             for (bool itself : {true, false})
-                for (Component* component : components)
-                    if (auto* controller = dynamic_cast<LayoutController*>(component);
-                        controller && controller->SizesItself() == itself && component->IsActiveAndEnabled())
-                        World::Guard(*component, "SetLayout", [&] { controller->SetLayout(axis); });
+                for (size_t index = 0; index < object.Components.size(); ++index)
+                    if (LayoutController* controller = object.Controllers[index];
+                        controller && controller->SizesItself() == itself &&
+                        object.Components[index]->IsActiveAndEnabled())
+                        World::Guard(*object.Components[index], "SetLayout", [&] { controller->SetLayout(axis); });
         }
     }
-    for (Object* object : objects)
-        for (Component* component : object->Components())
-            if (auto* listener = dynamic_cast<LayoutListener*>(component); listener && component->IsActiveAndEnabled())
+    for (LayoutParts& object : parts) {
+        object.Refresh(scratch);
+        for (size_t index = 0; index < object.Components.size(); ++index) {
+            Component* component = object.Components[index];
+            if (LayoutListener* listener = object.Listeners[index]; listener && component->IsActiveAndEnabled())
                 World::Guard(*component, "OnLayoutFinished", [&] { listener->OnLayoutFinished(); });
+        }
+    }
 }
 
 } // namespace engine

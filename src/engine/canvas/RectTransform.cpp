@@ -11,9 +11,22 @@ namespace engine {
 
 COMPONENT(RectTransform, FIELDS(AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), ORDER(-100));
 
+namespace {
+
+/// Resize handlers called so far. A handler may change any rectangle, so one worked out before a call is worked
+/// out again after it.
+uint64_t resizeHandlerCalls = 0;
+
+} // namespace
+
 Rect RectTransform::GetRect() const {
+    const RectTransform* parent = ParentRect();
+    return parent ? RectIn(parent->GetRect()) : RectIn(std::nullopt);
+}
+
+Rect RectTransform::RectIn(const std::optional<Rect>& parentRect) const {
     glm::vec2 size = SizeDelta;
-    if (RectTransform* parent = ParentRect()) size += parent->Size() * (AnchorMax - AnchorMin);
+    if (parentRect) size += parentRect->Size() * (AnchorMax - AnchorMin);
     glm::vec2 min = -Pivot * size;
     return Rect::FromMinMax(min, min + size);
 }
@@ -108,20 +121,36 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::Apply() {
-    ApplySelf();
-    for (Object* child : GetObject().Children())
-        if (auto* rect = child->GetComponent<RectTransform>()) rect->Apply();
+    ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1);
 }
 
-void RectTransform::ApplySelf() {
+void RectTransform::ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt) {
+    // The tree is walked once from the top, each rectangle worked out from its parent's, instead of climbing to the
+    // canvas again for every object. A known rectangle serves only while it is still this object's parent's and no
+    // resize handler has run since it was worked out.
+    // The known parent is its object's first rectangle, and so the one `ParentRect` finds there.
+    const bool underKnown = knownParent && GetObject().Parent() == &knownParent->GetObject();
+    RectTransform* parent = underKnown ? const_cast<RectTransform*>(knownParent) : ParentRect();
+    std::optional<Rect> parentRect;
+    if (parent) parentRect = underKnown && knownAt == resizeHandlerCalls ? knownRect : parent->GetRect();
+    const uint64_t placedAt = resizeHandlerCalls;
+    ApplySelf(parentRect);
+    const Rect rect = placedAt == resizeHandlerCalls ? RectIn(parentRect) : GetRect();
+    const uint64_t workedAt = resizeHandlerCalls;
+    // Components are only ever added behind the others while the frame runs, so the first stays the first.
+    const RectTransform* first = GetObject().GetComponent<RectTransform>();
+    for (Object* child : GetObject().Children())
+        if (auto* below = child->GetComponent<RectTransform>())
+            below->ApplyBelow(first == this ? this : nullptr, rect, workedAt);
+}
+
+void RectTransform::ApplySelf(const std::optional<Rect>& parentRect) {
     Object& object = GetObject();
-    RectTransform* parent = ParentRect();
-    if (parent) {
+    if (parentRect) {
         glm::vec3 local = object.LocalPosition();
         // Someone else moved the object since we last placed it: keep their move.
         if (hasWritten && glm::vec2(local) != writtenPosition) AnchoredPosition += glm::vec2(local) - writtenPosition;
-        Rect parentRect = parent->GetRect();
-        glm::vec2 anchorPoint = parentRect.Min() + parentRect.Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
+        glm::vec2 anchorPoint = parentRect->Min() + parentRect->Size() * glm::mix(AnchorMin, AnchorMax, Pivot);
         // After a re-parent the object model has already kept the local or the world pose: take it as it is.
         if (adoptPosition) AnchoredPosition = glm::vec2(local) - anchorPoint;
         adoptPosition = false;
@@ -130,19 +159,20 @@ void RectTransform::ApplySelf() {
         writtenPosition = position;
         hasWritten = true;
     }
-    NotifyResize();
+    NotifyResize(RectIn(parentRect).Size());
 }
 
-void RectTransform::NotifyResize() {
-    glm::vec2 size = Size();
+void RectTransform::NotifyResize(glm::vec2 size) {
     if (size == lastSize) return;
     bool first = lastSize.x < 0;
     lastSize = size;
     for (Component* component : GetObject().Components()) {
         if (auto* graphic = dynamic_cast<Graphic*>(component)) graphic->SetDirty();
         if (first) continue;
-        if (auto* handler = dynamic_cast<ResizeHandler*>(component))
+        if (auto* handler = dynamic_cast<ResizeHandler*>(component)) {
+            ++resizeHandlerCalls;
             World::Guard(*component, "OnResize", [handler] { handler->OnResize(); });
+        }
     }
 }
 

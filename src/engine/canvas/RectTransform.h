@@ -66,8 +66,13 @@ public:
     void OnParentChanged() override;
 
 private:
-    void ApplySelf();
-    void NotifyResize();
+    /// The rectangle inside a parent's rectangle (none: a root, whose size is its size delta).
+    Rect RectIn(const std::optional<Rect>& parentRect) const;
+    /// Applies this object and those below; `knownRect` is `knownParent`'s rectangle as it was after
+    /// `knownAt` resize handler calls.
+    void ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt);
+    void ApplySelf(const std::optional<Rect>& parentRect);
+    void NotifyResize(glm::vec2 size);
 
     glm::vec2 writtenPosition{0.0f};
     bool hasWritten = false;

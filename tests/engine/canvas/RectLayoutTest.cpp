@@ -35,6 +35,14 @@ public:
 };
 COMPONENT(ResizeCounter);
 
+/// On its own resize, narrows the rectangle `Target` by writing its field alone, as a handler may.
+class TargetNarrower : public Component, public ResizeHandler {
+public:
+    RectTransform* Target = nullptr;
+    void OnResize() override { Target->SizeDelta.x -= 50; }
+};
+COMPONENT(TargetNarrower);
+
 /// Reads its rectangle's height and the bottom of its row "C" when the layout is finished.
 class LayoutReader : public Component, public LayoutListener {
 public:
@@ -97,6 +105,32 @@ TEST_F(RectLayout, StretchedRectanglesHearOfResizesFromTheScreenDown) {
     Step();
     EXPECT_EQ(counter->Count, 1);
     EXPECT_FLOAT_EQ(panel->Size().y, 300);
+}
+
+TEST_F(RectLayout, APlacingWalkFollowsAResizeThatAHandlerMakesAboveTheRestOfTheTree) {
+    // Panel > First (whose handler narrows Panel), Second (held at Panel's right edge) > Inner (stretched over it). One
+    // walk from the panel places the second at the edge of the panel as the handler left it, not as the walk found it.
+    RectTransform* panel = Box("Panel", root, {0, 0}, {10, 10});
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    RectTransform* first = Box("First", &panel->GetObject(), {0, 0}, {10, 10});
+    first->SetAnchors({0, 0}, {1, 1});
+    first->SetSizeDelta({0, 0});
+    RectTransform* second = Box("Second", &panel->GetObject(), {0, 0}, {20, 20});
+    second->SetAnchors({1, 0}, {1, 0});
+    second->SetPivot({1, 0});
+    RectTransform* inner = Box("Inner", &second->GetObject(), {0, 0}, {10, 10});
+    inner->SetAnchors({0, 0}, {1, 1});
+    inner->SetSizeDelta({0, 0});
+    first->GetObject().AddComponent<TargetNarrower>()->Target = panel;
+    Step();
+    ASSERT_FLOAT_EQ(second->GetObject().LocalPosition().x, 400);
+
+    panel->SizeDelta.x = -100;
+    panel->Apply();
+    EXPECT_FLOAT_EQ(panel->Size().x, 250);
+    EXPECT_FLOAT_EQ(second->GetObject().LocalPosition().x, 250);
+    EXPECT_FLOAT_EQ(inner->WorldCorners()[2].x, 250);
 }
 
 TEST_F(RectLayout, ScreenPointsMapToLocalPointsAndBackThroughACameraCanvas) {
