@@ -181,9 +181,7 @@ public:
     }
     template <class Item, class Each>
     void Fixed(const std::vector<Item>& items, size_t count, Each each) {
-        const Item blank{};
-        for (size_t at = 0; at < count; ++at)
-            each(at < items.size() ? items[at] : blank);
+        wire::FieldWriter::EachOfFixed(items, count, each);
     }
 
     std::vector<GameMessage::SizeValue> values;

@@ -89,6 +89,8 @@ TEST_F(Bridge, ADialogDroppedWhileWaitingForItsTurnLetsTheNextOneShow) {
 
 TEST_F(Bridge, ATypedTextComesBackThroughThePhonesInputCallbackAndMayChangeTheAnswer) {
     std::vector<std::string> said;
+    const engine::LogLevel level = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     const engine::Log::Sink previous = engine::Log::SetSink({});
     engine::Log::SetSink([&](engine::LogLevel level, std::string_view category, std::string_view message) {
         said.emplace_back(message);
@@ -118,6 +120,7 @@ TEST_F(Bridge, ATypedTextComesBackThroughThePhonesInputCallbackAndMayChangeTheAn
         Frame({&dialog});
     }
     engine::Log::SetSink(previous);
+    engine::Log::SetMinimumLevel(level);
     EXPECT_NE(std::find(said.begin(), said.end(), "System popup input text: Mika confirmed: 1"), said.end());
 }
 

@@ -59,6 +59,11 @@ public:
     /// settings). Missing entries are sent as defaults, surplus ones left out.
     template <class Item, class Each>
     void Fixed(const std::vector<Item>& items, size_t count, Each each) {
+        EachOfFixed(items, count, each);
+    }
+    /// The entries a fixed-count list sends, defaults standing in for missing ones.
+    template <class Item, class Each>
+    static void EachOfFixed(const std::vector<Item>& items, size_t count, Each& each) {
         const Item blank{};
         for (size_t at = 0; at < count; ++at)
             each(at < items.size() ? items[at] : blank);
