@@ -465,14 +465,24 @@ engine::Routine CloudKit::SystemPopup(AlertStyle style, std::string title, std::
     while (!answer->has_value())
         co_yield std::optional<int>();
 
-    CloudKit* bridge = self.Get();
     const host::DialogAnswer given = answer->value_or(host::DialogAnswer{});
     int result = given.Result;
+    if (input && self) {
+        // A dialog with a text field answers as the phone does: through the input callback, which stores the text
+        // and the button a frame later and lets the dialog end.
+        SystemPopupInputCallback(given.Input, given.Result);
+        while (self && self->WaitingForInputPopup)
+            co_yield std::optional<int>();
+    }
+    CloudKit* bridge = self.Get();
     if (bridge) {
-        bridge->WaitingForInputPopup = false;
-        bridge->CurrentInputString = given.Input;
-        bridge->CurrentInputResult = result;
-        if (input) input(bridge->CurrentInputString, bridge->CurrentInputResult);
+        if (input) {
+            input(bridge->CurrentInputString, bridge->CurrentInputResult);
+        } else {
+            bridge->WaitingForInputPopup = false;
+            bridge->CurrentInputString = given.Input;
+            bridge->CurrentInputResult = result;
+        }
         result = bridge->CurrentInputResult;
     } else if (input) {
         input(given.Input, result);

@@ -164,6 +164,10 @@ public:
     /// Asks the servers for other drivers' replays of the player's next races (as many as the remote knob
     /// `CloudRacePreload` says, from the current race on); they arrive as league replays and are stored as such.
     static void RequestNextRaces();
+    /// Kept for the debug popup's replay test: the servers send a league's replays only race by race, as the next
+    /// races ask for them, so neither asks for anything.
+    static void RequestSampleRaces() {}
+    static void RequestAllRaces() {}
 
     /// The main screen's cloud indicator, as the bridge last set it.
     enum class Indicator { Off = 0, Processing = 1, Saved = 2 };

@@ -153,11 +153,85 @@ wire::RacePairRun RunLayout(const CarRecordSave& record) {
     return run;
 }
 
+/// Walks a layout's fields as the writer would and notes each as a value of the size estimate.
+class FieldSizer {
+public:
+    static constexpr bool Reading = false;
+
+    void U8(const uint8_t&) { values.emplace_back(1); }
+    void I8(const int8_t&) { values.emplace_back(1); }
+    void U16(const uint16_t&) { values.emplace_back(2); }
+    void I32(const int32_t&) { values.emplace_back(4); }
+    void U32(const uint32_t&) { values.emplace_back(4); }
+    void F32(const float&) { values.emplace_back(4); }
+    void Flag(const bool&) { values.emplace_back(1); }
+    void Short(const std::string& text) { values.emplace_back(text); }
+    void Unicode(const std::string& text) { values.emplace_back(GameMessage::ucstring{text}); }
+    void Bytes(const std::vector<uint8_t>& block) { values.emplace_back(block); }
+    void Shorts(const std::vector<uint16_t>& list) { values.emplace_back(list); }
+    void Decimal(const int64_t& value) { Short(std::to_string(value)); }
+    void DecimalOrZero(const int64_t& value) { Decimal(value); }
+    void Zero8() { values.emplace_back(1); }
+    void Zero16() { values.emplace_back(2); }
+    template <class Item, class Each>
+    void List8(const std::vector<Item>& items, Each each) {
+        values.emplace_back(1);
+        for (size_t at = 0; at < items.size() && at < 255; ++at)
+            each(items[at]);
+    }
+    template <class Item, class Each>
+    void Fixed(const std::vector<Item>& items, size_t count, Each each) {
+        wire::FieldWriter::EachOfFixed(items, count, each);
+    }
+
+    std::vector<GameMessage::SizeValue> values;
+};
+
+/// Type, weak id and platform byte.
+constexpr int HeaderEstimate = 3;
+
 } // namespace
+
+size_t GameMessage::SizeValue::Units(std::string_view text) {
+    return wire::ToUtf16(text).size();
+}
+
+size_t GameMessage::MessageSize(std::initializer_list<SizeValue> values) {
+    return MessageSize(std::span<const SizeValue>(values.begin(), values.size()));
+}
+
+size_t GameMessage::MessageSize(std::span<const SizeValue> values) {
+    size_t size = 0;
+    size_t counted = 0;
+    for (const SizeValue& value : values) {
+        switch (value.kind) {
+        case SizeValue::Kind::Missing:
+            engine::Log::Error(LogCategory, "Parameter {} is NULL which is unsupported", counted);
+            continue;
+        case SizeValue::Kind::Unicode:
+            size += 2 * value.length + 2;
+            break;
+        case SizeValue::Kind::Text:
+            size += value.length + 2;
+            break;
+        case SizeValue::Kind::Array:
+            size += 4 * value.length + 2;
+            break;
+        case SizeValue::Kind::Bytes:
+            size += value.length;
+            break;
+        }
+        ++counted;
+    }
+    return size;
+}
 
 template <class Layout>
 void GameMessage::Fill(const Layout& body) {
-    Body = wire::Encode(body, MessageWeakId, wire::Platform(PlatformByte()));
+    FieldSizer sizer;
+    sizer.values.emplace_back(HeaderEstimate + int(wire::ChecksumBytes));
+    Layout::Fields(sizer, body);
+    Body = wire::Encode(body, MessageWeakId, wire::Platform(PlatformByte()), MessageSize(sizer.values));
 }
 
 template <class Layout>

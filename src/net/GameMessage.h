@@ -5,12 +5,16 @@
 #include "net/wire/MessageType.h"
 #include "net/wire/SocialMessages.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +99,34 @@ public:
     Type GetMessageType() const { return RequestType(); }
     /// Hands a reply to the handler; answers whether the request is complete now (always without a handler).
     bool Receive(const std::vector<uint8_t>& reply);
+
+    /// A text sent as UTF-16, told apart from a plain text where sizes are estimated.
+    struct ucstring {
+        std::string text;
+    };
+    /// One value of a builder's size estimate: missing (none), a UTF-16 text, a text, an array or a byte count.
+    struct SizeValue {
+        enum class Kind { Missing, Unicode, Text, Array, Bytes };
+        SizeValue(std::nullptr_t) {}
+        SizeValue(const ucstring& value) : kind(Kind::Unicode), length(Units(value.text)) {}
+        SizeValue(const std::string& value) : kind(Kind::Text), length(Units(value)) {}
+        SizeValue(const char* value) : kind(value ? Kind::Text : Kind::Missing), length(value ? Units(value) : 0) {}
+        template <class Item>
+        SizeValue(const std::vector<Item>& value) : kind(Kind::Array), length(value.size()) {}
+        SizeValue(int64_t bytes) : kind(Kind::Bytes), length(size_t(std::max<int64_t>(bytes, 0))) {}
+        SizeValue(int bytes) : SizeValue(int64_t(bytes)) {}
+
+        Kind kind = Kind::Missing;
+        size_t length = 0; ///< UTF-16 units of a text, entries of an array, or the byte count.
+
+    private:
+        static size_t Units(std::string_view text);
+    };
+    /// The room a builder's buffer starts with: a UTF-16 text takes 2 per unit + 2, a text 1 per unit + 2, an array
+    /// 4 per entry + 2, a byte count itself. A missing value is logged and skipped. Only a first guess: the buffer
+    /// grows as needed, so the bytes written never depend on it.
+    static size_t MessageSize(std::initializer_list<SizeValue> values);
+    static size_t MessageSize(std::span<const SizeValue> values);
 
     /// The platform byte of requests: 1 in debug builds, 2 on the phone, 0 elsewhere.
     static int8_t PlatformByte();

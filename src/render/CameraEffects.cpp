@@ -2,6 +2,7 @@
 
 #include "core/LoadingUI.h"
 #include "engine/animation/CurveFields.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/MeshRenderer.h"
@@ -25,6 +26,7 @@ COMPONENT(CameraEffects, BASE(ui::MPBehaviour<>),
 
 namespace {
 
+constexpr const char* LogCategory = "camera";
 constexpr float DriftSwingDegrees = 5.0f;
 constexpr float DriftSmoothTime = 0.5f;
 constexpr float BoostSmoothTime = 0.01f;
@@ -91,6 +93,7 @@ void CameraEffects::Shake(glm::vec3 direction, float amount) {
     shakeTotalTime = totalShakeTime;
     shakeDir = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f);
     shakeAmount = std::pow(std::max(amount, 0.0f), ShakeAmountExponent);
+    engine::Log::Info(LogCategory, "The view shakes: {:.2f} m at its strongest", ShakeStrength * shakeAmount);
 }
 
 void CameraEffects::ShakeContinuos(float amount) {
@@ -105,6 +108,12 @@ void CameraEffects::ProcessBoost(glm::vec3 direction, float amount) {
             lines->GetObject().SetWorldRotation(engine::LookRotation(forward));
         }
         lines->SetRateMultiplier(OriginalWindLinesEmissionRate * amount);
+        if (!linesStreaming && amount > 0.25f) {
+            linesStreaming = true;
+            engine::Log::Info(LogCategory, "Speed lines stream past the view");
+        } else if (linesStreaming && amount <= 0.0f) {
+            linesStreaming = false;
+        }
     }
     boostShakeAmount = amount;
 }
@@ -117,6 +126,12 @@ void CameraEffects::ProcessDrift(float sideDrift, float speed, bool driftingLeft
         if (driftingLeft) target = -target;
     }
     currentRot = engine::SmoothDamp(currentRot, target, currentRotVelocity, DriftSmoothTime, engine::Time::DeltaTime());
+    if (!swungIntoDrift && std::abs(currentRot) > DriftSwingDegrees / 4.0f) {
+        swungIntoDrift = true;
+        engine::Log::Info(LogCategory, "The view swings {} into a drift", currentRot < 0.0f ? "left" : "right");
+    } else if (swungIntoDrift && std::abs(currentRot) < DriftSwingDegrees / 10.0f) {
+        swungIntoDrift = false;
+    }
     engine::Camera* camera = main.Get();
     if (!camera) return;
     engine::Object& object = camera->GetObject();

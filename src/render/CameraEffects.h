@@ -71,6 +71,9 @@ private:
     glm::vec3 boostOffsetVelocity{0.0f};
     float currentRot = 0.0f;
     float currentRotVelocity = 0.0f;
+    bool linesStreaming =
+        false; ///< The boost has passed a quarter of its strength since the speed lines last died down.
+    bool swungIntoDrift = false; ///< The drift swing has passed a quarter of its reach since the view last came back.
     float cameraFlashStartTime = 0.0f;
 
     void FadeFlash();

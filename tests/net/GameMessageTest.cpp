@@ -431,3 +431,38 @@ TEST_F(Messages, ARequestWaitingForMorePartsOrGivenAReplyThatDoesNotReadStaysQue
 }
 
 } // namespace
+
+TEST_F(Messages, TheSizeEstimateCountsEachKindOfValueAndSkipsAMissingOne) {
+    const struct {
+        const char* what;
+        std::vector<GameMessage::SizeValue> values;
+        size_t size;
+    } cases[] = {
+        {"UTF-16 text: 2 per unit + 2", {GameMessage::ucstring{"abc"}}, 8},
+        {"text: 1 per unit + 2", {std::string("abc")}, 5},
+        {"text counts UTF-16 units, not bytes", {std::string("\xC3\xA9t\xC3\xA9")}, 5},
+        {"array: 4 per entry + 2", {std::vector<uint8_t>{1, 2, 3}}, 14},
+        {"a byte count is itself", {7}, 7},
+        {"all of them add up", {GameMessage::ucstring{"ab"}, "x", std::vector<uint16_t>{}, 4}, 6 + 3 + 2 + 4},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(GameMessage::MessageSize(std::span<const GameMessage::SizeValue>(each.values)), each.size)
+            << each.what;
+
+    testsupport::ExpectedErrors errors;
+    EXPECT_EQ(GameMessage::MessageSize({"ab", nullptr, 3, static_cast<const char*>(nullptr)}), 4u + 3u);
+    ASSERT_EQ(errors.Messages().size(), 2u);
+    EXPECT_TRUE(errors.Contains("Parameter 1 is NULL which is unsupported")) << errors.Messages()[0];
+    EXPECT_TRUE(errors.Contains("Parameter 2 is NULL which is unsupported")) << errors.Messages()[1];
+}
+
+TEST_F(Messages, ABuildersBufferStartsAtItsEstimateAndItsBytesDoNotDependOnIt) {
+    GameMessage message = Request(GameMessage::Type::LeagueRace);
+    GameMessage::GetLeagueRaces(message, schema::MetaGame::League(3), 300);
+    const std::string version(GamePlayer::Version);
+    // Header and a checksum's room, league, race, replay format, the version text.
+    EXPECT_GE(message.Body.capacity(), 3 + 4 + 1 + 2 + 1 + (version.size() + 2));
+
+    const wire::GetLeagueRaces layout{.league = 3, .race = 300, .replayFormat = 1, .version = version};
+    EXPECT_EQ(message.Body, wire::Encode(layout, message.MessageWeakId, wire::Platform(GameMessage::PlatformByte())));
+}

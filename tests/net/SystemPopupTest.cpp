@@ -1,5 +1,6 @@
 #include "core/HubWorld.h"
 
+#include "engine/base/Log.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextSystem.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 using testsupport::HubWorld;
 
@@ -83,22 +87,41 @@ TEST_F(Bridge, ADialogDroppedWhileWaitingForItsTurnLetsTheNextOneShow) {
     EXPECT_EQ(Showing()->Title, "last");
 }
 
-TEST_F(Bridge, ATypedTextReachesTheInputCallbackWhichMayChangeTheAnswer) {
-    std::string typed;
-    engine::Routine dialog = Ask("name", [&](const std::string& text, int& result) {
-        typed = text;
-        if (text.empty()) result = 0;
+TEST_F(Bridge, ATypedTextComesBackThroughThePhonesInputCallbackAndMayChangeTheAnswer) {
+    std::vector<std::string> said;
+    const engine::LogLevel level = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    const engine::Log::Sink previous = engine::Log::SetSink({});
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view category, std::string_view message) {
+        said.emplace_back(message);
+        if (previous) previous(level, category, message);
     });
-    Frame({&dialog});
-    Frame({&dialog});
-    ASSERT_NE(Showing(), nullptr);
-    EXPECT_TRUE(Showing()->HasInput);
-    game.Phone.Dialog.Press(0, "Mika");
-    for (int frame = 0; frame < 3; ++frame)
+    const struct {
+        const char* typed;
+        int answer;
+    } cases[] = {{"Mika", host::SystemDialog::FirstButton}, {"", 0}};
+    for (const auto& each : cases) {
+        std::string typed = "?";
+        engine::Routine dialog = Ask("name", [&](const std::string& text, int& result) {
+            typed = text;
+            if (text.empty()) result = 0;
+        });
         Frame({&dialog});
-    EXPECT_EQ(typed, "Mika");
-    EXPECT_EQ(bridge->CurrentInputString, "Mika");
-    EXPECT_EQ(Answer(dialog), host::SystemDialog::FirstButton);
+        Frame({&dialog});
+        ASSERT_NE(Showing(), nullptr);
+        EXPECT_TRUE(Showing()->HasInput);
+        game.Phone.Dialog.Press(0, each.typed);
+        for (int frame = 0; frame < 8 && !Answer(dialog); ++frame)
+            Frame({&dialog});
+        EXPECT_EQ(typed, each.typed);
+        EXPECT_EQ(bridge->CurrentInputString, each.typed);
+        EXPECT_FALSE(bridge->WaitingForInputPopup);
+        EXPECT_EQ(Answer(dialog), each.answer) << "the input callback may turn a confirmation down";
+        Frame({&dialog});
+    }
+    engine::Log::SetSink(previous);
+    engine::Log::SetMinimumLevel(level);
+    EXPECT_NE(std::find(said.begin(), said.end(), "System popup input text: Mika confirmed: 1"), said.end());
 }
 
 TEST_F(Bridge, TextPicturesRenderOneAfterAnotherAndADroppedRoutineFreesTheSlot) {

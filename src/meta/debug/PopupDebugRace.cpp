@@ -149,6 +149,7 @@ std::string PopupDebugRace::ReplayReport() {
 }
 
 void PopupDebugRace::TestReplays() {
+    CloudKit::RequestAllRaces();
     engine::Log::Info(LogCategory, "{}", ReplayReport());
 }
 

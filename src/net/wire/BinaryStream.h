@@ -22,6 +22,10 @@ public:
 /// A datagram being written: little-endian numbers appended to a buffer.
 class BinaryWriter {
 public:
+    BinaryWriter() = default;
+    /// Starts with room for `capacity` bytes; the buffer still grows past it.
+    explicit BinaryWriter(size_t capacity) { bytes.reserve(capacity); }
+
     void WriteByte(uint8_t value) { bytes.push_back(value); }
     void WriteSByte(int8_t value) { bytes.push_back(uint8_t(value)); }
     void WriteUInt16(uint16_t value);

@@ -59,6 +59,11 @@ public:
     /// settings). Missing entries are sent as defaults, surplus ones left out.
     template <class Item, class Each>
     void Fixed(const std::vector<Item>& items, size_t count, Each each) {
+        EachOfFixed(items, count, each);
+    }
+    /// The entries a fixed-count list sends, defaults standing in for missing ones.
+    template <class Item, class Each>
+    static void EachOfFixed(const std::vector<Item>& items, size_t count, Each& each) {
         const Item blank{};
         for (size_t at = 0; at < count; ++at)
             each(at < items.size() ? items[at] : blank);
@@ -121,10 +126,11 @@ struct Framed {
     std::optional<uint32_t> checksum;
 };
 
-/// The datagram of a body: type, weak id, the platform byte where the layout has one, the fields.
+/// The datagram of a body: type, weak id, the platform byte where the layout has one, the fields. `capacity` is
+/// the room the buffer starts with; it never changes the bytes.
 template <class Body>
-std::vector<uint8_t> Encode(const Body& body, uint8_t weakId, Platform platform) {
-    BinaryWriter out;
+std::vector<uint8_t> Encode(const Body& body, uint8_t weakId, Platform platform, size_t capacity = 0) {
+    BinaryWriter out(capacity);
     out.WriteByte(uint8_t(Body::MessageType));
     out.WriteByte(weakId);
     if constexpr (Body::HasPlatform) out.WriteSByte(int8_t(platform));

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "engine/animation/CurveFields.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/MeshRenderer.h"
@@ -91,6 +92,12 @@ void CustomLensFlare::OnFrame() {
             blocked = physics.CastRay(source, eyePosition - source, distance, BlockingMask(), true).has_value();
         }
         view.visible = onScreen && distance < maxDistance && !blocked;
+        const Sight now = blocked ? Sight::Hidden : (view.visible ? Sight::InView : Sight::Away);
+        if (now != sight) {
+            constexpr const char* said[] = {"is out of sight", "comes into view", "goes behind scenery"};
+            engine::Log::Info("render", "Flare {} {}", GetObject().Name, said[int(now)]);
+            sight = now;
+        }
         const glm::vec3 up = GetObject().Up();
         glm::vec3 backward = -eye.Forward();
         backward -= up * glm::dot(backward, up);

@@ -44,6 +44,10 @@ public:
     float visibility = 0.0f;
     float visibilitySpeed = 0.0f;
     float prevVisibility = 0.0f;
+    /// What the camera saw of the source when it last changed: out of sight (off screen or too far), in view, or on
+    /// screen behind something on a blocking layer.
+    enum class Sight { Away, InView, Hidden };
+    Sight sight = Sight::Away;
     bool REnabled = false; ///< The element sprites are switched on.
 
     void OnActivate() override;
