@@ -75,6 +75,11 @@ void PopupUpgradeCard::OnCreate() {
     events->Add(engine::TriggerKind::Hold, [self](engine::PointerEvent& pointer) {
         if (PopupUpgradeCard* popup = self.Get()) popup->HoldChanged(pointer);
     });
+    // The car takes the taps over it, so that a drag turns it: a tap that never dragged is a tap on the popup.
+    events->Add(engine::TriggerKind::Tap, [self](engine::PointerEvent& pointer) {
+        PopupUpgradeCard* popup = self.Get();
+        if (popup && !pointer.Dragging) popup->OnTap();
+    });
 }
 
 std::string PopupUpgradeCard::LevelLine(int level) const {

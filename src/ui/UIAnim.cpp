@@ -2,6 +2,7 @@
 
 #include "core/DynamicTargetFPS.h"
 #include "core/Game.h"
+#include "core/SceneReadyMarker.h"
 #include "core/SettingsAsset.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CurveFields.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "ui/CodeExtensions.h"
 #include "ui/PopupSystem.h"
+#include "ui/Singleton.h"
 #include "ui/SinkEffect.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
@@ -86,6 +88,16 @@ engine::Routine FrameStep() {
 }
 
 engine::Routine DelayStep(std::weak_ptr<UIAnim> chain, float time) {
+    // A delay begun under the loading screen counts from the moment the scene shows, and a little longer, so that
+    // what it paces is seen rather than spent behind the loading screen.
+    bool wasNotReady = false;
+    while (!Cancelled(chain)) {
+        const SceneReadyMarker* marker = ui::Singleton<SceneReadyMarker>::Instance().Get();
+        if (!marker || marker->Ready) break;
+        wasNotReady = true;
+        co_await engine::NextFrame();
+    }
+    if (wasNotReady) time += UIAnim::NotReadyExtraDelay;
     const float start = engine::Time::GameTime();
     while (engine::Time::GameTime() - start < time && !Cancelled(chain))
         co_await engine::NextFrame();

@@ -1,5 +1,6 @@
 #include "ui/PopupFixture.h"
 
+#include "core/SceneReadyMarker.h"
 #include "engine/canvas/Text.h"
 #include "ui/SinkEffect.h"
 #include "ui/SpriteSet.h"
@@ -52,6 +53,26 @@ TEST_F(Chains, ADelayOfNothingEndsAtOnceAndTheNextActionRunsOneFrameLater) {
     Step();
     EXPECT_EQ(frameOfAction, 1);
     EXPECT_FALSE(chain->IsAnimating());
+}
+
+TEST_F(Chains, ADelayBegunUnderTheLoadingScreenCountsFromTheSceneShowingAndLastsLonger) {
+    SceneReadyMarker* marker = Panel("Marker", screen)->AddComponent<SceneReadyMarker>();
+    ASSERT_FALSE(marker->Ready);
+    bool acted = false;
+    UIAnim::New()->Delay(1.0f).Action([&](UIAnim&) { acted = true; });
+    StepSeconds(3.0f);
+    EXPECT_FALSE(acted) << "no delay runs out while the scene is still loading";
+    marker->Ready = true;
+    StepSeconds(2.8f);
+    EXPECT_FALSE(acted) << "the delay and the extra two seconds count from the scene being ready";
+    StepSeconds(0.4f);
+    EXPECT_TRUE(acted);
+
+    // Once the scene shows, a delay lasts just its own time.
+    acted = false;
+    UIAnim::New()->Delay(1.0f).Action([&](UIAnim&) { acted = true; });
+    StepSeconds(1.2f);
+    EXPECT_TRUE(acted);
 }
 
 TEST_F(Chains, ANumberCountsFromItsStartToItsEndAndTheTextReturnsToItsSize) {

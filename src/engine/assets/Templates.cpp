@@ -13,7 +13,9 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -40,22 +42,33 @@ Value MergeComponents(const Value& base, const Value& over) {
     return merged;
 }
 
+/// A child named in the base is merged where the base has it; a new child goes at the end, or, when the override
+/// lists it before children of the base, just before the first of those, so that it is drawn beneath them.
 Value MergeChildren(const Value& base, const Value& over) {
-    Value merged = base.IsArray() ? base : Value::MakeArray();
+    std::vector<Value> merged = base.IsArray() ? base.Items() : std::vector<Value>();
+    std::vector<Value> waiting;
     for (const Value& child : over.Items()) {
         const Value* name = child.Find("name");
-        Value* match = nullptr;
+        std::optional<size_t> match;
         if (name)
-            for (size_t i = 0; i < merged.Size(); ++i) {
+            for (size_t i = 0; i < merged.size(); ++i) {
                 const Value* baseName = merged[i].Find("name");
-                if (baseName && baseName->AsString() == name->AsString()) match = &merged[i];
+                if (baseName && baseName->AsString() == name->AsString()) match = i;
             }
-        if (match)
-            *match = Templates::Merge(*match, child);
-        else
-            merged.Push(child);
+        if (!match) {
+            waiting.push_back(child);
+            continue;
+        }
+        merged[*match] = Templates::Merge(merged[*match], child);
+        merged.insert(merged.begin() + std::ptrdiff_t(*match), waiting.begin(), waiting.end());
+        waiting.clear();
     }
-    return merged;
+    Value result = Value::MakeArray();
+    for (Value& child : merged)
+        result.Push(std::move(child));
+    for (Value& child : waiting)
+        result.Push(std::move(child));
+    return result;
 }
 
 /// Collects references and handlers while a tree is built, and resolves them once it stands.

@@ -98,6 +98,12 @@ TEST_F(TemplatesTest, ExtendedTemplateMergesParamsThemeReferencesAndHandlersBefo
     EXPECT_FLOAT_EQ(component->Size, 56.0f);
     component->OnDone.Invoke();
     EXPECT_EQ(component->Bought, 1);
+
+    // The base's children keep their places; new ones stand where the extending template lists them.
+    std::vector<std::string> order;
+    for (Object* child : popup->Children())
+        order.push_back(child->Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Title", "Backdrop", "Buy", "Footer"}));
 }
 
 TEST_F(TemplatesTest, ErrorsNameTheFileAndLine) {
