@@ -15,7 +15,7 @@ COMPONENT(HorizontalLayout, BASE(LayoutGroup),
           FIELDS(Spacing, ControlChildWidth, ControlChildHeight, ExpandChildWidth, ExpandChildHeight));
 COMPONENT(VerticalLayout, BASE(LayoutGroup),
           FIELDS(Spacing, ControlChildWidth, ControlChildHeight, ExpandChildWidth, ExpandChildHeight));
-COMPONENT(GridLayout, BASE(LayoutGroup), FIELDS(CellSize, Spacing, Fit, Count));
+COMPONENT(GridLayout, BASE(LayoutGroup), FIELDS(CellSize, Spacing, Fit, Count, CentreLastRow));
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> children;
@@ -172,10 +172,14 @@ void GridLayout::SetLayout(int axis) {
     glm::vec2 required(CellSize.x * float(usedColumns) + Spacing.x * float(usedColumns - 1),
                        CellSize.y * float(rows) + Spacing.y * float(rows - 1));
     glm::vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
+    const int lastRowCells = count - (rows - 1) * columns;
+    const float lastRowShift =
+        CentreLastRow ? float(usedColumns - lastRowCells) * (CellSize.x + Spacing.x) * 0.5f : 0.0f;
     for (int index = 0; index < count; ++index) {
         int column = index % columns;
         int row = index / columns;
-        Place(*children[size_t(index)], 0, start.x + (CellSize.x + Spacing.x) * float(column), CellSize.x);
+        const float shift = row == rows - 1 ? lastRowShift : 0.0f;
+        Place(*children[size_t(index)], 0, start.x + shift + (CellSize.x + Spacing.x) * float(column), CellSize.x);
         Place(*children[size_t(index)], 1, start.y + (CellSize.y + Spacing.y) * float(row), CellSize.y);
     }
 }

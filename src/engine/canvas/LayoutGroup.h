@@ -125,6 +125,8 @@ public:
     glm::vec2 Spacing{0.0f};
     Constraint Fit = Constraint::Flexible;
     int Count = 2;
+    /// A last row short of cells stands in the middle of the grid's width rather than at its start.
+    bool CentreLastRow = false;
 
     void CalculateLayout(int axis) override;
     void SetLayout(int axis) override;

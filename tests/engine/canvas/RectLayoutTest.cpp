@@ -289,6 +289,14 @@ TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {
     EXPECT_FLOAT_EQ(cells[4]->WorldCorners()[1].y, 200 - 55);
     EXPECT_FLOAT_EQ(cells[4]->Size().x, 100);
     EXPECT_FLOAT_EQ(grid->PreferredSize(1), 105);
+
+    // Centred, the short last row moves half a missing cell right; full rows stay where they were.
+    grid->CentreLastRow = true;
+    area->GetObject().GetComponent<RectTransform>()->SetSizeDelta({400, 201});
+    Step();
+    EXPECT_FLOAT_EQ(cells[0]->WorldCorners()[1].x, 0);
+    EXPECT_FLOAT_EQ(cells[3]->WorldCorners()[1].x, 55);
+    EXPECT_FLOAT_EQ(cells[4]->WorldCorners()[1].x, 165);
 }
 
 TEST_F(RectLayout, AspectRatioFitterSetsHeightFromWidth) {
