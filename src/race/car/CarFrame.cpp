@@ -13,6 +13,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "model/CarLevelSettings.h"
+#include "model/Chest.h"
+#include "model/DeadlineState.h"
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/audio/CarAudio.h"
@@ -94,8 +96,22 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
         InSmokeTime = started && LeadingTime <= 0 && gap < SmokeDistance ? InSmokeTime + dt : 0;
     }
     engine::Text* time = hud.TimeText.Get();
-    if (!time || finished > 0 || LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE) return;
-    if (IsChallenge(LoadingUI::GameSubmode::BOWLINGCHALLENGE))
+    if (!time || finished > 0) return;
+    // A speed chest counts down the time its league allows, a second less for each one already won there.
+    if (LoadingUI::Mode == LoadingUI::GameMode::SPEEDCHEST) {
+        if (!LoadingUI::SpeedChest || !Game::metaGame || !Game::gamePlayer) return;
+        const float limit = float(Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
+                                  double(Game::gamePlayer->SpeedChestsInLeauge));
+        time->SetText(LHelp::FormatRaceTime(started ? limit - elapsed : limit));
+        return;
+    }
+    if (LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE) return;
+    if (IsChallenge(LoadingUI::GameSubmode::DEADLINE)) {
+        const std::shared_ptr<GamePlayer>& player = Game::gamePlayer;
+        if (!player || player->Deadlines.empty() || !player->Deadlines.front()) return;
+        const float left = player->Deadlines.front()->TimeLeft;
+        time->SetText(LHelp::FormatRaceTime(started ? left - elapsed : left));
+    } else if (IsChallenge(LoadingUI::GameSubmode::BOWLINGCHALLENGE))
         time->SetText(LHelp::FormatRaceTime(started ? RequirementTime - elapsed : RequirementTime));
     else if (IsChallenge(LoadingUI::GameSubmode::VSCHALLENGE) || IsChallenge(LoadingUI::GameSubmode::DAILYCHALLENGE) ||
              IsChallenge(LoadingUI::GameSubmode::MAPCHALLENGE))

@@ -1,14 +1,19 @@
 #include "CarTrackFixture.h"
 
 #include "core/Game.h"
+#include "core/LoadingUI.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Smoothing.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "model/CarLevelSettings.h"
+#include "model/Chest.h"
+#include "model/DeadlineState.h"
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/car/Autodrive.h"
@@ -17,6 +22,7 @@
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
 #include "support/AllocationCounter.h"
+#include "ui/LHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +457,54 @@ TEST(CarRace, PassingTheOtherCarCountsOneOvertakeAndTheLeadFromThen) {
     EXPECT_FLOAT_EQ(opponent.LeadingTime, 0);
     EXPECT_FLOAT_EQ(opponent.InSmokeTime, 0) << "the player is long gone";
     EXPECT_GT(fixture.hud->PlayerProgress->GetValue(), fixture.hud->OpponentProgress->GetValue());
+}
+
+// The race clock of a speed chest counts down the time its league allows, a second less for each speed chest won
+// in the league; a Deadline run's counts down the time the run has left.
+TEST(CarRace, ASpeedChestOrDeadlineClockCountsDownWhatIsLeft) {
+    using Mode = LoadingUI::GameMode;
+    using SubMode = LoadingUI::GameSubmode;
+    for (const Mode mode : {Mode::SPEEDCHEST, Mode::CHALLENGE}) {
+        SCOPED_TRACE(mode == Mode::SPEEDCHEST ? "speed chest" : "deadline");
+        CarTrackFixture fixture;
+        fixture.LayCourse({}, 40, 1200);
+        engine::Object& raceObject = *fixture.world.CreateObject("Race");
+        auto* props = raceObject.AddComponent<ZoneTrackProps>();
+        props->TrackStart = engine::Ref<engine::Object>(fixture.world.CreateObject("TrackStart"));
+        auto* race = raceObject.AddComponent<ZoneRace>();
+        race->Props = engine::Ref<ZoneTrackProps>(props);
+        engine::Object& bar = *fixture.world.CreateObject("PlayerProgress");
+        bar.AddComponent<engine::RectTransform>();
+        fixture.hud->PlayerProgress = engine::Ref<engine::Slider>(bar.AddComponent<engine::Slider>());
+        engine::Object& clock = *fixture.world.CreateObject("Time");
+        clock.AddComponent<engine::RectTransform>();
+        fixture.hud->TimeText = engine::Ref<engine::Text>(clock.AddComponent<engine::Text>());
+
+        auto player = std::make_shared<GamePlayer>();
+        player->SpeedChestsInLeauge = 2;
+        auto deadline = std::make_shared<DeadlineState>();
+        deadline->TimeLeft = 30;
+        player->Deadlines.push_back(deadline);
+        Game::gamePlayer = player;
+        auto chest = std::make_shared<Chest>();
+        chest->league = schema::MetaGame::League1;
+        LoadingUI::SpeedChest = chest;
+        LoadingUI::Mode = mode;
+        LoadingUI::SubMode = SubMode::DEADLINE;
+        const float left = mode == Mode::SPEEDCHEST
+                               ? float(Game::metaGame->_Cards->GetSpeedChestTime(schema::MetaGame::League1) - 2)
+                               : 30.0f;
+
+        Car& car = fixture.AddCar("ROOKIE", 1, 0, true);
+        race->playerCar = engine::Ref<Car>(&car);
+        car.Init(0);
+        fixture.Run(int(3 / CarTrackFixture::Step));
+        ASSERT_TRUE(car.started);
+        const float elapsed = engine::Time::GameTime() - car.RaceStartTime;
+        ASSERT_GT(elapsed, 0.5f);
+        EXPECT_EQ(fixture.hud->TimeText->Content, LHelp::FormatRaceTime(left - elapsed));
+        LoadingUI::SpeedChest.reset();
+    }
 }
 
 TEST(CarDriving, TheElasticSmoothingWithSpringOneIsThePlainSmoothDampAndNeverPassesItsTarget) {
