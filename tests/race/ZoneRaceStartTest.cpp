@@ -127,6 +127,11 @@ TEST_F(ZoneRaceStart, EveryModeReachesTheCountdownWithTheCarsItCallsFor) {
             EXPECT_TRUE(opponent->AI);
             EXPECT_EQ(opponent->side, 1) << "a computer opponent always starts on position 1";
         }
+        if (c.submode == Submode::BOWLINGCHALLENGE) {
+            EXPECT_GT(Race().playerCar->RequirementTime, 0);
+            EXPECT_EQ(Race().playerCar->RequirementTime, ZoneRace::CurrentSoloStep()->timeLimit)
+                << "a bowling run lasts its stage's time limit";
+        }
         Game::gamePlayer.reset();
         Game::metaGame.reset();
     }

@@ -17,6 +17,7 @@
 #include "model/CarLevelSettings.h"
 #include "model/CarSettings.h"
 #include "model/DeadlineState.h"
+#include "model/IndividualConfig.h"
 #include "model/PartsConfig.h"
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
@@ -101,6 +102,10 @@ void Car::Init(int32_t slot) {
             speedTable.push_back(fmt::format("{0}", value));
     }
     LinkRaceObjects(*this);
+    // A bowling stage runs for its own time limit.
+    if (LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE &&
+        LoadingUI::SubMode == LoadingUI::GameSubmode::BOWLINGCHALLENGE)
+        if (const std::shared_ptr<ICStep> step = ZoneRace::CurrentSoloStep()) RequirementTime = float(step->timeLimit);
     baseThrotle = 1;
     if (auto* audio = engine::World::Current().Get<engine::AudioSystem>())
         audio->PlayGroupAt("Ring", body->Position(), RingVolume);
