@@ -342,6 +342,8 @@ engine::Routine ZoneRace::LoadDeadlineCar() {
         shown->GetObject().SetActive(true);
         shown->Assign(Game::gamePlayer);
     }
+    // The lineup is a screen to choose on: the loading screen must not stay over it, or nothing could be chosen.
+    MarkSceneReady();
     while (!lineup || !lineup->IsReady)
         co_await engine::NextFrame{};
     lineup->GetObject().SetActive(false);

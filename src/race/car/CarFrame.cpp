@@ -53,6 +53,18 @@ bool IsChallenge(LoadingUI::GameSubmode subMode) {
     return LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && LoadingUI::SubMode == subMode;
 }
 
+/// A Deadline run whose time is used up is finished by the finish line wherever the car is.
+void FinishDeadlineOnTime(Car& car) {
+    if (car.finished > 0 || !IsChallenge(LoadingUI::GameSubmode::DEADLINE)) return;
+    const GamePlayer* player = Game::gamePlayer.get();
+    if (!player || player->Deadlines.empty() || !player->Deadlines.front()) return;
+    if (engine::Time::GameTime() - car.RaceStartTime < player->Deadlines.front()->TimeLeft) return;
+    ui::Singleton<ZoneRace>::DoIfNotNull([&car](ZoneRace& race) {
+        if (ZoneTrackProps* props = race.Props.Get())
+            if (RaceEndTrigger* line = props->TrackEndTrigger.Get()) line->Finished(&car);
+    });
+}
+
 } // namespace
 
 float Car::Progress(const engine::Slider& slider, ZoneRace& race) const {
@@ -254,6 +266,7 @@ void Car::OnLateFrame() {
                     [](DDCarSelection& picker) { picker.GetObject().SetActive(true); });
             ProcessStyle();
             ProcessBowling();
+            FinishDeadlineOnTime(*this);
         } else {
             StartRaceWhenReady();
             ProcessEffects(normalizedSpeed);
