@@ -68,8 +68,11 @@ void RaceEndTrigger::SetLapCount(int32_t lapCount) {
 
 void RaceEndTrigger::ShowLap() {
     const int32_t lap = std::min(LapCount, LapCount - LapsLeft[0] + 1);
-    if (engine::Text* counter = LoopCount.Get())
-        CodeExtensions::SetText(counter, std::to_string(lap) + "/" + std::to_string(LapCount));
+    const std::string shown = std::to_string(lap) + "/" + std::to_string(LapCount);
+    if (engine::Text* counter = LoopCount.Get()) {
+        if (counter->Content != shown) engine::Log::Info("race", "Lap counter shows {}", shown);
+        CodeExtensions::SetText(counter, shown);
+    }
 }
 
 void RaceEndTrigger::SetReadyToFinish(Car& car) {
