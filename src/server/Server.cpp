@@ -99,7 +99,7 @@ void Server::Checkpoints() {
         lock.unlock();
         int logPages = 0;
         mover->Checkpoint(&logPages);
-        if (logPages >= RestartLogPages) {
+        if (logPages >= settings.logRestartPages) {
             // Even a whole move seldom starts the log again: the writer is most often inside an answer that began
             // before it. So, with the writer held back and no reader left on an older state, what was committed
             // since is moved too, readers that begin now read the file alone, and the writer's next commit starts
