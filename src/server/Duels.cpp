@@ -284,13 +284,22 @@ void StartForFriends(Exchange& exchange, const ChallengeKind& kind, const std::s
 void JoinOpen(Exchange& exchange, const ChallengeKind& kind, const std::string& pool, const Joiner& joiner) {
     Store& store = exchange.Data();
     const int64_t endsAfter = joiner.nowSeconds + kind.JoinTimeBuffer(exchange.IsDebugClient());
-    for (const Challenge& challenge : store.OpenChallenges(pool, kind.name, endsAfter, SearchedChallenges)) {
+    const auto takePlaceIn = [&](const Challenge& challenge) {
         const Places places = store.Places(challenge.id);
-        if (const std::optional<Opening> opening = FindOpening(challenge, places, joiner)) {
-            Take(exchange, challenge, places, *opening, joiner);
-            return;
-        }
-    }
+        const std::optional<Opening> opening = FindOpening(challenge, places, joiner);
+        if (opening) Take(exchange, challenge, places, *opening, joiner);
+        return opening.has_value();
+    };
+    // The challenges of `Store::OpenChallenges`, the full ones only when no free place can be raced.
+    const std::vector<Challenge> free = store.ChallengesWithFreePlaces(pool, kind.name, endsAfter, SearchedChallenges);
+    for (const Challenge& challenge : free)
+        if (takePlaceIn(challenge)) return;
+    const int left = SearchedChallenges - int(free.size());
+    if (left > 0)
+        for (const auto& [challenge, unraced] :
+             store.FullChallenges(pool, kind.name, endsAfter, joiner.nowSeconds - joiner.wildcardSeconds, left))
+            // Only a player who has not raced since joining that long ago gives a full challenge's place up.
+            if (unraced && takePlaceIn(challenge)) return;
     const Challenge challenge = Found(kind, pool, 0, exchange);
     store.SaveChallenge(challenge);
     Take(exchange, challenge, {}, Opening{0, -1, std::nullopt}, joiner);

@@ -28,6 +28,8 @@ std::vector<uint8_t> BodyOf(std::span<const uint8_t> datagram) {
 
 /// Keeps at most the settings' number of versions per race, dropping the one uploaded to longest ago.
 void MakeRoomForVersion(Store& store, const Store::RaceKey& key, int keep) {
+    // Nearly every upload replaces a run of a version the race already keeps.
+    if (store.KeepsLeagueRaceVersion(key.league, key.race, key.version)) return;
     std::vector<std::string> versions = store.LeagueRaceVersions(key.league, key.race);
     if (std::find(versions.begin(), versions.end(), key.version) != versions.end()) return;
     while (int(versions.size()) >= keep && !versions.empty()) {

@@ -97,9 +97,47 @@ void Server::Checkpoints() {
         checkpointWake.wait_for(lock, std::chrono::milliseconds(CheckpointMilliseconds));
         if (stopping) break;
         lock.unlock();
-        mover->Checkpoint();
+        int logPages = 0;
+        mover->Checkpoint(&logPages);
+        if (logPages >= settings.logRestartPages) {
+            // Even a whole move seldom starts the log again: the writer is most often inside an answer that began
+            // before it. So, with the writer held back and no reader left on an older state, what was committed
+            // since is moved too, readers that begin now read the file alone, and the writer's next commit starts
+            // the log again from its beginning. What was committed during the move above is moved first, so that
+            // the answers held back wait for as little as can be.
+            mover->Checkpoint();
+            const std::lock_guard write(writing);
+            readerGate.Close();
+            mover->Checkpoint();
+            readerGate.Open();
+        }
         lock.lock();
     }
+}
+
+void Server::ReaderGate::Enter() {
+    std::unique_lock lock(guard);
+    changed.wait(lock, [this] { return !closed; });
+    ++reading;
+}
+
+void Server::ReaderGate::Leave() {
+    const std::lock_guard lock(guard);
+    if (--reading == 0 && closed) changed.notify_all();
+}
+
+void Server::ReaderGate::Close() {
+    std::unique_lock lock(guard);
+    closed = true;
+    changed.wait(lock, [this] { return reading == 0; });
+}
+
+void Server::ReaderGate::Open() {
+    {
+        const std::lock_guard lock(guard);
+        closed = false;
+    }
+    changed.notify_all();
 }
 
 void Server::SetWorkPort(uint16_t port) {
@@ -166,6 +204,7 @@ std::optional<Server::ReadAnswer> Server::AnswerOnReader(std::span<const uint8_t
     if (!reader) return std::nullopt;
     std::optional<ReadAnswer> answer;
     Exchange exchange(*this, *reader, datagram, from, overHttp);
+    readerGate.Enter();
     try {
         reader->Begin();
         router.Find(datagram[0])(exchange);
@@ -182,6 +221,7 @@ std::optional<Server::ReadAnswer> Server::AnswerOnReader(std::span<const uint8_t
         // A reader that failed for another reason leaves the request to the writer, which reports what it meets.
         reader->Rollback();
     }
+    readerGate.Leave();
     GiveBackReader(std::move(reader));
     return answer;
 }

@@ -160,7 +160,27 @@ private:
     /// Moves the write-ahead log into the state file every `CheckpointMilliseconds` on a connection and thread of its
     /// own, so that the writer never waits for the disk; only for a store on a file.
     static constexpr int CheckpointMilliseconds = 250;
+    /// Under steady load some reader is always reading when the writer commits, and the writer never starts the log
+    /// again: it would grow without end, and every page read would look through more of it. Past the settings'
+    /// `logRestartPages` (256 MB) the checkpoints hold the writer and the readers back for one last move (tens of
+    /// milliseconds, for the disk), after which it starts again.
     void Checkpoints();
+    /// Around every reader's transaction: open unless a checkpoint waits for the readers to finish.
+    class ReaderGate {
+    public:
+        void Enter();
+        void Leave();
+        /// Waits until no reader reads and lets none begin until `Open`.
+        void Close();
+        void Open();
+
+    private:
+        std::mutex guard;
+        std::condition_variable changed;
+        int reading = 0;
+        bool closed = false;
+    };
+    ReaderGate readerGate;
     std::mutex checkpointGuard;
     std::condition_variable checkpointWake;
     bool stopping = false;

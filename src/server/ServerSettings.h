@@ -109,6 +109,9 @@ struct ServerSettings {
     /// Above 0: new challenge, map and ticket ids are drawn from this seed instead of the machine's entropy, so that
     /// a rehearsal meets the same challenges, and so races the same tracks, on every run.
     uint64_t idSeed = 0;
+    /// Pages (4 KB each) the state file's write-ahead log may hold before the server, under steady load, holds its
+    /// answers back for a moment to start the log again from its beginning (see `Server::Checkpoints`).
+    int logRestartPages = 65536;
 
     /// Reads gamesettings.json, auctions.json and (when there) metagame.json of `folder` (the game's export). Throws
     /// `std::runtime_error` naming the file that is missing or unreadable.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -275,8 +276,11 @@ Store::Store(const std::filesystem::path& file, Access access) : file(file), acc
     }
     sqlite3_busy_timeout(db, 5000);
     if (access == Access::Read) {
-        // The writer chose the log mode and the schema; a reader only maps the file and keeps pages at hand.
-        Execute("PRAGMA mmap_size=268435456");
+        // The writer chose the log mode and the schema. A reader reads its pages by system call, not from a mapped
+        // file: a reader whose next transaction finds the state changed (nearly every one, under load) drops its
+        // pages, and with a mapping it would unmap the whole file and fault every page in again, stalling every
+        // thread of the process for the unmapping.
+        Execute("PRAGMA mmap_size=0");
         Execute("PRAGMA cache_size=-8192");
         Execute("PRAGMA query_only=ON");
         return;
@@ -342,7 +346,7 @@ void Store::Migrate() {
     Execute("CREATE TABLE IF NOT EXISTS proven_speakers (user_id TEXT NOT NULL, address TEXT NOT NULL, until INTEGER "
             "NOT NULL, PRIMARY KEY (user_id, address))");
     if (version == SchemaVersion) {
-        IndexNamedPlayers();
+        AddIndexes();
         return;
     }
     Begin();
@@ -354,14 +358,14 @@ void Store::Migrate() {
         if (version < 5) Execute(SchemaV5);
         Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Commit();
-        IndexNamedPlayers();
+        AddIndexes();
     } catch (...) {
         Rollback();
         throw;
     }
 }
 
-void Store::IndexNamedPlayers() {
+void Store::AddIndexes() {
     // The boards list only players with a reserved name, best first: without these the board of a server whose
     // players mostly have none walks every player for each request. The trophy board reads its rows from the index
     // alone, in the board's own order, so it stops at its last row instead of sorting every named player.
@@ -370,12 +374,23 @@ void Store::IndexNamedPlayers() {
     Execute(
         "CREATE INDEX IF NOT EXISTS named_users_by_hunt ON users (debug, hunt_week, hunt_score DESC, reserved_name) "
         "WHERE reserved_name IS NOT NULL");
+    // A join looks at the running challenges of its kind with free places (few: most fill at once), then at the
+    // oldest full ones and whether a player in them never raced, without sorting every running challenge or
+    // reading their rows; the longest a challenge of the kind ever ran says how old the oldest running one can be.
+    Execute("CREATE INDEX IF NOT EXISTS challenges_with_free_places ON challenges (pool, kind, end) WHERE taken < 2 * "
+            "car_count AND paired_into = ''");
+    Execute("CREATE INDEX IF NOT EXISTS challenges_full ON challenges (pool, kind, start, id, end, car_count, "
+            "team_side, paired_into, taken) WHERE taken >= 2 * car_count AND paired_into = ''");
+    Execute("CREATE INDEX IF NOT EXISTS challenges_by_length ON challenges (pool, kind, end - start)");
+    Execute("CREATE INDEX IF NOT EXISTS places_unraced ON challenge_places (challenge_id, joined, result) WHERE "
+            "result = 0");
 }
 
-bool Store::Checkpoint() {
+bool Store::Checkpoint(int* logPages) {
     int logged = 0;
     int moved = 0;
     const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    if (logPages) *logPages = std::max(logged, 0);
     return result == SQLITE_OK && logged == moved;
 }
 
@@ -383,20 +398,21 @@ void Store::CheckpointElsewhere(bool elsewhere) {
     Execute(elsewhere ? "PRAGMA wal_autocheckpoint=0" : "PRAGMA wal_autocheckpoint=256");
 }
 
+// Prepared once like every other statement: each answer opens and ends a transaction.
 void Store::Begin() {
     if (access == Access::Read) {
-        Execute("BEGIN");
+        Prepare("BEGIN").Run();
         // A deferred transaction takes its snapshot at its first read: taken now, every answer's reads agree.
         Prepare("SELECT 1 FROM sqlite_schema LIMIT 1").Run();
         return;
     }
-    Execute("BEGIN IMMEDIATE");
+    Prepare("BEGIN IMMEDIATE").Run();
 }
 void Store::Commit() {
-    Execute("COMMIT");
+    Prepare("COMMIT").Run();
 }
 void Store::Rollback() {
-    if (!sqlite3_get_autocommit(db)) Execute("ROLLBACK");
+    if (!sqlite3_get_autocommit(db)) Prepare("ROLLBACK").Run();
 }
 
 void Store::KeepProvenSender(const std::string& ip, int64_t untilSeconds) {
@@ -529,6 +545,14 @@ std::vector<std::string> Store::LeagueRaceVersions(uint8_t league, uint16_t race
                               "ORDER BY MAX(uploaded), version");
     read.Bind(league).Bind(race);
     return read.Rows(TextOf);
+}
+
+bool Store::KeepsLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version) {
+    return Prepare("SELECT 1 FROM league_races WHERE league = ? AND race = ? AND version = ? LIMIT 1")
+        .Bind(league)
+        .Bind(race)
+        .Bind(version)
+        .Exists();
 }
 
 void Store::DropLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version) {
@@ -942,11 +966,36 @@ std::optional<Challenge> Store::FindChallenge(const std::string& id) {
 std::vector<Challenge> Store::OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                              int limit) {
     // Those with free places first: a full one may only have a place whose player never raced.
+    std::vector<Challenge> open = ChallengesWithFreePlaces(pool, kind, endsAfter, limit);
+    if (int(open.size()) < limit)
+        for (FullChallenge& full : FullChallenges(pool, kind, endsAfter, 0, limit - int(open.size())))
+            open.push_back(std::move(full.challenge));
+    return open;
+}
+
+std::vector<Challenge> Store::ChallengesWithFreePlaces(const std::string& pool, const std::string& kind,
+                                                       int64_t endsAfter, int limit) {
     static const std::string sql = std::string("SELECT ") + ChallengeColumns +
-                                   " FROM challenges WHERE pool = ? AND kind = ? AND end > ? AND paired_into = '' "
-                                   "ORDER BY taken >= 2 * car_count, start, id LIMIT ?";
+                                   " FROM challenges INDEXED BY challenges_with_free_places WHERE pool = ? AND kind = "
+                                   "? AND end > ? AND taken < 2 * car_count AND paired_into = '' ORDER BY start, id "
+                                   "LIMIT ?";
     Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(limit);
     return read.Rows([](const Statement& row) { return ChallengeFrom(row); });
+}
+
+std::vector<Store::FullChallenge> Store::FullChallenges(const std::string& pool, const std::string& kind,
+                                                        int64_t endsAfter, int64_t joinedBy, int limit) {
+    // Read in order from the index, starting at the oldest that can still run: none ran longer than the longest
+    // of the kind.
+    static const std::string sql =
+        std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into, EXISTS "
+                    "(SELECT 1 FROM challenge_places p INDEXED BY places_unraced WHERE p.challenge_id = c.id AND "
+                    "p.result = 0 AND p.joined <= ?4) FROM challenges c INDEXED BY challenges_full WHERE c.pool = ?1 "
+                    "AND c.kind = ?2 AND c.taken >= 2 * c.car_count AND c.paired_into = '' AND c.start > ?3 - "
+                    "(SELECT MAX(end - start) FROM challenges INDEXED BY challenges_by_length WHERE pool = ?1 AND "
+                    "kind = ?2) AND c.end > ?3 ORDER BY c.start, c.id LIMIT ?5");
+    Statement& read = Prepare(sql.c_str()).Bind(pool).Bind(kind).Bind(endsAfter).Bind(joinedBy).Bind(limit);
+    return read.Rows([](const Statement& row) { return FullChallenge{ChallengeFrom(row), row.Int(8) != 0}; });
 }
 
 std::vector<ChallengePlace> Store::Places(const std::string& challengeId) {
@@ -996,11 +1045,13 @@ void Store::DeletePlace(const std::string& challengeId, uint8_t slot, int8_t sid
 
 std::vector<Challenge> Store::ChallengesOf(const std::string& userId, const std::string& pool, const std::string& kind,
                                            int64_t endsAfter) {
-    static const std::string sql =
-        std::string("SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into FROM "
-                    "challenge_places p JOIN challenges c ON c.id = p.challenge_id WHERE p.user_id = ? AND c.pool = ? "
-                    "AND c.kind = ? AND c.end > ? AND c.paired_into = '' AND NOT EXISTS (SELECT 1 FROM "
-                    "challenge_claims k WHERE k.challenge_id = c.id AND k.user_id = p.user_id) ORDER BY c.start");
+    // From the player's few places to their challenges: left to choose, SQLite walks every running challenge of the
+    // kind (it knows nothing of how many there are) and looks for the player's place in each.
+    static const std::string sql = std::string(
+        "SELECT c.id, c.kind, c.pool, c.start, c.end, c.car_count, c.team_side, c.paired_into FROM "
+        "challenge_places p CROSS JOIN challenges c ON c.id = p.challenge_id WHERE p.user_id = ? AND c.pool = ? "
+        "AND c.kind = ? AND c.end > ? AND c.paired_into = '' AND NOT EXISTS (SELECT 1 FROM "
+        "challenge_claims k WHERE k.challenge_id = c.id AND k.user_id = p.user_id) ORDER BY c.start");
     Statement& read = Prepare(sql.c_str()).Bind(userId).Bind(pool).Bind(kind).Bind(endsAfter);
     return read.Rows([](const Statement& row) { return ChallengeFrom(row); });
 }

@@ -192,9 +192,11 @@ public:
     Store& operator=(const Store&) = delete;
 
     /// Moves what the write-ahead log holds into the file, as far as no reader still needs it, without waiting for
-    /// the writer or the readers; answers whether the whole log was moved. The writer does this itself after a
-    /// commit that grew the log, unless `CheckpointElsewhere` was called.
-    bool Checkpoint();
+    /// the writer or the readers; answers whether the whole log was moved, and how many pages it holds in
+    /// `logPages` when given. The writer does this itself after a commit that grew the log, unless
+    /// `CheckpointElsewhere` was called. Once the whole log was moved, the writer's next commit starts it again from
+    /// its beginning, unless a reader that began before the move still reads.
+    bool Checkpoint(int* logPages = nullptr);
     /// Leaves checkpoints to another connection (a thread of their own), so that no answer waits for one; false
     /// takes them back.
     void CheckpointElsewhere(bool elsewhere = true);
@@ -243,6 +245,18 @@ public:
     /// part the oldest first.
     std::vector<Challenge> OpenChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
                                           int limit);
+    /// The first part of `OpenChallenges`: those with a free place.
+    std::vector<Challenge> ChallengesWithFreePlaces(const std::string& pool, const std::string& kind, int64_t endsAfter,
+                                                    int limit);
+    /// A challenge whose places are all taken, with whether one is held by a player who joined at or before the
+    /// time asked for and has posted no result.
+    struct FullChallenge {
+        Challenge challenge;
+        bool unracedSince = false;
+    };
+    /// The second part of `OpenChallenges`: those whose places are all taken.
+    std::vector<FullChallenge> FullChallenges(const std::string& pool, const std::string& kind, int64_t endsAfter,
+                                              int64_t joinedBy, int limit);
     std::vector<ChallengePlace> Places(const std::string& challengeId);
     void SavePlace(const ChallengePlace& place);
     void DeletePlace(const std::string& challengeId, uint8_t slot, int8_t side);
@@ -299,6 +313,8 @@ public:
     std::optional<std::vector<uint8_t>> LeagueRaceOfAnotherVersion(const RaceKey& key);
     /// Versions stored for the race, the one uploaded to longest ago first.
     std::vector<std::string> LeagueRaceVersions(uint8_t league, uint16_t race);
+    /// Whether any run of the race under that version is kept.
+    bool KeepsLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version);
     void DropLeagueRaceVersion(uint8_t league, uint16_t race, const std::string& version);
 
     void AddRacePair(uint8_t league, uint16_t race, const std::string& version, const std::vector<uint8_t>& body,
@@ -347,7 +363,7 @@ private:
     void Execute(const char* sql);
     void Migrate();
     void CountTaken(const std::string& challengeId);
-    void IndexNamedPlayers();
+    void AddIndexes();
     int ReadSchemaVersion();
 
     sqlite3* db = nullptr;

@@ -1,6 +1,9 @@
 #include "server/Arena.h"
+#include "server/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -70,6 +73,69 @@ TEST(ServerDuels, AJoinerMeetsTheWaitingPlayerBehindManyFullChallenges) {
             arena.JoinChallenge(arena.Join(side + std::to_string(pair)), "SprintDuel", {5});
     const wire::ChallengeRace waiting = arena.JoinChallenge(arena.Join("waiting"), "SprintDuel", {5});
     EXPECT_EQ(arena.JoinChallenge(arena.Join("late"), "SprintDuel", {5}).challengeId, waiting.challengeId);
+}
+
+// The joins' look at running challenges, from the store: free places first, then full challenges, each the oldest
+// first, also when challenges of the kind ran for different lengths (the settings changed between runs).
+TEST(ServerDuels, OpenChallengesListFreeThenFullOnesOldestFirstAndWhetherAPlayerNeverRaced) {
+    server::Store store(FreshFolder("open-challenges") / "server.db");
+    const int64_t now = 1'800'000'000;
+    /// A challenge of two slots with `taken` places, which joined at its start and raced unless `unraced` says
+    /// when the first joined without racing.
+    const auto challenge = [&](const std::string& id, int64_t start, int64_t length, int taken,
+                               std::optional<int64_t> unraced = {}, const std::string& kind = "SprintDuel",
+                               const std::string& paired = "") {
+        server::Challenge made;
+        made.id = id;
+        made.kind = kind;
+        made.pool = "live";
+        made.startSeconds = start;
+        made.endSeconds = start + length;
+        made.carCount = 2;
+        made.pairedInto = paired;
+        store.SaveChallenge(made);
+        for (int place = 0; place < taken; ++place) {
+            server::ChallengePlace held;
+            held.challengeId = id;
+            held.slot = uint8_t(place / 2);
+            held.side = int8_t(place % 2 ? 1 : -1);
+            held.userId = id + "-" + std::to_string(place);
+            held.joinedSeconds = place == 0 && unraced ? *unraced : start;
+            held.result = place == 0 && unraced ? 0.0f : 40.0f;
+            store.SavePlace(held);
+        }
+    };
+    store.Begin();
+    challenge("long-running", now - 80'000, 90'000, 4);
+    challenge("long-ended", now - 80'000, 1'000, 4);
+    challenge("ended", now - 5'000, 4'000, 1);
+    challenge("paired", now - 3'000, 10'000, 4, {}, "SprintDuel", "other");
+    challenge("full-b", now - 2'000, 10'000, 4, now - 2'000);
+    challenge("full-a", now - 2'000, 10'000, 4, now - 1'000);
+    challenge("free-late", now - 100, 10'000, 3);
+    challenge("free-early", now - 900, 10'000, 1);
+    challenge("empty", now - 50, 10'000, 0);
+    challenge("other-kind", now - 60, 10'000, 1, {}, "TeamDuel");
+    store.Commit();
+
+    using Ids = std::vector<std::string>;
+    const auto ids = [](const std::vector<server::Challenge>& challenges) {
+        Ids listed;
+        for (const server::Challenge& one : challenges)
+            listed.push_back(one.id);
+        return listed;
+    };
+    EXPECT_EQ(ids(store.OpenChallenges("live", "SprintDuel", now, 64)),
+              (Ids{"free-early", "free-late", "empty", "long-running", "full-a", "full-b"}));
+    EXPECT_EQ(ids(store.OpenChallenges("live", "SprintDuel", now, 4)),
+              (Ids{"free-early", "free-late", "empty", "long-running"}));
+    EXPECT_EQ(ids(store.ChallengesWithFreePlaces("live", "SprintDuel", now + 9'920, 64)), (Ids{"empty"}))
+        << "those that still run after that time";
+    Ids unraced;
+    for (const server::Store::FullChallenge& full : store.FullChallenges("live", "SprintDuel", now, now - 1'500, 64))
+        unraced.push_back(full.challenge.id + (full.unracedSince ? " unraced" : ""));
+    EXPECT_EQ(unraced, (Ids{"long-running", "full-a", "full-b unraced"}))
+        << "a player who joined 2,000 s ago has no result; the one who joined 1,000 s ago does not count yet";
 }
 
 TEST(ServerDuels, JoinsThatCannotBeRacedAreRefusedWithTheErrorId) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -156,6 +158,47 @@ TEST_F(ReadersServer, ReadsAnsweredAtOnceFromManyThreadsAllSeeWhatWasAcknowledge
     for (std::thread& asker : askers)
         asker.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Readers always busy and the writer never idle for long: without a deliberate start the log keeps every page ever
+// written, at least a page for each upload's commit.
+TEST(StoreReaders, UnderSteadyReadsAndWritesTheLogStartsAgainOnceItGrowsLong) {
+    const std::filesystem::path folder = FreshFolder("log-restart");
+    server::ManualClock clock{int64_t(1'800'000'000) * 1000};
+    server::Store store{folder / "server.db"};
+    server::ServerSettings settings = SmallSettings();
+    settings.logRestartPages = 256;
+    server::Server game{store, settings, clock, server::Endpoints{}};
+    wire::LeagueRace run;
+    run.version = "0.76";
+    run.userId = "ada";
+    run.replay.assign(600, 3);
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> askers;
+    for (int thread = 0; thread < 3; ++thread)
+        askers.emplace_back([&, thread] {
+            wire::GetLeagueRaces fetch;
+            fetch.version = "0.76";
+            for (uint8_t ask = 1; writing; ++ask) {
+                fetch.race = uint16_t(ask % 40);
+                game.OnHttp("/app/127.0.0.2/9401", wire::Encode(fetch, ask, wire::Platform::Android),
+                            "127.9.3." + std::to_string(thread + 1));
+            }
+        });
+    int uploads = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint8_t weakId = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(3); ++weakId, ++uploads) {
+        run.race = uint16_t(uploads / 20 % 900);
+        run.slot = uint8_t(uploads % 20);
+        clock.AdvanceSeconds(0.01);
+        ASSERT_TRUE(
+            game.OnHttp("/app/127.0.0.2/9401", wire::Encode(run, weakId, wire::Platform::Android), "127.9.3.9"));
+    }
+    writing = false;
+    for (std::thread& asker : askers)
+        asker.join();
+    const auto logBytes = std::filesystem::file_size(folder / "server.db-wal");
+    EXPECT_LT(logBytes, uintmax_t(uploads) * 4096) << uploads << " uploads";
 }
 
 } // namespace
