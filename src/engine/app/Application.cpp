@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Date.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/WallClock.h"
 #include "engine/canvas/UiProbe.h"
 #include "engine/canvas/UiSystem.h"
@@ -60,6 +61,7 @@ int64_t DrivenStartTicks(const Options& options) {
 } // namespace
 
 Application::Application(Options startOptions) : options(std::move(startOptions)), world(std::make_unique<World>()) {
+    KeepLargeBlocksApart();
     if (options.Drive) {
         virtualClock = std::make_unique<FixedWallClock>(DrivenStartTicks(options));
         WallClock::SetCurrent(virtualClock.get());

@@ -84,7 +84,10 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view 
     if (loader == Loaders().end()) throw DataError(fmt::format("no loader for assets of class {}", type.name()));
     std::shared_ptr<void> asset = loader->second(*this, name);
     // Missing assets are not remembered: a file written later is found then.
-    if (asset) loaded.emplace(std::move(key), asset);
+    if (!asset) return asset;
+    loaded.emplace(std::move(key), asset);
+    // The asset made from a YAML file of its own name stands for it: the parsed file would be a second copy.
+    if (auto cached = yamlCache.find(name); cached != yamlCache.end()) yamlCache.erase(cached);
     return asset;
 }
 

@@ -256,6 +256,8 @@ const Value& Templates::Resolved(std::string_view name) {
     if (!assets.Exists("templates/" + key, ".yaml")) throw DataError(fmt::format("no template \"{}\"", name));
     resolving.push_back(key);
     Value body = assets.Yaml("templates/" + key);
+    // The merged body below is what stays: the file's own parse would only be a second copy of it.
+    assets.Unload("templates/" + key);
     if (!body.IsObject()) Fail(body, "a template is a map of an object's keys");
     if (!body.Find("name")) body.Set("name", Value(key.substr(key.rfind('/') + 1)));
     if (const Value* base = body.Find("extends")) {

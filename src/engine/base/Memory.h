@@ -10,4 +10,10 @@ namespace engine {
 /// cannot.
 bool ReturnFreedMemory();
 
+/// Makes the allocator give every large block (textures, meshes, tables made at load) its own pages, which go back
+/// to the system when the block is freed. By default the allocator raises that size whenever such a block is
+/// freed and then carves later large blocks out of its heap, where a freed one leaves a hole that stays resident
+/// between blocks still in use. Call once, before anything large is made.
+void KeepLargeBlocksApart();
+
 } // namespace engine

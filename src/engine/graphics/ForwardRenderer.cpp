@@ -240,7 +240,9 @@ struct ForwardRenderer::Impl {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // Sixteen bits are plenty: receivers look the map up well off their surface (`ShadowNormalOffsetTexels`),
+        // far more than one depth step across the sun's box, and a 2048 map takes 8 MB instead of 16.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         if (size == 1) {
             const GLuint farthest = 0xffffffffu;

@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 
+/// Contact pairs (and their collision algorithms) kept ready in Bullet's pools.
+constexpr int PooledContactPairs = 512;
+
 enum class Motion { Static, Kinematic, Moving };
 
 Motion MotionOf(const NativeOwner& owner) {
@@ -99,7 +102,12 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {
     gCompoundCompoundChildShapePairCallback = PiecesMayCollide;
     gContactAddedCallback = CombineMaterials;
 
-    impl->Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // A race touches a few hundred pairs at most; Bullet's default pools hold 4096 of each (about 4 MB) and fall
+    // back on the heap when full, so smaller pools change nothing but the memory they keep.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = PooledContactPairs;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = PooledContactPairs;
+    impl->Configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     impl->Dispatcher = std::make_unique<btCollisionDispatcher>(impl->Configuration.get());
     impl->Broadphase = std::make_unique<btDbvtBroadphase>();
     impl->Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -124,6 +124,15 @@ GlyphBitmap DilateAlpha(const GlyphBitmap& source, float radius) {
 
 FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index)
     : path(path), index(index), library(library) {
+    // Opened once to learn the metrics and whether it is a colour face (which a failure to open reports now),
+    // then let go: a face that no text needs (another language's script) keeps neither FreeType's tables nor the
+    // file's pages. It opens again on its first glyph.
+    Open();
+    Release();
+}
+
+void FontFace::Open() const {
+    if (face) return;
     if (const FT_Error error = FT_New_Face(library, path.c_str(), index, &face)) {
         face = nullptr;
         throw FontError(fmt::format("FreeType cannot open font {} (face {}): error {}", path, index, error));
@@ -169,17 +178,33 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index)
     hb_font_set_scale(shapingFont, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
 }
 
-FontFace::~FontFace() {
+void FontFace::Release() {
     if (shapingFont) hb_font_destroy(shapingFont);
+    shapingFont = nullptr;
+    // Also frees the sizes made for it.
     if (face) FT_Done_Face(face);
+    face = nullptr;
+    baseSize = nullptr;
+    renderSize = nullptr;
+}
+
+FontFace::~FontFace() {
+    Release();
 }
 
 bool FontFace::Has(char32_t codepoint) const {
+    Open();
     return FT_Get_Char_Index(face, codepoint) != 0;
+}
+
+hb_font_t* FontFace::ShapingFont() const {
+    Open();
+    return shapingFont;
 }
 
 GlyphBitmap FontFace::Render(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const {
     if (pixelsPerEm < 1) return {};
+    Open();
     return FT_IS_SCALABLE(face) ? RenderOutline(glyph, pixelsPerEm, look) : RenderStrike(glyph, pixelsPerEm, look);
 }
 

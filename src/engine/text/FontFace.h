@@ -39,7 +39,8 @@ struct GlyphLook {
 
 /// One face of a font file: FreeType for its character map, metrics and glyph rasterisation at any pixel size,
 /// and a HarfBuzz font kept for shaping (building one reads the layout tables, far dearer than shaping a
-/// label). Colour bitmap faces (emoji) are drawn from their largest strike, scaled.
+/// label). Colour bitmap faces (emoji) are drawn from their largest strike, scaled. The file is read only while
+/// text needs the face: after the first look at its metrics it stays closed until a glyph is asked of it.
 class FontFace {
 public:
     FontFace(FT_LibraryRec_* library, const std::string& path, int index);
@@ -57,7 +58,7 @@ public:
     float LineHeight() const { return lineHeight; } ///< Ems from one baseline to the next at line spacing 1.
 
     /// The HarfBuzz font, scaled to font units: shaped positions divided by UnitsPerEm are ems.
-    hb_font_t* ShapingFont() const { return shapingFont; }
+    hb_font_t* ShapingFont() const;
     float UnitsPerEm() const { return unitsPerEm; }
 
     GlyphBitmap Render(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
@@ -66,19 +67,25 @@ private:
     GlyphBitmap RenderOutline(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
     GlyphBitmap RenderStrike(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const;
 
+    /// Opens the file when it is not open; throws `FontError` when FreeType or HarfBuzz cannot read it.
+    void Open() const;
+    /// Closes the file and frees what was read from it; the metrics stay.
+    void Release();
+
     std::string path;
     int index = 0;
-    FT_FaceRec_* face = nullptr;
-    FT_SizeRec_* baseSize = nullptr;
-    FT_SizeRec_* renderSize = nullptr;
+    // Open only while some text has needed the face since it was made.
+    mutable FT_FaceRec_* face = nullptr;
+    mutable FT_SizeRec_* baseSize = nullptr;
+    mutable FT_SizeRec_* renderSize = nullptr;
     FT_LibraryRec_* library = nullptr;
-    hb_font_t* shapingFont = nullptr;
-    bool colour = false;
-    float ascender = 0;
-    float descender = 0;
-    float lineHeight = 0;
-    float unitsPerEm = 0;
-    float strikePixelsPerEm = 0; ///< Bitmap faces: the size of the strike drawn from.
+    mutable hb_font_t* shapingFont = nullptr;
+    mutable bool colour = false;
+    mutable float ascender = 0;
+    mutable float descender = 0;
+    mutable float lineHeight = 0;
+    mutable float unitsPerEm = 0;
+    mutable float strikePixelsPerEm = 0; ///< Bitmap faces: the size of the strike drawn from.
 };
 
 } // namespace engine

@@ -331,5 +331,22 @@ TEST(PhysicsEvents, CollidersOfOneBodyKeepTheirOwnLayers) {
     EXPECT_EQ(hit->Collider, &nose) << "queries find each collider of a body by its own layer";
 }
 
+TEST(PhysicsEvents, MoreContactsThanTheWorldKeepsReadyStillCollide) {
+    // More resting pairs than the contact pools hold: the ones past them must land and report like the others.
+    PhysicsWorld world;
+    PhysicsCollider& ground = Ground(world);
+    std::vector<PhysicsBody*> balls;
+    constexpr int Side = 24;
+    for (int x = 0; x < Side; ++x)
+        for (int z = 0; z < Side; ++z)
+            balls.push_back(&Ball(world, {float(x - Side / 2) * 1.5f, 1.0f, float(z - Side / 2) * 1.5f}));
+    EventLog log(world);
+    for (int step = 0; step < 90; ++step)
+        world.Step();
+    EXPECT_EQ(log.Count(ground, ContactPhase::Begin), Side * Side);
+    for (const PhysicsBody* ball : balls)
+        ASSERT_NEAR(ball->Position().y, 0.5f, 0.05f) << "a ball past the pools fell through the ground";
+}
+
 } // namespace
 } // namespace engine
