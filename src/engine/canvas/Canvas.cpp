@@ -10,7 +10,7 @@
 
 namespace engine {
 
-COMPONENT(Canvas, FIELDS(Mode, SortOrder, OverrideSorting, PlaneDistance, PixelPerfect), ORDER(-110));
+COMPONENT(Canvas, FIELDS(Mode, SortOrder, OverrideSorting, PlaneDistance, PixelPerfect, CoversScreen), ORDER(-110));
 COMPONENT(CanvasScaler, FIELDS(Mode, ScreenMatch, ReferenceResolution, MatchWidthOrHeight, ConstantScale));
 COMPONENT(CanvasGroup, FIELDS(Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups));
 

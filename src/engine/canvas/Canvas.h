@@ -28,6 +28,9 @@ public:
     float PlaneDistance = 100.0f;
     /// Snaps graphics' corners to whole pixels (overlay only).
     bool PixelPerfect = false;
+    /// A root canvas whose graphics cover the whole screen opaquely (a loading screen): while it shows at full
+    /// strength, what other canvases would draw below it is laid out as ever but not drawn.
+    bool CoversScreen = false;
 
     CanvasMode GetMode() const;
     bool IsRoot() const;

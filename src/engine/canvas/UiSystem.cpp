@@ -162,7 +162,17 @@ void UiSystem::Walk(Canvas& root, const std::function<void(const UiDrawEntry&)>&
 void UiSystem::Update() {
     std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
     std::vector<UiDrawEntry> entries;
-    for (Canvas* root : ShownRoots()) {
+    const std::vector<Canvas*> roots = ShownRoots();
+    // The topmost canvas that covers the screen hides everything drawn before it.
+    const Canvas* cover = nullptr;
+    size_t coverIndex = 0;
+    for (size_t index = 0; index < roots.size(); ++index)
+        if (roots[index]->CoversScreen && CanvasGroup::Of(roots[index]->GetObject()).Alpha >= 1.0f) {
+            cover = roots[index];
+            coverIndex = index;
+        }
+    for (size_t index = 0; index < roots.size(); ++index) {
+        Canvas* root = roots[index];
         root->Place();
         if (auto* rect = root->GetComponent<RectTransform>()) rect->Apply();
         LayoutPass::Run(root->GetObject());
@@ -170,7 +180,10 @@ void UiSystem::Update() {
             Graphic& graphic = *entry.Item;
             if (graphic.Color * graphic.Tint() != graphic.builtColour) graphic.SetDirty();
             if (entry.What != UiDrawEntry::Kind::MaskEnd && graphic.Dirty()) graphic.Rebuild();
-            entries.push_back(entry);
+            const bool hidden =
+                cover && root != cover &&
+                (entry.SortOrder < cover->SortOrder || (entry.SortOrder == cover->SortOrder && index < coverIndex));
+            if (!hidden) entries.push_back(entry);
         });
     }
     batches = BuildBatches(entries);

@@ -92,7 +92,9 @@ void BetterTrail::BuildMesh() {
     highestWritten.assign(size_t(sourceCount), -1);
     for (int source = 0; source < sourceCount; ++source)
         highestWritten[size_t(source)] = slice * source - 1;
-    // Room for every segment up front: segments join the list as the rings fill, without allocating.
+    // Room for every segment up front: segments join the lists as the rings fill, without allocating.
+    segments.clear();
+    segments.reserve(size_t(points - 1));
     std::vector<uint32_t> tris;
     tris.reserve(size_t(IndicesPerSegment) * size_t(points - 1));
 
@@ -137,15 +139,28 @@ void BetterTrail::OnLateFrame() {
         if (UpdateSingle(engine::Vec3(at.x, y, at.z), source)) needToUpdate = true;
     }
     // The mesh re-uploads only when a point was written: the writes went straight into its arrays.
+    if (needToUpdate) ListVisibleSegments();
     wasEnabled = _enabled ? wasEnabled + 1 : 0;
 }
 
-void BetterTrail::DrawSegment(int point) {
+bool BetterTrail::SegmentShows(int point) const {
+    const auto& colours = mesh->Colors();
+    const size_t first = size_t(VerticesPerPoint) * size_t(point);
+    for (size_t vertex = first; vertex < first + size_t(2 * VerticesPerPoint); ++vertex)
+        if (colours[vertex].A != 0) return true;
+    return false;
+}
+
+void BetterTrail::ListVisibleSegments() {
     auto& tris = mesh->EditIndices();
-    const auto l = uint32_t(VerticesPerPoint * point);
-    for (uint32_t index : {l, l + 4, l + 1, l + 1, l + 4, l + 5, l + 1, l + 5, l + 2, l + 2, l + 5, l + 6, l + 2, l + 6,
-                           l + 3, l + 3, l + 6, l + 7})
-        tris.push_back(index);
+    tris.clear();
+    for (int point : segments) {
+        if (!SegmentShows(point)) continue;
+        const auto l = uint32_t(VerticesPerPoint * point);
+        for (uint32_t index : {l, l + 4, l + 1, l + 1, l + 4, l + 5, l + 1, l + 5, l + 2, l + 2, l + 5, l + 6, l + 2,
+                               l + 6, l + 3, l + 3, l + 6, l + 7})
+            tris.push_back(index);
+    }
 }
 
 void BetterTrail::WriteColors(int point, engine::Color inner, engine::Color outer) {
@@ -195,7 +210,7 @@ bool BetterTrail::UpdateSingle(engine::Vec3 position, int source) {
             mesh->SetBounds(bounds);
             // A ring's last point closes no segment: its first point does not follow it in the mesh.
             if (int& highest = highestWritten[size_t(source)]; current > highest) {
-                if (current > first) DrawSegment(current - 1);
+                if (current > first) segments.push_back(current - 1);
                 highest = current;
             }
             ++current;

@@ -72,9 +72,12 @@ private:
     std::shared_ptr<engine::Mesh> mesh;
     std::vector<int> currentPosition;
     std::vector<std::pair<int, int>> startEnd;
-    /// Per wheel: the highest point written so far. Only segments between written points are in the index list,
-    /// so that a ring not yet filled costs the renderer nothing for its unused tail.
+    /// Per wheel: the highest point written so far. Only segments between written points are drawn, so that a
+    /// ring not yet filled costs the renderer nothing for its unused tail.
     std::vector<int> highestWritten;
+    /// The first point of every segment between written points, in the order they were first written: the order
+    /// in which overlapping marks blend.
+    std::vector<int> segments;
     std::vector<std::optional<engine::Vec3>> prevPosition;
     engine::Ref<engine::Object> generated;
     engine::Ref<engine::MeshRenderer> mr;
@@ -88,7 +91,10 @@ private:
 
     void BuildMesh();
     void WriteColors(int point, engine::Color inner, engine::Color outer);
-    /// Adds the segment from `point` to the next one to the drawn triangles.
-    void DrawSegment(int point);
+    /// Whether the segment from `point` to the next one can be seen. One whose corners are all clear (rubber laid
+    /// without a slide is) stays out of the drawn triangles: drawn, it would change no pixel.
+    bool SegmentShows(int point) const;
+    /// Rebuilds the drawn triangles from the segments that show, in the order they were written.
+    void ListVisibleSegments();
     float AnchorHeight() const;
 };

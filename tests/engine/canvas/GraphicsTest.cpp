@@ -142,6 +142,36 @@ TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsThem) {
     EXPECT_EQ(events->TopObjectAt({70, 70}), nullptr) << "B's hits are limited to the mask";
 }
 
+TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
+    Widget<Image>("Below", root, {0, 0}, {50, 50});
+    Object* overRoot = world.CreateObject("Over");
+    overRoot->AddComponent<RectTransform>();
+    Canvas* over = overRoot->AddComponent<Canvas>();
+    over->SortOrder = 10;
+    Widget<Image>("Cover", overRoot, {0, 0}, {400, 200});
+    // A nested canvas of the lower one that sorts itself above the cover still shows.
+    auto* popup = Widget<Image>("Popup", root, {60, 0}, {50, 50});
+    Canvas* popupCanvas = popup->GetObject().AddComponent<Canvas>();
+    popupCanvas->OverrideSorting = true;
+    popupCanvas->SortOrder = 20;
+    const auto drawn = [&] {
+        int graphics = 0;
+        for (const UiBatch& batch : ui->Batches())
+            graphics += batch.GraphicCount;
+        return graphics;
+    };
+    Step();
+    EXPECT_EQ(drawn(), 3);
+
+    over->CoversScreen = true;
+    Step();
+    EXPECT_EQ(drawn(), 2) << "the cover and the popup above it";
+
+    overRoot->AddComponent<CanvasGroup>()->Alpha = 0.5f;
+    Step();
+    EXPECT_EQ(drawn(), 3) << "a cover fading in or out lets what is below show through";
+}
+
 TEST_F(Graphics, AnOverlayDrawsInScreenPixelsThoughACameraIsHandedToItAndACameraCanvasDrawsThroughIt) {
     auto* image = Widget<Image>("A", root, {0, 0}, {50, 50});
     CameraView view;

@@ -114,6 +114,23 @@ TEST_F(TyreMarks, AMarkShowsOnlyOnceTheTrailHasBeenOnForMoreThanAFrame) {
     }
 }
 
+TEST_F(TyreMarks, OnlySegmentsBesideAVisiblePointAreDrawn) {
+    const auto triangles = [&] { return trail->GeneratedMesh()->Indices().size() / 3; };
+    trail->setEnabled(true);
+    trail->SideDrift = 0;
+    Roll(0.5f, 6);
+    EXPECT_EQ(triangles(), 0u) << "rubber laid without a slide is clear: nothing to draw";
+
+    trail->SideDrift = 1;
+    Roll(0.5f, 3);
+    // Three points a wheel show (5 to 7): the segments 4-5 to 7-8 touch them, six triangles each.
+    EXPECT_EQ(triangles(), 2u * 4u * 6u);
+
+    trail->SideDrift = 0;
+    Roll(0.5f, 12);
+    EXPECT_EQ(triangles(), 0u) << "the ring came round and wrote the marks over, clear";
+}
+
 TEST_F(TyreMarks, AMarkIsAsStrongAsTheSlideAndABoostedOneGlowsWiderAroundANarrowerCore) {
     trail->setEnabled(true);
     trail->SideDrift = 0.25f;
