@@ -12,6 +12,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/text/Shaper.h"
 #include "host/Host.h"
 #include "host/Platform.h"
 #include "meta/BottomBarUI.h"
@@ -43,16 +44,40 @@ std::vector<SpecialDealPoster*> Posters(engine::Object& list) {
     return found;
 }
 
+/// Sets a post's text. One that reads right to left is laid out by the text system in reading order, in any
+/// language: shaped for display first, it would be wrapped from its end and its first line read would be the short
+/// one. Its lines break from the right, read downwards and stand against the box's right edge where the box was
+/// laid out for the left one. Any other post is set the one way texts are set, with the authored alignment.
+void SetPostText(engine::Text* text, std::string_view post, engine::HorizontalAlignment authored) {
+    if (!text) return;
+    if (engine::Shaper::ParagraphDirection(post) == engine::TextDirection::LeftToRight) {
+        text->AlignHorizontal = authored;
+        CodeExtensions::SetText(text, post, TextAuthor::Player);
+        return;
+    }
+    text->AlignHorizontal =
+        authored == engine::HorizontalAlignment::Left ? engine::HorizontalAlignment::Right : authored;
+    text->LineSpacing = std::fabs(text->LineSpacing);
+    text->VisualOrder = false;
+    text->Markup = false;
+    text->SetText(post);
+}
+
 } // namespace
 
 // ---- News item ----
+
+void TweetItem::OnCreate() {
+    ui::MPBehaviour<Tweet>::OnCreate();
+    if (ContentText) contentAlignment = ContentText->AlignHorizontal;
+}
 
 void TweetItem::Assign(Data conf) {
     ui::MPBehaviour<Tweet>::Assign(conf);
     if (!conf) return;
     const Tweet& tweet = *conf;
     ui::SetText(AuthorText, tweet.user.name, TextAuthor::Player);
-    ui::SetText(ContentText, tweet.text, TextAuthor::Player);
+    SetPostText(ContentText.Get(), tweet.text, contentAlignment);
     if (BG) BG->SetColor(tweet.popup ? FeatureBG : NormalBG);
     if (tweet.popup && !ShownPopup) {
         ShownPopup = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
+#include "engine/text/TextSettings.h"
 #include "model/Tweet.h"
 #include "ui/MPBehaviour.h"
 #include "ui/Singleton.h"
@@ -35,6 +36,7 @@ public:
     /// A news dialog has been shown in this run; not saved.
     static bool ShownPopup;
 
+    void OnCreate() override;
     void Assign(Data conf) override;
     using ui::MPBehaviour<Tweet>::Assign;
     /// The tap: opens the item's link in the phone's browser.
@@ -44,6 +46,8 @@ public:
 
 private:
     engine::Ref<NamePlate> plate;
+    /// The text's alignment as the template lays it out, for a post that reads left to right.
+    engine::HorizontalAlignment contentAlignment = engine::HorizontalAlignment::Left;
 };
 
 /// The social page of the meta screen. Top to bottom: the auction block, the special deal posters, the news items of

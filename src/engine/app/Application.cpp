@@ -70,8 +70,11 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
             virtualClock->AdvanceSeconds(seconds);
             Time::Mutable().realTime += seconds;
         };
-        world->AddSystem(Phase::Input, "virtual wall clock",
-                         [this] { virtualClock->AdvanceSeconds(double(Time::UnscaledDeltaTime())); });
+        // A held clock leaves the frames out: however long the machine takes to play a race or to hear a reply,
+        // the phone's time is the server's.
+        if (!options.HeldClock)
+            world->AddSystem(Phase::Input, "virtual wall clock",
+                             [this] { virtualClock->AdvanceSeconds(double(Time::UnscaledDeltaTime())); });
         Random::Seed(int32_t(options.Seed));
     } else {
         Random::Seed(int32_t(WallClock::Current().UtcNowTicks()));

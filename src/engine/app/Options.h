@@ -56,6 +56,9 @@ struct Options {
     std::filesystem::path Script;
     /// With Drive: draw every frame, as a window does, instead of only those a shot takes.
     bool DrawEveryFrame = false;
+    /// With Drive: the phone's clock moves only when the driver skips time, not with the frames, so that it keeps
+    /// to a server clock that moves only then (a party's "clock" lines).
+    bool HeldClock = false;
     /// Scene to start in; empty: the game's first scene.
     std::string Scene;
     /// A saved player profile (the game's JSON) that the game keeps as its local profile before it starts, as if
