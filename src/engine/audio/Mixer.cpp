@@ -384,6 +384,14 @@ struct Mixer::State {
         const double whole = std::floor(voice.Position);
         const auto frame = std::int64_t(whole);
         const float fraction = float(voice.Position - whole);
+        const AudioClip& clip = *voice.Clip;
+        // Away from the clip's ends the four neighbours are read straight, without the wrap and bounds of each: this
+        // runs for every output frame of every voice.
+        if (frame >= 1 && frame + 2 < std::int64_t(clip.FrameCount())) {
+            const auto stride = std::size_t(clip.Channels);
+            const float* first = clip.Samples.data() + std::size_t(frame - 1) * stride + std::size_t(channel);
+            return Hermite(first[0], first[stride], first[2 * stride], first[3 * stride], fraction);
+        }
         return Hermite(FrameSample(voice, frame - 1, channel), FrameSample(voice, frame, channel),
                        FrameSample(voice, frame + 1, channel), FrameSample(voice, frame + 2, channel), fraction);
     }
@@ -430,10 +438,14 @@ struct Mixer::State {
                 const float framesLeft = float((frameCount - voice.Position) / double(voice.Rate));
                 if (framesLeft < endFadeFrames) gain *= std::max(0.0f, framesLeft / endFadeFrames);
             }
-            const float left = ReadChannel(voice, 0);
-            const float right = stereo ? ReadChannel(voice, 1) : left;
-            mix[std::size_t(frame) * 2] += left * voice.GainLeft * gain;
-            mix[std::size_t(frame) * 2 + 1] += right * voice.GainRight * gain;
+            // A voice turned all the way down adds only zeros, which change no sum: it just moves on through its
+            // clip. Engines, skids and boosts of every car play all race long, mostly so.
+            if (gain != 0.0f && (voice.GainLeft != 0.0f || voice.GainRight != 0.0f)) {
+                const float left = ReadChannel(voice, 0);
+                const float right = stereo ? ReadChannel(voice, 1) : left;
+                mix[std::size_t(frame) * 2] += left * voice.GainLeft * gain;
+                mix[std::size_t(frame) * 2 + 1] += right * voice.GainRight * gain;
+            }
 
             voice.Position += double(voice.Rate);
             if (voice.Loop) {

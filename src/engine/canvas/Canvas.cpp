@@ -149,13 +149,13 @@ CanvasGroup::Effect CanvasGroup::Of(const Object& object) {
     Effect effect;
     for (const Object* at = &object; at; at = at->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
-            effect.Alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
-            effect.Interactable = effect.Interactable && group->Interactable;
-            effect.BlocksRaycasts = effect.BlocksRaycasts && group->BlocksRaycasts;
-            stop = stop || group->IgnoreParentGroups;
-        }
+        at->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (!group.Enabled()) return;
+            effect.Alpha *= std::clamp(group.Alpha, 0.0f, 1.0f);
+            effect.Interactable = effect.Interactable && group.Interactable;
+            effect.BlocksRaycasts = effect.BlocksRaycasts && group.BlocksRaycasts;
+            stop = stop || group.IgnoreParentGroups;
+        });
         if (stop) break;
     }
     return effect;

@@ -23,7 +23,7 @@ std::vector<std::pair<Component*, Handler*>> HandlersOn(Object* object) {
     std::vector<std::pair<Component*, Handler*>> found;
     if (!object || !object->ActiveInHierarchy()) return found;
     for (Component* component : object->Components())
-        if (auto* handler = dynamic_cast<Handler*>(component); handler && component->IsActiveAndEnabled())
+        if (auto* handler = ComponentCast<Handler>(component); handler && component->IsActiveAndEnabled())
             found.emplace_back(component, handler);
     return found;
 }

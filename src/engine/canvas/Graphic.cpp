@@ -30,7 +30,7 @@ void Graphic::Rebuild() {
     mesh.Clear();
     OnBuildMesh(mesh);
     for (Component* component : GetObject().Components())
-        if (auto* effect = dynamic_cast<MeshEffect*>(component); effect && component->Enabled())
+        if (auto* effect = ComponentCast<MeshEffect>(component); effect && component->Enabled())
             World::Guard(*component, "OnMeshRebuild", [&] { effect->OnMeshRebuild(mesh); });
     builtColour = Color * tint;
     dirty = false;

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 
 #include <functional>
+#include <span>
 
 namespace engine {
 namespace {
@@ -13,15 +14,15 @@ namespace {
 void Collect(Object& object, std::vector<Object*>& out) {
     if (!object.ActiveInHierarchy()) return;
     out.push_back(&object);
-    for (Object* child : object.Children())
-        Collect(*child, out);
+    for (int index = 0; index < object.ChildCount(); ++index)
+        Collect(*object.Child(index), out);
 }
 
 float Combined(const Object& object, const std::function<float(const LayoutSource&)>& read) {
     float best = -1.0f;
     int bestPriority = std::numeric_limits<int>::min();
     for (Component* component : object.Components()) {
-        auto* source = dynamic_cast<LayoutSource*>(component);
+        auto* source = ComponentCast<LayoutSource>(component);
         if (!source || !component->Enabled()) continue;
         float value = read(*source);
         if (value < 0) continue;
@@ -69,6 +70,15 @@ struct LayoutParts {
     std::vector<LayoutController*> Controllers;
     std::vector<LayoutListener*> Listeners;
 
+    /// Makes the next refresh take the casts afresh for `owner`, keeping the lists' room.
+    void Reset(Object* owner) {
+        Owner = owner;
+        Components.clear();
+        Sources.clear();
+        Controllers.clear();
+        Listeners.clear();
+    }
+
     void Refresh(std::vector<Component*>& scratch) {
         Owner->Components(scratch);
         if (scratch == Components) return;
@@ -77,21 +87,32 @@ struct LayoutParts {
         Controllers.clear();
         Listeners.clear();
         for (Component* component : Components) {
-            Sources.push_back(dynamic_cast<LayoutSource*>(component));
-            Controllers.push_back(dynamic_cast<LayoutController*>(component));
-            Listeners.push_back(dynamic_cast<LayoutListener*>(component));
+            Sources.push_back(ComponentCast<LayoutSource>(component));
+            Controllers.push_back(ComponentCast<LayoutController>(component));
+            Listeners.push_back(ComponentCast<LayoutListener>(component));
         }
     }
 };
+
+/// The lists of earlier passes, kept so that a pass every frame does not allocate them all again. A pass may start
+/// another from a hook, so each takes a set of its own.
+thread_local std::vector<std::vector<LayoutParts>> sparePasses;
 
 } // namespace
 
 void LayoutPass::Run(Object& root) {
     std::vector<Object*> objects;
     Collect(root, objects);
-    std::vector<LayoutParts> parts(objects.size());
+    std::vector<LayoutParts> kept;
+    if (!sparePasses.empty()) {
+        kept = std::move(sparePasses.back());
+        sparePasses.pop_back();
+    }
+    // Never shrunk: canvases of every size take turns with the same lists.
+    if (kept.size() < objects.size()) kept.resize(objects.size());
+    const std::span<LayoutParts> parts(kept.data(), objects.size());
     for (size_t index = 0; index < objects.size(); ++index)
-        parts[index].Owner = objects[index];
+        parts[index].Reset(objects[index]);
     std::vector<Component*> scratch;
     for (int axis = 0; axis < 2; ++axis) {
         for (auto object = parts.rbegin(); object != parts.rend(); ++object) {
@@ -122,6 +143,7 @@ void LayoutPass::Run(Object& root) {
                 World::Guard(*component, "OnLayoutFinished", [&] { listener->OnLayoutFinished(); });
         }
     }
+    sparePasses.push_back(std::move(kept));
 }
 
 } // namespace engine

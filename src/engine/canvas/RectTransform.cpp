@@ -120,6 +120,10 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
+uint64_t RectTransform::ResizeHandlerCalls() {
+    return resizeHandlerCalls;
+}
+
 void RectTransform::Apply() {
     ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1);
 }
@@ -167,9 +171,9 @@ void RectTransform::NotifyResize(glm::vec2 size) {
     bool first = lastSize.x < 0;
     lastSize = size;
     for (Component* component : GetObject().Components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component)) graphic->SetDirty();
+        if (auto* graphic = ComponentCast<Graphic>(component)) graphic->SetDirty();
         if (first) continue;
-        if (auto* handler = dynamic_cast<ResizeHandler*>(component)) {
+        if (auto* handler = ComponentCast<ResizeHandler>(component)) {
             ++resizeHandlerCalls;
             World::Guard(*component, "OnResize", [handler] { handler->OnResize(); });
         }

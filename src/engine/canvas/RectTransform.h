@@ -61,6 +61,9 @@ public:
 
     /// Recomputes this object's local position and size from the parent and the fields, then its children's.
     void Apply();
+    /// Resize handlers called so far: a walk of `Apply` during which this does not change leaves every rectangle
+    /// where a second walk would put it.
+    static uint64_t ResizeHandlerCalls();
 
     void OnCreate() override;
     void OnParentChanged() override;

@@ -5,6 +5,9 @@
 #include "engine/scene/World.h"
 #include "engine/text/TextSystem.h"
 
+#include <string>
+#include <type_traits>
+
 namespace engine {
 
 COMPONENT(Text, BASE(Graphic),
@@ -63,17 +66,55 @@ float Text::PreferredSize(int axis) const {
     return typesetter->PreferredHeight(Content, Settings(), width);
 }
 
+namespace {
+
+template <class Field>
+void AppendBytes(std::string& key, const Field& value) {
+    static_assert(std::is_trivially_copyable_v<Field>);
+    key.append(reinterpret_cast<const char*>(&value), sizeof(Field));
+}
+
+/// Everything the layout depends on besides the colour, which the graphic checks itself, as raw bytes: every text
+/// on screen is checked each frame, and formatting the numbers each time cost more than all the rest of it.
+void WriteLayoutKey(const Text& text, std::string& key) {
+    key.clear();
+    // Each name goes with its length, so that no two pairs of names read the same.
+    AppendBytes(key, text.Content.size());
+    key += text.Content;
+    AppendBytes(key, text.Font.size());
+    key += text.Font;
+    AppendBytes(key, text.Size);
+    AppendBytes(key, text.Bold);
+    AppendBytes(key, text.Italic);
+    AppendBytes(key, text.AlignHorizontal);
+    AppendBytes(key, text.AlignVertical);
+    AppendBytes(key, text.OverflowHorizontal);
+    AppendBytes(key, text.OverflowVertical);
+    AppendBytes(key, text.LineSpacing);
+    AppendBytes(key, text.BestFit);
+    AppendBytes(key, text.BestFitMinSize);
+    AppendBytes(key, text.BestFitMaxSize);
+    AppendBytes(key, text.Markup);
+    AppendBytes(key, text.VisualOrder);
+    AppendBytes(key, text.OutlineWidth);
+    for (int channel = 0; channel < 4; ++channel)
+        AppendBytes(key, text.OutlineColour[channel]);
+    AppendBytes(key, text.MaxVisibleCharacters);
+}
+
+} // namespace
+
 std::string Text::BuildKey() const {
-    // Everything the layout depends on besides the colour, which the graphic checks itself.
-    return fmt::format("{}|{}|{}|{}{}|{}{}{}{}|{}|{}{}{}|{}{}|{}|{},{},{},{}|{}", Content, Font, Size, Bold, Italic,
-                       int(AlignHorizontal), int(AlignVertical), int(OverflowHorizontal), int(OverflowVertical),
-                       LineSpacing, BestFit, BestFitMinSize, BestFitMaxSize, Markup, VisualOrder, OutlineWidth,
-                       OutlineColour.r, OutlineColour.g, OutlineColour.b, OutlineColour.a, MaxVisibleCharacters);
+    std::string key;
+    WriteLayoutKey(*this, key);
+    return key;
 }
 
 void Text::OnLateFrame() {
     // Fields written directly (data, animation, the game) still reach the mesh.
-    if (BuildKey() != builtKey) SetDirty();
+    thread_local std::string key;
+    WriteLayoutKey(*this, key);
+    if (key != builtKey) SetDirty();
 }
 
 void Text::OnBuildMesh(VertexList& mesh) {

@@ -85,8 +85,9 @@ void WalkObject(Canvas& root, Object& object, WalkState state, const std::functi
         state.Clip = state.Clip ? Intersection(*state.Clip, own) : own;
         state.HitLimits.push_back(rect);
     }
-    for (Object* child : object.Children())
-        WalkObject(root, *child, state, visit);
+    // Read in place: nothing the walk calls changes the tree, and a copy of every child list each frame costs.
+    for (int index = 0; index < object.ChildCount(); ++index)
+        WalkObject(root, *object.Child(index), state, visit);
     if (masking) {
         entry.What = UiDrawEntry::Kind::MaskEnd;
         visit(entry);
@@ -173,8 +174,13 @@ void UiSystem::Update() {
         }
     for (size_t index = 0; index < roots.size(); ++index) {
         Canvas* root = roots[index];
+        const uint64_t handlersBefore = RectTransform::ResizeHandlerCalls();
         root->Place();
-        if (auto* rect = root->GetComponent<RectTransform>()) rect->Apply();
+        // Placing a screen or camera canvas has walked its tree already: a second walk would only follow what a resize
+        // handler changed in the first.
+        const bool placed =
+            root->GetMode() != CanvasMode::World && RectTransform::ResizeHandlerCalls() == handlersBefore;
+        if (auto* rect = root->GetComponent<RectTransform>(); rect && !placed) rect->Apply();
         LayoutPass::Run(root->GetObject());
         Walk(*root, [&](const UiDrawEntry& entry) {
             Graphic& graphic = *entry.Item;
@@ -200,11 +206,19 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
     });
 
     std::vector<UiBatch> out;
+    // The inverse of a root's pose is the same for every graphic under it: worked out once per run of them.
+    const Canvas* inverted = nullptr;
+    glm::mat4 worldToRoot(1.0f);
+    std::vector<UiVertex> placed;
     for (const UiDrawEntry* entry : ordered) {
         Graphic& graphic = *entry->Item;
         const Object& object = graphic.GetObject();
         const VertexList& mesh = graphic.Mesh();
-        glm::mat4 toRoot = ToRoot(*entry->Root, object);
+        if (entry->Root != inverted) {
+            inverted = entry->Root;
+            worldToRoot = inverted->GetObject().WorldToLocal();
+        }
+        const glm::mat4 toRoot = worldToRoot * object.LocalToWorld();
 
         UiBatch batch;
         batch.Material = graphic.Material;
@@ -230,7 +244,7 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         float alpha = CanvasGroup::Of(object).Alpha;
         glm::vec2 low(std::numeric_limits<float>::max());
         glm::vec2 high(std::numeric_limits<float>::lowest());
-        std::vector<UiVertex> placed = mesh.Vertices;
+        placed.assign(mesh.Vertices.begin(), mesh.Vertices.end());
         for (UiVertex& vertex : placed) {
             vertex.Position = glm::vec3(toRoot * glm::vec4(vertex.Position, 1.0f));
             vertex.Color.a = uint8_t(std::lround(float(vertex.Color.a) * alpha));

@@ -50,15 +50,27 @@ public:
     std::optional<Sample> Nearest(glm::vec3 point, float distance, uint32_t areaMask) const;
 
 private:
+    /// The corners of a piece's axis-aligned bounds: a point far from them is far from the piece, which is all most
+    /// pieces of a large course need to be told apart from the few near a car.
+    struct Reach {
+        glm::vec3 Low{0.0f};
+        glm::vec3 High{0.0f};
+    };
     struct Triangle {
         glm::vec3 A, B, C;
         int Area;
+        Reach Bounds;
     };
     struct Box {
         SolidPrimitive Solid;
         int Area;
+        Reach Bounds;
     };
     void CheckArea(int area) const;
+    /// Calls `consider(point, area)` with the nearest point of each piece in `areaMask` that may lie within
+    /// `limit()` metres of `point`, until `consider` returns false.
+    template <class Limit, class Consider>
+    void VisitNear(glm::vec3 point, uint32_t areaMask, const Limit& limit, const Consider& consider) const;
 
     std::array<std::string, MaxAreas> names;
     std::vector<Box> boxes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 
@@ -101,6 +102,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    /// Calls `visit` with each component that is a T, in order, without making a list; `visit` must not add or
+    /// remove components of this object.
+    template <class T, class Visit>
+    void ForEachComponent(const Visit& visit) const;
     /// Depth first from this object; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -154,7 +159,7 @@ private:
 template <class T>
 T* Object::GetComponent() const {
     for (const auto& component : components)
-        if (auto* cast = dynamic_cast<T*>(component.get())) return cast;
+        if (auto* cast = ComponentCast<T>(component.get())) return cast;
     return nullptr;
 }
 
@@ -162,8 +167,14 @@ template <class T>
 std::vector<T*> Object::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components)
-        if (auto* cast = dynamic_cast<T*>(component.get())) found.push_back(cast);
+        if (auto* cast = ComponentCast<T>(component.get())) found.push_back(cast);
     return found;
+}
+
+template <class T, class Visit>
+void Object::ForEachComponent(const Visit& visit) const {
+    for (const auto& component : components)
+        if (auto* cast = ComponentCast<T>(component.get())) visit(*cast);
 }
 
 template <class T>
@@ -181,7 +192,7 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     CollectComponents(all, includeInactive);
     std::vector<T*> found;
     for (Component* component : all)
-        if (auto* cast = dynamic_cast<T*>(component)) found.push_back(cast);
+        if (auto* cast = ComponentCast<T>(component)) found.push_back(cast);
     return found;
 }
 

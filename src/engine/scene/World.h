@@ -167,6 +167,6 @@ std::vector<T*> engine::World::FindAll(bool includeInactive) const {
     CollectAll(all, includeInactive);
     std::vector<T*> found;
     for (Component* component : all)
-        if (auto* cast = dynamic_cast<T*>(component)) found.push_back(cast);
+        if (auto* cast = ComponentCast<T>(component)) found.push_back(cast);
     return found;
 }

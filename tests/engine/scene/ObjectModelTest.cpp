@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace engine;
 
@@ -109,6 +110,44 @@ public:
     void Notice(std::string text) { Got.push_back(text); }
 };
 COMPONENT(HubReceiver, HANDLERS(Notice));
+
+/// A class that others take by its interface, which is not its first base: finding it means moving the pointer.
+class Labelled {
+public:
+    virtual ~Labelled() = default;
+    virtual int Label() const = 0;
+};
+class Painted : public Component {};
+template <int N>
+class Marked : public Painted, public Labelled {
+public:
+    int Label() const override { return N; }
+};
+// More kinds than the lookups remember apart, so that some of them must share a place.
+#define MARKED(N)                                                                                                      \
+    class Marked##N : public Marked<N> {};                                                                             \
+    COMPONENT(Marked##N)
+MARKED(0);
+MARKED(1);
+MARKED(2);
+MARKED(3);
+MARKED(4);
+MARKED(5);
+MARKED(6);
+MARKED(7);
+MARKED(8);
+MARKED(9);
+MARKED(10);
+MARKED(11);
+MARKED(12);
+MARKED(13);
+MARKED(14);
+MARKED(15);
+MARKED(16);
+MARKED(17);
+MARKED(18);
+MARKED(19);
+#undef MARKED
 
 class WorldTest : public testing::Test {
 protected:
@@ -521,6 +560,43 @@ TEST_F(WorldTest, ObjectsKeptAcrossScenesGoOnWithTheirChildrenAndRoutines) {
     EXPECT_EQ(log, "hub0;page0;page dropped;hub1;");
     EXPECT_EQ(world.FindObject("Child"), child);
     EXPECT_EQ(world.FindObject("Page"), nullptr);
+}
+
+TEST_F(WorldTest, ComponentsAreFoundByTheirClassBaseAndInterfaceWhateverWasAskedBefore) {
+    std::vector<Object*> objects;
+    const auto add = [&]<class T>(T*) {
+        Object* object = world.CreateObject("M" + std::to_string(objects.size()));
+        object->AddComponent<Host>();
+        object->AddComponent<T>();
+        objects.push_back(object);
+    };
+    std::apply([&](auto... kinds) { (add(kinds), ...); },
+               std::tuple<Marked0*, Marked1*, Marked2*, Marked3*, Marked4*, Marked5*, Marked6*, Marked7*, Marked8*,
+                          Marked9*, Marked10*, Marked11*, Marked12*, Marked13*, Marked14*, Marked15*, Marked16*,
+                          Marked17*, Marked18*, Marked19*>{});
+    // Forwards, backwards and forwards again, so that each answer is asked for both fresh and remembered.
+    std::vector<size_t> order;
+    for (size_t index = 0; index < objects.size(); ++index)
+        order.push_back(index);
+    for (size_t index = objects.size(); index-- > 0;)
+        order.push_back(index);
+    for (size_t index = 0; index < objects.size(); ++index)
+        order.push_back(index);
+    for (size_t index : order) {
+        const Object& object = *objects[index];
+        const Labelled* label = object.GetComponent<Labelled>();
+        ASSERT_NE(label, nullptr) << index;
+        EXPECT_EQ(label->Label(), int(index));
+        Painted* painted = object.GetComponent<Painted>();
+        ASSERT_NE(painted, nullptr) << index;
+        EXPECT_EQ(dynamic_cast<const Labelled*>(painted), label) << index;
+        EXPECT_EQ(object.GetComponent<Component>(), object.GetComponent<Host>()) << "the first of its components";
+        EXPECT_EQ(object.GetComponent<Recorder>(), nullptr) << index;
+        EXPECT_EQ(object.GetComponents<Component>().size(), 2u) << index;
+        int visited = 0;
+        object.ForEachComponent<Labelled>([&](const Labelled& each) { visited += each.Label() == int(index); });
+        EXPECT_EQ(visited, 1) << index;
+    }
 }
 
 TEST_F(WorldTest, MessagesByNameReachTheNamedObject) {
