@@ -120,6 +120,10 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
+uint64_t RectTransform::ResizeHandlerCalls() {
+    return resizeHandlerCalls;
+}
+
 void RectTransform::Apply() {
     ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1);
 }

@@ -61,6 +61,8 @@ public:
 
     /// Recomputes this object's local position and size from the parent and the fields, then its children's.
     void Apply();
+    /// Counts the resize handlers called so far: a handler may change any rectangle, also one placed before it.
+    static uint64_t ResizeHandlerCalls();
 
     void OnCreate() override;
     void OnParentChanged() override;

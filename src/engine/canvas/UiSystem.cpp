@@ -163,8 +163,13 @@ void UiSystem::Update() {
     std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
     std::vector<UiDrawEntry> entries;
     for (Canvas* root : ShownRoots()) {
+        const uint64_t handlersBefore = RectTransform::ResizeHandlerCalls();
         root->Place();
-        if (auto* rect = root->GetComponent<RectTransform>()) rect->Apply();
+        // Placing an overlay or camera canvas has applied its whole tree; a second walk changes something only
+        // when a resize handler ran during the first.
+        const bool applied =
+            root->GetMode() != CanvasMode::World && RectTransform::ResizeHandlerCalls() == handlersBefore;
+        if (auto* rect = root->GetComponent<RectTransform>(); rect && !applied) rect->Apply();
         LayoutPass::Run(root->GetObject());
         Walk(*root, [&](const UiDrawEntry& entry) {
             Graphic& graphic = *entry.Item;
@@ -213,6 +218,8 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
             batch.ColourWrite = false;
         }
         if (mesh.Empty()) continue;
+        // A row its clipper culled keeps its mesh but is not drawn: skip it before placing its vertices.
+        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         float alpha = CanvasGroup::Of(object).Alpha;
         glm::vec2 low(std::numeric_limits<float>::max());
@@ -226,7 +233,6 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         }
         bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
         if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
-        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));
         UiBatch& target = out.back();
