@@ -115,7 +115,7 @@ void PacedFrame(GameSession& session, Clock::time_point& last) {
 }
 
 /// Drags the finger across the main screen from one side to the other, timing each frame.
-void Swipe(GameSession& session, bool leftward, std::vector<double>& milliseconds) {
+void Swipe(GameSession& session, bool leftward, std::vector<double>& milliseconds, std::vector<double>& cpu) {
     engine::Input& input = engine::Input::Of(session.World());
     const glm::vec2 screen = input.ScreenSize();
     const float y = screen.y * 0.55f;
@@ -125,11 +125,14 @@ void Swipe(GameSession& session, bool leftward, std::vector<double>& millisecond
     for (int step = 0; step <= steps; ++step) {
         input.FeedMouseFromTop({from + (to - from) * float(step) / float(steps), y}, true);
         milliseconds.push_back(session.Frame(DisplayFrame));
+        cpu.push_back(session.LastFrameCpu());
     }
     input.FeedMouseFromTop({to, y}, false);
     // The page settles after the finger lifts: those frames are part of the swipe.
-    for (int frame = 0; frame < 20; ++frame)
+    for (int frame = 0; frame < 20; ++frame) {
         milliseconds.push_back(session.Frame(DisplayFrame));
+        cpu.push_back(session.LastFrameCpu());
+    }
 }
 
 /// The speedometer's reading of a speed in m/s.
@@ -201,10 +204,12 @@ int PrintStartFigures() {
 
     session.RunUntil([] { return false; }, MenuSettle, DisplayFrame);
     std::vector<double> milliseconds;
+    std::vector<double> cpu;
     for (int swipe = 0; swipe < Swipes; ++swipe)
-        Swipe(session, swipe % 2 == 0, milliseconds);
+        Swipe(session, swipe % 2 == 0, milliseconds, cpu);
     std::printf("menu_frame_ms %.2f\n", Median(milliseconds));
     std::printf("menu_frame_p99_ms %.2f\n", Percentile(milliseconds, 0.99));
+    std::printf("menu_frame_cpu_ms %.2f\n", Median(cpu));
     return 0;
 }
 
@@ -234,6 +239,7 @@ int PrintDeckFigures() {
     engine::Input& input = engine::Input::Of(session.World());
     const glm::vec2 screen = input.ScreenSize();
     std::vector<double> milliseconds;
+    std::vector<double> cpu;
     for (int fling = 0; fling < DeckFlings; ++fling) {
         const bool down = fling % 2 == 0;
         const float from = screen.y * (down ? 0.8f : 0.3f);
@@ -242,14 +248,18 @@ int PrintDeckFigures() {
         for (int step = 0; step <= steps; ++step) {
             input.FeedMouseFromTop({screen.x * 0.5f, from + (to - from) * float(step) / float(steps)}, true);
             milliseconds.push_back(session.Frame(DisplayFrame));
+            cpu.push_back(session.LastFrameCpu());
         }
         input.FeedMouseFromTop({screen.x * 0.5f, to}, false);
         // The list glides on after the finger lifts.
-        for (int frame = 0; frame < 30; ++frame)
+        for (int frame = 0; frame < 30; ++frame) {
             milliseconds.push_back(session.Frame(DisplayFrame));
+            cpu.push_back(session.LastFrameCpu());
+        }
     }
     std::printf("deck_scroll_frame_ms %.2f\n", Median(milliseconds));
     std::printf("deck_scroll_frame_p99_ms %.2f\n", Percentile(milliseconds, 0.99));
+    std::printf("deck_scroll_frame_cpu_ms %.2f\n", Median(cpu));
     return 0;
 }
 

@@ -8,9 +8,10 @@ namespace bench {
 /// The game's own figures, each measured on the running game and printed as "name value" lines.
 
 /// `start_s` (launch to a usable main screen with an existing profile) and `menu_frame_ms` (median frame while
-/// the pages are swiped), drawn.
+/// the pages are swiped), drawn, with `menu_frame_cpu_ms`: the game's own thread's processor time in those frames.
 int PrintStartFigures();
-/// `deck_scroll_frame_ms` (median frame while the garage of all 45 cars is dragged up and down) and its p99, drawn.
+/// `deck_scroll_frame_ms` (median frame while the garage of all 45 cars is dragged up and down) and its p99, drawn, and
+/// `deck_scroll_frame_cpu_ms` (the game's own thread's processor time in those frames).
 int PrintDeckFigures();
 /// Races one league race in every zone, drawn at 540x960, and prints the worst zone's `race_triangles`,
 /// `race_draw_calls`, `race_frame_ms`, `race_frame_p99_ms`, `race_load_s`, then `peak_mb`.

@@ -15,6 +15,7 @@
 #include "race/car/Autodrive.h"
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -23,6 +24,12 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
 
 } // namespace
 
@@ -69,9 +76,11 @@ void GameSession::SetDrawing(bool drawing) {
 
 double GameSession::Frame(float seconds) {
     const auto started = Clock::now();
+    const double cpuStarted = ThreadCpuMilliseconds();
     application->GetWorld().Frame(seconds);
     // The rasteriser runs on threads of its own: the frame is done when its picture is.
     engine::GraphicsContext::Finish();
+    lastFrameCpu = ThreadCpuMilliseconds() - cpuStarted;
     return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 

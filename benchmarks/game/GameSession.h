@@ -40,6 +40,9 @@ public:
     void SetDrawing(bool drawing);
     /// Runs one frame of `seconds` of game time; answers the wall-clock milliseconds it took, drawing finished.
     double Frame(float seconds);
+    /// The processor milliseconds that this thread, the game's own, spent in the last `Frame` (the rasteriser's
+    /// threads not counted): a figure that depends little on how busy the machine is.
+    double LastFrameCpu() const { return lastFrameCpu; }
     /// Runs frames of `seconds` until `done` holds or `limit` seconds of game time have passed; answers whether it
     /// came.
     bool RunUntil(const std::function<bool()>& done, float limit, float seconds = 1.0f / 60.0f);
@@ -54,6 +57,7 @@ public:
 private:
     std::unique_ptr<engine::DataFolder> folder;
     std::unique_ptr<engine::Application> application;
+    double lastFrameCpu = 0;
 };
 
 } // namespace bench

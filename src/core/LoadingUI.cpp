@@ -130,6 +130,10 @@ void LoadingUI::LoadLevel(std::string level, std::optional<schema::MetaGame::Zon
 
     if (LoadingUI* loader = ui::Singleton<LoadingUI>::Instance().Get()) {
         Stage(5);
+        // The scene's files are read beside the loading screen's first frames instead of on the frame that builds
+        // the scene; the hub is built from its template on the first load.
+        if (engine::Assets* assets = world.Get<engine::Assets>())
+            assets->PrefetchYaml({"scenes/" + level, "templates/" + loader->GamePrefab});
         loader->GetObject().SetActive(true);
         loader->StartRoutine(loader->LoadLevelCo(std::move(level), std::move(done)));
         return;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,6 +44,9 @@ std::string Assets::ReadText(std::string_view name, std::string_view extension) 
 
 const Value& Assets::Yaml(std::string_view name) const {
     auto cached = yamlCache.find(name);
+    if (cached != yamlCache.end()) return *cached->second;
+    TakePrefetched();
+    cached = yamlCache.find(name);
     if (cached != yamlCache.end()) return *cached->second;
     std::string text = ReadText(name, ".yaml");
     auto parsed = std::make_shared<Value>(Yaml::Parse(text, std::string(name) + ".yaml"));
@@ -91,7 +95,63 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view 
     return asset;
 }
 
+namespace {
+
+/// The templates that a description's objects are made from or extend, as asset names.
+void AddNamedTemplates(const Value& description, std::vector<std::string>& names) {
+    if (description.IsArray()) {
+        for (const Value& item : description.Items())
+            AddNamedTemplates(item, names);
+        return;
+    }
+    if (!description.IsObject()) return;
+    for (const auto& [key, value] : description.Members()) {
+        if ((key == "use" || key == "extends") && value.IsString())
+            names.push_back("templates/" + value.AsString());
+        else
+            AddNamedTemplates(value, names);
+    }
+}
+
+} // namespace
+
+void Assets::PrefetchYaml(std::vector<std::string> names) {
+    DropPrefetched();
+    std::set<std::string> known;
+    for (const auto& [name, parsed] : yamlCache)
+        known.insert(name);
+    // The thread reads only files and the folder list, never this object's caches.
+    prefetched = std::async(std::launch::async, [this, names = std::move(names), known = std::move(known)]() mutable {
+        ParsedFiles files;
+        while (!names.empty()) {
+            std::string name = std::move(names.back());
+            names.pop_back();
+            if (!known.insert(name).second) continue;
+            try {
+                std::string text = ReadText(name, ".yaml");
+                auto parsed = std::make_shared<Value>(Yaml::Parse(text, name + ".yaml"));
+                AddNamedTemplates(*parsed, names);
+                files.emplace(std::move(name), std::move(parsed));
+            } catch (const std::exception&) {
+                // Left for the load itself to read again and report where it is needed.
+            }
+        }
+        return files;
+    });
+}
+
+void Assets::TakePrefetched() const {
+    if (!prefetched.valid() || prefetched.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // A file read meanwhile on this thread stays as it is.
+    yamlCache.merge(prefetched.get());
+}
+
+void Assets::DropPrefetched() {
+    if (prefetched.valid()) prefetched.get();
+}
+
 void Assets::Unload(std::string_view name) {
+    DropPrefetched();
     auto cached = yamlCache.find(name);
     if (cached != yamlCache.end()) yamlCache.erase(cached);
     std::erase_if(loaded, [&](const auto& entry) { return entry.first.second == name; });
@@ -108,6 +168,7 @@ size_t Assets::UnloadUnused() {
 }
 
 void Assets::UnloadAll() {
+    DropPrefetched();
     yamlCache.clear();
     themes.clear();
     loaded.clear();

@@ -6,6 +6,7 @@
 #include <any>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ public:
     std::string ReadText(std::string_view name, std::string_view extension) const;
     /// Parsed YAML of an asset, cached; throws `DataError` naming the file when missing or malformed.
     const Value& Yaml(std::string_view name) const;
+    /// Starts reading and parsing these YAML files on a thread of its own, with the templates that their objects
+    /// name ("use", "extends") and theirs, for a load that comes soon: `Yaml` then takes the files from there
+    /// instead of parsing them on the frame that builds the scene. A file that cannot be read or parsed is left for
+    /// `Yaml` to report as before.
+    void PrefetchYaml(std::vector<std::string> names);
     /// Names of the assets with that extension directly in a folder ("templates/widgets", ".yaml"), sorted.
     std::vector<std::string> List(std::string_view folder, std::string_view extension, bool recursive = false) const;
     /// A loader makes an asset of class T from its name (reading files through this object). Each class registers
@@ -83,7 +89,14 @@ private:
 
     std::vector<std::filesystem::path> roots;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> loaded;
-    mutable std::map<std::string, std::shared_ptr<Value>, std::less<>> yamlCache;
+    using ParsedFiles = std::map<std::string, std::shared_ptr<Value>, std::less<>>;
+    /// Moves the files of a finished prefetch into the cache; one still running is left alone.
+    void TakePrefetched() const;
+    /// Waits for a running prefetch and drops what it read.
+    void DropPrefetched();
+
+    mutable ParsedFiles yamlCache;
+    mutable std::future<ParsedFiles> prefetched;
     /// theme.yaml of each folder, the one searched first at the front.
     mutable std::vector<Value> themes;
 };

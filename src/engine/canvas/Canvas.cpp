@@ -148,6 +148,8 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
 CanvasGroup::Effect CanvasGroup::Of(const Object& object) {
     Effect effect;
     for (const Object* at = &object; at; at = at->Parent()) {
+        // Most objects hold no group, and the first lookup is remembered.
+        if (!at->GetComponent<CanvasGroup>()) continue;
         bool stop = false;
         at->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
             if (!group.Enabled()) return;

@@ -240,6 +240,8 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
             batch.ColourWrite = false;
         }
         if (mesh.Empty()) continue;
+        // A row its clipper culled keeps its mesh but is not drawn: skip it before placing its vertices.
+        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         float alpha = CanvasGroup::Of(object).Alpha;
         glm::vec2 low(std::numeric_limits<float>::max());
@@ -253,7 +255,6 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         }
         bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
         if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
-        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
 
         if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));
         UiBatch& target = out.back();

@@ -316,6 +316,7 @@ Component* Object::AddComponent(const TypeInfo& type) {
     component->owner = this;
     component->type = &type;
     components.push_back(component);
+    ForgetComponentLookups();
     // Added at run time to a live object: its creation and activation hooks run now.
     if (activeInHierarchy)
         ActivateComponent(*component);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -138,11 +140,17 @@ private:
     void DeactivateComponent(Component& component);
     void SetSceneRecursive(Scene* newScene);
     void CollectComponents(std::vector<Component*>& out, bool includeInactive) const;
+    /// To be called whenever `components` changes: the remembered answers of `GetComponent` may be wrong.
+    void ForgetComponentLookups() { componentLookups.clear(); }
 
     Object* parent = nullptr;
     Scene* scene = nullptr;
     std::vector<std::shared_ptr<Object>> children;
     std::vector<std::shared_ptr<Component>> components;
+    /// `GetComponent`'s answers by the type asked for (the T* as it was found, or null), kept until the component
+    /// list changes. The interface asks for the same few types of every object every frame, and the casts were
+    /// most of its time.
+    mutable std::vector<std::pair<const std::type_info*, void*>> componentLookups;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroyPending = false;
@@ -158,9 +166,17 @@ private:
 
 template <class T>
 T* Object::GetComponent() const {
+    const std::type_info* asked = &typeid(T);
+    for (const auto& [type, answer] : componentLookups)
+        if (type == asked) return static_cast<T*>(answer);
+    T* found = nullptr;
     for (const auto& component : components)
-        if (auto* cast = ComponentCast<T>(component.get())) return cast;
-    return nullptr;
+        if (auto* cast = ComponentCast<T>(component.get())) {
+            found = cast;
+            break;
+        }
+    componentLookups.emplace_back(asked, found);
+    return found;
 }
 
 template <class T>

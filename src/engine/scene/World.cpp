@@ -190,6 +190,7 @@ void World::ProcessDestruction() {
             if (component->everActive) Guard(*component, "OnRemoved", [&] { component->OnRemoved(); });
             component->destroyed = true;
             std::erase(owner.components, keep);
+            owner.ForgetComponentLookups();
         }
         std::vector<Ref<Object>> objects = std::move(destroyPending);
         destroyPending.clear();
@@ -252,6 +253,7 @@ Object* World::Clone(const Object& original, Object* parent) {
             made->type = component->type;
             made->enabled = component->enabled;
             copy->components.push_back(made);
+            copy->ForgetComponentLookups();
             cloner.copies[component.get()] = made.get();
             componentPairs.emplace_back(component.get(), made.get());
         }

@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/ScratchFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,6 +51,28 @@ TEST_F(Resources, LoadByNameInTheBackgroundGivesTheAssetNextFrameOrNone) {
         ASSERT_TRUE(loaded.has_value()) << name;
         EXPECT_EQ(*loaded ? (*loaded)->Text : "", expected) << name;
         EXPECT_EQ(bool(*loaded), *expected != '\0') << name << ": a missing asset gives none";
+    }
+}
+
+TEST_F(Resources, PrefetchedYamlReadsAsTheFileAndUnloadingDropsWhatItRead) {
+    WriteFile(folder.Path() / "scenes/Hub.yaml", "objects:\n  - { name: Bar, use: widgets/Bar }\n");
+    WriteFile(folder.Path() / "templates/widgets/Bar.yaml", "extends: widgets/Base\nsize: 2\n");
+    WriteFile(folder.Path() / "templates/widgets/Base.yaml", "size: 1\n");
+    WriteFile(folder.Path() / "templates/widgets/Broken.yaml", "size: [1\n");
+    assets.PrefetchYaml({"scenes/Hub", "templates/widgets/Broken", "templates/widgets/Missing"});
+    EXPECT_EQ(assets.Yaml("templates/widgets/Base").Find("size")->AsInt64(), 1);
+    EXPECT_EQ(assets.Yaml("templates/widgets/Bar").Find("extends")->AsString(), "widgets/Base");
+    EXPECT_EQ(assets.Yaml("scenes/Hub").Find("objects")->Size(), 1u);
+    EXPECT_THROW(assets.Yaml("templates/widgets/Broken"), DataError) << "a broken file is reported where it is read";
+    EXPECT_THROW(assets.Yaml("templates/widgets/Missing"), DataError);
+
+    // A file changed after a prefetch read it: unloading must not bring the old text back.
+    for (auto [unloadAll, size] : {std::pair{false, 3}, std::pair{true, 5}}) {
+        assets.Unload("templates/widgets/Base");
+        assets.PrefetchYaml({"templates/widgets/Base"});
+        WriteFile(folder.Path() / "templates/widgets/Base.yaml", fmt::format("size: {}\n", size));
+        unloadAll ? assets.UnloadAll() : assets.Unload("templates/widgets/Base");
+        EXPECT_EQ(assets.Yaml("templates/widgets/Base").Find("size")->AsInt64(), size) << unloadAll;
     }
 }
 

@@ -299,6 +299,34 @@ TEST_F(WorldTest, CloneRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
     EXPECT_EQ(copy->Find("Inner")->GetComponent<Recorder>()->Partner.Get(), outside);
 }
 
+TEST_F(WorldTest, ComponentLookupsFollowComponentsAddedAndDestroyed) {
+    // Lookups are remembered per object: each asked before and after every change, a subclass counting as its base.
+    Object* object = world.CreateObject("A");
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Host>(), nullptr);
+    auto* host = object->AddComponent<Host>();
+    EXPECT_EQ(object->GetComponent<Host>(), host);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    auto* member = object->AddComponent<SetMember>();
+    EXPECT_EQ(object->GetComponent<Recorder>(), member) << "a subclass added later is found";
+    auto* recorder = object->AddComponent<Recorder>();
+    EXPECT_EQ(object->GetComponent<Recorder>(), member) << "still the first that is a Recorder";
+    EXPECT_EQ(object->GetComponent<SetMember>(), member);
+
+    object->RemoveComponent(member);
+    EXPECT_EQ(object->GetComponent<Recorder>(), member) << "there until the frame ends";
+    world.Frame(0.016f);
+    EXPECT_EQ(object->GetComponent<Recorder>(), recorder);
+    EXPECT_EQ(object->GetComponent<SetMember>(), nullptr);
+    object->RemoveComponent(host);
+    world.Frame(0.016f);
+    EXPECT_EQ(object->GetComponent<Host>(), nullptr);
+
+    Object* copy = world.Clone(*object);
+    EXPECT_EQ(copy->GetComponent<Recorder>(), copy->GetComponents<Recorder>().front()) << "a copy finds its own";
+    EXPECT_NE(copy->GetComponent<Recorder>(), recorder);
+}
+
 TEST_F(WorldTest, RoutineRunsAtOnceThenOnceAFrameInStartOrderAndDiesWithDeactivation) {
     Object* object = world.CreateObject("A");
     auto* host = object->AddComponent<Host>();
