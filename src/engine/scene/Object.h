@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,16 +143,21 @@ private:
     void SetSceneRecursive(Scene* newScene);
     void CollectComponents(std::vector<Component*>& out, bool includeInactive) const;
     /// To be called whenever `components` changes: the remembered answers of `GetComponent` may be wrong.
-    void ForgetComponentLookups() { componentLookups.clear(); }
+    void ForgetComponentLookups() {
+        componentLookups.fill({nullptr, nullptr});
+        nextLookup = 0;
+    }
 
     Object* parent = nullptr;
     Scene* scene = nullptr;
     std::vector<std::shared_ptr<Object>> children;
     std::vector<std::shared_ptr<Component>> components;
-    /// `GetComponent`'s answers by the type asked for (the T* as it was found, or null), kept until the component
-    /// list changes. The interface asks for the same few types of every object every frame, and the casts were
-    /// most of its time.
-    mutable std::vector<std::pair<const std::type_info*, void*>> componentLookups;
+    /// `GetComponent`'s latest answers by the type asked for (the T* as it was found, or null), kept until the
+    /// component list changes. The interface asks for the same few types of every object every frame, and the casts
+    /// were most of its time. A fixed few, taken in turn, so that a lookup never allocates (physics steps may not).
+    static constexpr size_t RememberedLookups = 4;
+    mutable std::array<std::pair<const std::type_info*, void*>, RememberedLookups> componentLookups{};
+    mutable uint8_t nextLookup = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroyPending = false;
@@ -175,7 +182,8 @@ T* Object::GetComponent() const {
             found = cast;
             break;
         }
-    componentLookups.emplace_back(asked, found);
+    componentLookups[nextLookup] = {asked, found};
+    nextLookup = uint8_t((nextLookup + 1) % RememberedLookups);
     return found;
 }
 
