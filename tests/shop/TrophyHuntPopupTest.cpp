@@ -39,8 +39,7 @@ namespace {
 
 using Localization = schema::Localization;
 
-/// The shipped hunt button and popup over a player in the league that opens the hunt, on the week the build
-/// climbs.
+/// The shipped hunt button and popup over a player in the league that opens the hunt, on its week.
 class TrophyHuntScreens : public testing::Test {
 protected:
     testsupport::HubWorld game;
@@ -56,6 +55,9 @@ protected:
         ASSERT_TRUE(hunt);
         player->Trophies = 700;
         ASSERT_GE(player->League(), hunt->UnlocksAt);
+        // Release builds climb the player's own week (debug builds climb their test ladder whatever it is).
+        ASSERT_FALSE(hunt->Weeks.empty() || hunt->Weeks.front()->ForWeeks.empty());
+        player->TrophyHuntWeek = hunt->Weeks.front()->ForWeeks.front();
         week = TrophyHuntWeek::GetCurrentWeek(player->TrophyHuntWeek);
         ASSERT_TRUE(week && week->Steps.size() >= 3);
         engine::Object* made = game.Templates.Spawn("meta/TrophyHuntButton");

@@ -190,6 +190,7 @@ public:
     engine::Vec3 currentTrackFrontVelocity{0.0f};
     float angle = 0;                 ///< Degrees: steering yaw target.
     float prevAIAngle = 0;           ///< Degrees: the computer driver's smoothed yaw.
+    engine::Vec3 computerAim{0};     ///< The point on the course the computer driver last aimed at.
     float ControlAngle = 0;          ///< Degrees: steering-wheel angle relative to the view.
     float viewAngle = 0;             ///< Degrees: yaw of the camera rig, -180..180.
     engine::Vec3 currentMouse{0.0f}; ///< Screen pixels: the touch point the wheel follows.

@@ -148,6 +148,7 @@ void Car::SteerByComputer() {
     const Vec3 aim = path->Loop ? path->GetPathPoint(ZPathPoint(engine::Repeat(onPath.t + ahead, 1), onPath.idx), 0)
                                 : path->GetPathPoint(onPath, ahead);
 
+    computerAim = aim;
     angle = YawOf(aim - position);
     // Along the shorter arc, so that a heading about +-180 degrees does not sweep round through 0.
     prevAIAngle = engine::LerpAngle(prevAIAngle, angle, (1 - slack) * engine::Time::DeltaTime() * SteeringResponse);

@@ -408,8 +408,7 @@ TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCour
             player.baseThrotle = 0;
             fixture.Run(1);
         }
-        // In debug builds the computer's marker shows the point it aims at.
-        const float aim = glm::distance(computer.Control->WorldPosition(), computer.body->Position());
+        const float aim = glm::distance(computer.computerAim, computer.body->Position());
         const float look = 5 * computer.normalizedSpeed + 10;
         if (c.eases)
             EXPECT_LT(aim, 0.5f * look);
