@@ -174,6 +174,7 @@ public:
 
     /// Plays requests until `budget` runs out or time is up.
     void Run(std::atomic<int64_t>& budget, SteadyClock::time_point start) {
+        runStart = start;
         size_t next = 0;
         while (budget.fetch_sub(1) > 0 && Since(start) < LoadSeconds) {
             Player& player = *players[next++ % players.size()];
@@ -188,8 +189,21 @@ public:
 
     std::vector<int32_t> latenciesUs;
     int64_t failed = 0;
+    /// What went wrong with each failed request: the request's type, what was missing and when.
+    struct Failure {
+        wire::Type request;
+        std::string what;
+        double atSeconds;
+        double waitedMs;
+    };
+    std::vector<Failure> failures;
 
 private:
+    void NoteFailure(uint8_t request, std::string what, SteadyClock::time_point sent) {
+        failures.push_back({wire::Type(request), std::move(what), Since(runStart),
+                            std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count()});
+    }
+
     /// One request of the day's mix, answered in full: true when every datagram of the answer came.
     bool Ask(Player& player) {
         const uint8_t weak = ++player.weakId;
@@ -235,10 +249,20 @@ private:
         }
         if (draw < 830) return FriendUpdate(player, weak, wire::FriendDataUpdate::AddFriend, wire::Type::SimpleStatus);
         if (draw < 870) {
+            const SteadyClock::time_point sent = SteadyClock::now();
             const auto replies =
                 PostHttp(player, server, workPort,
                          wire::EncodeSigned(OwnData(player), weak, wire::Platform::Android, player.token));
-            return replies && replies->size() == 1;
+            // Lines pushed to the player since its last exchange over HTTP (a friend's request) ride along.
+            if (replies && std::ranges::any_of(*replies, [weak](const Bytes& reply) {
+                    return reply.size() >= 2 && reply[0] == uint8_t(wire::Type::SimpleStatus) && reply[1] == weak;
+                }))
+                return true;
+            NoteFailure(uint8_t(wire::Type::FriendDataUpdate),
+                        replies ? "no status among " + std::to_string(replies->size()) + " datagrams over HTTP"
+                                : "no HTTP answer",
+                        sent);
+            return false;
         }
         // The challenges tab: a player refreshes the places of what they joined far more often than they race it.
         const bool teamDraw = draw % 3 == 0;
@@ -268,7 +292,10 @@ private:
         if (!Udp(player, request, wire::Type::ChallengeRace, 1, &answers)) return false;
         try {
             const wire::ChallengeRace place = wire::Decode<wire::ChallengeRace>(answers[0]).body;
-            if (place.challengeId == "ERROR") return false;
+            if (place.challengeId == "ERROR") {
+                NoteFailure(request[0], std::string("join of ") + kind.name + " refused", SteadyClock::now());
+                return false;
+            }
             held = place;
         } catch (const std::exception&) {
             return false;
@@ -417,11 +444,17 @@ private:
         const uint8_t weak = datagram[1];
         wire::Reassembly joining;
         int whole = 0;
-        const SteadyClock::time_point until = SteadyClock::now() + std::chrono::milliseconds(ReplyTimeoutMs);
+        const SteadyClock::time_point sent = SteadyClock::now();
+        const SteadyClock::time_point until = sent + std::chrono::milliseconds(ReplyTimeoutMs);
         while (expected == 0 || whole < expected) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
             pollfd watched{player.socket, POLLIN, 0};
-            if (left.count() <= 0 || poll(&watched, 1, int(left.count()) + 1) <= 0) return false;
+            if (left.count() <= 0 || poll(&watched, 1, int(left.count()) + 1) <= 0) {
+                NoteFailure(datagram[0],
+                            std::to_string(whole) + " of " + (expected ? std::to_string(expected) : "?") + " answers",
+                            sent);
+                return false;
+            }
             const ssize_t length = recv(player.socket, buffer, sizeof buffer, 0);
             if (length < 2) continue;
             std::span<const uint8_t> got(buffer, size_t(length));
@@ -475,6 +508,7 @@ private:
     std::minstd_rand random;
     std::vector<uint32_t> filledSlots;
     Bytes replay;
+    SteadyClock::time_point runStart;
 };
 
 /// The server's program as its own process, its log in the folder.
@@ -688,6 +722,10 @@ int PrintServerFigures() {
         for (const auto& load : loads) {
             latencies.insert(latencies.end(), load->latenciesUs.begin(), load->latenciesUs.end());
             failed += load->failed;
+            for (const LoadThread::Failure& failure : load->failures)
+                std::fprintf(stderr, "server figures: a failed %s at %.3f s, after %.0f ms: %s\n",
+                             wire::TypeName(failure.request), failure.atSeconds, failure.waitedMs,
+                             failure.what.c_str());
         }
         std::sort(latencies.begin(), latencies.end());
         const auto percentile = [&](double share) {

@@ -102,14 +102,33 @@ void Server::Checkpoints() {
         if (logPages >= settings.logRestartPages) {
             // Even a whole move seldom starts the log again: the writer is most often inside an answer that began
             // before it. So, with the writer held back and no reader left on an older state, what was committed
-            // since is moved too, readers that begin now read the file alone, and the writer's next commit starts
-            // the log again from its beginning. What was committed during the move above is moved first, so that
-            // the answers held back wait for as little as can be.
-            mover->Checkpoint();
+            // since is moved too, readers that begin after it read the file alone, and the writer's next commit
+            // starts the log again from its beginning. Writes wait for that last move, so it is kept short: moves
+            // outside the hold first shrink what is left to the commits of one move (each ends with the disk's
+            // flush, which under a busy disk takes most of the time), and readers go on reading during it.
+            for (int move = 0; move < CatchUpMoves && mover->Moved() > CatchUpPages; ++move)
+                mover->Checkpoint();
             const std::lock_guard write(writing);
+            const auto holding = std::chrono::steady_clock::now();
+            // Readers that began before the hold read an older state, whose pages the move must leave in the log;
+            // those that begin during it read the last commit, which the move may copy.
             readerGate.Close();
-            mover->Checkpoint();
             readerGate.Open();
+            mover->Checkpoint();
+            const auto moved = std::chrono::steady_clock::now();
+            // A reader still on the log holds it; those that begin now read the file alone.
+            readerGate.Close();
+            readerGate.Open();
+            // Answers wait for this as for no other moment of the server: a player's patience (a resend after 2 s)
+            // and the load's figures are measured against it.
+            const auto milliseconds = [](auto from, auto to) {
+                return int(std::chrono::duration<double, std::milli>(to - from).count());
+            };
+            const int held = milliseconds(holding, std::chrono::steady_clock::now());
+            Log(held > SlowLogRestartMilliseconds ? LogLevel::Warning : LogLevel::Debug,
+                "the log started again: writes held back " + std::to_string(held) + " ms (" +
+                    std::to_string(milliseconds(holding, moved)) + " ms for the last move), " +
+                    std::to_string(logPages) + " pages in the log");
         }
         lock.lock();
     }

@@ -160,10 +160,16 @@ private:
     /// Moves the write-ahead log into the state file every `CheckpointMilliseconds` on a connection and thread of its
     /// own, so that the writer never waits for the disk; only for a store on a file.
     static constexpr int CheckpointMilliseconds = 250;
+    /// A log restart that holds writes back longer than this is reported as a warning.
+    static constexpr int SlowLogRestartMilliseconds = 200;
+    /// Before a log restart, moves outside the hold while the last one moved more than `CatchUpPages`, at most
+    /// `CatchUpMoves` of them.
+    static constexpr int CatchUpMoves = 4;
+    static constexpr int CatchUpPages = 512;
     /// Under steady load some reader is always reading when the writer commits, and the writer never starts the log
     /// again: it would grow without end, and every page read would look through more of it. Past the settings'
-    /// `logRestartPages` (256 MB) the checkpoints hold the writer and the readers back for one last move (tens of
-    /// milliseconds, for the disk), after which it starts again.
+    /// `logRestartPages` (256 MB) the checkpoints hold the writer back for one last move (tens of milliseconds, for
+    /// the disk; readers go on), after which it starts again.
     void Checkpoints();
     /// Around every reader's transaction: open unless a checkpoint waits for the readers to finish.
     class ReaderGate {

@@ -391,6 +391,9 @@ bool Store::Checkpoint(int* logPages) {
     int moved = 0;
     const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
     if (logPages) *logPages = std::max(logged, 0);
+    // The count starts again with the log.
+    lastMoved = std::max(moved >= backfilled ? moved - backfilled : moved, 0);
+    backfilled = std::max(moved, 0);
     return result == SQLITE_OK && logged == moved;
 }
 

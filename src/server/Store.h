@@ -197,6 +197,8 @@ public:
     /// `CheckpointElsewhere` was called. Once the whole log was moved, the writer's next commit starts it again from
     /// its beginning, unless a reader that began before the move still reads.
     bool Checkpoint(int* logPages = nullptr);
+    /// How many pages the last `Checkpoint` moved.
+    int Moved() const { return lastMoved; }
     /// Leaves checkpoints to another connection (a thread of their own), so that no answer waits for one; false
     /// takes them back.
     void CheckpointElsewhere(bool elsewhere = true);
@@ -368,6 +370,9 @@ private:
 
     sqlite3* db = nullptr;
     std::filesystem::path file;
+    /// The log pages moved into the file since the log last started, and by the last checkpoint.
+    int backfilled = 0;
+    int lastMoved = 0;
     Access access = Access::Write;
     std::vector<std::pair<const char*, std::unique_ptr<Statement>>> statements;
 };

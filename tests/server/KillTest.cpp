@@ -1,5 +1,6 @@
-// The server killed with SIGKILL while it takes uploads, and started again on the same file, still returns every
-// upload it acknowledged. SKARVOLE_KILL_ROUNDS sets the number of kills (3 by default; 20 for the long run).
+// The server killed with SIGKILL while several games send it uploads, and started again on the same file, still
+// returns every upload it acknowledged. SKARVOLE_KILL_ROUNDS sets the number of kills (3 by default; 20 for the long
+// run).
 #include "net/wire/ChallengeMessages.h"
 #include "net/wire/ServerMessages.h"
 #include "net/wire/SocialMessages.h"
@@ -15,9 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -28,16 +32,19 @@ using namespace servertest;
 
 constexpr uint16_t HttpPort = 19337;
 constexpr uint16_t WorkPort = 19400;
+/// Games uploading beside the one that also races.
+constexpr int OtherGames = 3;
 
 int Rounds() {
     const char* text = std::getenv("SKARVOLE_KILL_ROUNDS");
     return text ? std::max(1, std::atoi(text)) : 3;
 }
 
-/// The upload number `index`, each to a slot of its own: race index % 1000, slot index / 1000.
+/// The upload number `index`, each to a slot of its own: race index % 1000, slot index / 1000 % 20, league 3 and on
+/// for each 20,000 uploads.
 wire::LeagueRace Upload(int index) {
     wire::LeagueRace race;
-    race.league = 3;
+    race.league = uint8_t(3 + index / 20000);
     race.race = uint16_t(index % 1000);
     race.slot = uint8_t(index / 1000 % 20);
     race.version = "2.0.00";
@@ -223,37 +230,64 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
     const std::string own = address.substr(0, address.rfind('.') + 1) +
                             std::to_string(std::stoi(address.substr(address.rfind('.') + 1)) + 1);
     LoadClient game(address, own);
+    // Other games upload from addresses of their own all the while, so that the kill finds requests in flight.
+    std::vector<std::unique_ptr<LoadClient>> others;
+    for (int other = 0; other < OtherGames; ++other) {
+        const std::string otherAddress = FreshLoopbackAddress();
+        others.push_back(std::make_unique<LoadClient>(address, otherAddress));
+    }
     std::mt19937 random(7);
+    std::mutex acknowledging;
     std::set<int> acknowledged;
     Racer racer;
-    int next = 0;
+    std::atomic<int> next{0};
+    const auto upload = [&](LoadClient& client) {
+        const int index = next++;
+        if (client.Acknowledged(wire::Encode(Upload(index), uint8_t(index), wire::Platform::Android), WorkPort)) {
+            const std::lock_guard lock(acknowledging);
+            acknowledged.insert(index);
+        }
+        return index;
+    };
     const int rounds = Rounds();
     for (int round = 0; round < rounds; ++round) {
         const pid_t server = StartServer(folder, address);
         ASSERT_TRUE(game.WaitForServer()) << "round " << round;
+        for (auto& other : others)
+            ASSERT_TRUE(other->WaitForServer()) << "round " << round;
         if (round == 0) ASSERT_TRUE(racer.Enter(game));
+        std::atomic<bool> killed{false};
+        std::vector<std::thread> loads;
+        for (auto& other : others)
+            loads.emplace_back([&, client = other.get()] {
+                while (!killed)
+                    upload(*client);
+            });
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(100 + random() % 400);
-        while (std::chrono::steady_clock::now() < killAt) {
-            const int index = next++;
-            if (game.Acknowledged(wire::Encode(Upload(index), uint8_t(index), wire::Platform::Android), WorkPort))
-                acknowledged.insert(index);
-            if (index % 4 == 0) racer.Race(game);
-        }
+        while (std::chrono::steady_clock::now() < killAt)
+            if (upload(game) % 4 == 0) racer.Race(game);
         kill(server, SIGKILL);
         waitpid(server, nullptr, 0);
+        killed = true;
+        for (std::thread& load : loads)
+            load.join();
     }
     ASSERT_GT(acknowledged.size(), size_t(rounds * 10)) << "the load was too light to show anything";
 
     const pid_t server = StartServer(folder, address);
     ASSERT_TRUE(game.WaitForServer());
     racer.Check(game);
-    std::map<int, std::set<int>> slotsByRace;
-    for (const int index : acknowledged)
-        slotsByRace[index % 1000].insert(index);
+    // By league and race: the uploads that share a race, each in a slot of its own.
+    std::map<std::pair<int, int>, std::set<int>> slotsByRace;
+    for (const int index : acknowledged) {
+        const wire::LeagueRace sent = Upload(index);
+        slotsByRace[{sent.league, sent.race}].insert(index);
+    }
     size_t found = 0;
-    for (const auto& [race, indexes] : slotsByRace) {
+    for (const auto& [key, indexes] : slotsByRace) {
+        const auto [league, race] = key;
         wire::GetLeagueRaces ask;
-        ask.league = 3;
+        ask.league = uint8_t(league);
         ask.race = uint16_t(race);
         ask.version = "2.0.00";
         // Every ask has an answer; none at all means this address used up its rate for the moment.
@@ -276,9 +310,10 @@ TEST(ServerKill, LosesNothingItAcknowledged) {
     waitpid(server, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM stops the server cleanly";
     RecordProperty("acknowledged", int(acknowledged.size()));
-    std::printf("[ kill rounds %d: %zu uploads acknowledged, %zu found after restart; daily best %.0f, duel best "
-                "%.0f, chat line %d ]\n",
-                rounds, acknowledged.size(), found, racer.bestDaily, racer.bestDuel, int(racer.lastLine));
+    std::printf("[ kill rounds %d, %d games: %d uploads sent, %zu acknowledged, %zu found after restart; daily best "
+                "%.0f, duel best %.0f, chat line %d ]\n",
+                rounds, OtherGames + 1, next.load(), acknowledged.size(), found, racer.bestDaily, racer.bestDuel,
+                int(racer.lastLine));
 }
 
 } // namespace
