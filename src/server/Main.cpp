@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed,
                    "Draw new challenge, map and ticket ids from this seed, the same ones on every run (rehearsals); 0: "
                    "from the machine's entropy");
-    app.add_option("--stop-after-committing", options.stopAfterCommitting,
-                   "Rehearsals: end as soon as a request of this kind (\"ChallengeJoin\", \"ChallengeRace/2\") is stored, "
-                   "before it is answered");
+    app.add_option(
+        "--stop-after-committing", options.stopAfterCommitting,
+        "Rehearsals: end as soon as a request of this kind (\"ChallengeJoin\", \"ChallengeRace/2\") is stored, "
+        "before it is answered");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;
