@@ -9,10 +9,7 @@ namespace {
 
 using namespace servertest;
 
-TEST(ServerRestart, AnAddressProvenOverHttpBeforeARestartStillHasItsLeagueRunsStored) {
-    const std::filesystem::path folder = FreshFolder("restart");
-    server::ManualClock clock(int64_t(1'800'000'000) * 1000);
-    const server::Address game{"127.9.0.7", 40000};
+wire::LeagueRace AdasRun() {
     wire::LeagueRace run;
     run.league = 2;
     run.race = 5;
@@ -20,6 +17,14 @@ TEST(ServerRestart, AnAddressProvenOverHttpBeforeARestartStillHasItsLeagueRunsSt
     run.version = "0.76";
     run.userId = "ada";
     run.replay.assign(200, 7);
+    return run;
+}
+
+TEST(ServerRestart, AnAddressProvenOverHttpBeforeARestartStillHasItsLeagueRunsStored) {
+    const std::filesystem::path folder = FreshFolder("restart");
+    server::ManualClock clock(int64_t(1'800'000'000) * 1000);
+    const server::Address game{"127.9.0.7", 40000};
+    wire::LeagueRace run = AdasRun();
     const server::Store::RaceKey key{run.league, run.race, run.replayFormat, run.version};
     {
         server::Store store(folder / "server.db");
@@ -44,13 +49,7 @@ TEST(ServerRestart, ARehearsalServerEndsRightAfterStoringTheNamedRequestAndItsRe
     const std::filesystem::path folder = FreshFolder("stop-after-commit");
     server::ManualClock clock(int64_t(1'800'000'000) * 1000);
     const server::Address game{"127.9.0.9", 40000};
-    wire::LeagueRace run;
-    run.league = 2;
-    run.race = 5;
-    run.slot = 3;
-    run.version = "0.76";
-    run.userId = "ada";
-    run.replay.assign(200, 7);
+    const wire::LeagueRace run = AdasRun();
     const Bytes upload = wire::Encode(run, 9, wire::Platform::Android);
     const server::Store::RaceKey key{run.league, run.race, run.replayFormat, run.version};
     server::ServerSettings rehearsal = SmallSettings();
