@@ -554,7 +554,7 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         handler(exchange);
         store.Commit();
         if (!settings.stopAfterCommitting.empty() && RequestKind(datagram) == settings.stopAfterCommitting) {
-            Log(LogLevel::Info, "stopping after committing " + settings.stopAfterCommitting + ", before answering");
+            Log(LogLevel::Warning, "stopping after committing " + settings.stopAfterCommitting + ", before answering");
             std::_Exit(ServerSettings::StoppedAfterCommitCode);
         }
         const std::lock_guard lock(bookkeeping);

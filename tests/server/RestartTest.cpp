@@ -1,6 +1,7 @@
 // What a server started again on the same file still knows.
 #include "net/wire/ChallengeMessages.h"
 #include "net/wire/ServerMessages.h"
+#include "server/Log.h"
 #include "server/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST(ServerRestart, ARehearsalServerEndsRightAfterStoringTheNamedRequestAndItsRe
     // The server is made after the fork: the child alone runs its threads, and ends as the option asks.
     EXPECT_EXIT(
         {
+            // Other tests quiet the server's log; the line that says why it ended is the child's to show.
+            server::SetLogLevel(server::LogLevel::Warning);
             server::Store store(folder / "server.db");
             server::Server first(store, rehearsal, clock, server::Endpoints{});
             const Bytes discovery = wire::Encode(wire::Discovery{}, 1, wire::Platform::Android);
