@@ -112,7 +112,15 @@ void ApplyEntry(ChallengeData& challenge, const Record& record) {
         entry = std::make_shared<ChallengeDuelData>();
         challenge.DuelsNew.push_back(entry);
     }
+    // The own result is pushed as the race ends, while the page asks for every entry: the answer may tell of the
+    // place as it stood before the push arrived. Until the end a server's answer never takes back a better result
+    // of the player's own (lower is better for every kind), which the push brings there; after it the server's
+    // entries are the ones the verdict goes by.
+    const bool own = !record.userId.empty() && record.userId == challenge.OwnRecordId && entry->ID == record.userId &&
+                     !challenge.Finished();
+    const float ownResult = own ? entry->Result : 0.0f;
     Fill(*entry, record, record.status > 1);
+    if (ownResult != 0 && (entry->Result == 0 || ownResult < entry->Result)) entry->Result = ownResult;
     challenge.ID = record.challengeId;
     if (record.timestamp != 0) {
         challenge.EndTime = FromServerSeconds(record.timestamp).AddSeconds(double(kind->GetTimeLength())).ToBinary();

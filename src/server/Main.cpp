@@ -37,6 +37,7 @@ struct Options {
     int64_t clockSeconds = 0;
     uint64_t seed = 0;
     std::string clockFile;
+    std::string stopAfterCommitting;
     bool debugLog = false;
 };
 
@@ -47,6 +48,7 @@ int Serve(const Options& options) {
     settings.wildcardReplacementSeconds = std::max(1, options.wildcardMinutes) * int64_t(60);
     settings.dailyGroupSize = std::max(1, options.dailyBoardSize);
     settings.idSeed = options.seed;
+    settings.stopAfterCommitting = options.stopAfterCommitting;
     server::Store store(options.state);
     server::SystemClock systemClock;
     server::ManualClock fixedClock(options.clockSeconds * 1000);
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed,
                    "Draw new challenge, map and ticket ids from this seed, the same ones on every run (rehearsals); 0: "
                    "from the machine's entropy");
+    app.add_option(
+        "--stop-after-committing", options.stopAfterCommitting,
+        "Rehearsals: end as soon as a request of this kind (\"ChallengeJoin\", \"ChallengeRace/2\") is stored, "
+        "before it is answered");
     app.add_flag("--debug-log", options.debugLog);
 
     bool all = false;

@@ -1,11 +1,13 @@
 #include "server/Server.h"
 
+#include "net/wire/ChallengeMessages.h"
 #include "net/wire/ServerMessages.h"
 #include "net/wire/SocialMessages.h"
 #include "server/Features.h"
 #include "server/Log.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -547,6 +549,17 @@ std::vector<std::vector<uint8_t>> Server::Answer(std::span<const uint8_t> datagr
     return replies;
 }
 
+std::string Server::RequestKind(std::span<const uint8_t> datagram) {
+    std::string kind = wire::TypeName(wire::Type(datagram[0]));
+    if (datagram[0] == uint8_t(wire::Type::ChallengeRace)) {
+        try {
+            kind += "/" + std::to_string(wire::Decode<wire::ChallengeRace>(datagram).body.status);
+        } catch (const WireError&) {
+        }
+    }
+    return kind;
+}
+
 std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> datagram, const Address& from,
                                                    bool overHttp) {
     const Handler handler = router.Find(datagram[0]);
@@ -559,6 +572,10 @@ std::vector<std::vector<uint8_t>> Server::Dispatch(std::span<const uint8_t> data
         store.Begin();
         handler(exchange);
         store.Commit();
+        if (!settings.stopAfterCommitting.empty() && RequestKind(datagram) == settings.stopAfterCommitting) {
+            Log(LogLevel::Warning, "stopping after committing " + settings.stopAfterCommitting + ", before answering");
+            std::_Exit(ServerSettings::StoppedAfterCommitCode);
+        }
         const std::lock_guard lock(bookkeeping);
         DeliverLocked(std::move(exchange.pushes));
     } catch (const WireError& error) {

@@ -90,6 +90,9 @@ public:
     /// objects whose one text member "m" is the notice. Ended challenges are announced here too.
     std::string TakePushes(const std::string& pushToken);
     void NoteContact(const std::string& userId, const Address& from, bool overHttp);
+    /// A request's kind as `ServerSettings::stopAfterCommitting` names it: its type's name, and for a challenge record
+    /// also its status ("ChallengeJoin", "ChallengeRace/0" a result, "ChallengeRace/2" a claim).
+    static std::string RequestKind(std::span<const uint8_t> datagram);
     /// Random bits for a new identifier: from the settings' `idSeed` when it is set, else from the machine's entropy.
     uint64_t DrawIdBits();
 

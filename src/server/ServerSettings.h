@@ -112,6 +112,11 @@ struct ServerSettings {
     /// Pages (4 KB each) the state file's write-ahead log may hold before the server, under steady load, holds its
     /// answers back for a moment to start the log again from its beginning (see `Server::Checkpoints`).
     int logRestartPages = 65536;
+    /// Rehearsals only (a command-line option, empty otherwise): the server ends, with `StoppedAfterCommitCode`, as
+    /// soon as it has committed the first request of this kind (`Server::RequestKind`), before its answer leaves, as
+    /// a server that fails at the worst moment. The game then gets no answer for a change that is stored.
+    std::string stopAfterCommitting;
+    static constexpr int StoppedAfterCommitCode = 75;
 
     /// Reads gamesettings.json, auctions.json and (when there) metagame.json of `folder` (the game's export). Throws
     /// `std::runtime_error` naming the file that is missing or unreadable.

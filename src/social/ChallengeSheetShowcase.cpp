@@ -44,10 +44,17 @@ std::shared_ptr<GamePlayer> SheetProfile() {
     return profile;
 }
 
-/// Eight drivers of the day, some with long or non-Latin names, the player fourth; one has not finished a run.
+/// Eight drivers of the day, some with long or non-Latin names (Chinese, Russian, Japanese, Arabic, and twenty wide
+/// letters, the longest name the game lets a player type), the player fourth; one has not finished a run.
 std::vector<std::shared_ptr<DailyChallengeRecord>> Board() {
-    constexpr std::array<const char*, 8> Names = {"Mira", "Константин Длинноимённый", "早川 さくら", "Skarvy",
-                                                  "Noor", "Bartholomew Featherstone", "Lukas",       "Bea"};
+    constexpr std::array<const char*, 8> Names = {"王小明",
+                                                  "Константин Длинноимённый",
+                                                  "早川 さくら",
+                                                  "Skarvy",
+                                                  "نور الهدى العبدالله",
+                                                  "Bartholomew Featherstone",
+                                                  "WWWWWWWWWWWWWWWWWWWW",
+                                                  "Bea"};
     std::vector<std::shared_ptr<DailyChallengeRecord>> rows;
     for (size_t index = 0; index < Names.size(); ++index) {
         auto row = std::make_shared<DailyChallengeRecord>();

@@ -16,6 +16,7 @@
 #include "social/IndividualHeaderItem.h"
 #include "ui/LHelp.h"
 #include "ui/PopupSimpleMessage.h"
+#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
@@ -161,7 +162,15 @@ void IndividualOfferItem::OnClick() {
         auto message = std::make_shared<SimpleMessage>(
             ui::Localized("SKIPTHEWAITING_TITLE"), ui::Localized("SKIPTHEWAITING"),
             [tile = engine::Ref<IndividualOfferItem>(this)] {
-                if (tile) tile->SpeedUpJoin();
+                if (!tile) return;
+                tile->SpeedUpJoin();
+                // The popup's buy button leaves it open, counting down the wait that was bought off: once the
+                // ladder is open behind it, it closes rather than offer to buy it again.
+                const std::shared_ptr<IndividualConfig> bought = tile->AssignedTo();
+                if (bought && Game::gamePlayer && LadderOf(*Game::gamePlayer, bought->type))
+                    ui::Singleton<PopupSimpleMessage>::DoIfNotNull([](PopupSimpleMessage& popup) {
+                        if (PopupSystem* root = popup.popup.popupSystem.Get()) root->HideAllPopups();
+                    });
             },
             lastTimeTaken, conf->refreshTime, nullptr);
         ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& popup) {

@@ -179,6 +179,40 @@ TEST_F(ServersChallengeRecords, AnEntryOfAHeldChallengeUpdatesItAndAlwaysLeavesT
         EXPECT_EQ(file.find(".."), std::string::npos) << file;
 }
 
+TEST_F(ServersChallengeRecords, AnAnswerFromBeforeThePushNeverTakesBackTheOwnBetterResultUntilTheEnd) {
+    const std::shared_ptr<ChallengeData> held = Hold("c1", "1vs1");
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "me", 0, -1, 0)));
+    ASSERT_EQ(held->DuelsNew.size(), 1u);
+    ChallengeDuelData& own = *held->DuelsNew[0];
+    struct Case {
+        const char* what;
+        float local;
+        float answered;
+        float kept;
+    };
+    const Case cases[] = {
+        {"the place as it stood before the push", 54.5f, 0, 54.5f},
+        {"an earlier, worse result", 54.5f, 60.25f, 54.5f},
+        {"a better result from another run", 54.5f, 50, 50},
+        {"nothing raced yet", 0, 48, 48},
+    };
+    for (const Case& test : cases) {
+        own.Result = test.local;
+        DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "me", 0, -1, test.answered)));
+        EXPECT_EQ(own.Result, test.kept) << test.what;
+    }
+    // A rival's entry takes the server's time as it comes, and after the end the server's own entry holds too.
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "rival", 0, 1, 40)));
+    ASSERT_EQ(held->DuelsNew.size(), 2u);
+    held->DuelsNew[1]->Result = 30;
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "rival", 0, 1, 40)));
+    EXPECT_EQ(held->DuelsNew[1]->Result, 40);
+    held->EndTime = DateOf(JoinedAt);
+    own.Result = 20;
+    DefaultHandlers::ChallengeRaceHandler(Encode(Entry("c1", "1vs1", "me", 0, -1, 48)));
+    EXPECT_EQ(own.Result, 48) << "after the end";
+}
+
 TEST_F(ServersChallengeRecords, AVerdictIsKeptUnderItsChallengeForTheClaimThatAsked) {
     Hold("c1", "1vs1");
     Hold("c2", "2vs2");

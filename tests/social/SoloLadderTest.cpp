@@ -3,6 +3,8 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "model/Card.h"
@@ -16,6 +18,8 @@
 #include "social/ChallengePageUI.h"
 #include "social/IndividualOfferItem.h"
 #include "ui/Localization.h"
+#include "ui/PopupSimpleMessage.h"
+#include "ui/PopupSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +266,45 @@ TEST_F(SoloTile, AfterALadderTheTileCountsDownAndStartsAtOnceForGems) {
     EXPECT_EQ(tile->status, IndividualOfferItem::READYTOSTART) << "an hour after the gem start";
 }
 
+TEST_F(SoloTile, BuyingOffTheWaitClosesTheSkipPopupOverTheLadderItOpened) {
+    // The message popup lives in the main screen's scene, which replaces the fixture's tile.
+    player->GDPR = true;
+    game.LoadScene("MetaGame", 30);
+    PopupSystem::HideAllPopupsEverywhere();
+    game.Frames(10);
+    PopupSimpleMessage* popup = ui::Singleton<PopupSimpleMessage>::Instance().Get();
+    ASSERT_NE(popup, nullptr);
+    engine::Object* made = game.Templates.Spawn("social/SoloTile");
+    ASSERT_NE(made, nullptr);
+    made->SetActive(true);
+    tile = made->GetComponent<IndividualOfferItem>();
+    const auto open = [&] { return popup->popup.canvas && popup->popup.canvas->Enabled(); };
+    tile->Assign(style);
+    tile->OnClick();
+    player->CurrentIndividualChallenge.clear();
+    game.Clock.AdvanceSeconds(600);
+    tile->Assign(style);
+    ASSERT_EQ(tile->status, IndividualOfferItem::WAITING);
+
+    player->HardCurrency = 49;
+    tile->OnClick();
+    game.Frames(30);
+    ASSERT_TRUE(open());
+    popup->OnGem();
+    game.Frames(30);
+    EXPECT_TRUE(player->CurrentIndividualChallenge.empty()) << "too few gems";
+
+    player->HardCurrency = 60;
+    tile->OnClick();
+    game.Frames(30);
+    ASSERT_TRUE(open());
+    popup->OnGem();
+    game.Frames(30);
+    ASSERT_EQ(player->CurrentIndividualChallenge.size(), 1u);
+    EXPECT_EQ(player->HardCurrency, 10);
+    EXPECT_FALSE(open()) << "the bought ladder is not offered again";
+}
+
 TEST_F(SoloTile, TheGemPriceRoundsUpAndIsNeverBelowOne) {
     Game::metaGame->_Cards->SpeecUpHCPerMin = 1.0;
     EXPECT_EQ(IndividualOfferItem::SpeedUpPrice(90.5), 2);
@@ -275,6 +318,26 @@ TEST_F(SoloTile, ALockedKindNamesTheLeagueThatOpensItAndTakesNoTaps) {
     tile->Assign(style);
     EXPECT_TRUE(tile->Lock->ActiveSelf());
     EXPECT_NE(tile->LockText->Content.find("4"), std::string::npos) << tile->LockText->Content;
+}
+
+TEST(LockedTiles, ThePadlockStandsOnTheBannerClearOfTheTitleAndTheLeagueLine) {
+    HubWorld game;
+    for (const char* resource : {"social/SoloTile", "social/DailyTile"}) {
+        engine::Object* tile = game.Templates.Spawn(resource);
+        ASSERT_NE(tile, nullptr) << resource;
+        tile->SetActive(true);
+        const auto rectOf = [&](std::string_view path) {
+            engine::Object* part = tile->Find(path);
+            return part ? part->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect();
+        };
+        const engine::Rect padlock = rectOf("Lock/Padlock");
+        EXPECT_GT(padlock.Width, 0) << resource;
+        EXPECT_GT(rectOf("Title").Width, 0) << resource;
+        EXPECT_FALSE(padlock.Overlaps(rectOf("Title"))) << resource;
+        EXPECT_FALSE(padlock.Overlaps(rectOf("Lock/Text"))) << resource;
+        const engine::Rect banner = rectOf("Banner");
+        EXPECT_TRUE(banner.Contains(padlock.Min()) && banner.Contains(padlock.Max())) << resource;
+    }
 }
 
 TEST(ShippedSoloLadders, EveryStageRacesAnExistingZoneAndNoLadderOutnumbersTheCarsOfItsLeague) {
