@@ -17,6 +17,11 @@ namespace {
 /// out again after it.
 uint64_t resizeHandlerCalls = 0;
 
+/// The child lists of the walk, one per depth: a handler may change the tree, so each object's children are walked
+/// from a copy, and copies into lists kept from earlier walks do not allocate.
+thread_local std::vector<std::vector<Object*>> childLists;
+thread_local size_t walkDepth = 0;
+
 } // namespace
 
 Rect RectTransform::GetRect() const {
@@ -143,8 +148,20 @@ void RectTransform::ApplyBelow(const RectTransform* knownParent, const Rect& kno
     const uint64_t workedAt = resizeHandlerCalls;
     // Components are only ever added behind the others while the frame runs, so the first stays the first.
     const RectTransform* first = GetObject().GetComponent<RectTransform>();
-    for (Object* child : GetObject().Children())
-        if (auto* below = child->GetComponent<RectTransform>())
+    const Object& object = GetObject();
+    if (object.ChildCount() == 0) return;
+    if (childLists.size() <= walkDepth) childLists.resize(walkDepth + 1);
+    std::vector<Object*>& children = childLists[walkDepth];
+    children.clear();
+    for (int index = 0; index < object.ChildCount(); ++index)
+        children.push_back(object.Child(index));
+    ++walkDepth;
+    struct Leave {
+        ~Leave() { --walkDepth; }
+    } leave;
+    // By index: a deeper walk may grow the lists of lists.
+    for (size_t index = 0; index < childLists[walkDepth - 1].size(); ++index)
+        if (auto* below = childLists[walkDepth - 1][index]->GetComponent<RectTransform>())
             below->ApplyBelow(first == this ? this : nullptr, rect, workedAt);
 }
 

@@ -273,6 +273,38 @@ TEST_F(VerticalLayoutTest, ListenersHearOfTheFinishedLayoutOnceAPassWithEverySiz
     EXPECT_EQ(reader->Seen.size(), 3u) << "a switched-off listener hears nothing";
 }
 
+TEST_F(VerticalLayoutTest, PassesEveryFrameFollowComponentsAndRowsThatChangeBetweenThem) {
+    // Each tree's pass keeps what it found of every object's components from frame to frame: what changes in
+    // between must still count.
+    Step();
+    ASSERT_EQ(FromTop(second), (std::pair<float, float>{135, 195}));
+    // A group added to a row that had none: the row now sizes by its own child.
+    auto* inner = second->GetObject().AddComponent<VerticalLayout>();
+    inner->ControlChildHeight = true;
+    inner->ExpandChildHeight = false;
+    RectTransform* cell = Box("Cell", &second->GetObject(), {0, 0}, {1, 1});
+    cell->GetObject().AddComponent<LayoutElement>()->PreferredHeight = 40;
+    second->GetObject().GetComponent<LayoutElement>()->PreferredHeight = -1;
+    Step();
+    EXPECT_EQ(FromTop(second), (std::pair<float, float>{135, 175})) << "a group added between passes is asked";
+    EXPECT_FLOAT_EQ(cell->Size().y, 40);
+    // The row's layout element removed at the end of a frame: its minimum no longer counts when squeezed.
+    group->SetSizeDelta({300, 60});
+    Step();
+    const float squeezed = first->Size().y;
+    first->GetObject().RemoveComponent(first->GetObject().GetComponent<LayoutElement>());
+    Step(2);
+    EXPECT_LT(first->Size().y, squeezed) << "a removed element no longer holds the row at its minimum";
+    // Rows replaced by new ones where they stood are laid out as rows of their own.
+    group->SetSizeDelta({300, 500});
+    world.Destroy(second->GetObject());
+    Step();
+    RectTransform* replaced = Row("D", -1, 70);
+    Step();
+    EXPECT_FLOAT_EQ(replaced->Size().y, 70);
+    EXPECT_FLOAT_EQ(FromTop(replaced).first, 30 + first->Size().y + 5) << "it stands where the old row stood";
+}
+
 TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {
     RectTransform* area = Box("Grid", root, {0, 0}, {400, 200});
     auto* grid = area->GetObject().AddComponent<GridLayout>();
