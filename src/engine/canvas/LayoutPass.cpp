@@ -60,29 +60,30 @@ bool LayoutPass::TakesPart(const Object& object) {
 
 namespace {
 
-/// The components of one object in the pass, each with what it is to layout. The casts are taken once per pass and
-/// again only when the object's component list has changed since (a hook may add components; none is removed before
-/// the frame ends).
+/// The components of one object in the pass, each with what it is to layout. The casts are taken again only when
+/// the object's component list has changed since they were (a hook may add components; none is removed before the
+/// frame ends): an object that sits at the same place of the same canvas's walk frame after frame keeps them.
 struct LayoutParts {
     Object* Owner = nullptr;
+    uint64_t Version = 0;
+    bool Taken = false;
     std::vector<Component*> Components;
     std::vector<LayoutSource*> Sources; ///< By component; null where it is none.
     std::vector<LayoutController*> Controllers;
     std::vector<LayoutListener*> Listeners;
 
-    /// Makes the next refresh take the casts afresh for `owner`, keeping the lists' room.
+    /// Makes the next refresh take the casts afresh unless they are `owner`'s, keeping the lists' room.
     void Reset(Object* owner) {
+        if (Owner == owner) return;
         Owner = owner;
-        Components.clear();
-        Sources.clear();
-        Controllers.clear();
-        Listeners.clear();
+        Taken = false;
     }
 
-    void Refresh(std::vector<Component*>& scratch) {
-        Owner->Components(scratch);
-        if (scratch == Components) return;
-        Components = scratch;
+    void Refresh() {
+        if (Taken && Owner->ComponentsVersion() == Version) return;
+        Taken = true;
+        Version = Owner->ComponentsVersion();
+        Owner->Components(Components);
         Sources.clear();
         Controllers.clear();
         Listeners.clear();
@@ -94,29 +95,49 @@ struct LayoutParts {
     }
 };
 
-/// The lists of earlier passes, kept so that a pass every frame does not allocate them all again. A pass may start
-/// another from a hook, so each takes a set of its own.
-thread_local std::vector<std::vector<LayoutParts>> sparePasses;
+/// The lists of a tree's earlier passes, kept so that a pass every frame neither allocates them nor takes the casts
+/// again. Kept by root, so that canvases taking turns each find their own; a pass that a hook starts on a tree whose
+/// pass is under way takes a set of its own.
+struct KeptPass {
+    const Object* Root = nullptr;
+    std::vector<Object*> Objects;
+    std::vector<LayoutParts> Parts;
+};
+
+/// More trees than a screen shows at once; the one used longest ago goes first.
+constexpr size_t KeptTrees = 64;
+thread_local std::vector<KeptPass> keptPasses;
+
+KeptPass TakeKept(const Object& root) {
+    for (auto kept = keptPasses.begin(); kept != keptPasses.end(); ++kept)
+        if (kept->Root == &root) {
+            KeptPass taken = std::move(*kept);
+            keptPasses.erase(kept);
+            return taken;
+        }
+    return KeptPass{.Root = &root};
+}
+
+void PutBack(KeptPass kept) {
+    if (keptPasses.size() >= KeptTrees) keptPasses.erase(keptPasses.begin());
+    keptPasses.push_back(std::move(kept));
+}
 
 } // namespace
 
 void LayoutPass::Run(Object& root) {
-    std::vector<Object*> objects;
+    KeptPass kept = TakeKept(root);
+    std::vector<Object*>& objects = kept.Objects;
+    objects.clear();
     Collect(root, objects);
-    std::vector<LayoutParts> kept;
-    if (!sparePasses.empty()) {
-        kept = std::move(sparePasses.back());
-        sparePasses.pop_back();
-    }
-    // Never shrunk: canvases of every size take turns with the same lists.
-    if (kept.size() < objects.size()) kept.resize(objects.size());
-    const std::span<LayoutParts> parts(kept.data(), objects.size());
+    // Never shrunk: the same tree with more objects shown next time keeps the lists' room.
+    if (kept.Parts.size() < objects.size()) kept.Parts.resize(objects.size());
+    const std::span<LayoutParts> parts(kept.Parts.data(), objects.size());
     for (size_t index = 0; index < objects.size(); ++index)
         parts[index].Reset(objects[index]);
-    std::vector<Component*> scratch;
     for (int axis = 0; axis < 2; ++axis) {
         for (auto object = parts.rbegin(); object != parts.rend(); ++object) {
-            object->Refresh(scratch);
+            object->Refresh();
             for (size_t index = 0; index < object->Components.size(); ++index) {
                 Component* component = object->Components[index];
                 if (LayoutSource* source = object->Sources[index]; source && component->IsActiveAndEnabled())
@@ -126,7 +147,7 @@ void LayoutPass::Run(Object& root) {
         for (LayoutParts& object : parts) {
             // A component that a hook adds meanwhile joins at the object's next refresh, as it would with a copy of
             // the list taken here.
-            object.Refresh(scratch);
+            object.Refresh();
             for (bool itself : {true, false})
                 for (size_t index = 0; index < object.Components.size(); ++index)
                     if (LayoutController* controller = object.Controllers[index];
@@ -136,14 +157,14 @@ void LayoutPass::Run(Object& root) {
         }
     }
     for (LayoutParts& object : parts) {
-        object.Refresh(scratch);
+        object.Refresh();
         for (size_t index = 0; index < object.Components.size(); ++index) {
             Component* component = object.Components[index];
             if (LayoutListener* listener = object.Listeners[index]; listener && component->IsActiveAndEnabled())
                 World::Guard(*component, "OnLayoutFinished", [&] { listener->OnLayoutFinished(); });
         }
     }
-    sparePasses.push_back(std::move(kept));
+    PutBack(std::move(kept));
 }
 
 } // namespace engine

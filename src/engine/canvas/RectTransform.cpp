@@ -17,6 +17,11 @@ namespace {
 /// out again after it.
 uint64_t resizeHandlerCalls = 0;
 
+/// The child lists of the walk, one per depth: a handler may change the tree, so each object's children are walked
+/// from a copy, and copies into lists kept from earlier walks do not allocate.
+thread_local std::vector<std::vector<Object*>> childLists;
+thread_local size_t walkDepth = 0;
+
 } // namespace
 
 Rect RectTransform::GetRect() const {
@@ -56,42 +61,42 @@ void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMin();
     SizeDelta -= change;
     AnchoredPosition += change * (1.0f - Pivot);
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMax();
     SizeDelta += change;
     AnchoredPosition += change * Pivot;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     AnchorMin = min;
     AnchorMax = max;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     Pivot = pivot;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     AnchoredPosition = position;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
     SizeDelta = size;
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetSize(int axis, float size) {
     float parentSize = 0;
     if (RectTransform* parent = ParentRect()) parentSize = parent->Size()[axis];
     SizeDelta[axis] = size - parentSize * (AnchorMax[axis] - AnchorMin[axis]);
-    Apply();
+    ApplyChange();
 }
 
 void RectTransform::SetInsetAndSize(int axis, bool fromMax, float inset, float size) {
@@ -100,7 +105,7 @@ void RectTransform::SetInsetAndSize(int axis, bool fromMax, float inset, float s
     AnchorMax[axis] = edge;
     SizeDelta[axis] = size;
     AnchoredPosition[axis] = fromMax ? -inset - size * (1.0f - Pivot[axis]) : inset + size * Pivot[axis];
-    Apply();
+    ApplyChange();
 }
 
 std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
@@ -125,10 +130,15 @@ uint64_t RectTransform::ResizeHandlerCalls() {
 }
 
 void RectTransform::Apply() {
-    ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1);
+    ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1, false);
 }
 
-void RectTransform::ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt) {
+void RectTransform::ApplyChange() {
+    ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1, true);
+}
+
+void RectTransform::ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt,
+                               bool changedOnly) {
     // The tree is walked once from the top, each rectangle worked out from its parent's, instead of climbing to the
     // canvas again for every object. A known rectangle serves only while it is still this object's parent's and no
     // resize handler has run since it was worked out.
@@ -143,9 +153,26 @@ void RectTransform::ApplyBelow(const RectTransform* knownParent, const Rect& kno
     const uint64_t workedAt = resizeHandlerCalls;
     // Components are only ever added behind the others while the frame runs, so the first stays the first.
     const RectTransform* first = GetObject().GetComponent<RectTransform>();
-    for (Object* child : GetObject().Children())
-        if (auto* below = child->GetComponent<RectTransform>())
-            below->ApplyBelow(first == this ? this : nullptr, rect, workedAt);
+    const Object& object = GetObject();
+    if (object.ChildCount() == 0) return;
+    // The rectangles below depend on this one only through its rectangle: when that is the one they were last placed
+    // in, a change of this one alone moves nothing below. Fields written directly below are taken up by the next
+    // full walk, as they would be without this change.
+    if (changedOnly && first == this && workedAt == placedAt && childrenPlacedIn == rect) return;
+    if (first == this) childrenPlacedIn = rect;
+    if (childLists.size() <= walkDepth) childLists.resize(walkDepth + 1);
+    std::vector<Object*>& children = childLists[walkDepth];
+    children.clear();
+    for (int index = 0; index < object.ChildCount(); ++index)
+        children.push_back(object.Child(index));
+    ++walkDepth;
+    struct Leave {
+        ~Leave() { --walkDepth; }
+    } leave;
+    // By index: a deeper walk may grow the lists of lists.
+    for (size_t index = 0; index < childLists[walkDepth - 1].size(); ++index)
+        if (auto* below = childLists[walkDepth - 1][index]->GetComponent<RectTransform>())
+            below->ApplyBelow(first == this ? this : nullptr, rect, workedAt, changedOnly);
 }
 
 void RectTransform::ApplySelf(const std::optional<Rect>& parentRect) {

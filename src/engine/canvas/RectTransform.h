@@ -71,9 +71,12 @@ public:
 private:
     /// The rectangle inside a parent's rectangle (none: a root, whose size is its size delta).
     Rect RectIn(const std::optional<Rect>& parentRect) const;
+    /// After a change of this rectangle's own fields: as `Apply`, but the objects below a rectangle whose size and
+    /// pivot are as they were when they were last placed are left where they are.
+    void ApplyChange();
     /// Applies this object and those below; `knownRect` is `knownParent`'s rectangle as it was after
-    /// `knownAt` resize handler calls.
-    void ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt);
+    /// `knownAt` resize handler calls. With `changedOnly`, as `ApplyChange`.
+    void ApplyBelow(const RectTransform* knownParent, const Rect& knownRect, uint64_t knownAt, bool changedOnly);
     void ApplySelf(const std::optional<Rect>& parentRect);
     void NotifyResize(glm::vec2 size);
 
@@ -81,6 +84,8 @@ private:
     bool hasWritten = false;
     bool adoptPosition = false;
     glm::vec2 lastSize{-1.0f};
+    /// This rectangle as it was when the objects below were last placed in it; none before that.
+    std::optional<Rect> childrenPlacedIn;
 };
 
 } // namespace engine

@@ -25,8 +25,13 @@ struct WalkState {
     std::optional<Rect> Clip;
     int StencilRef = 0;
     int SortOrder = 0;
-    std::vector<const RectTransform*> HitLimits;
+    /// The first this many of the walk's limits hold for the object and those below it.
+    size_t HitLimits = 0;
 };
+
+/// The hit limits of the masks around the object walked, shared by the whole walk: an object's list is the
+/// start of it, and a copy for every object and graphic was most of what the walk allocated.
+using LimitList = std::vector<const RectTransform*>;
 
 Rect BoundsIn(const glm::mat4& toRoot, const Rect& local) {
     glm::vec2 low(std::numeric_limits<float>::max());
@@ -51,7 +56,8 @@ glm::mat4 ToRoot(const Canvas& root, const Object& object) {
     return root.GetObject().WorldToLocal() * object.LocalToWorld();
 }
 
-void WalkObject(Canvas& root, Object& object, WalkState state, const std::function<void(const UiDrawEntry&)>& visit) {
+void WalkObject(Canvas& root, Object& object, WalkState state, LimitList& limits,
+                const std::function<void(const UiDrawEntry&)>& visit) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* nested = object.GetComponent<Canvas>(); nested && nested != &root) {
         if (!nested->Enabled()) return;
@@ -70,26 +76,35 @@ void WalkObject(Canvas& root, Object& object, WalkState state, const std::functi
     entry.SortOrder = state.SortOrder;
     entry.Clip = state.Clip;
     entry.StencilRef = state.StencilRef;
-    entry.HitLimits = state.HitLimits;
+    // What deeper objects pushed is gone: the list is this object's own again.
+    limits.resize(state.HitLimits);
+    entry.HitLimits = std::span<const RectTransform* const>(limits.data(), state.HitLimits);
     if (masking) {
         entry.What = UiDrawEntry::Kind::MaskBegin;
         entry.ShowMaskGraphic = mask->ShowMaskGraphic;
         visit(entry);
         ++state.StencilRef;
-        if (rect) state.HitLimits.push_back(rect);
+        if (rect) {
+            limits.push_back(rect);
+            ++state.HitLimits;
+        }
     } else if (drawn) {
         visit(entry);
     }
     if (rectMask && rectMask->Enabled() && rect) {
         Rect own = BoundsIn(ToRoot(root, object), rect->GetRect());
         state.Clip = state.Clip ? Intersection(*state.Clip, own) : own;
-        state.HitLimits.push_back(rect);
+        limits.resize(state.HitLimits);
+        limits.push_back(rect);
+        ++state.HitLimits;
     }
     // Read in place: nothing the walk calls changes the tree, and a copy of every child list each frame costs.
     for (int index = 0; index < object.ChildCount(); ++index)
-        WalkObject(root, *object.Child(index), state, visit);
+        WalkObject(root, *object.Child(index), state, limits, visit);
     if (masking) {
+        limits.resize(entry.HitLimits.size());
         entry.What = UiDrawEntry::Kind::MaskEnd;
+        entry.HitLimits = std::span<const RectTransform* const>(limits.data(), limits.size());
         visit(entry);
     }
 }
@@ -157,7 +172,8 @@ EventSystem* UiSystem::CurrentEventSystem() const {
 void UiSystem::Walk(Canvas& root, const std::function<void(const UiDrawEntry&)>& visit) {
     WalkState state;
     state.SortOrder = root.SortOrder;
-    WalkObject(root, root.GetObject(), state, visit);
+    LimitList limits;
+    WalkObject(root, root.GetObject(), state, limits, visit);
 }
 
 void UiSystem::Update() {
@@ -189,7 +205,11 @@ void UiSystem::Update() {
             const bool hidden =
                 cover && root != cover &&
                 (entry.SortOrder < cover->SortOrder || (entry.SortOrder == cover->SortOrder && index < coverIndex));
-            if (!hidden) entries.push_back(entry);
+            if (!hidden) {
+                entries.push_back(entry);
+                // The limits are for hits, and their list is gone after the walk.
+                entries.back().HitLimits = {};
+            }
         });
     }
     batches = BuildBatches(entries);

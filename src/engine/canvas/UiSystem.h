@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -25,8 +26,9 @@ struct UiDrawEntry {
     std::optional<Rect> Clip; ///< Intersection of the rectangle masks above, in the root canvas's plane.
     int StencilRef = 0;
     bool ShowMaskGraphic = true;
-    /// Rectangles (rectangle masks and masks) that a hit must also fall inside.
-    std::vector<const RectTransform*> HitLimits;
+    /// Rectangles (rectangle masks and masks) that a hit must also fall inside. A view into the walk's own list,
+    /// good only while the entry is visited.
+    std::span<const RectTransform* const> HitLimits;
 };
 
 /// Runs the UI for the world: places root canvases, lays out and rebuilds dirty graphics once a frame after the late

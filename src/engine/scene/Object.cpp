@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -323,6 +324,11 @@ Component* Object::AddComponent(const TypeInfo& type) {
     else if (scene && component->CreateWhileInactive())
         CreateComponent(*component);
     return component.get();
+}
+
+uint64_t Object::NextComponentsVersion() {
+    static std::atomic<uint64_t> latest{0};
+    return latest.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::vector<Component*> Object::Components() const {

@@ -121,6 +121,10 @@ public:
     std::vector<Component*> Components() const;
     /// The same list written into `out`, which keeps its room.
     void Components(std::vector<Component*>& out) const;
+    /// A stamp of this object's component list, taken anew from one count for all objects whenever a component is
+    /// added or removed: a list taken from `Components` with the same stamp, for an object at the same address, is
+    /// still the list (an object that never had a component has the stamp 0 and no list).
+    uint64_t ComponentsVersion() const { return componentsVersion; }
     /// Destroys one component at the end of the frame.
     void RemoveComponent(Component* component);
 
@@ -146,7 +150,9 @@ private:
     void ForgetComponentLookups() {
         componentLookups.fill({nullptr, nullptr});
         nextLookup = 0;
+        componentsVersion = NextComponentsVersion();
     }
+    static uint64_t NextComponentsVersion();
 
     Object* parent = nullptr;
     Scene* scene = nullptr;
@@ -155,9 +161,13 @@ private:
     /// `GetComponent`'s latest answers by the type asked for (the T* as it was found, or null), kept until the
     /// component list changes. The interface asks for the same few types of every object every frame, and the casts
     /// were most of its time. A fixed few, taken in turn, so that a lookup never allocates (physics steps may not).
-    static constexpr size_t RememberedLookups = 4;
+    /// Enough for the interface's walks: they ask each object for seven types in turn (rectangle, canvas, graphic,
+    /// both masks, group, layout element), and fewer places taken in turn forgot every answer before it was asked
+    /// again.
+    static constexpr size_t RememberedLookups = 8;
     mutable std::array<std::pair<const std::type_info*, void*>, RememberedLookups> componentLookups{};
     mutable uint8_t nextLookup = 0;
+    uint64_t componentsVersion = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroyPending = false;

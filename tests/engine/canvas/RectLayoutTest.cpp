@@ -4,6 +4,8 @@
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/reflect/Reflect.h"
 
+#include <functional>
+
 using namespace engine;
 using testsupport::UiFixture;
 
@@ -131,6 +133,60 @@ TEST_F(RectLayout, APlacingWalkFollowsAResizeThatAHandlerMakesAboveTheRestOfTheT
     EXPECT_FLOAT_EQ(panel->Size().x, 250);
     EXPECT_FLOAT_EQ(second->GetObject().LocalPosition().x, 250);
     EXPECT_FLOAT_EQ(inner->WorldCorners()[2].x, 250);
+}
+
+TEST_F(RectLayout, EveryKindOfChangeToAPanelReplacesWhatSitsInItWithoutWaitingForTheFrame) {
+    // A setter leaves what is below a rectangle alone when the rectangle keeps its size and pivot: each change here
+    // must still put the corner badge (held at the panel's top right) and its stretched fill where they belong at
+    // once, read before any frame. Corners are the badge's top right and the fill's bottom left, in screen units.
+    struct Change {
+        const char* Name;
+        std::function<void(RectTransform&)> Make;
+        glm::vec2 BadgeTopRight;
+        glm::vec2 FillBottomLeft;
+    };
+    // The panel: 200x100 centred at (200, 100) on the 400x200 screen; the badge 20x20 inside its top right corner.
+    const Change changes[] = {
+        {"moved", [](RectTransform& panel) { panel.SetAnchoredPosition({30, -10}); }, {330, 140}, {310, 120}},
+        {"resized", [](RectTransform& panel) { panel.SetSizeDelta({100, 60}); }, {250, 130}, {230, 110}},
+        {"pivot moved", [](RectTransform& panel) { panel.SetPivot({0, 0}); }, {400, 200}, {380, 180}},
+        {"anchors stretched", [](RectTransform& panel) { panel.SetAnchors({0, 0}, {1, 1}); }, {500, 250}, {480, 230}},
+        {"edge moved", [](RectTransform& panel) { panel.SetOffsetMax({120, 50}); }, {320, 150}, {300, 130}},
+        {"inset from the left",
+         [](RectTransform& panel) { panel.SetInsetAndSize(0, false, 10, 50); },
+         {60, 150},
+         {40, 130}},
+        {"moved twice, size kept",
+         [](RectTransform& panel) {
+             panel.SetAnchoredPosition({0, 40});
+             panel.SetAnchoredPosition({-50, 40});
+         },
+         {250, 190},
+         {230, 170}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.Name);
+        RectTransform* panel = Box("Panel", root, {0, 0}, {200, 100});
+        panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        panel->SetPivot({0.5f, 0.5f});
+        panel->SetAnchoredPosition({0, 0});
+        RectTransform* badge = Box("Badge", &panel->GetObject(), {0, 0}, {20, 20});
+        badge->SetAnchors({1, 1}, {1, 1});
+        badge->SetPivot({1, 1});
+        badge->SetAnchoredPosition({0, 0});
+        RectTransform* fill = Box("Fill", &badge->GetObject(), {0, 0}, {0, 0});
+        fill->SetAnchors({0, 0}, {1, 1});
+        fill->SetSizeDelta({0, 0});
+        Step();
+        ASSERT_EQ(glm::vec2(badge->WorldCorners()[2]), glm::vec2(300, 150));
+        change.Make(*panel);
+        EXPECT_EQ(glm::vec2(badge->WorldCorners()[2]), change.BadgeTopRight);
+        EXPECT_EQ(glm::vec2(fill->WorldCorners()[0]), change.FillBottomLeft);
+        EXPECT_EQ(fill->Size(), glm::vec2(20, 20));
+        Step();
+        EXPECT_EQ(glm::vec2(badge->WorldCorners()[2]), change.BadgeTopRight) << "and the frame keeps it there";
+        world.DestroyImmediate(panel->GetObject());
+    }
 }
 
 TEST_F(RectLayout, ScreenPointsMapToLocalPointsAndBackThroughACameraCanvas) {
@@ -271,6 +327,38 @@ TEST_F(VerticalLayoutTest, ListenersHearOfTheFinishedLayoutOnceAPassWithEverySiz
     reader->SetEnabled(false);
     Step();
     EXPECT_EQ(reader->Seen.size(), 3u) << "a switched-off listener hears nothing";
+}
+
+TEST_F(VerticalLayoutTest, PassesEveryFrameFollowComponentsAndRowsThatChangeBetweenThem) {
+    // Each tree's pass keeps what it found of every object's components from frame to frame: what changes in
+    // between must still count.
+    Step();
+    ASSERT_EQ(FromTop(second), (std::pair<float, float>{135, 195}));
+    // A group added to a row that had none: the row now sizes by its own child.
+    auto* inner = second->GetObject().AddComponent<VerticalLayout>();
+    inner->ControlChildHeight = true;
+    inner->ExpandChildHeight = false;
+    RectTransform* cell = Box("Cell", &second->GetObject(), {0, 0}, {1, 1});
+    cell->GetObject().AddComponent<LayoutElement>()->PreferredHeight = 40;
+    second->GetObject().GetComponent<LayoutElement>()->PreferredHeight = -1;
+    Step();
+    EXPECT_EQ(FromTop(second), (std::pair<float, float>{135, 175})) << "a group added between passes is asked";
+    EXPECT_FLOAT_EQ(cell->Size().y, 40);
+    // The row's layout element removed at the end of a frame: its minimum no longer counts when squeezed.
+    group->SetSizeDelta({300, 60});
+    Step();
+    const float squeezed = first->Size().y;
+    first->GetObject().RemoveComponent(first->GetObject().GetComponent<LayoutElement>());
+    Step(2);
+    EXPECT_LT(first->Size().y, squeezed) << "a removed element no longer holds the row at its minimum";
+    // Rows replaced by new ones where they stood are laid out as rows of their own.
+    group->SetSizeDelta({300, 500});
+    world.Destroy(second->GetObject());
+    Step();
+    RectTransform* replaced = Row("D", -1, 70);
+    Step();
+    EXPECT_FLOAT_EQ(replaced->Size().y, 70);
+    EXPECT_FLOAT_EQ(FromTop(replaced).first, 30 + first->Size().y + 5) << "it stands where the old row stood";
 }
 
 TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {
