@@ -77,6 +77,7 @@ void KeepSentVotes(const std::vector<std::string>& left, const std::vector<std::
                 Game::lowImportantData->AuctionVotes.push_back(std::move(vote));
             }
             if (auto at = std::find(waiting.begin(), waiting.end(), id); at != waiting.end()) waiting.erase(at);
+            engine::Log::Info("auction", "The server has the vote for {} on the {}", id, isLeft ? "left" : "right");
         }
     }
     if (Game::lowImportantData) Game::lowImportantData->Save();
@@ -106,7 +107,9 @@ void AuctionManager::RestoreWaitingVotes() {
         if (line.size() < 3 || (line[0] != 'L' && line[0] != 'R') || line[1] != ' ') continue;
         std::vector<std::string>& votes = line[0] == 'L' ? votesLeft : votesRight;
         const std::string id(line.substr(2));
-        if (!engine::Contains(votes, id)) votes.push_back(id);
+        if (engine::Contains(votes, id)) continue;
+        votes.push_back(id);
+        engine::Log::Info("auction", "The vote for {} cast before the game ended goes with the next poll", id);
     }
 }
 
