@@ -46,6 +46,7 @@
 #include "net/UAEvents.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "profile/SaveTrouble.h"
 #include "raceui/league/LeagueWidgetAnimationHelper.h"
 #include "raceui/league/PopupZoneList.h"
 #include "shop/PopupPlateSelection.h"
@@ -248,6 +249,8 @@ void MainUI::TakeProfile() {
     if (!engine::World::Current().Get<engine::KeyValueStore>()) return;
     if (!Game::gamePlayer) {
         Game::gamePlayer = GamePlayer::LoadOrCreate("");
+        // A save that could not be read is told of once the start-up's dialogs can show.
+        savetrouble::TellWaiting();
         if (Game::gamePlayer->ABGrp == -1.0f) {
             Game::An(Game::ABTestGroup, Game::AnalyticsParameters{{"group", double(Game::TempABGroup)}});
             Game::gamePlayer->ABGrp = Game::TempABGroup;

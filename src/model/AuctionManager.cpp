@@ -10,6 +10,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
 #include "model/AuctionData.h"
 #include "model/AuctionState.h"
 #include "model/AuctionVote.h"
@@ -33,6 +35,35 @@ int32_t GemReward(const AuctionState& state) {
     return prize ? prize->gemReward : 0;
 }
 
+/// The stored settings' key of the votes not yet sent: one line per vote, "L " or "R " and the auction's id.
+constexpr const char* WaitingVotesKey = "AuctionVotesWaiting";
+
+/// The world's stored settings; none in a screen shown without them.
+engine::KeyValueStore* Stored() {
+    engine::World* world = engine::World::TryCurrent();
+    return world ? world->Get<engine::KeyValueStore>() : nullptr;
+}
+
+/// Writes the votes waiting for a poll into the stored settings.
+void KeepWaitingVotes() {
+    std::string lines;
+    for (const auto& [waiting, side] :
+         {std::pair{&AuctionManager::votesLeft, "L "}, std::pair{&AuctionManager::votesRight, "R "}})
+        for (const std::string& id : *waiting)
+            lines += side + id + "\n";
+    engine::KeyValueStore* stored = Stored();
+    if (!stored) return;
+    if (lines.empty())
+        stored->DeleteKey(WaitingVotesKey);
+    else
+        stored->SetString(WaitingVotesKey, lines);
+    try {
+        stored->Flush();
+    } catch (const engine::StorageError& error) {
+        engine::Log::Error("auction", "The votes waiting to be sent could not be written: {}", error.what());
+    }
+}
+
 /// Moves the votes that reached the server into the statistics, which keep them cast across restarts.
 void KeepSentVotes(const std::vector<std::string>& left, const std::vector<std::string>& right) {
     if (left.empty() && right.empty()) return;
@@ -46,12 +77,41 @@ void KeepSentVotes(const std::vector<std::string>& left, const std::vector<std::
                 Game::lowImportantData->AuctionVotes.push_back(std::move(vote));
             }
             if (auto at = std::find(waiting.begin(), waiting.end(), id); at != waiting.end()) waiting.erase(at);
+            engine::Log::Info("auction", "The server has the vote for {} on the {}", id, isLeft ? "left" : "right");
         }
     }
     if (Game::lowImportantData) Game::lowImportantData->Save();
+    KeepWaitingVotes();
 }
 
 } // namespace
+
+void AuctionManager::CastVote(const std::string& auctionId, bool left) {
+    RestoreWaitingVotes();
+    std::vector<std::string>& votes = left ? votesLeft : votesRight;
+    if (engine::Contains(votes, auctionId)) return;
+    votes.push_back(auctionId);
+    KeepWaitingVotes();
+}
+
+void AuctionManager::RestoreWaitingVotes() {
+    const engine::KeyValueStore* stored = Stored();
+    if (!stored) return;
+    // The stored list mirrors the waiting one, so taking it in again changes nothing within a run.
+    const std::string lines = stored->GetString(WaitingVotesKey);
+    size_t start = 0;
+    while (start < lines.size()) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::string_view line(lines.data() + start, end - start);
+        start = end + 1;
+        if (line.size() < 3 || (line[0] != 'L' && line[0] != 'R') || line[1] != ' ') continue;
+        std::vector<std::string>& votes = line[0] == 'L' ? votesLeft : votesRight;
+        const std::string id(line.substr(2));
+        if (engine::Contains(votes, id)) continue;
+        votes.push_back(id);
+        engine::Log::Info("auction", "The vote for {} cast before the game ended goes with the next poll", id);
+    }
+}
 
 bool AuctionManager::IsVoteBeingProcessed(const std::string& auctionId) {
     if (engine::Contains(votesLeft, auctionId) || engine::Contains(votesRight, auctionId)) return true;
@@ -90,6 +150,7 @@ bool AuctionManager::MayTakePart(const GamePlayer& player) const {
 void AuctionManager::Assign(std::shared_ptr<GamePlayer> player) {
     ui::MPBehaviour<GamePlayer>::Assign(player);
     if (!player || player != Game::gamePlayer || !MayTakePart(*player)) return;
+    RestoreWaitingVotes();
     if (!process || !process->IsActive()) process.emplace(Process(engine::Ref<AuctionManager>(this)), *this);
     if (!states) {
         if (!emptyStates[0]) {

@@ -39,6 +39,11 @@ public:
 
     /// Whether a vote for the auction is cast: sent and kept in the statistics, or waiting for the next poll.
     static bool IsVoteBeingProcessed(const std::string& auctionId);
+    /// Casts the player's vote: it waits for the next poll, kept in the stored settings meanwhile, so that a game
+    /// ended before that poll still shows it cast and sends it after the next start.
+    static void CastVote(const std::string& auctionId, bool left);
+    /// Takes back the votes that a game ended before it could send them, before the first poll.
+    static void RestoreWaitingVotes();
     /// The reply of a poll: the running auctions and previous buyers. A reply that does not read is logged and the
     /// auctions shown stay.
     static bool StateUpdate(const std::vector<uint8_t>& reply);

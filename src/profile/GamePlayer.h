@@ -276,7 +276,8 @@ public:
     /// A profile read from JSON text; throws `engine::DataError` for text that does not parse.
     static std::shared_ptr<GamePlayer> FromJson(std::string_view text);
     /// Keeps a profile's JSON text as the local profile of its account, with its hash, as its save would: the
-    /// next start loads it. Throws `engine::DataError` for text that does not parse.
+    /// next start loads it. A text that is no profile stands for a damaged save and is kept as the anonymous
+    /// profile, as it stands, so that the start finds it unreadable.
     static void StorePrepared(std::string_view text);
     /// The hash that tells whether anything but `HighestNow` changed since the last save.
     std::string ChangeHash();

@@ -15,6 +15,7 @@
 
 #include "model/BBState.h"
 #include "profile/ProfileCloud.h"
+#include "profile/SaveTrouble.h"
 #include "profile/StoredSettings.h"
 #include "raceui/CoreDrivingUI.h"
 #include "ui/Singleton.h"
@@ -64,6 +65,7 @@ bool FlushStoredSettings(std::string_view what) {
         return true;
     } catch (const engine::StorageError& error) {
         engine::Log::Error("profile", "{} could not be written, so the last save is kept: {}", what, error.what());
+        savetrouble::Note(SaveTrouble::NotWritten);
         return false;
     }
 }
@@ -148,7 +150,18 @@ void GamePlayer::Save(bool ignoreCloudTimer) {
 }
 
 void GamePlayer::StorePrepared(std::string_view text) {
-    const std::shared_ptr<GamePlayer> profile = FromJson(text);
+    std::shared_ptr<GamePlayer> profile;
+    try {
+        profile = FromJson(text);
+    } catch (const std::exception& error) {
+        engine::Log::Info("profile", "The prepared profile is no profile ({}): it is kept as a damaged save",
+                          error.what());
+        engine::KeyValueStore& stored = StoredSettings();
+        if (stored.HasKey(Key(ProfileKey, ""))) return;
+        stored.SetString(Key(ProfileKey, ""), text);
+        FlushStoredSettings("The prepared profile");
+        return;
+    }
     // A prepared phone is prepared once: started again, it plays on with what the player made of it.
     if (StoredSettings().HasKey(Key(ProfileKey, profile->CloudKitID))) return;
     profile->StoreLocally(profile->ToJson());
@@ -295,6 +308,7 @@ std::shared_ptr<GamePlayer> GamePlayer::ReadStored(const std::string& text, cons
         FlushStoredSettings("The unreadable profile's backup");
         engine::Log::Error("profile", "The {} profile cannot be read ({}); it is kept as \"{}\" and a new one starts",
                            source, error.what(), backupKey);
+        savetrouble::Note(SaveTrouble::Unreadable);
         return nullptr;
     }
 }
@@ -306,6 +320,8 @@ void GamePlayer::MergeVersions(GamePlayer& profile) {
 
 std::shared_ptr<GamePlayer> GamePlayer::LoadOrCreate(std::string id) {
     const engine::KeyValueStore& stored = StoredSettings();
+    // The damaged file is kept beside the empty store that replaced it: the player starts anew and must hear why.
+    if (stored.WasDamaged()) savetrouble::Note(SaveTrouble::Unreadable);
     if (id.empty()) id = stored.GetString(LastProfileKey);
     if (!id.empty() && !stored.HasKey(Key(ProfileKey, id))) id.clear();
     return LoadOrCreateAccount(id);

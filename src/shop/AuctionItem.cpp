@@ -506,8 +506,7 @@ void AuctionItem::VoteRight() {
 void AuctionItem::Vote(bool left) {
     const std::shared_ptr<AuctionState> state = AssignedTo();
     if (!state || state->id.empty()) return;
-    std::vector<std::string>& votes = left ? AuctionManager::votesLeft : AuctionManager::votesRight;
-    if (!engine::Contains(votes, state->id)) votes.push_back(state->id);
+    AuctionManager::CastVote(state->id, left);
     ReAssign();
 }
 

@@ -134,6 +134,25 @@ TEST_F(AuctionBlock, SendsAVoteCastWhileAPollIsOnItsWayWithTheNextPoll) {
     EXPECT_TRUE(LowImportantData::Load()->AuctionVotes.size() == 1u) << "and saved";
 }
 
+TEST_F(AuctionBlock, AVoteCastJustBeforeTheGameEndsIsStillCastAfterTheNextStartAndGoesWithItsFirstPoll) {
+    const std::string vote = "auction-R_PLATE_SKY";
+    AuctionManager::CastVote(vote, false);
+    // The game ends before any poll: the next start has only the stored settings.
+    AuctionManager::votesRight.clear();
+    ReopenStore();
+    manager->Assign(player);
+    EXPECT_TRUE(AuctionManager::IsVoteBeingProcessed(vote));
+    EXPECT_EQ(AuctionManager::votesRight, std::vector<std::string>{vote});
+    std::shared_ptr<GameMessage> poll = Poll();
+    ASSERT_TRUE(poll);
+    EXPECT_NE(std::search(poll->Body.begin(), poll->Body.end(), vote.begin(), vote.end()), poll->Body.end());
+    Answer({"R_PLATE_SKY"});
+    RunFrames(2);
+    EXPECT_TRUE(AuctionManager::votesRight.empty());
+    EXPECT_FALSE(Store().HasKey("AuctionVotesWaiting")) << "a vote the server has waits no more";
+    EXPECT_TRUE(AuctionManager::IsVoteBeingProcessed(vote)) << "kept as cast in the statistics";
+}
+
 TEST_F(AuctionBlock, PollsAgainWhenItsRequestIsDroppedAndKeepsTheVotes) {
     manager->Assign(player);
     AuctionManager::votesRight.push_back("auction-X");

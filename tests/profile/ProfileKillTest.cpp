@@ -72,6 +72,8 @@ TEST_F(ProfileKill, KillingTheGameAtAnyMomentOfItsSavesNeverLosesAFinishedSave) 
         ASSERT_TRUE(loaded->InControl) << "the stored text and its hash belong together";
         ASSERT_GE(loaded->ActionCounter, finished);
     }
+    // The figure shows in the test report (--gtest_output=xml).
+    RecordProperty("kills_inside_a_write", killsDuringAWrite);
     EXPECT_GT(killsDuringAWrite, 0) << "no kill landed inside a write, so the test proved nothing";
 }
 

@@ -62,9 +62,16 @@ TEST(ServerSettings, AreReadFromTheGamesOwnExportedData) {
     ASSERT_TRUE(rookies->Find("R_GEMS_60"));
     EXPECT_EQ(rookies->Find("R_GEMS_60")->gemReward, 60);
     EXPECT_EQ(rookies->Find("R_GEMS_60")->priceDropPerSecond, 25);
-    for (const auto& [left, right] : rookies->pairs) {
-        EXPECT_TRUE(rookies->Find(left)) << left;
-        EXPECT_TRUE(rookies->Find(right)) << right;
+    // Every vote is between two prizes of the pool that the vote's view can show: plates and paint jobs, never a
+    // gem pack, which sells in its own lane.
+    for (const server::AuctionPool& pool : settings.auctionPools) {
+        EXPECT_GE(pool.pairs.size(), 2u) << pool.name;
+        for (const auto& [left, right] : pool.pairs)
+            for (const std::string& candidate : {left, right}) {
+                const server::AuctionItem* item = pool.Find(candidate);
+                ASSERT_TRUE(item) << pool.name << " " << candidate;
+                EXPECT_EQ(item->gemReward, 0) << pool.name << " " << candidate;
+            }
     }
 }
 

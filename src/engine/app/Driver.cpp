@@ -99,6 +99,9 @@ struct Driver::LogCopy {
     std::mutex guard;
     std::vector<std::string> lines;
     Log::Sink next;
+    /// Errors that the script expects (a damaged save's report): one whose message holds a fragment fails nothing.
+    std::vector<std::string> allowedErrors;
+    int allowed = 0;
 };
 
 Driver::Driver(World& world, DriverPorts& ports, std::ostream& out)
@@ -109,6 +112,12 @@ Driver::Driver(World& world, DriverPorts& ports, std::ostream& out)
         {
             std::lock_guard lock(copy->guard);
             copy->lines.push_back(fmt::format("{}: {}", category, message));
+            if (level == LogLevel::Error)
+                for (const std::string& fragment : copy->allowedErrors)
+                    if (message.find(fragment) != std::string_view::npos) {
+                        ++copy->allowed;
+                        break;
+                    }
         }
         if (copy->next) copy->next(level, category, message);
     });
@@ -116,6 +125,11 @@ Driver::Driver(World& world, DriverPorts& ports, std::ostream& out)
 
 Driver::~Driver() {
     Log::SetSink(logged->next);
+}
+
+int Driver::Errors() const {
+    std::lock_guard lock(logged->guard);
+    return Log::ErrorCount() - logged->allowed;
 }
 
 int Driver::Run(std::istream& script) {
@@ -130,12 +144,12 @@ int Driver::Run(std::istream& script) {
     }
     std::string text;
     line = 0;
-    int errorsBefore = Log::ErrorCount();
+    int errorsBefore = Errors();
     while (!killed && !world.QuitRequested() && std::getline(script, text)) {
         ++line;
         if (line < resumeLine) continue;
         std::string error = Execute(text);
-        if (error.empty() && Log::ErrorCount() > errorsBefore) error = "an error was logged (see above)";
+        if (error.empty() && Errors() > errorsBefore) error = "an error was logged (see above)";
         if (!error.empty()) {
             std::fprintf(stderr, "drive: line %d: %s\n  %s\n", line, text.c_str(), error.c_str());
             return 1;
@@ -202,7 +216,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             text += "\n    " + action;
         return text;
     };
-    const int errorsBefore = Log::ErrorCount();
+    const int errorsBefore = Errors();
     const int limit = FramesFor(seconds);
     int spent = 0, actions = 0, taps = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
     int kills = 0, languages = 0, outages = 0;
@@ -334,7 +348,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         spent += frames;
         uncontrolled = controls.empty() ? uncontrolled + frames : 0;
         longestUncontrolled = std::max(longestUncontrolled, uncontrolled);
-        if (Log::ErrorCount() > errorsBefore) return failure("an error was logged (see above)");
+        if (Errors() > errorsBefore) return failure("an error was logged (see above)");
         if (float(uncontrolled) * FrameSeconds > NoWayOutSeconds)
             return failure(fmt::format("no control showed for {:.0f} s", NoWayOutSeconds));
         if (ports.Profile && !nonNegative.empty() && actions % 10 == 0) {
@@ -412,6 +426,12 @@ std::string Driver::Execute(std::string_view line) {
         float seconds = 0;
         if (words.size() < 3 || !number(1, seconds) || seconds < 0) return "usage: until-log SECONDS TEXT";
         return UntilLogged(rest(2), seconds);
+    }
+    if (command == "allow-error") {
+        if (words.size() < 2) return "usage: allow-error TEXT";
+        std::lock_guard lock(logged->guard);
+        logged->allowedErrors.push_back(rest(1));
+        return {};
     }
     if (command == "say") {
         out << rest(1) << '\n';

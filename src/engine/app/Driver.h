@@ -83,6 +83,8 @@ private:
 
     /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
     struct LogCopy;
+    /// Errors logged so far, less those that "allow-error" expects.
+    int Errors() const;
 
     World& world;
     DriverPorts& ports;

@@ -100,6 +100,7 @@ void KeyValueStore::Load() {
         if (!reader.AtEnd()) throw std::runtime_error("it has bytes after its last entry");
     } catch (const std::runtime_error& damage) {
         values.clear();
+        damaged = true;
         const std::string keptAs = fileName + ".damaged";
         folder.Replace(keptAs, *file);
         Log::Error("storage",

@@ -33,6 +33,8 @@ public:
     /// Writes every key in one atomic replace of the file. Does nothing when nothing changed since the last flush.
     void Flush();
     bool HasUnflushedChanges() const { return dirty; }
+    /// The file was damaged when this store was loaded: it is kept beside it and the store started empty.
+    bool WasDamaged() const { return damaged; }
     std::size_t Count() const { return values.size(); }
 
 private:
@@ -46,6 +48,7 @@ private:
     std::string fileName;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
+    bool damaged = false;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/app/Driver.h"
+#include "support/ExpectedErrors.h"
 
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -109,6 +110,31 @@ TEST(Driver, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
     std::istringstream never("until-log 1 Picked server\n");
     EXPECT_EQ(driver.Run(never), 1);
     Log::SetMinimumLevel(level);
+}
+
+/// Reports a damaged save in frame 5 and another fault in frame 15.
+class LogsErrors : public Component {
+public:
+    void OnFrame() override {
+        if (Time::FrameCount() == 5) Log::Error("profile", "The stored profile cannot be read (cut off)");
+        if (Time::FrameCount() == 15) Log::Error("shop", "The card slot has no car");
+    }
+};
+COMPONENT(LogsErrors);
+
+TEST(Driver, AnErrorFailsTheScriptUnlessTheScriptAllowsItsText) {
+    testsupport::ExpectedErrors errors;
+    World world;
+    world.CreateObject("Game")->AddComponent<LogsErrors>();
+    DriverPorts ports;
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    std::istringstream allowed("allow-error profile cannot be read\nwait 0.2\n");
+    EXPECT_EQ(driver.Run(allowed), 0);
+    EXPECT_GE(Time::FrameCount(), 5);
+    std::istringstream other("wait 0.2\n");
+    EXPECT_EQ(driver.Run(other), 1) << "an error the script does not expect still fails it";
+    EXPECT_EQ(errors.Messages().size(), 2u);
 }
 
 TEST(Driver, TypingFromAFileTypesTheWordAfterTheTextOnItsLastLineThatHoldsIt) {
