@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/reflect/Reflect.h"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 COMPONENT(ZoneBuilder,
           FIELDS(Description, Material, GlowMaterial, Bounce, BounceAngle, BounceOverflow, Clouds, CloudDrift));
@@ -119,6 +121,9 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     engine::Object* scenery = world.CreateObject("Scenery", &GetObject());
     // Props and walls never move, so their shadows are culled by where they fall.
     scenery->AddComponent<BetterShadowCulling>();
+    std::vector<engine::RenderObject*> raisedTiles;
+    std::vector<engine::RenderObject*> glowTiles;
+    std::vector<engine::RenderObject*> groundTiles;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
         const std::string name = fmt::format("Tile {} {}", tile.Cell.x, tile.Cell.y);
         if (!tile.Ground.Empty()) {
@@ -128,6 +133,7 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
             renderer->ShadowCasting = engine::ShadowMode::Off;
             renderer->SetMesh(tile.Ground.ToMesh("ZoneGround"));
             renderer->SetSharedMaterial(Material.Shared());
+            groundTiles.push_back(&renderer->Item());
             if (!tile.Collision.Empty())
                 ground->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
@@ -136,14 +142,22 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
             auto* renderer = raised->AddComponent<engine::MeshRenderer>();
             renderer->SetMesh(tile.Raised.ToMesh("ZoneScenery"));
             renderer->SetSharedMaterial(Material.Shared());
+            raisedTiles.push_back(&renderer->Item());
         }
         if (!tile.Glow.Empty()) {
             engine::Object* glow = world.CreateObject(name + " Glow", scenery);
             auto* renderer = glow->AddComponent<engine::MeshRenderer>();
             renderer->SetMesh(tile.Glow.ToMesh("ZoneGlow"));
             renderer->SetSharedMaterial(GlowMaterial ? GlowMaterial.Shared() : Material.Shared());
+            glowTiles.push_back(&renderer->Item());
         }
     }
+    // Every tile in one mesh, each still culled on its own: tiles in view side by side draw in one call. Props come
+    // before the ground in it, so ground hidden behind a prop is never shaded.
+    std::vector<engine::RenderObject*> tiles = std::move(raisedTiles);
+    tiles.insert(tiles.end(), glowTiles.begin(), glowTiles.end());
+    tiles.insert(tiles.end(), groundTiles.begin(), groundTiles.end());
+    engine::CombineStatic(tiles);
 }
 
 void ZoneBuilder::PlaceColliders(const ZoneGeometry& geometry) {
