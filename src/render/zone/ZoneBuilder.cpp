@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -30,6 +31,9 @@ namespace {
 
 constexpr const char* LogCategory = "zone";
 constexpr const char* PushTag = "ColliderPush";
+/// Props and walls are drawn in squares of this many metres, each culled on its own: a whole tile is far wider than
+/// the race camera's view near the car.
+constexpr float SceneryCell = 25.0f;
 
 int LayerNamed(const char* name) {
     engine::Assets* assets = engine::World::Current().Get<engine::Assets>();
@@ -121,9 +125,10 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     engine::Object* scenery = world.CreateObject("Scenery", &GetObject());
     // Props and walls never move, so their shadows are culled by where they fall.
     scenery->AddComponent<BetterShadowCulling>();
-    std::vector<engine::RenderObject*> raisedTiles;
+    std::vector<std::pair<glm::ivec2, engine::RenderObject*>> groundTiles;
+    std::vector<engine::RenderObject*> casterTiles;
     std::vector<engine::RenderObject*> glowTiles;
-    std::vector<engine::RenderObject*> groundTiles;
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> raisedCells;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
         const std::string name = fmt::format("Tile {} {}", tile.Cell.x, tile.Cell.y);
         if (!tile.Ground.Empty()) {
@@ -133,16 +138,18 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
             renderer->ShadowCasting = engine::ShadowMode::Off;
             renderer->SetMesh(tile.Ground.ToMesh("ZoneGround"));
             renderer->SetSharedMaterial(Material.Shared());
-            groundTiles.push_back(&renderer->Item());
+            groundTiles.emplace_back(tile.Cell, &renderer->Item());
             if (!tile.Collision.Empty())
                 ground->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
         if (!tile.Raised.Empty()) {
-            engine::Object* raised = world.CreateObject(name, scenery);
-            auto* renderer = raised->AddComponent<engine::MeshRenderer>();
-            renderer->SetMesh(tile.Raised.ToMesh("ZoneScenery"));
+            // The whole tile casts the shadows, culled by where they fall; the squares below draw what is seen.
+            engine::Object* caster = world.CreateObject(name + " Shadow", scenery);
+            auto* renderer = caster->AddComponent<engine::MeshRenderer>();
+            renderer->ShadowCasting = engine::ShadowMode::ShadowsOnly;
+            renderer->SetMesh(tile.Raised.ToMesh("ZoneSceneryShadow"));
             renderer->SetSharedMaterial(Material.Shared());
-            raisedTiles.push_back(&renderer->Item());
+            casterTiles.push_back(&renderer->Item());
         }
         if (!tile.Glow.Empty()) {
             engine::Object* glow = world.CreateObject(name + " Glow", scenery);
@@ -151,13 +158,30 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
             renderer->SetSharedMaterial(GlowMaterial ? GlowMaterial.Shared() : Material.Shared());
             glowTiles.push_back(&renderer->Item());
         }
+        for (auto& cell : tile.Raised.SplitIntoCells(SceneryCell))
+            raisedCells.push_back(std::move(cell));
     }
-    // Every tile in one mesh, each still culled on its own: tiles in view side by side draw in one call. Props come
-    // before the ground in it, so ground hidden behind a prop is never shaded.
-    std::vector<engine::RenderObject*> tiles = std::move(raisedTiles);
-    tiles.insert(tiles.end(), glowTiles.begin(), glowTiles.end());
-    tiles.insert(tiles.end(), groundTiles.begin(), groundTiles.end());
-    engine::CombineStatic(tiles);
+    // Every piece in one mesh, each still culled on its own, the squares in columns across the zone: pieces in view
+    // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
+    const auto byColumn = [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
+    };
+    std::stable_sort(raisedCells.begin(), raisedCells.end(), byColumn);
+    std::vector<engine::RenderObject*> pieces;
+    for (const auto& [cell, mesh] : raisedCells) {
+        engine::Object* object = world.CreateObject(fmt::format("Cell {} {}", cell.x, cell.y), scenery);
+        auto* renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->ShadowCasting = engine::ShadowMode::Off;
+        renderer->SetMesh(mesh.ToMesh("ZoneScenery"));
+        renderer->SetSharedMaterial(Material.Shared());
+        pieces.push_back(&renderer->Item());
+    }
+    pieces.insert(pieces.end(), glowTiles.begin(), glowTiles.end());
+    pieces.insert(pieces.end(), casterTiles.begin(), casterTiles.end());
+    std::stable_sort(groundTiles.begin(), groundTiles.end(), byColumn);
+    for (const auto& [cell, item] : groundTiles)
+        pieces.push_back(item);
+    engine::CombineStatic(pieces);
 }
 
 void ZoneBuilder::PlaceColliders(const ZoneGeometry& geometry) {

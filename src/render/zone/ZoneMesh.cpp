@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -28,6 +29,28 @@ std::vector<glm::vec3> Ring(glm::vec3 base, glm::vec2 radii, float height, float
 }
 
 } // namespace
+
+std::vector<std::pair<glm::ivec2, ZoneMesh>> ZoneMesh::SplitIntoCells(float cell) const {
+    std::map<std::pair<int, int>, ZoneMesh> cells;
+    for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
+        const uint32_t a = indices[corner];
+        const uint32_t b = indices[corner + 1];
+        const uint32_t c = indices[corner + 2];
+        const glm::vec3 centre = (positions[a] + positions[b] + positions[c]) / 3.0f;
+        ZoneMesh& part = cells[{int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))}];
+        const auto first = uint32_t(part.positions.size());
+        for (uint32_t vertex : {a, b, c}) {
+            part.positions.push_back(positions[vertex]);
+            part.colours.push_back(colours[vertex]);
+        }
+        part.indices.insert(part.indices.end(), {first, first + 1, first + 2});
+    }
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> parts;
+    parts.reserve(cells.size());
+    for (auto& [key, part] : cells)
+        parts.emplace_back(glm::ivec2(key.first, key.second), std::move(part));
+    return parts;
+}
 
 void ZoneMesh::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, engine::Color colour) {
     const auto first = uint32_t(positions.size());
