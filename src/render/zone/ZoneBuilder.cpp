@@ -5,6 +5,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Value.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 COMPONENT(ZoneBuilder,
@@ -51,6 +53,35 @@ engine::Object* FindInScene(engine::Scene& scene, const std::string& name) {
 glm::quat FacingAlong(glm::vec3 forward) {
     const float yaw = std::atan2(forward.x, forward.z);
     return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+/// Joins the pieces into one mesh in the order given and points each renderer at its own range of it, so that
+/// neighbours in view draw in one call while each is culled by its own bounds.
+void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMesh*>>& pieces, const char* name) {
+    ZoneMesh joined;
+    std::vector<engine::MeshRange> ranges;
+    for (const auto& [item, piece] : pieces) {
+        engine::MeshRange range;
+        range.FirstIndex = uint32_t(joined.Indices().size());
+        range.IndexCount = uint32_t(piece->Indices().size());
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(std::numeric_limits<float>::lowest());
+        for (const glm::vec3& position : piece->Positions()) {
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+        range.WorldBounds = engine::Bounds::FromMinMax(low, high);
+        ranges.push_back(range);
+        joined.Append(*piece, glm::mat4(1.0f));
+    }
+    if (pieces.empty()) return;
+    const std::shared_ptr<engine::Mesh> mesh = joined.ToMesh(name);
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        engine::RenderObject& item = *pieces[index].first;
+        item.Mesh = mesh;
+        item.LocalToWorld = glm::mat4(1.0f);
+        item.Ranges = {ranges[index]};
+    }
 }
 
 } // namespace
@@ -125,63 +156,55 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     engine::Object* scenery = world.CreateObject("Scenery", &GetObject());
     // Props and walls never move, so their shadows are culled by where they fall.
     scenery->AddComponent<BetterShadowCulling>();
-    std::vector<std::pair<glm::ivec2, engine::RenderObject*>> groundTiles;
-    std::vector<engine::RenderObject*> casterTiles;
-    std::vector<engine::RenderObject*> glowTiles;
-    std::vector<std::pair<glm::ivec2, ZoneMesh>> raisedCells;
+    using Piece = std::pair<engine::RenderObject*, const ZoneMesh*>;
+    const auto make = [&](const std::string& name, engine::Object* parent,
+                          const engine::Asset<engine::Material>& material, engine::ShadowMode shadows) {
+        auto* renderer = world.CreateObject(name, parent)->AddComponent<engine::MeshRenderer>();
+        renderer->ShadowCasting = shadows;
+        renderer->SetSharedMaterial(material.Shared());
+        return &renderer->Item();
+    };
+    std::vector<std::pair<glm::ivec2, Piece>> grounds;
+    std::vector<Piece> casters;
+    std::vector<Piece> glows;
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> cells;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
         const std::string name = fmt::format("Tile {} {}", tile.Cell.x, tile.Cell.y);
         if (!tile.Ground.Empty()) {
-            engine::Object* ground = world.CreateObject(name, land);
-            ground->Layer = groundLayer;
-            auto* renderer = ground->AddComponent<engine::MeshRenderer>();
-            renderer->ShadowCasting = engine::ShadowMode::Off;
-            renderer->SetMesh(tile.Ground.ToMesh("ZoneGround"));
-            renderer->SetSharedMaterial(Material.Shared());
-            groundTiles.emplace_back(tile.Cell, &renderer->Item());
+            engine::RenderObject* ground = make(name, land, Material, engine::ShadowMode::Off);
+            engine::Object* object = land->Child(land->ChildCount() - 1);
+            object->Layer = groundLayer;
+            grounds.push_back({tile.Cell, {ground, &tile.Ground}});
             if (!tile.Collision.Empty())
-                ground->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
+                object->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
-        if (!tile.Raised.Empty()) {
-            // The whole tile casts the shadows, culled by where they fall; the squares below draw what is seen.
-            engine::Object* caster = world.CreateObject(name + " Shadow", scenery);
-            auto* renderer = caster->AddComponent<engine::MeshRenderer>();
-            renderer->ShadowCasting = engine::ShadowMode::ShadowsOnly;
-            renderer->SetMesh(tile.Raised.ToMesh("ZoneSceneryShadow"));
-            renderer->SetSharedMaterial(Material.Shared());
-            casterTiles.push_back(&renderer->Item());
-        }
-        if (!tile.Glow.Empty()) {
-            engine::Object* glow = world.CreateObject(name + " Glow", scenery);
-            auto* renderer = glow->AddComponent<engine::MeshRenderer>();
-            renderer->SetMesh(tile.Glow.ToMesh("ZoneGlow"));
-            renderer->SetSharedMaterial(GlowMaterial ? GlowMaterial.Shared() : Material.Shared());
-            glowTiles.push_back(&renderer->Item());
-        }
+        // The whole tile casts the shadows, culled by where they fall; the squares below draw what is seen.
+        if (!tile.Raised.Empty())
+            casters.emplace_back(make(name + " Shadow", scenery, Material, engine::ShadowMode::ShadowsOnly),
+                                 &tile.Raised);
+        if (!tile.Glow.Empty())
+            glows.emplace_back(
+                make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
+                &tile.Glow);
         for (auto& cell : tile.Raised.SplitIntoCells(SceneryCell))
-            raisedCells.push_back(std::move(cell));
+            cells.push_back(std::move(cell));
     }
-    // Every piece in one mesh, each still culled on its own, the squares in columns across the zone: pieces in view
-    // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
     const auto byColumn = [](const auto& a, const auto& b) {
         return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
     };
-    std::stable_sort(raisedCells.begin(), raisedCells.end(), byColumn);
-    std::vector<engine::RenderObject*> pieces;
-    for (const auto& [cell, mesh] : raisedCells) {
-        engine::Object* object = world.CreateObject(fmt::format("Cell {} {}", cell.x, cell.y), scenery);
-        auto* renderer = object->AddComponent<engine::MeshRenderer>();
-        renderer->ShadowCasting = engine::ShadowMode::Off;
-        renderer->SetMesh(mesh.ToMesh("ZoneScenery"));
-        renderer->SetSharedMaterial(Material.Shared());
-        pieces.push_back(&renderer->Item());
-    }
-    pieces.insert(pieces.end(), glowTiles.begin(), glowTiles.end());
-    pieces.insert(pieces.end(), casterTiles.begin(), casterTiles.end());
-    std::stable_sort(groundTiles.begin(), groundTiles.end(), byColumn);
-    for (const auto& [cell, item] : groundTiles)
-        pieces.push_back(item);
-    engine::CombineStatic(pieces);
+    std::stable_sort(cells.begin(), cells.end(), byColumn);
+    std::stable_sort(grounds.begin(), grounds.end(), byColumn);
+    // Every piece of a material in one mesh, each still culled on its own, in columns across the zone: pieces in view
+    // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
+    std::vector<Piece> lit;
+    for (const auto& [cell, mesh] : cells)
+        lit.emplace_back(make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::Off),
+                         &mesh);
+    lit.insert(lit.end(), casters.begin(), casters.end());
+    for (const auto& [cell, piece] : grounds)
+        lit.push_back(piece);
+    JoinPieces(lit, "ZoneScenery");
+    JoinPieces(glows, "ZoneGlow");
 }
 
 void ZoneBuilder::PlaceColliders(const ZoneGeometry& geometry) {
