@@ -56,13 +56,27 @@ glm::quat FacingAlong(glm::vec3 forward) {
 }
 
 /// Joins the pieces into one mesh in the order given and points each renderer at its own range of it, so that
-/// neighbours in view draw in one call while each is culled by its own bounds.
+/// neighbours in view draw in one call while each is culled by its own bounds. The arrays are sized once: a zone's
+/// scenery takes megabytes, and arrays grown piece by piece would hold up to twice that while the zone loads.
 void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMesh*>>& pieces, const char* name) {
-    ZoneMesh joined;
+    if (pieces.empty()) return;
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    for (const auto& [item, piece] : pieces) {
+        vertexCount += piece->Positions().size();
+        indexCount += piece->Indices().size();
+    }
+    std::vector<glm::vec3> positions;
+    std::vector<engine::Color32> colours;
+    std::vector<uint32_t> indices;
+    positions.reserve(vertexCount);
+    colours.reserve(vertexCount);
+    indices.reserve(indexCount);
     std::vector<engine::MeshRange> ranges;
+    ranges.reserve(pieces.size());
     for (const auto& [item, piece] : pieces) {
         engine::MeshRange range;
-        range.FirstIndex = uint32_t(joined.Indices().size());
+        range.FirstIndex = uint32_t(indices.size());
         range.IndexCount = uint32_t(piece->Indices().size());
         glm::vec3 low(std::numeric_limits<float>::max());
         glm::vec3 high(std::numeric_limits<float>::lowest());
@@ -72,10 +86,19 @@ void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMes
         }
         range.WorldBounds = engine::Bounds::FromMinMax(low, high);
         ranges.push_back(range);
-        joined.Append(*piece, glm::mat4(1.0f));
+        const auto first = uint32_t(positions.size());
+        positions.insert(positions.end(), piece->Positions().begin(), piece->Positions().end());
+        colours.insert(colours.end(), piece->Colours().begin(), piece->Colours().end());
+        for (uint32_t index : piece->Indices())
+            indices.push_back(first + index);
     }
-    if (pieces.empty()) return;
-    const std::shared_ptr<engine::Mesh> mesh = joined.ToMesh(name);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Name = name;
+    mesh->SetPositions(std::move(positions));
+    mesh->SetColors(std::move(colours));
+    mesh->SetIndices(std::move(indices));
+    // Nothing reads the scenery's vertices once they are on the GPU: that copy is all the zone keeps.
+    mesh->ReleaseVerticesAfterUpload();
     for (size_t index = 0; index < pieces.size(); ++index) {
         engine::RenderObject& item = *pieces[index].first;
         item.Mesh = mesh;
@@ -165,7 +188,6 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
         return &renderer->Item();
     };
     std::vector<std::pair<glm::ivec2, Piece>> grounds;
-    std::vector<Piece> casters;
     std::vector<Piece> glows;
     std::vector<std::pair<glm::ivec2, ZoneMesh>> cells;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
@@ -178,10 +200,6 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
             if (!tile.Collision.Empty())
                 object->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
-        // The whole tile casts the shadows, culled by where they fall; the squares below draw what is seen.
-        if (!tile.Raised.Empty())
-            casters.emplace_back(make(name + " Shadow", scenery, Material, engine::ShadowMode::ShadowsOnly),
-                                 &tile.Raised);
         if (!tile.Glow.Empty())
             glows.emplace_back(
                 make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
@@ -197,10 +215,11 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     // Every piece of a material in one mesh, each still culled on its own, in columns across the zone: pieces in view
     // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
     std::vector<Piece> lit;
+    // Each square also casts its own shadow, culled by where it falls: a shadow map that shows the stretch of road
+    // near the car draws the casters there, not whole tiles.
     for (const auto& [cell, mesh] : cells)
-        lit.emplace_back(make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::Off),
+        lit.emplace_back(make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::On),
                          &mesh);
-    lit.insert(lit.end(), casters.begin(), casters.end());
     for (const auto& [cell, piece] : grounds)
         lit.push_back(piece);
     JoinPieces(lit, "ZoneScenery");
