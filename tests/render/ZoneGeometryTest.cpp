@@ -178,6 +178,16 @@ TEST(ZoneGeometry, AMeshSplitsIntoSquaresByWhereEachTriangleCentreLiesColumnByCo
     }
     EXPECT_EQ(parts[2].second.Positions()[1], glm::vec3(20, 0, 90)) << "corners kept as they were";
     EXPECT_EQ(triangles, mesh.TriangleCount());
+
+    // A quad's two halves share two corners; in one square they still do, split across two they each get a copy.
+    ZoneMesh quads;
+    quads.AddQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}, grey);
+    quads.AddQuad({40, 0, 0}, {40, 0, 20}, {60, 0, 20}, {60, 0, 0}, grey);
+    const auto squares = quads.SplitIntoCells(50.0f);
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_EQ(squares[0].second.Positions().size(), 4u + 3u) << "the first quad whole and one half of the second";
+    EXPECT_EQ(squares[1].second.Positions().size(), 3u);
+    EXPECT_EQ(squares[0].second.TriangleCount() + squares[1].second.TriangleCount(), 4);
 }
 
 } // namespace

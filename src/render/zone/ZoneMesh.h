@@ -30,7 +30,8 @@ public:
     /// Appends another mesh moved by `transform`.
     void Append(const ZoneMesh& other, const glm::mat4& transform);
     /// The triangles in squares of `cell` metres on the ground, each going where its centre lies: the squares
-    /// that hold any, keyed by their column (x) and row (z), in that order.
+    /// that hold any, keyed by their column (x) and row (z), in that order. Corners shared within a square stay
+    /// shared.
     std::vector<std::pair<glm::ivec2, ZoneMesh>> SplitIntoCells(float cell) const;
 
     bool Empty() const { return positions.empty(); }
