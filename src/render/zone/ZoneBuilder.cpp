@@ -55,16 +55,24 @@ glm::quat FacingAlong(glm::vec3 forward) {
     return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
+/// One renderer's part of a joined mesh. A part made only for the join (a square of props) is emptied once copied
+/// in, so that the zone's scenery is not held three times over while it loads.
+struct Piece {
+    engine::RenderObject* Item = nullptr;
+    const ZoneMesh* Mesh = nullptr;
+    ZoneMesh* Spent = nullptr;
+};
+
 /// Joins the pieces into one mesh in the order given and points each renderer at its own range of it, so that
 /// neighbours in view draw in one call while each is culled by its own bounds. The arrays are sized once: a zone's
 /// scenery takes megabytes, and arrays grown piece by piece would hold up to twice that while the zone loads.
-void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMesh*>>& pieces, const char* name) {
+void JoinPieces(const std::vector<Piece>& pieces, const char* name) {
     if (pieces.empty()) return;
     size_t vertexCount = 0;
     size_t indexCount = 0;
-    for (const auto& [item, piece] : pieces) {
-        vertexCount += piece->Positions().size();
-        indexCount += piece->Indices().size();
+    for (const Piece& piece : pieces) {
+        vertexCount += piece.Mesh->Positions().size();
+        indexCount += piece.Mesh->Indices().size();
     }
     std::vector<glm::vec3> positions;
     std::vector<engine::Color32> colours;
@@ -74,7 +82,8 @@ void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMes
     indices.reserve(indexCount);
     std::vector<engine::MeshRange> ranges;
     ranges.reserve(pieces.size());
-    for (const auto& [item, piece] : pieces) {
+    for (const Piece& each : pieces) {
+        const ZoneMesh* piece = each.Mesh;
         engine::MeshRange range;
         range.FirstIndex = uint32_t(indices.size());
         range.IndexCount = uint32_t(piece->Indices().size());
@@ -91,6 +100,7 @@ void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMes
         colours.insert(colours.end(), piece->Colours().begin(), piece->Colours().end());
         for (uint32_t index : piece->Indices())
             indices.push_back(first + index);
+        if (each.Spent) *each.Spent = ZoneMesh();
     }
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->Name = name;
@@ -100,7 +110,7 @@ void JoinPieces(const std::vector<std::pair<engine::RenderObject*, const ZoneMes
     // Nothing reads the scenery's vertices once they are on the GPU: that copy is all the zone keeps.
     mesh->ReleaseVerticesAfterUpload();
     for (size_t index = 0; index < pieces.size(); ++index) {
-        engine::RenderObject& item = *pieces[index].first;
+        engine::RenderObject& item = *pieces[index].Item;
         item.Mesh = mesh;
         item.LocalToWorld = glm::mat4(1.0f);
         item.Ranges = {ranges[index]};
@@ -179,7 +189,6 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     engine::Object* scenery = world.CreateObject("Scenery", &GetObject());
     // Props and walls never move, so their shadows are culled by where they fall.
     scenery->AddComponent<BetterShadowCulling>();
-    using Piece = std::pair<engine::RenderObject*, const ZoneMesh*>;
     const auto make = [&](const std::string& name, engine::Object* parent,
                           const engine::Asset<engine::Material>& material, engine::ShadowMode shadows) {
         auto* renderer = world.CreateObject(name, parent)->AddComponent<engine::MeshRenderer>();
@@ -201,9 +210,9 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
                 object->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
         if (!tile.Glow.Empty())
-            glows.emplace_back(
-                make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
-                &tile.Glow);
+            glows.push_back(
+                {make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
+                 &tile.Glow});
         for (auto& cell : tile.Raised.SplitIntoCells(SceneryCell))
             cells.push_back(std::move(cell));
     }
@@ -217,9 +226,9 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     std::vector<Piece> lit;
     // Each square also casts its own shadow, culled by where it falls: a shadow map that shows the stretch of road
     // near the car draws the casters there, not whole tiles.
-    for (const auto& [cell, mesh] : cells)
-        lit.emplace_back(make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::On),
-                         &mesh);
+    for (auto& [cell, mesh] : cells)
+        lit.push_back(
+            {make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::On), &mesh, &mesh});
     for (const auto& [cell, piece] : grounds)
         lit.push_back(piece);
     JoinPieces(lit, "ZoneScenery");
