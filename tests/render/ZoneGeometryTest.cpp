@@ -1,6 +1,7 @@
 #include "render/zone/ZoneGeometry.h"
 #include "engine/assets/Assets.h"
 #include "render/zone/ZoneDescription.h"
+#include "render/zone/ZoneMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,38 @@ TEST(ZoneGeometry, TheSameDescriptionBuildsTheSameWorld) {
     ASSERT_EQ(first.Tiles.size(), second.Tiles.size());
     for (size_t i = 0; i < first.Tiles.size(); ++i)
         EXPECT_EQ(first.Tiles[i].Raised.Positions(), second.Tiles[i].Raised.Positions());
+}
+
+TEST(ZoneGeometry, AMeshSplitsIntoSquaresByWhereEachTriangleCentreLiesColumnByColumn) {
+    ZoneMesh mesh;
+    const engine::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+    // Centres at x 10, z 70 (column 0, row 1); x -20, z 10 (column -1, row 0); x 10, z 10 (column 0, row 0). The first
+    // triangle's corners reach into column 1: its centre decides.
+    mesh.AddTriangle({-10, 0, 60}, {20, 0, 90}, {20, 0, 60}, grey);
+    mesh.AddTriangle({-30, 0, 0}, {-20, 0, 30}, {-10, 0, 0}, grey);
+    mesh.AddTriangle({0, 0, 0}, {10, 0, 30}, {20, 0, 0}, grey);
+    const auto parts = mesh.SplitIntoCells(50.0f);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first, glm::ivec2(-1, 0));
+    EXPECT_EQ(parts[1].first, glm::ivec2(0, 0));
+    EXPECT_EQ(parts[2].first, glm::ivec2(0, 1));
+    int triangles = 0;
+    for (const auto& [cell, part] : parts) {
+        EXPECT_EQ(part.TriangleCount(), 1);
+        triangles += part.TriangleCount();
+    }
+    EXPECT_EQ(parts[2].second.Positions()[1], glm::vec3(20, 0, 90)) << "corners kept as they were";
+    EXPECT_EQ(triangles, mesh.TriangleCount());
+
+    // A quad's two halves share two corners; in one square they still do, split across two they each get a copy.
+    ZoneMesh quads;
+    quads.AddQuad({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}, grey);
+    quads.AddQuad({40, 0, 0}, {40, 0, 20}, {60, 0, 20}, {60, 0, 0}, grey);
+    const auto squares = quads.SplitIntoCells(50.0f);
+    ASSERT_EQ(squares.size(), 2u);
+    EXPECT_EQ(squares[0].second.Positions().size(), 4u + 3u) << "the first quad whole and one half of the second";
+    EXPECT_EQ(squares[1].second.Positions().size(), 3u);
+    EXPECT_EQ(squares[0].second.TriangleCount() + squares[1].second.TriangleCount(), 4);
 }
 
 } // namespace

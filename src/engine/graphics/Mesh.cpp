@@ -226,6 +226,14 @@ void Mesh::Upload() {
         indicesDirty = false;
     }
     glBindVertexArray(0);
+    if (releaseVertices && !dynamic) {
+        // The vertex array object keeps which attributes are present; only the GPU's copy is drawn from now on.
+        std::vector<Vec3>().swap(positions);
+        std::vector<Vec3>().swap(normals);
+        std::vector<Color32>().swap(colors);
+        std::vector<Vec2>().swap(uv0);
+        std::vector<Vec2>().swap(uv1);
+    }
 }
 
 void Mesh::Bind() {

@@ -64,6 +64,9 @@ public:
     void RecalculateNormals();
     /// A mesh re-uploaded often (every frame) keeps its buffers in memory meant for that.
     void MarkDynamic() { dynamic = true; }
+    /// A static mesh that only the GPU reads once drawn (a zone's merged scenery) gives its vertex arrays back after
+    /// its first upload; the indices, counts and bounds stay. Setting new vertices uploads them as before.
+    void ReleaseVerticesAfterUpload() { releaseVertices = true; }
 
     // For the renderer.
     /// Sends changes to the GPU; binds nothing afterwards. Throws GraphicsError for an index past the vertices.
@@ -85,6 +88,7 @@ private:
     bool dynamic = false;
     bool verticesDirty = true;
     bool indicesDirty = true;
+    bool releaseVertices = false;
 
     unsigned int vertexArray = 0;
     unsigned int vertexBuffer = 0;

@@ -3,7 +3,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/components/MeshRenderer.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Value.h"
@@ -18,8 +20,11 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 COMPONENT(ZoneBuilder,
           FIELDS(Description, Material, GlowMaterial, Bounce, BounceAngle, BounceOverflow, Clouds, CloudDrift));
@@ -28,6 +33,9 @@ namespace {
 
 constexpr const char* LogCategory = "zone";
 constexpr const char* PushTag = "ColliderPush";
+/// Props and walls are drawn in squares of this many metres, each culled on its own: a whole tile is far wider than
+/// the race camera's view near the car.
+constexpr float SceneryCell = 25.0f;
 
 int LayerNamed(const char* name) {
     engine::Assets* assets = engine::World::Current().Get<engine::Assets>();
@@ -45,6 +53,68 @@ engine::Object* FindInScene(engine::Scene& scene, const std::string& name) {
 glm::quat FacingAlong(glm::vec3 forward) {
     const float yaw = std::atan2(forward.x, forward.z);
     return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+/// One renderer's part of a joined mesh. A part made only for the join (a square of props) is emptied once copied
+/// in, so that the zone's scenery is not held three times over while it loads.
+struct Piece {
+    engine::RenderObject* Item = nullptr;
+    const ZoneMesh* Mesh = nullptr;
+    ZoneMesh* Spent = nullptr;
+};
+
+/// Joins the pieces into one mesh in the order given and points each renderer at its own range of it, so that
+/// neighbours in view draw in one call while each is culled by its own bounds. The arrays are sized once: a zone's
+/// scenery takes megabytes, and arrays grown piece by piece would hold up to twice that while the zone loads.
+void JoinPieces(const std::vector<Piece>& pieces, const char* name) {
+    if (pieces.empty()) return;
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    for (const Piece& piece : pieces) {
+        vertexCount += piece.Mesh->Positions().size();
+        indexCount += piece.Mesh->Indices().size();
+    }
+    std::vector<glm::vec3> positions;
+    std::vector<engine::Color32> colours;
+    std::vector<uint32_t> indices;
+    positions.reserve(vertexCount);
+    colours.reserve(vertexCount);
+    indices.reserve(indexCount);
+    std::vector<engine::MeshRange> ranges;
+    ranges.reserve(pieces.size());
+    for (const Piece& each : pieces) {
+        const ZoneMesh* piece = each.Mesh;
+        engine::MeshRange range;
+        range.FirstIndex = uint32_t(indices.size());
+        range.IndexCount = uint32_t(piece->Indices().size());
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(std::numeric_limits<float>::lowest());
+        for (const glm::vec3& position : piece->Positions()) {
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+        range.WorldBounds = engine::Bounds::FromMinMax(low, high);
+        ranges.push_back(range);
+        const auto first = uint32_t(positions.size());
+        positions.insert(positions.end(), piece->Positions().begin(), piece->Positions().end());
+        colours.insert(colours.end(), piece->Colours().begin(), piece->Colours().end());
+        for (uint32_t index : piece->Indices())
+            indices.push_back(first + index);
+        if (each.Spent) *each.Spent = ZoneMesh();
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Name = name;
+    mesh->SetPositions(std::move(positions));
+    mesh->SetColors(std::move(colours));
+    mesh->SetIndices(std::move(indices));
+    // Nothing reads the scenery's vertices once they are on the GPU: that copy is all the zone keeps.
+    mesh->ReleaseVerticesAfterUpload();
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        engine::RenderObject& item = *pieces[index].Item;
+        item.Mesh = mesh;
+        item.LocalToWorld = glm::mat4(1.0f);
+        item.Ranges = {ranges[index]};
+    }
 }
 
 } // namespace
@@ -119,31 +189,50 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     engine::Object* scenery = world.CreateObject("Scenery", &GetObject());
     // Props and walls never move, so their shadows are culled by where they fall.
     scenery->AddComponent<BetterShadowCulling>();
+    const auto make = [&](const std::string& name, engine::Object* parent,
+                          const engine::Asset<engine::Material>& material, engine::ShadowMode shadows) {
+        auto* renderer = world.CreateObject(name, parent)->AddComponent<engine::MeshRenderer>();
+        renderer->ShadowCasting = shadows;
+        renderer->SetSharedMaterial(material.Shared());
+        return &renderer->Item();
+    };
+    std::vector<std::pair<glm::ivec2, Piece>> grounds;
+    std::vector<Piece> glows;
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> cells;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
         const std::string name = fmt::format("Tile {} {}", tile.Cell.x, tile.Cell.y);
         if (!tile.Ground.Empty()) {
-            engine::Object* ground = world.CreateObject(name, land);
-            ground->Layer = groundLayer;
-            auto* renderer = ground->AddComponent<engine::MeshRenderer>();
-            renderer->ShadowCasting = engine::ShadowMode::Off;
-            renderer->SetMesh(tile.Ground.ToMesh("ZoneGround"));
-            renderer->SetSharedMaterial(Material.Shared());
+            engine::RenderObject* ground = make(name, land, Material, engine::ShadowMode::Off);
+            engine::Object* object = land->Child(land->ChildCount() - 1);
+            object->Layer = groundLayer;
+            grounds.push_back({tile.Cell, {ground, &tile.Ground}});
             if (!tile.Collision.Empty())
-                ground->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
+                object->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
-        if (!tile.Raised.Empty()) {
-            engine::Object* raised = world.CreateObject(name, scenery);
-            auto* renderer = raised->AddComponent<engine::MeshRenderer>();
-            renderer->SetMesh(tile.Raised.ToMesh("ZoneScenery"));
-            renderer->SetSharedMaterial(Material.Shared());
-        }
-        if (!tile.Glow.Empty()) {
-            engine::Object* glow = world.CreateObject(name + " Glow", scenery);
-            auto* renderer = glow->AddComponent<engine::MeshRenderer>();
-            renderer->SetMesh(tile.Glow.ToMesh("ZoneGlow"));
-            renderer->SetSharedMaterial(GlowMaterial ? GlowMaterial.Shared() : Material.Shared());
-        }
+        if (!tile.Glow.Empty())
+            glows.push_back(
+                {make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
+                 &tile.Glow});
+        for (auto& cell : tile.Raised.SplitIntoCells(SceneryCell))
+            cells.push_back(std::move(cell));
     }
+    const auto byColumn = [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
+    };
+    std::stable_sort(cells.begin(), cells.end(), byColumn);
+    std::stable_sort(grounds.begin(), grounds.end(), byColumn);
+    // Every piece of a material in one mesh, each still culled on its own, in columns across the zone: pieces in view
+    // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
+    std::vector<Piece> lit;
+    // Each square also casts its own shadow, culled by where it falls: a shadow map that shows the stretch of road
+    // near the car draws the casters there, not whole tiles.
+    for (auto& [cell, mesh] : cells)
+        lit.push_back(
+            {make(fmt::format("Cell {} {}", cell.x, cell.y), scenery, Material, engine::ShadowMode::On), &mesh, &mesh});
+    for (const auto& [cell, piece] : grounds)
+        lit.push_back(piece);
+    JoinPieces(lit, "ZoneScenery");
+    JoinPieces(glows, "ZoneGlow");
 }
 
 void ZoneBuilder::PlaceColliders(const ZoneGeometry& geometry) {

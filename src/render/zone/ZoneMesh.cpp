@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -28,6 +30,36 @@ std::vector<glm::vec3> Ring(glm::vec3 base, glm::vec2 radii, float height, float
 }
 
 } // namespace
+
+std::vector<std::pair<glm::ivec2, ZoneMesh>> ZoneMesh::SplitIntoCells(float cell) const {
+    struct Part {
+        ZoneMesh Mesh;
+        /// Where each corner already copied into the part went: triangles that shared a corner (a quad's two
+        /// halves) still share it, so the part holds no more vertices than the mesh it came from.
+        std::unordered_map<uint32_t, uint32_t> Copied;
+    };
+    std::map<std::pair<int, int>, Part> cells;
+    for (size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
+        const uint32_t a = indices[corner];
+        const uint32_t b = indices[corner + 1];
+        const uint32_t c = indices[corner + 2];
+        const glm::vec3 centre = (positions[a] + positions[b] + positions[c]) / 3.0f;
+        Part& part = cells[{int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))}];
+        for (uint32_t vertex : {a, b, c}) {
+            const auto [copied, fresh] = part.Copied.try_emplace(vertex, uint32_t(part.Mesh.positions.size()));
+            if (fresh) {
+                part.Mesh.positions.push_back(positions[vertex]);
+                part.Mesh.colours.push_back(colours[vertex]);
+            }
+            part.Mesh.indices.push_back(copied->second);
+        }
+    }
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> parts;
+    parts.reserve(cells.size());
+    for (auto& [key, part] : cells)
+        parts.emplace_back(glm::ivec2(key.first, key.second), std::move(part.Mesh));
+    return parts;
+}
 
 void ZoneMesh::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, engine::Color colour) {
     const auto first = uint32_t(positions.size());

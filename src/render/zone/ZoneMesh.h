@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,10 @@ public:
     void AddRock(glm::vec3 base, glm::vec3 size, float yaw, uint32_t seed, engine::Color colour);
     /// Appends another mesh moved by `transform`.
     void Append(const ZoneMesh& other, const glm::mat4& transform);
+    /// The triangles in squares of `cell` metres on the ground, each going where its centre lies: the squares
+    /// that hold any, keyed by their column (x) and row (z), in that order. Corners shared within a square stay
+    /// shared.
+    std::vector<std::pair<glm::ivec2, ZoneMesh>> SplitIntoCells(float cell) const;
 
     bool Empty() const { return positions.empty(); }
     int TriangleCount() const { return int(indices.size() / 3); }

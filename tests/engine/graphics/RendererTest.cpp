@@ -228,6 +228,24 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     EXPECT_GT(third.b, third.r);
 }
 
+TEST_F(SunnyScene, AMeshThatGivesItsVerticesBackKeepsDrawingFromTheGpuCopy) {
+    const Bitmap kept = Draw();
+    auto released = Primitives::Box(Vec3(2.0f), Color32(220, 90, 60, 255));
+    const int triangles = released->TriangleCount();
+    released->ReleaseVerticesAfterUpload();
+    box.Mesh = released;
+    EXPECT_FALSE(released->Positions().empty()) << "nothing goes before the first upload";
+    Draw();
+    EXPECT_TRUE(released->Positions().empty());
+    EXPECT_TRUE(released->Colors().empty());
+    EXPECT_EQ(released->TriangleCount(), triangles);
+    // Frames after the upload bind the mesh without its arrays: the same picture, colours included.
+    const Bitmap later = Draw();
+    for (const Vec3 point : {Vec3(0.0f, 2.0f, 10.0f), Vec3(-0.9f, 1.0f, 9.0f), Vec3(3.0f, 0.0f, 12.0f)})
+        EXPECT_LT(glm::compMax(glm::abs(ColorAt(later, PixelOf(point)) - ColorAt(kept, PixelOf(point)))),
+                  2.0f / 255.0f);
+}
+
 TEST_F(SunnyScene, ADynamicMeshIsUploadedAgainEveryFrame) {
     // 3,000 quads, 12,000 vertices, re-coloured and moved each frame as a skid-mark strip would be.
     auto strip = std::make_shared<Mesh>();
