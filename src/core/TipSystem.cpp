@@ -5,6 +5,8 @@
 #include "engine/math/Random.h"
 #include "model/Card.h"
 #include "model/CardOwner.h"
+#include "profile/GamePlayer.h"
+#include "profile/ProfileCardOwner.h"
 #include "ui/Localization.h"
 
 #include <fmt/format.h>
@@ -60,7 +62,9 @@ std::vector<int> TipSystem::EligibleTips(const Situation& situation) {
 }
 
 std::string TipSystem::GetTip() {
-    if (!Game::localization || !Game::gamePlayer) return LoadingUI::ICPMessage();
+    // The load after the tutorial race has texts but no profile yet: it shows a tip too, of those that ask nothing
+    // of the player.
+    if (!Game::localization) return LoadingUI::ICPMessage();
     try {
         const Situation situation{LoadingUI::Mode, LoadingUI::LastLoadedLevel, CanUpgradeCar(), CanBuyChest()};
         const std::vector<int> eligible = EligibleTips(situation);
@@ -93,12 +97,15 @@ bool TipSystem::CanUpgradeCar(const schema::MetaGame& table, const CardOwner& ow
 }
 
 bool TipSystem::CanBuyChest() {
-    // The profile's gems and league are read here once the profile record holds them; without them nothing can
-    // be bought.
-    return false;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || !Game::metaGame) return false;
+    // The league of the trophies, read without raising the highest league as the profile's own reading does.
+    return CanBuyChest(*Game::metaGame, GamePlayer::GetLeague(player->Trophies), player->HardCurrency);
 }
 
 bool TipSystem::CanUpgradeCar() {
-    // The profile's cards and coins are read here once the profile record holds them.
-    return false;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || !Game::metaGame) return false;
+    const ProfileCardOwner owner(player);
+    return CanUpgradeCar(*Game::metaGame, owner, player->OwnedCards);
 }
