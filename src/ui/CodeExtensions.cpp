@@ -36,10 +36,13 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     // where words end, orders each line right to left and reads the lines downwards.
     text->VisualOrder = false;
     text->LineSpacing = std::fabs(text->LineSpacing);
+    const bool arabic = InArabic();
     const std::string shown =
-        InArabic() ? engine::ArabicShaping::ForLayout(str, {.showTashkeel = false, .useHinduNumbers = false})
-                   : std::string(str);
-    if (text->BestFit && Game::localization && Game::localization->BestFix()) FixBestFitMinimum(*text, shown);
+        arabic ? engine::ArabicShaping::ForLayout(str, {.showTashkeel = false, .useHinduNumbers = false})
+               : std::string(str);
+    // Arabic labels shrink onto one line rather than keep their size on two.
+    if (!arabic && text->BestFit && Game::localization && Game::localization->BestFix())
+        FixBestFitMinimum(*text, shown);
     text->SetText(shown);
     const bool markup = author == TextAuthor::Game && shown.find('<') != std::string::npos;
     if (text->Markup != markup) text->Markup = markup;
