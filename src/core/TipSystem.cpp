@@ -68,7 +68,11 @@ std::string TipSystem::GetTip() {
     try {
         const Situation situation{LoadingUI::Mode, LoadingUI::LastLoadedLevel, CanUpgradeCar(), CanBuyChest()};
         const std::vector<int> eligible = EligibleTips(situation);
+        // Without a profile (the load after the tutorial race) the draw leaves the game's generator as it was, so
+        // that what the tutorial's reward and the first races draw does not hang on the loading screen.
+        const engine::RandomState::State kept = engine::Random::GetState();
         const int picked = eligible[size_t(engine::Random::Range(0, int32_t(eligible.size())))];
+        if (!Game::gamePlayer) engine::Random::SetState(kept);
         std::optional<std::string> heading = TipText("TIP");
         std::optional<std::string> tip = TipText(fmt::format("TIP{}", picked));
         if (!heading || !tip) return LoadingUI::ICPMessage();
