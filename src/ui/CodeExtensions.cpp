@@ -40,7 +40,7 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     const std::string shown =
         arabic ? engine::ArabicShaping::ForLayout(str, {.showTashkeel = false, .useHinduNumbers = false})
                : std::string(str);
-    // Arabic labels shrink onto one line rather than keep their size on two.
+    // Best fit in Arabic goes without the minimum that keeps one-line texts whole, as it always has.
     if (!arabic && text->BestFit && Game::localization && Game::localization->BestFix())
         FixBestFitMinimum(*text, shown);
     text->SetText(shown);
