@@ -193,6 +193,7 @@ engine::Routine LoadingUI::LoadSceneCo(std::string level, LevelLoadFinished done
     std::shared_ptr<engine::SceneLoad> load = scenes->LoadAsync(level);
     const double start = Time::PreciseGameTime();
     const float base = firstTime ? firstTimBar + firstTimBarAmount : 0.0f;
+    float shown = base;
     bool callbackPending = true;
     auto runCallback = [&] {
         if (!callbackPending) return;
@@ -214,7 +215,9 @@ engine::Routine LoadingUI::LoadSceneCo(std::string level, LevelLoadFinished done
             load = scenes->LoadAsync(level);
         }
         const float progress = std::min(load->Progress(), float(SecondsSince(start) / MinLoadingTime));
-        const float bar = base + progress * (1 - base);
+        // The starting scene loaded instead of one that cannot starts its progress again: the bar waits for it.
+        shown = std::max(shown, base + progress * (1 - base));
+        const float bar = shown;
         SetBar(bar);
         ShowProgress(bar);
         if (load->Done() && load->Error().empty()) runCallback();

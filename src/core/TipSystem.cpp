@@ -5,6 +5,8 @@
 #include "engine/math/Random.h"
 #include "model/Card.h"
 #include "model/CardOwner.h"
+#include "profile/GamePlayer.h"
+#include "profile/ProfileCardOwner.h"
 #include "ui/Localization.h"
 
 #include <fmt/format.h>
@@ -60,11 +62,17 @@ std::vector<int> TipSystem::EligibleTips(const Situation& situation) {
 }
 
 std::string TipSystem::GetTip() {
-    if (!Game::localization || !Game::gamePlayer) return LoadingUI::ICPMessage();
+    // The load after the tutorial race has texts but no profile yet: it shows a tip too, of those that ask nothing
+    // of the player.
+    if (!Game::localization) return LoadingUI::ICPMessage();
     try {
         const Situation situation{LoadingUI::Mode, LoadingUI::LastLoadedLevel, CanUpgradeCar(), CanBuyChest()};
         const std::vector<int> eligible = EligibleTips(situation);
+        // Without a profile (the load after the tutorial race) the draw leaves the game's generator as it was, so
+        // that what the tutorial's reward and the first races draw does not hang on the loading screen.
+        const engine::RandomState::State kept = engine::Random::GetState();
         const int picked = eligible[size_t(engine::Random::Range(0, int32_t(eligible.size())))];
+        if (!Game::gamePlayer) engine::Random::SetState(kept);
         std::optional<std::string> heading = TipText("TIP");
         std::optional<std::string> tip = TipText(fmt::format("TIP{}", picked));
         if (!heading || !tip) return LoadingUI::ICPMessage();
@@ -93,12 +101,15 @@ bool TipSystem::CanUpgradeCar(const schema::MetaGame& table, const CardOwner& ow
 }
 
 bool TipSystem::CanBuyChest() {
-    // The profile's gems and league are read here once the profile record holds them; without them nothing can
-    // be bought.
-    return false;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || !Game::metaGame) return false;
+    // The league of the trophies, read without raising the highest league as the profile's own reading does.
+    return CanBuyChest(*Game::metaGame, GamePlayer::GetLeague(player->Trophies), player->HardCurrency);
 }
 
 bool TipSystem::CanUpgradeCar() {
-    // The profile's cards and coins are read here once the profile record holds them.
-    return false;
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    if (!player || !Game::metaGame) return false;
+    const ProfileCardOwner owner(player);
+    return CanUpgradeCar(*Game::metaGame, owner, player->OwnedCards);
 }

@@ -22,8 +22,6 @@
 #include "shop/SpecialDealPoster.h"
 #include "ui/ViewRefs.h"
 
-#include <cmath>
-
 COMPONENT(TweetItem, BASE(ui::MPBehaviour<>), FIELDS(AuthorText, ContentText, BG, NormalBG, FeatureBG, PlateParent),
           HANDLERS(OnTweet));
 COMPONENT(SocialPageUI, BASE(ui::MPBehaviour<>), FIELDS(OPTIONAL(Scroll), MyPage, RateWidget, OPTIONAL(AuctionMan)),
@@ -44,23 +42,15 @@ std::vector<SpecialDealPoster*> Posters(engine::Object& list) {
     return found;
 }
 
-/// Sets a post's text. One that reads right to left is laid out by the text system in reading order, in any
-/// language: shaped for display first, it would be wrapped from its end and its first line read would be the short
-/// one. Its lines break from the right, read downwards and stand against the box's right edge where the box was
-/// laid out for the left one. Any other post is set the one way texts are set, with the authored alignment.
+/// Sets a post's text. One that reads right to left stands against the box's right edge where the box was laid
+/// out for the left one, in any language and on one line too; the layout breaks it in reading order. Any other
+/// post keeps the authored alignment.
 void SetPostText(engine::Text* text, std::string_view post, engine::HorizontalAlignment authored) {
     if (!text) return;
-    if (engine::Shaper::ParagraphDirection(post) == engine::TextDirection::LeftToRight) {
-        text->AlignHorizontal = authored;
-        CodeExtensions::SetText(text, post, TextAuthor::Player);
-        return;
-    }
+    const bool rightToLeft = engine::Shaper::ParagraphDirection(post) == engine::TextDirection::RightToLeft;
     text->AlignHorizontal =
-        authored == engine::HorizontalAlignment::Left ? engine::HorizontalAlignment::Right : authored;
-    text->LineSpacing = std::fabs(text->LineSpacing);
-    text->VisualOrder = false;
-    text->Markup = false;
-    text->SetText(post);
+        rightToLeft && authored == engine::HorizontalAlignment::Left ? engine::HorizontalAlignment::Right : authored;
+    CodeExtensions::SetText(text, post, TextAuthor::Player);
 }
 
 } // namespace

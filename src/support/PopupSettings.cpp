@@ -2,7 +2,6 @@
 
 #include "core/Game.h"
 #include "core/GameSettings.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -17,6 +16,7 @@
 #include "support/PopupCredits.h"
 #include "support/PopupSubSettings.h"
 #include "ui/PopupSystem.h"
+#include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
 
@@ -66,9 +66,7 @@ std::string UpperName(Lang language) {
 }
 
 void PlaySwitch() {
-    engine::World* world = engine::World::TryCurrent();
-    engine::AudioSystem* audio = world ? world->Get<engine::AudioSystem>() : nullptr;
-    if (audio) audio->PlayGroup(SwitchSound);
+    if (engine::World::TryCurrent()) ui::sounds::Play(SwitchSound);
 }
 
 host::Host* TheHost() {

@@ -1,48 +1,18 @@
 #include "support/SubSettingsUIItem.h"
 
-#include "core/Game.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/text/ArabicShaping.h"
 #include "ui/CodeExtensions.h"
 #include "ui/Localization.h"
 #include "ui/ViewRefs.h"
 
-#include <algorithm>
-#include <cctype>
-
 COMPONENT(SubSettingsUIItem, BASE(ui::MPBehaviour<>), FIELDS(NameText, BG, BGSelected, BGNonSelected),
           HANDLERS(OnSelect));
 
-namespace {
-
-constexpr std::string_view ArabicNameKey = "LANG_ARABIC";
-
-bool IsArabicName(std::string keyName) {
-    std::transform(keyName.begin(), keyName.end(), keyName.begin(),
-                   [](unsigned char letter) { return char(std::toupper(letter)); });
-    return keyName == ArabicNameKey;
-}
-
-bool InArabic() {
-    return Game::localization && Game::localization->Language() == schema::Localization::Arabic;
-}
-
-} // namespace
-
 void SubSettingsUIItem::SetCaption(const engine::Ref<engine::Text>& text, const std::string& keyName) {
-    engine::Text* target = text.Get();
-    if (!target) return;
-    const std::string caption = ui::Localized(keyName);
-    // In Arabic the one way texts are set shapes it already. Elsewhere the shaped name is in display order and is
-    // drawn as it comes: turned again by the layout, it would read backwards in unjoined letters.
-    if (IsArabicName(keyName) && !InArabic()) {
-        target->VisualOrder = true;
-        target->SetText(engine::ArabicShaping::ForDisplay(caption, {.showTashkeel = false, .useHinduNumbers = false}));
-    } else {
-        CodeExtensions::SetText(target, caption);
-    }
+    // Arabic's own name reads right to left in every language: the layout orders it as it does any text.
+    if (engine::Text* target = text.Get()) CodeExtensions::SetText(target, ui::Localized(keyName));
 }
 
 void SubSettingsUIItem::Assign(Data conf) {

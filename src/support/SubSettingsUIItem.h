@@ -23,7 +23,7 @@ public:
     /// The row's button. The row keeps its look: the action rebuilds the list or closes the popup.
     void OnSelect();
 
-    /// Sets a caption by key name. The Arabic language's own name is shaped for display in every language, as an
-    /// Arabic reader must recognise it in a list read in another script.
+    /// Sets a caption by key name. The Arabic language's own name reads joined and right to left in every
+    /// language, as an Arabic reader must recognise it in a list read in another script.
     static void SetCaption(const engine::Ref<engine::Text>& text, const std::string& keyName);
 };

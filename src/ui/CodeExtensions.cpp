@@ -31,25 +31,21 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
         engine::Log::Error("texts", "Setting null text");
         return;
     }
-    if (Game::localization) FlipLinesForLanguage(*text, str);
     if (author == TextAuthor::Player) text->Markup = false;
-    if (InArabic()) {
-        text->VisualOrder = true;
-        text->SetText(engine::ArabicShaping::ForDisplay(str, {.showTashkeel = false, .useHinduNumbers = false}));
-        return;
-    }
+    // Every text goes to the layout in reading order, Arabic too: the layout joins its letters, breaks its lines
+    // where words end, orders each line right to left and reads the lines downwards.
     text->VisualOrder = false;
-    if (text->BestFit && Game::localization && Game::localization->BestFix()) FixBestFitMinimum(*text, str);
-    text->SetText(str);
-    const bool markup = author == TextAuthor::Game && str.find('<') != std::string_view::npos;
+    text->LineSpacing = std::fabs(text->LineSpacing);
+    const bool arabic = InArabic();
+    const std::string shown =
+        arabic ? engine::ArabicShaping::ForLayout(str, {.showTashkeel = false, .useHinduNumbers = false})
+               : std::string(str);
+    // Best fit in Arabic goes without the minimum that keeps one-line texts whole, as it always has.
+    if (!arabic && text->BestFit && Game::localization && Game::localization->BestFix())
+        FixBestFitMinimum(*text, shown);
+    text->SetText(shown);
+    const bool markup = author == TextAuthor::Game && shown.find('<') != std::string::npos;
     if (text->Markup != markup) text->Markup = markup;
-}
-
-void CodeExtensions::FlipLinesForLanguage(engine::Text& text, std::string_view str) {
-    // A text without Arabic letters (a name, a post written in another language) reads downwards in any language.
-    const bool upwards =
-        InArabic() && text.GetObject().Tag != DontFlipLinesTag && engine::ArabicShaping::HasArabicLetters(str);
-    text.LineSpacing = upwards ? -std::fabs(text.LineSpacing) : std::fabs(text.LineSpacing);
 }
 
 void CodeExtensions::FixBestFitMinimum(engine::Text& text, std::string_view str) {

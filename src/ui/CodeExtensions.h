@@ -22,12 +22,9 @@ enum class TextAuthor { Game, Player };
 /// languages need.
 class CodeExtensions {
 public:
-    /// The tag of a text whose lines keep their order in right-to-left languages.
-    static constexpr std::string_view DontFlipLinesTag = "DontFlipLinesRTL";
-
-    /// Sets the text: in Arabic shaped for display with its lines stacked upwards; in languages that need it with
-    /// a best-fit minimum that keeps short texts on one line. Markup counts in game texts that hold "<", never in
-    /// players' texts. A missing component is logged.
+    /// Sets the text in reading order, for the layout to join, break and order (in Arabic without its vowel
+    /// marks); in languages that need it with a best-fit minimum that keeps short texts on one line. Markup counts
+    /// in game texts that hold "<", never in players' texts. A missing component is logged.
     static void SetText(engine::Text* text, std::string_view str, TextAuthor author = TextAuthor::Game);
     /// Whether any part of the rectangle is on the screen seen through the camera; false without one.
     static bool IsVisibleFrom(const engine::RectTransform& rect, const engine::CameraView* camera);
@@ -44,7 +41,6 @@ public:
     static std::string GetLocalizedPriceString(const StoreProduct* product);
 
 private:
-    static void FlipLinesForLanguage(engine::Text& text, std::string_view str);
     /// The smallest size best fit may take so that a text that fits on one line at full size stays there.
     static void FixBestFitMinimum(engine::Text& text, std::string_view str);
 };

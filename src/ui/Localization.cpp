@@ -148,7 +148,7 @@ bool Localization::BestFix() const {
 
 std::string Localization::ArabixFixAdditional(std::string_view text) {
     if (!Game::localization || Game::localization->Language() != Arabic) return std::string(text);
-    return engine::ArabicShaping::ForDisplay(text, {.showTashkeel = true, .useHinduNumbers = false});
+    return engine::ArabicShaping::ForLayout(text, {.showTashkeel = true, .useHinduNumbers = false});
 }
 
 Localization::CsvRows Localization::ToCSV() const {

@@ -95,7 +95,7 @@ public:
     std::string Get(const engine::Component& text, std::string_view keyName, bool fix = false) const;
     /// Whether texts in the current language need the computed best-fit minimum size.
     bool BestFix() const;
-    /// In Arabic, the text shaped for display with its diacritics shown; otherwise the text as it is.
+    /// In Arabic, the text as the layout takes it with its diacritics shown; otherwise the text as it is.
     static std::string ArabixFixAdditional(std::string_view text);
 
     using CsvRows = std::vector<std::vector<std::string>>;

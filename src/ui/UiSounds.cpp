@@ -1,6 +1,7 @@
 #include "ui/UiSounds.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -15,7 +16,11 @@ engine::AudioSystem* AudioWith(std::string_view group) {
 namespace ui::sounds {
 
 void Play(std::string_view group, float volume) {
-    if (engine::AudioSystem* audio = AudioWith(group)) audio->PlayGroup(group, volume);
+    engine::AudioSystem* audio = AudioWith(group);
+    if (!audio) return;
+    audio->PlayGroup(group, volume);
+    // A driven run is silent: the log says what would be heard.
+    engine::Log::Info("sound", "plays \"{}\"", group);
 }
 
 void Stop(std::string_view group) {

@@ -10,9 +10,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "host/Platform.h"
+#include "model/Chest.h"
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
 #include "net/GameNetwork.h"
+#include "profile/GamePlayer.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "ui/Localization.h"
 
@@ -217,6 +219,28 @@ TEST(GameHubPause, ResumingClearsTheNotificationsButAReturnFromAnAdvertRunsNoRes
     game.World.SetPaused(false);
     EXPECT_TRUE(game.Phone.Notifications.Pending().empty());
     EXPECT_EQ(network->NetworkState(), GameNetwork::State::DISCOVERING);
+}
+
+TEST(GameHubPause, EveryPauseWithAProfileSchedulesTheChestRemindersThatTheResumeCancelled) {
+    HubWorld game;
+    game.SpawnHub();
+    auto player = std::make_shared<GamePlayer>();
+    player->EverOpenedChest = true;
+    auto chest = std::make_shared<Chest>();
+    chest->type = schema::MetaGame::Gold;
+    chest->opened = true;
+    chest->openingSince = GamePlayer::Now(true).ToBinary();
+    player->NormalChests.push_back(chest);
+    Game::gamePlayer = player;
+    for (int look = 0; look < 2; ++look) {
+        SCOPED_TRACE(look);
+        game.World.SetPaused(true);
+        EXPECT_FALSE(game.Phone.Notifications.Pending().empty()) << "the unlocking chest's reminder";
+        game.Frames(int(GameNetwork::RestartFrames) + 1);
+        game.World.SetPaused(false);
+        EXPECT_TRUE(game.Phone.Notifications.Pending().empty());
+        game.Frames(int(GameNetwork::RestartFrames) + 1);
+    }
 }
 
 TEST(GameHubPause, EveryResumeBuildsAFreshSettingsCopyFromTheShippedAsset) {

@@ -131,6 +131,13 @@ TEST_F(SceneLoading, TheBarRisesThroughTheFirstFadeAndEachLoadWithoutRunningBack
     ExpectNeverFalls(later.Bar, "a later load's bar");
     ExpectNeverFalls(later.Page, "the phone's page");
     EXPECT_FLOAT_EQ(later.Bar.back(), 1.0f);
+
+    // A scene that cannot load hands over to the starting scene, whose own load starts from nothing.
+    ExpectedErrors errors;
+    LoadingUI::LoadLevel("Broken");
+    const Trace fallback = TraceLoad();
+    ExpectNeverFalls(fallback.Bar, "the bar of a load that falls back");
+    EXPECT_FLOAT_EQ(fallback.Bar.back(), 1.0f);
 }
 
 TEST_F(SceneLoading, AQuickLoadKeepsTheScreenForTheMinimumTimeAndCallsBackOnceWhenTheSceneIsThere) {

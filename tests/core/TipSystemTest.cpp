@@ -28,11 +28,13 @@ TEST_F(LoadingTips, BeforeTextsAndProfileExistTheStartUpNoticeShows) {
     EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 7) << "eight lines";
 }
 
-TEST_F(LoadingTips, OnceTextsAndProfileExistEachLoadShowsTheHeadingAndARandomSuitableTip) {
+TEST_F(LoadingTips, OnceTextsExistEachLoadShowsTheHeadingAndARandomSuitableTip) {
     Game::localization = schema::Localization::LoadDefaultValues();
     ASSERT_TRUE(Game::localization);
-    Game::gamePlayer = std::make_shared<GamePlayer>();
     const std::string heading = Game::localization->Get("TIP");
+    // The load after the tutorial race: texts, but no profile yet.
+    EXPECT_EQ(TipSystem::GetTip().substr(0, heading.size()), heading);
+    Game::gamePlayer = std::make_shared<GamePlayer>();
     std::map<std::string, int> shown;
     LoadingUI::Mode = Mode::NORMAL;
     LoadingUI::LastLoadedLevel = "MetaGame";
@@ -106,6 +108,32 @@ TEST_F(LoadingTips, TheUpgradeTipNeedsACardReadyForItsNextLevelAndTheCoins) {
     card->count = 1;
     EXPECT_FALSE(TipSystem::CanUpgradeCar(*table, owner, cards)) << "a card short";
     EXPECT_FALSE(TipSystem::CanUpgradeCar(*table, owner, {})) << "no cards";
+}
+
+TEST_F(LoadingTips, TheLiveProfilesCoinsCardsAndGemsDecideTheUpgradeAndChestTips) {
+    const std::shared_ptr<schema::MetaGame> table = modeltest::MakeTable({{}});
+    auto chest = std::make_shared<schema::MetaGame::Chest>();
+    chest->_Cost = std::vector<int64_t>(19, 10);
+    table->_Chest.push_back(chest);
+    const std::shared_ptr<schema::MetaGame> shipped = Game::metaGame;
+    Game::metaGame = table;
+    EXPECT_FALSE(TipSystem::CanUpgradeCar() || TipSystem::CanBuyChest()) << "no profile";
+
+    auto player = std::make_shared<GamePlayer>();
+    auto card = std::make_shared<Card>(schema::MetaGame::ECard(0), *table);
+    card->level = 1;
+    card->count = 2; // level 1 takes 2 cards and 10 coins
+    player->OwnedCards = {card};
+    player->SoftCurrency = 9;
+    player->HardCurrency = 9;
+    Game::gamePlayer = player;
+    EXPECT_FALSE(TipSystem::CanUpgradeCar()) << "a coin short";
+    EXPECT_FALSE(TipSystem::CanBuyChest()) << "a gem short";
+    player->SoftCurrency = 10;
+    player->HardCurrency = 10;
+    EXPECT_TRUE(TipSystem::CanUpgradeCar());
+    EXPECT_TRUE(TipSystem::CanBuyChest());
+    Game::metaGame = shipped;
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
-#include "engine/text/ArabicShaping.h"
 #include "host/Platform.h"
 #include "meta/MainUI.h"
 #include "meta/PopupDebugs.h"
@@ -169,7 +168,7 @@ TEST_F(SettingsPopup, TheLanguageRowHidesOnlyInTheGemSellingChineseEditionInTheP
     EXPECT_TRUE(settings->LanguageSetting->ActiveSelf());
 }
 
-TEST_F(SettingsPopup, TheLanguageListMarksTheCurrentOneShapesArabicAndAChoiceClosesEverything) {
+TEST_F(SettingsPopup, TheLanguageListMarksTheCurrentOneKeepsArabicInReadingOrderAndAChoiceClosesEverything) {
     Open();
     settings->OnLanguage();
     game.Frames(2);
@@ -179,13 +178,9 @@ TEST_F(SettingsPopup, TheLanguageListMarksTheCurrentOneShapesArabicAndAChoiceClo
     EXPECT_TRUE(rows[0]->AssignedTo()->Selected) << "English is the profile's language";
     EXPECT_EQ(rows[0]->BG->Sprite.Name(), rows[0]->BGSelected.Name());
     EXPECT_EQ(rows[1]->BG->Sprite.Name(), rows[1]->BGNonSelected.Name());
-    // Read by an Arabic reader in an English list: drawn in its joined display forms.
-    const std::string arabicName = ui::Localized("LANG_ARABIC");
-    EXPECT_EQ(rows[11]->NameText->Content,
-              engine::ArabicShaping::ForDisplay(arabicName, {.showTashkeel = false, .useHinduNumbers = false}));
-    EXPECT_NE(rows[11]->NameText->Content, arabicName);
-    EXPECT_TRUE(rows[11]->NameText->VisualOrder) << "drawn as shaped, not turned round again";
-    EXPECT_FALSE(rows[7]->NameText->VisualOrder);
+    // Read by an Arabic reader in an English list: in reading order, which the layout joins and turns.
+    EXPECT_EQ(rows[11]->NameText->Content, ui::Localized("LANG_ARABIC"));
+    EXPECT_FALSE(rows[11]->NameText->VisualOrder) << "not shaped beforehand, or the layout would turn it again";
 
     rows[7]->OnSelect(); // German
     game.Frames(30);

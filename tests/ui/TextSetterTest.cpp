@@ -42,48 +42,23 @@ std::u32string Decoded(std::string_view text) {
 
 class TextSetter : public TextsFixture {};
 
-TEST_F(TextSetter, ArabicIsJoinedTurnedForDisplayAndStacksItsLinesUpwards) {
+TEST_F(TextSetter, ArabicGoesToTheLayoutInReadingOrderWithoutVowelMarksAndItsLinesReadDownwards) {
     engine::Text* label = Label("Title");
-    engine::Text* kept = Label("Score");
-    kept->GetObject().Tag = std::string(CodeExtensions::DontFlipLinesTag);
-    label->Markup = true;
+    label->LineSpacing = -1.0f; // as a box that once stacked its lines upwards
+    label->VisualOrder = true;
     Speak(Localization::Arabic);
-    CodeExtensions::SetText(label, "سلام <3");
-    CodeExtensions::SetText(kept, "1:05,13");
-    EXPECT_LT(label->LineSpacing, 0.0f);
-    EXPECT_GT(kept->LineSpacing, 0.0f);
-    EXPECT_TRUE(label->VisualOrder);
-    // A post written in English reads downwards, its lines in order, in an Arabic game too.
-    engine::Text* post = Label("Post");
-    CodeExtensions::SetText(post, "Season three\nis on the road");
-    EXPECT_GT(post->LineSpacing, 0.0f);
-    EXPECT_EQ(post->Content, "Season three\nis on the road");
-    EXPECT_TRUE(label->Markup) << "in Arabic a '<' leaves the markup flag alone";
-    // سلام seen from the left: the lone meem (U+FEE1), lam and alef joined into one final ligature (U+FEFC), and
-    // the initial seen (U+FEB3).
-    const std::u32string shown = Decoded(label->Content);
-    EXPECT_NE(shown.find(U"\uFEE1\uFEFC\uFEB3"), std::u32string::npos);
-    EXPECT_EQ(shown.find(U'\u0633'), std::u32string::npos) << "no letter is left in its unjoined form";
-    EXPECT_EQ(shown.find(U'\uFEFF'), std::u32string::npos) << "the ligature leaves no filler behind";
+    CodeExtensions::SetText(label, "مَرحَبًا\n<color=#FFB81F>سلام</color> 3");
+    EXPECT_EQ(label->Content, "مرحبا\n<color=#FFB81F>سلام</color> 3") << "the words as written, the lines in order";
+    EXPECT_FALSE(label->VisualOrder) << "the layout joins and turns it";
+    EXPECT_GT(label->LineSpacing, 0.0f);
+    EXPECT_TRUE(label->Markup) << "a game text's tags count in Arabic as anywhere";
+    engine::Text* name = Label("Name");
+    CodeExtensions::SetText(name, "<b>علي</b>", TextAuthor::Player);
+    EXPECT_FALSE(name->Markup);
 
     Speak(Localization::English);
-    CodeExtensions::SetText(label, "Drift");
-    EXPECT_GT(label->LineSpacing, 0.0f);
-    EXPECT_FALSE(label->VisualOrder);
-}
-
-TEST_F(TextSetter, ArabicLinesAndDiacriticsComeOutForABoxThatStacksUpwards) {
-    using engine::ArabicShaping;
-    const std::string twoLines = "أ\nب";
-    const std::u32string shown = Decoded(ArabicShaping::ForDisplay(twoLines, {}));
-    EXPECT_LT(shown.find(U'\uFE8F'), shown.find(U'\uFE83')) << "the first line is the last one given";
-    const std::string vowelled = "مَرحَبًا";
-    EXPECT_EQ(Decoded(ArabicShaping::ForDisplay(vowelled, {})).find(U'\u064E'), std::u32string::npos);
-    EXPECT_NE(Decoded(ArabicShaping::ForDisplay(vowelled, {.showTashkeel = true})).find(U'\u064E'),
-              std::u32string::npos);
-    EXPECT_EQ(ArabicShaping::ForDisplay("42", {.useHinduNumbers = true}), "\u0664\u0662");
-    EXPECT_TRUE(ArabicShaping::HasArabicLetters("Level ٣ سباق"));
-    EXPECT_FALSE(ArabicShaping::HasArabicLetters("Level 3 ٣"));
+    CodeExtensions::SetText(label, "مَرحَبًا");
+    EXPECT_EQ(label->Content, "مَرحَبًا") << "only an Arabic game hides the vowel marks";
 }
 
 TEST_F(TextSetter, TheTablesArabicFixShowsTashkeelWhereTheSetterDropsItAndBothKeepWesternDigits) {
@@ -112,20 +87,11 @@ TEST_F(TextSetter, HinduNumbersTurnTheFiguresOfWordsButNeverOfTagsOrPlaceholders
              Case{"<color=#FFB81F>{0}</color> x2", "<color=#FFB81F>{0}</color> x٢"},
              Case{"<3 7", "<٣ ٧"}, // a "<" that opens no tag is a character like any other
          }) {
-        EXPECT_EQ(ArabicShaping::ForDisplay(c.Text, {.useHinduNumbers = true}), c.Shown) << c.Text;
-        EXPECT_EQ(ArabicShaping::ForDisplay(c.Text, {}), c.Text) << "Western digits by default";
+        EXPECT_EQ(ArabicShaping::ForLayout(c.Text, {.useHinduNumbers = true}), c.Shown) << c.Text;
+        EXPECT_EQ(ArabicShaping::ForLayout(c.Text, {}), c.Text) << "Western digits by default";
     }
-}
-
-TEST_F(TextSetter, ArabicShapingLeavesMarkupWhereItWorks) {
-    using engine::ArabicShaping;
-    // A stat figure with its markup has nothing right to left: turned round, its tags would show as text.
-    const std::string figure = "354 + <size=28><color=#FFFFFF>16</color></size>";
-    EXPECT_EQ(ArabicShaping::ForDisplay(figure, {}), figure);
-    // A coloured heading keeps its tags around the shaped words, and the words come out as without them.
-    const std::string heading = "<color=#FFB81F>فريق العمل</color>";
-    EXPECT_EQ(ArabicShaping::ForDisplay(heading, {}),
-              "<color=#FFB81F>" + ArabicShaping::ForDisplay("فريق العمل", {}) + "</color>");
+    EXPECT_TRUE(ArabicShaping::HasArabicLetters("Level ٣ سباق"));
+    EXPECT_FALSE(ArabicShaping::HasArabicLetters("Level 3 ٣"));
 }
 
 TEST_F(TextSetter, MarkupCountsInGameTextsAndNeverInWhatPlayersWrote) {

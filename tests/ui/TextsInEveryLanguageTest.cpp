@@ -120,7 +120,7 @@ TEST_F(TextsInEveryLanguage, DrawEveryCharacterFromTheFontsTheirLanguageUses) {
         for (int key = 0; key < Localization::KeyCount; ++key) {
             std::string text = Text(key, language);
             if (language == Localization::Arabic) {
-                text = engine::ArabicShaping::ForDisplay(text, {.showTashkeel = false, .useHinduNumbers = false});
+                text = engine::ArabicShaping::ForLayout(text, {.showTashkeel = false, .useHinduNumbers = false});
             }
             std::vector<char32_t> codepoints;
             engine::Utf8::Decode(text, codepoints);

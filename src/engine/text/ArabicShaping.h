@@ -5,12 +5,7 @@
 
 namespace engine {
 
-/// Arabic prepared for text that is drawn as it comes (`TextSettings::VisualOrder`): each letter in the
-/// presentation form its neighbours call for, and the text in display order. A text of several lines comes out
-/// with its lines in reverse, for a text box whose lines stack upwards (negative line spacing): then both the
-/// lines a box wraps and the lines the text already has read from the top. Markup tags that open and close a line
-/// stay around its shaped words; a line without Arabic letters (a figure with its markup) keeps its order, and a
-/// text without any keeps its lines in order too (it is drawn downwards, see `CodeExtensions::SetText`).
+/// Arabic made ready for the layout, which joins its letters and orders it right to left itself.
 struct ArabicShaping {
     struct Options {
         bool showTashkeel = false; ///< Off drops the vowel marks (tashkeel), which many fonts place badly.
@@ -19,7 +14,10 @@ struct ArabicShaping {
         bool useHinduNumbers = false;
     };
 
-    static std::string ForDisplay(std::string_view text, Options options);
+    /// The text in reading order with the options applied (vowel marks, digits), for a layout that joins the
+    /// letters and orders each line itself: it breaks the lines where the words end, reads them downwards and
+    /// stands a wrapped right-to-left paragraph against the right edge (`TextSystem::Layout`).
+    static std::string ForLayout(std::string_view text, Options options);
     /// Whether the text holds an Arabic letter (presentation forms count).
     static bool HasArabicLetters(std::string_view text);
 };

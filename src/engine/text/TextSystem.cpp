@@ -301,8 +301,15 @@ TextLine TextSystem::EmitLine(const Arrangement& arrangement, const PlacedLine& 
     for (const ShapedGlyph& glyph : glyphs) {
         shown.Width += glyph.Advance * size * paragraph.RunScale[paragraph.RunAt(glyph.Cluster)];
     }
-    if (settings.AlignHorizontal == HorizontalAlignment::Center) shown.Left = std::round((boxWidth - shown.Width) / 2);
-    if (settings.AlignHorizontal == HorizontalAlignment::Right) shown.Left = std::round(boxWidth - shown.Width);
+    // A right-to-left paragraph in a text of several lines is read from the right edge: laid out for the left
+    // one, its lines stand against the right instead, each starting where the eye looks for it. A one-line label
+    // keeps its place beside whatever it was laid out next to.
+    HorizontalAlignment align = settings.AlignHorizontal;
+    if (align == HorizontalAlignment::Left && paragraph.Direction == TextDirection::RightToLeft &&
+        arrangement.Lines.size() > 1)
+        align = HorizontalAlignment::Right;
+    if (align == HorizontalAlignment::Center) shown.Left = std::round((boxWidth - shown.Width) / 2);
+    if (align == HorizontalAlignment::Right) shown.Left = std::round(boxWidth - shown.Width);
 
     const float pageSize = static_cast<float>(atlas.PageSize());
     float pen = shown.Left;

@@ -283,9 +283,20 @@ TEST_F(TextLayoutTest, WrappedRightToLeftLinesEachReadFromTheRight) {
     settings.Size = 30;
     const std::string sentence = "انجراف سريع في الميناء الكبير";
     const float width = text.PreferredWidth(sentence, settings);
-    const TextLayout layout = text.Layout(sentence, settings, {width * 0.6f, 1000});
+    const float box = width * 0.6f;
+    const TextLayout layout = text.Layout(sentence, settings, {box, 1000});
     ASSERT_EQ(layout.Lines.size(), 2u);
     EXPECT_EQ(layout.MissingGlyphCount, 0);
+    // Broken where the words end, in reading order: the top line holds the first words and is the full one, and
+    // both stand against the right edge of a box laid out for the left one.
+    EXPECT_EQ(layout.Lines[0].FirstCharacter, 0);
+    EXPECT_GT(layout.Lines[0].Baseline, layout.Lines[1].Baseline);
+    EXPECT_GE(layout.Lines[0].Width, layout.Lines[1].Width);
+    for (const TextLine& line : layout.Lines)
+        EXPECT_NEAR(line.Left + line.Width, box, 1.0f);
+    // One line stays where the label was placed; a left-to-right text that wraps keeps the left edge.
+    EXPECT_EQ(text.Layout(sentence, settings, {width + 10, 1000}).Lines.front().Left, 0.0f);
+    EXPECT_EQ(text.Layout(Repeat("drift", 12), settings, {box, 1000}).Lines.back().Left, 0.0f);
     for (const TextLine& line : layout.Lines) {
         // The line's first character is its rightmost glyph.
         const TextQuad* first = nullptr;
