@@ -210,13 +210,15 @@ struct SweptBox {
     }
 
     /// False only when an axis of the box or the triangle's normal separates the two.
-    bool MayMeet(const btVector3* triangle) const {
+    /// `cut` metres are taken off the far end along the sweep: a hit is already known that near.
+    bool MayMeet(const btVector3* triangle, btScalar cut) const {
         const btVector3 corners[3] = {triangle[0] - Center, triangle[1] - Center, triangle[2] - Center};
         for (int axis = 0; axis < 3; ++axis) {
             const btScalar p0 = corners[0].dot(Axes[axis]);
             const btScalar p1 = corners[1].dot(Axes[axis]);
             const btScalar p2 = corners[2].dot(Axes[axis]);
-            if (std::min({p0, p1, p2}) > Half[axis] || std::max({p0, p1, p2}) < -Half[axis]) return false;
+            const btScalar far = axis == 0 ? Half[axis] - cut : Half[axis];
+            if (std::min({p0, p1, p2}) > far || std::max({p0, p1, p2}) < -Half[axis]) return false;
         }
         const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
         if (normal.length2() < 1e-12f) return true;
@@ -295,7 +297,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
                           .In(meshToWorld)) {}
 
             void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-                if (box.MayMeet(triangle))
+                // A triangle the sweep reaches only beyond the nearest hit so far cannot give a nearer one.
+                const btScalar cut = collector.course.Length * (1 - collector.m_closestHitFraction);
+                if (box.MayMeet(triangle, cut))
                     btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
             }
 
