@@ -287,7 +287,9 @@ TEST(PhysicsQueries, CapsuleCastsOnMeshesMeetTheFirstTriangleInTheirPath) {
     int casts = 0;
     while (casts < 120) {
         const glm::vec3 centre(between(-20, 20), between(-6, 6), between(-20, 20));
-        const glm::vec3 direction = anyDirection();
+        // Half the casts aim at a point of the field, the others go anywhere.
+        const glm::vec3 target = pose.Apply(scale * glm::vec3(between(-8, 8), between(-3, 3), between(-8, 8)));
+        const glm::vec3 direction = casts % 2 == 0 ? glm::normalize(target - centre) : anyDirection();
         const int kind = casts % 3; // a ball, a capsule along its path, a capsule at any angle
         const glm::vec3 axis =
             kind == 0 ? glm::vec3(0.0f) : (kind == 1 ? direction : anyDirection()) * between(0.5f, 2);
