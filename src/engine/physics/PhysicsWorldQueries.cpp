@@ -1,3 +1,4 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsNative.h"
@@ -5,8 +6,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -171,12 +173,88 @@ struct CastShape {
     }
 };
 
+/// A box holding everything a capsule sweeps, padded: a triangle outside it cannot be met by the sweep.
+struct SweptBox {
+    btVector3 Center;
+    btVector3 Axes[3];
+    btScalar Half[3];
+
+    SweptBox(const CastShape& shape, const Course& course, float pad) {
+        const glm::vec3 along = course.Direction;
+        const glm::vec3 segment = shape.End - shape.Start;
+        glm::vec3 across = segment - along * glm::dot(segment, along);
+        if (glm::dot(across, across) < 1e-8f) {
+            const glm::vec3 helper =
+                std::abs(along.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+            across = glm::cross(along, helper);
+        }
+        across = glm::normalize(across);
+        const glm::vec3 third = glm::cross(along, across);
+        Center = ToNative((shape.Start + shape.End) * 0.5f + along * (course.Length * 0.5f));
+        Axes[0] = ToNative(along);
+        Axes[1] = ToNative(across);
+        Axes[2] = ToNative(third);
+        Half[0] = std::abs(glm::dot(segment, along)) * 0.5f + course.Length * 0.5f + pad;
+        Half[1] = std::abs(glm::dot(segment, across)) * 0.5f + pad;
+        Half[2] = pad;
+    }
+
+    /// The same box in the frame that `toWorld` takes to the world.
+    SweptBox In(const btTransform& toWorld) const {
+        SweptBox local = *this;
+        const btTransform toLocal = toWorld.inverse();
+        local.Center = toLocal * Center;
+        for (int axis = 0; axis < 3; ++axis)
+            local.Axes[axis] = toLocal.getBasis() * Axes[axis];
+        return local;
+    }
+
+    /// False only when an axis of the box or the triangle's normal separates the two.
+    /// `cut` metres are taken off the far end along the sweep: a hit is already known that near.
+    bool MayMeet(const btVector3* triangle, btScalar cut) const {
+        const btVector3 corners[3] = {triangle[0] - Center, triangle[1] - Center, triangle[2] - Center};
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar p0 = corners[0].dot(Axes[axis]);
+            const btScalar p1 = corners[1].dot(Axes[axis]);
+            const btScalar p2 = corners[2].dot(Axes[axis]);
+            const btScalar far = axis == 0 ? Half[axis] - cut : Half[axis];
+            if (std::min({p0, p1, p2}) > far || std::max({p0, p1, p2}) < -Half[axis]) return false;
+        }
+        const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        if (normal.length2() < 1e-12f) return true;
+        const btScalar offset = std::abs(corners[0].dot(normal));
+        btScalar reach = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            reach += Half[axis] * std::abs(normal.dot(Axes[axis]));
+        return offset <= reach;
+    }
+};
+
+// Added to the cast's radius where triangles are passed over: far more than the cast's own tolerances.
+constexpr float SweptBoxSlack = 0.05f;
+
 /// The nearest hit of a swept shape that passes the filter, leaving out colliders it starts in.
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     SweepCollector(const Course& course, const QueryFilter& filter, const CastShape& start)
         : course(course), filter(filter), start(start) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(proxy, filter); }
+    /// Meshes are swept here, the way the physics library does it, except that triangles the swept shape cannot
+    /// reach are passed over before the costly time-of-impact search: the same hits in the same order.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ObjectMayPass(proxy, filter)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!castShape || object->getCollisionShape()->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            return true;
+        const_cast<SweepCollector*>(this)->SweepMesh(*object);
+        return false;
+    }
+
+    /// What the sweep needs to go through meshes itself: set before the sweep starts.
+    void Sweeping(const btConvexShape& shape, const btTransform& from, const btTransform& to) {
+        castShape = &shape;
+        castFrom = from;
+        castTo = to;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -197,15 +275,75 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
     bool StartsInside(const PhysicsCollider& collider, int part) {
         if (collider.IsMesh()) return start.Overlaps(collider, part);
-        const auto known = startInside.find(&collider);
-        if (known != startInside.end()) return known->second;
-        return startInside[&collider] = start.Overlaps(collider, part);
+        for (size_t entry = 0; entry < knownCount; ++entry)
+            if (startInside[entry].first == &collider) return startInside[entry].second;
+        const bool inside = start.Overlaps(collider, part);
+        // Answers past the first few are worked out again when asked: the same answer, no allocation.
+        if (knownCount < startInside.size()) startInside[knownCount++] = {&collider, inside};
+        return inside;
+    }
+
+    void SweepMesh(const btCollisionObject& object) {
+        const auto& mesh = *static_cast<const btConcaveShape*>(object.getCollisionShape());
+        const btTransform& meshToWorld = object.getWorldTransform();
+        struct TriangleCast : btTriangleConvexcastCallback {
+            TriangleCast(SweepCollector& collector, const btCollisionObject& object, const btConcaveShape& mesh,
+                         const btTransform& meshToWorld)
+                : btTriangleConvexcastCallback(collector.castShape, collector.castFrom, collector.castTo, meshToWorld,
+                                               mesh.getMargin()),
+                  collector(collector), object(object),
+                  box(SweptBox(collector.start, collector.course,
+                               collector.start.Radius + mesh.getMargin() + SweptBoxSlack)
+                          .In(meshToWorld)) {}
+
+            void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+                // A triangle the sweep reaches only beyond the nearest hit so far cannot give a nearer one.
+                const btScalar cut = collector.course.Length * (1 - collector.m_closestHitFraction);
+                if (box.MayMeet(triangle, cut))
+                    btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+            }
+
+            btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                               int triangleIndex) override {
+                if (fraction > collector.m_closestHitFraction) return fraction;
+                btCollisionWorld::LocalShapeInfo info;
+                info.m_shapePart = partId;
+                info.m_triangleIndex = triangleIndex;
+                btCollisionWorld::LocalConvexResult result(&object, &info, normal, point, fraction);
+                return collector.addSingleResult(result, true);
+            }
+
+            SweepCollector& collector;
+            const btCollisionObject& object;
+            SweptBox box;
+        };
+        TriangleCast cast(*this, object, mesh, meshToWorld);
+        cast.m_hitFraction = m_closestHitFraction;
+        cast.m_allowedPenetration = 0;
+        // The triangles asked for are those under the whole sweep's bounds in the mesh's frame, as the library asks.
+        const btTransform worldToMesh = meshToWorld.inverse();
+        const btVector3 fromLocal = worldToMesh * castFrom.getOrigin();
+        const btVector3 toLocal = worldToMesh * castTo.getOrigin();
+        const btTransform rotation(worldToMesh.getBasis() * castTo.getBasis());
+        btVector3 boxMin, boxMax;
+        castShape->getAabb(rotation, boxMin, boxMax);
+        btVector3 low = fromLocal;
+        low.setMin(toLocal);
+        btVector3 high = fromLocal;
+        high.setMax(toLocal);
+        low += boxMin;
+        high += boxMax;
+        mesh.processAllTriangles(&cast, low, high);
     }
 
     Course course;
     QueryFilter filter;
     CastShape start;
-    std::map<const PhysicsCollider*, bool> startInside;
+    const btConvexShape* castShape = nullptr;
+    btTransform castFrom;
+    btTransform castTo;
+    std::array<std::pair<const PhysicsCollider*, bool>, 8> startInside{};
+    size_t knownCount = 0;
     std::optional<RayHit> hit;
 };
 
@@ -287,19 +425,25 @@ std::optional<RayHit> PhysicsWorld::CastCapsule(glm::vec3 point1, glm::vec3 poin
         MakeCourse(*impl->Broadphase, center, direction, maxDistance, radius + length * 0.5f);
     if (!course) return std::nullopt;
 
-    // Either order of the two points gives the same capsule; coinciding points give a ball.
-    std::unique_ptr<btConvexShape> shape;
+    // Either order of the two points gives the same capsule; coinciding points give a ball. Both shapes live on
+    // the stack: a car casts several times in every physics step.
+    std::optional<btCapsuleShape> capsule;
+    std::optional<btSphereShape> ball;
+    const btConvexShape* shape = nullptr;
     PhysicsPose start{center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     if (length > 1e-6f) {
-        shape = std::make_unique<btCapsuleShape>(radius, length);
+        shape = &capsule.emplace(radius, length);
         start.Rotation = TurnYToward(axis / length);
     } else {
-        shape = std::make_unique<btSphereShape>(radius);
+        shape = &ball.emplace(radius);
     }
     SweepCollector collector(*course, filter, CastShape{point1, point2, radius});
     PhysicsPose end = start;
     end.Position += course->Direction * course->Length;
-    impl->World->convexSweepTest(shape.get(), ToNative(start), ToNative(end), collector);
+    const btTransform from = ToNative(start);
+    const btTransform to = ToNative(end);
+    collector.Sweeping(*shape, from, to);
+    impl->World->convexSweepTest(shape, from, to, collector);
     if (!collector.hit) return std::nullopt;
     FillTexCoord(*collector.hit);
     return collector.hit;

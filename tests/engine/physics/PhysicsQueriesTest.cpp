@@ -1,10 +1,14 @@
+#include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <random>
 #include <string>
 
 namespace engine {
@@ -233,6 +237,88 @@ TEST(PhysicsQueries, RayHitsOnMeshesCarryInterpolatedTextureCoordinates) {
     EXPECT_NEAR(swept->Distance, 3.75f, 0.01f);
     EXPECT_NEAR(swept->TexCoord.x, 0.75f, 0.01f);
     EXPECT_NEAR(swept->TexCoord.y, 0.75f, 0.01f);
+}
+
+TEST(PhysicsQueries, CapsuleCastsOnMeshesMeetTheFirstTriangleInTheirPath) {
+    // Scattered triangles and two long thin walls on one stretched, turned mesh; casts of every kind through it, each
+    // checked against the capsule marched along its path in small steps.
+    std::mt19937 random(7);
+    const auto between = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto anyDirection = [&] {
+        glm::vec3 direction(0.0f);
+        while (glm::length(direction) < 0.1f)
+            direction = {between(-1, 1), between(-1, 1), between(-1, 1)};
+        return glm::normalize(direction);
+    };
+    auto mesh = std::make_shared<CollisionMesh>();
+    const auto addTriangle = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        const auto first = static_cast<uint32_t>(mesh->Vertices.size());
+        mesh->Vertices.insert(mesh->Vertices.end(), {a, b, c});
+        mesh->Indices.insert(mesh->Indices.end(), {first, first + 1, first + 2});
+    };
+    for (int triangle = 0; triangle < 30; ++triangle) {
+        const glm::vec3 centre(between(-8, 8), between(-3, 3), between(-8, 8));
+        addTriangle(centre + anyDirection() * 1.5f, centre + anyDirection() * 1.5f, centre + anyDirection() * 1.5f);
+    }
+    addTriangle({-6, -2, -10}, {-6, -2, 10}, {-6, 2, 10});
+    addTriangle({6, -2, -10}, {6.2f, 2, 10}, {6, 2, -10});
+    PhysicsWorld world;
+    PhysicsCollider& field = world.CreateCollider(MeshShape{mesh});
+    const glm::vec3 scale(1.5f, 1.0f, 2.0f);
+    const PhysicsPose pose{{3, 1, -2}, glm::angleAxis(0.6f, glm::normalize(glm::vec3(0.2f, 1, 0.1f)))};
+    field.SetScale(scale);
+    field.SetLocalPose(pose.Position, pose.Rotation);
+    std::vector<glm::vec3> corners;
+    for (uint32_t index : mesh->Indices)
+        corners.push_back(pose.Apply(scale * mesh->Vertices[index]));
+    const auto gap = [&](glm::vec3 back, glm::vec3 front) {
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t first = 0; first < corners.size(); first += 3)
+            nearest = std::min(
+                nearest, SegmentTriangleDistance(back, front, corners[first], corners[first + 1], corners[first + 2]));
+        return nearest;
+    };
+
+    constexpr float Reach = 30;
+    constexpr float March = 0.05f;
+    int hits = 0;
+    int casts = 0;
+    while (casts < 120) {
+        const glm::vec3 centre(between(-20, 20), between(-6, 6), between(-20, 20));
+        // Half the casts aim at a point of the field, the others go anywhere.
+        const glm::vec3 target = pose.Apply(scale * glm::vec3(between(-8, 8), between(-3, 3), between(-8, 8)));
+        const glm::vec3 direction = casts % 2 == 0 ? glm::normalize(target - centre) : anyDirection();
+        const int kind = casts % 3; // a ball, a capsule along its path, a capsule at any angle
+        const glm::vec3 axis =
+            kind == 0 ? glm::vec3(0.0f) : (kind == 1 ? direction : anyDirection()) * between(0.5f, 2);
+        const float radius = between(0.2f, 1.0f);
+        const glm::vec3 back = centre - axis;
+        const glm::vec3 front = centre + axis;
+        if (gap(back, front) < radius + 0.2f) continue; // starting on a triangle is another rule
+        ++casts;
+        std::optional<float> expected;
+        for (float along = March; along <= Reach && !expected; along += March) {
+            if (gap(back + direction * along, front + direction * along) > radius) continue;
+            float outside = along - March;
+            float inside = along;
+            for (int round = 0; round < 12; ++round) {
+                const float middle = (outside + inside) * 0.5f;
+                (gap(back + direction * middle, front + direction * middle) > radius ? outside : inside) = middle;
+            }
+            expected = inside;
+        }
+        const std::optional<RayHit> hit = world.CastCapsule(back, front, radius, direction, Reach);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "cast " << casts << " from " << centre.x << ", " << centre.y
+                                                         << ", " << centre.z << " (kind " << kind << ")";
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(hit->Collider, &field);
+        EXPECT_NEAR(hit->Distance, *expected, 0.02f) << "cast " << casts << " (kind " << kind << ")";
+    }
+    EXPECT_GT(hits, 30) << "most casts should meet the field";
+    EXPECT_LT(hits, 110) << "some casts should miss it";
 }
 
 TEST(PhysicsQueries, MalformedMeshesAreRefused) {
