@@ -37,6 +37,7 @@
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
 #include "raceui/StreakRaceItem.h"
+#include "shop/PopupNotEnoughHC.h"
 #include "shop/SpecialDealUI.h"
 #include "support/PopupSettings.h"
 #include "ui/CodeExtensions.h"
@@ -552,7 +553,8 @@ bool PopupChestDetail::PayGems(int64_t price) {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     PopupSystem::HideAllPopupsEverywhere();
     if (!player || player->HardCurrency < price) {
-        ToastSystem::Show(ui::Localized("NOTENOUGHHC"));
+        // It leads on to the shop's gem packs.
+        PopupNotEnoughHC::Open();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
@@ -13,6 +14,7 @@
 #include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "profile/LowImportantData.h"
+#include "shop/PopupNotEnoughHC.h"
 #include "support/PopupSettings.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ protected:
     HubWorld game;
     std::shared_ptr<GamePlayer> player = std::make_shared<GamePlayer>();
     PopupChestDetail* popup = nullptr;
+    PopupNotEnoughHC* missingGems = nullptr;
 
     void SetUp() override {
         game.SpawnHub();
@@ -35,7 +38,12 @@ protected:
         ASSERT_NE(made, nullptr);
         popup = made->GetComponent<PopupChestDetail>();
         ASSERT_NE(popup, nullptr);
+        engine::Object* missing = game.Templates.Spawn("popups/NotEnoughHC");
+        ASSERT_NE(missing, nullptr);
+        missingGems = missing->GetComponent<PopupNotEnoughHC>();
+        ASSERT_NE(missingGems, nullptr);
     }
+    bool MissingGemsShown() const { return missingGems->popup.canvas && missingGems->popup.canvas->Enabled(); }
     std::shared_ptr<Chest> Slot(schema::MetaGame::EChest type, bool opened, double secondsAgo) {
         auto chest = std::make_shared<Chest>();
         chest->type = type;
@@ -105,6 +113,7 @@ TEST_F(ChestDetail, SkippingTheWaitTakesTheGemsOnceAndOpensTheChest) {
     popup->OnSpeedUp();
     EXPECT_EQ(player->NormalChests.size(), 1u) << "too few gems: the chest stays";
     EXPECT_EQ(player->HardCurrency, cost - 1);
+    EXPECT_TRUE(MissingGemsShown()) << "the way on to the gem packs";
 
     player->HardCurrency = cost + 5;
     popup->Assign(unlocking);
@@ -140,6 +149,7 @@ TEST_F(ChestDetail, BuyingWithTooFewGemsChangesNothingAndATapAfterTheBuyPaysNoth
     EXPECT_EQ(player->HardCurrency, price - 1);
     EXPECT_TRUE(player->OpeningCards.empty());
     EXPECT_FALSE(shop->rewarded);
+    EXPECT_TRUE(MissingGemsShown()) << "the way on to the gem packs";
 }
 
 TEST_F(ChestDetail, APartPackShowsEachListedRarityAsItsShareOfTheChances) {

@@ -70,6 +70,7 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
             virtualClock->AdvanceSeconds(seconds);
             Time::Mutable().realTime += seconds;
         };
+        ports.SetClockAhead = [this](double seconds) { virtualClock->AdvanceSeconds(seconds); };
         // A held clock leaves the frames out: however long the machine takes to play a race or to hear a reply,
         // the phone's time is the server's.
         if (!options.HeldClock)

@@ -403,6 +403,14 @@ std::string Driver::Execute(std::string_view line) {
         Frames(1);
         return {};
     }
+    if (command == "clock") {
+        float seconds = 0;
+        if (!number(1, seconds)) return "usage: clock SECONDS (below 0: back)";
+        if (auto missing = needs(ports.SetClockAhead, "clock to set"); !missing.empty()) return missing;
+        ports.SetClockAhead(seconds);
+        Frames(1);
+        return {};
+    }
     if (command == "until" || command == "until-scene" || command == "until-tappable") {
         if (words.size() < 2) return fmt::format("usage: {} NAME [SECONDS]", command);
         float seconds = 60;

@@ -36,6 +36,8 @@ struct DriverPorts {
     std::function<std::string()> Profile;
     /// Moves the wall clock on while the game is in the background.
     std::function<void(double seconds)> AdvanceWallClock;
+    /// Sets the phone's clock ahead (or back, below 0) while the game runs: no time passes for the game.
+    std::function<void(double seconds)> SetClockAhead;
     /// Whether the named scene is the active one and ready.
     std::function<bool(std::string_view scene)> SceneReady;
     /// How many languages the game speaks, and a switch to the one at an index below that, as the player makes it
