@@ -293,6 +293,8 @@ bool GamePlayer::CheckSensitiveValidity(const std::string& text, const std::stri
         engine::Log::Warning("profile", "Sensitivity check: {} ({}) {} ({})!=({})", gp.Name, gp.CloudKitID, context,
                              computed, hash);
         if (Game::isDebugBuild()) engine::Log::Error("profile", "NOT InControl because: CheckSensitiveValidity");
+        // Played on, but shut out of what it could spoil for others: the player is told why.
+        savetrouble::Note(SaveTrouble::Edited);
     }
     return false;
 }

@@ -18,7 +18,15 @@ std::deque<SaveTrouble> waiting;
 bool telling = false;
 
 const char* MessageKey(SaveTrouble trouble) {
-    return trouble == SaveTrouble::Unreadable ? "SAVEUNREADABLE" : "SAVENOTWRITTEN";
+    switch (trouble) {
+    case SaveTrouble::Unreadable:
+        return "SAVEUNREADABLE";
+    case SaveTrouble::NotWritten:
+        return "SAVENOTWRITTEN";
+    case SaveTrouble::Edited:
+        return "SAVEEDITED";
+    }
+    return "SAVEUNREADABLE";
 }
 
 /// The routine holds the flag until it ends in any way, also when it is dropped with its hub before its first step.

@@ -9,6 +9,8 @@ enum class SaveTrouble {
     Unreadable,
     /// A save could not be written (the storage is full): the last finished save stays.
     NotWritten,
+    /// The stored profile fails its integrity check (changed outside the game): it is played on, marked.
+    Edited,
 };
 
 namespace savetrouble {

@@ -18,6 +18,8 @@ const std::string UnreadableText =
     "Your saved game could not be read, so a new game starts. The old save is kept for support.";
 const std::string NotWrittenText = "Your progress could not be saved: the storage is full. Your last saved progress "
                                    "is kept; free some space to save again.";
+const std::string EditedText = "Your saved game was changed outside the game. You can keep playing with it, but "
+                               "auctions and leaderboards are closed to it.";
 
 /// The player hears of a save that went wrong in the phone's dialog, once a run for each kind.
 class SaveTroubles : public testing::Test {
@@ -84,6 +86,31 @@ TEST_F(SaveTroubles, AFullDiskIsToldOnceWhileTheLastFinishedSaveStays) {
     EXPECT_EQ(game.Phone.Dialog.Current(), nullptr) << "three failed saves, one dialog";
     EXPECT_EQ(engine::KeyValueStore(game.Folder).GetString("GamePlayer"), finished);
     EXPECT_EQ(savetrouble::Noted(), std::vector<SaveTrouble>{SaveTrouble::NotWritten});
+}
+
+TEST_F(SaveTroubles, ASaveChangedOutsideTheGameIsPlayedOnMarkedAndToldOnce) {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer = GamePlayer::CreateNew();
+    player->HardCurrency = 10;
+    player->AddActionCounter(1);
+    player->Save(true);
+    Game::gamePlayer = GamePlayer::LoadOrCreate("");
+    EXPECT_TRUE(Game::gamePlayer->InControl);
+    EXPECT_EQ(DialogTitle(), "") << "a save the game wrote passes its check";
+
+    std::string text = game.Stored.GetString("GamePlayer");
+    const size_t at = text.find("\"HardCurrency\":10");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "\"HardCurrency\":99999");
+    game.Stored.SetString("GamePlayer", text);
+    {
+        ExpectedErrors errors;
+        Game::gamePlayer = GamePlayer::LoadOrCreate("");
+    }
+    EXPECT_FALSE(Game::gamePlayer->InControl);
+    EXPECT_EQ(Game::gamePlayer->HardCurrency, 99999) << "the changed save is still the one played";
+    EXPECT_EQ(DialogTitle(), EditedText);
+    Press();
+    EXPECT_EQ(savetrouble::Noted(), std::vector<SaveTrouble>{SaveTrouble::Edited});
 }
 
 } // namespace
