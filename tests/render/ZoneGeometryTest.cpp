@@ -191,3 +191,57 @@ TEST(ZoneGeometry, AMeshSplitsIntoSquaresByWhereEachTriangleCentreLiesColumnByCo
 }
 
 } // namespace
+
+TEST(ZoneGeometry, ABowlingLaneHoldsATenPinTriangleAtEachOfItsRacksAllOnTheRoad) {
+    ZoneDescription zone = StraightZone();
+    zone.Scatter.clear();
+    ZoneCourse& course = zone.Courses.front();
+    course.Turns.clear();
+    course.Segments = {{"Lane", {{300.0f, 0.0f}}, true, {}}, {"After", {{200.0f, 0.0f}}, false, {}}};
+    struct Case {
+        const char* what;
+        std::vector<float> racks;
+        std::vector<float> heads; ///< Metres from the lane's start to each head pin, as built.
+    } cases[] = {
+        {"no racks listed: one near the end", {}, {275.0f}},
+        {"racks along the lane", {70.0f, 140.0f, 210.0f}, {70.0f, 140.0f, 210.0f}},
+        {"a rack past the end stands whole on the lane", {400.0f}, {300.0f - 3 * 1.4f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        course.Segments.front().PinRacks = c.racks;
+        const ZoneGeometry world = ZoneGeometry::Build(zone);
+        const glm::vec3 start = world.FindTrack("Lane")->Waypoints.front();
+        std::vector<const ZoneGeometry::Marker*> pins;
+        for (const ZoneGeometry::Marker& marker : world.Markers)
+            if (marker.Kind == "BowlingPin") pins.push_back(&marker);
+        ASSERT_EQ(pins.size(), 10 * c.heads.size());
+        for (size_t rack = 0; rack < c.heads.size(); ++rack) {
+            // The head pin meets the car first; the back row of four is 4.2 m further on and 4.2 m wide.
+            const glm::vec3 head = pins[rack * 10]->Position;
+            EXPECT_NEAR(head.z - start.z, c.heads[rack], 0.01f);
+            EXPECT_NEAR(head.x, start.x, 0.01f);
+            float nearest = 1e9f, furthest = -1e9f, widest = 0.0f;
+            for (size_t pin = rack * 10; pin < rack * 10 + 10; ++pin) {
+                EXPECT_EQ(pins[pin]->Track, "Lane");
+                nearest = std::min(nearest, pins[pin]->Position.z - head.z);
+                furthest = std::max(furthest, pins[pin]->Position.z - head.z);
+                widest = std::max(widest, std::abs(pins[pin]->Position.x - head.x));
+            }
+            EXPECT_NEAR(nearest, 0.0f, 0.01f);
+            EXPECT_NEAR(furthest, 4.2f, 0.01f);
+            EXPECT_NEAR(widest, 2.1f, 0.01f);
+            EXPECT_LT(widest, course.RoadWidth / 2);
+        }
+    }
+    // The farmland's lane: racks start well clear of the start, where the cars are still gathering speed.
+    const ZoneGeometry farmland = ZoneGeometry::Build(*Shipped("Zone7"));
+    const glm::vec3 laneStart = farmland.FindTrack("Bowling Lane")->Waypoints.front();
+    int pins = 0;
+    for (const ZoneGeometry::Marker& marker : farmland.Markers)
+        if (marker.Kind == "BowlingPin") {
+            ++pins;
+            EXPECT_GT(glm::distance(marker.Position, laneStart), 50.0f);
+        }
+    EXPECT_EQ(pins, 40);
+}

@@ -7,7 +7,7 @@ RECORD(ZonePropPart, FIELDS(Shape, Size, Offset, Yaw, Color, Glow, Sway));
 RECORD(ZoneProp, FIELDS(Name, Parts, CastsShadow));
 RECORD(ZoneScatter, FIELDS(Prop, Spacing, Distance, Scale, Chance, Side, ColorJitter, AlongRoad, Turn));
 RECORD(ZoneBranch, FIELDS(Name, From, To, Offset));
-RECORD(ZoneSegment, FIELDS(Name, Turns, Bowling));
+RECORD(ZoneSegment, FIELDS(Name, Turns, Bowling, PinRacks));
 RECORD(ZoneCourse, FIELDS(Name, Start, Heading, Turns, Segments, Loop, RoadWidth, DrivableWidth, Lanes, LanePaint,
                           KerbCurvature, PushWalls, WallHeight, RunIn, RunOut, BoostPatches, Branches));
 RECORD(ZoneTerrain, FIELDS(Low, High, Peak, Verge, HillHeight, HillSize, FlatWidth, RiseWidth, PeakHeight, Extent,

@@ -51,7 +51,9 @@ struct ZoneBranch {
 struct ZoneSegment {
     std::string Name;
     std::vector<glm::vec2> Turns; ///< As the course's.
-    bool Bowling = false;         ///< A straight lane with pins at its end.
+    bool Bowling = false;         ///< A straight lane with racks of pins along it.
+    /// Metres from the lane's start to each rack's head pin; with none, one rack stands near the lane's end.
+    std::vector<float> PinRacks;
 };
 
 /// One course: the road's shape as a list of pieces, each (length in metres, turn in degrees over it; 0 straight,

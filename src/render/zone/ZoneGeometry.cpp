@@ -14,9 +14,11 @@ namespace {
 constexpr float FieldCell = 4.0f;
 /// Metres between the samples of road centres that the distance field is seeded with.
 constexpr float FieldSeedStep = 2.0f;
-/// Pins stand in a triangle of four rows this far from the end of a bowling lane.
+/// Each rack of pins is a triangle of four rows, its head pin towards the oncoming car; a lane that places no racks
+/// has one this far from its end.
 constexpr float PinsFromLaneEnd = 25.0f;
 constexpr float PinSpacing = 1.4f;
+constexpr int PinRows = 4;
 /// Metres between the points a branch's centre line is drawn through.
 constexpr float BranchStep = 5.0f;
 
@@ -102,15 +104,21 @@ void ZoneGeometry::LayOutCourse(const ZoneCourse& course) {
             for (float along : EvenlySpaced(from, to, WaypointSpacing))
                 track.Waypoints.push_back(road.Path.At(along).Position);
             if (segment.Bowling) {
-                const CoursePath::Sample end = road.Path.At(to - PinsFromLaneEnd);
-                const glm::vec3 right = CoursePath::RightOf(end);
-                for (int row = 0; row < 4; ++row)
-                    for (int pin = 0; pin <= row; ++pin) {
-                        const float across = (float(pin) - float(row) * 0.5f) * PinSpacing;
-                        Markers.push_back({"BowlingPin", segment.Name,
-                                           end.Position + end.Forward * (float(row) * PinSpacing) + right * across,
-                                           YawOf(end.Forward), glm::vec3(0.5f, 1.2f, 0.5f)});
-                    }
+                std::vector<float> racks = segment.PinRacks;
+                if (racks.empty()) racks.push_back(to - from - PinsFromLaneEnd);
+                for (float rack : racks) {
+                    // A rack must stand whole on its lane.
+                    const float head = std::clamp(rack, 0.0f, to - from - float(PinRows - 1) * PinSpacing);
+                    const CoursePath::Sample at = road.Path.At(from + head);
+                    const glm::vec3 right = CoursePath::RightOf(at);
+                    for (int row = 0; row < PinRows; ++row)
+                        for (int pin = 0; pin <= row; ++pin) {
+                            const float across = (float(pin) - float(row) * 0.5f) * PinSpacing;
+                            Markers.push_back({"BowlingPin", segment.Name,
+                                               at.Position + at.Forward * (float(row) * PinSpacing) + right * across,
+                                               YawOf(at.Forward), glm::vec3(0.5f, 1.2f, 0.5f)});
+                        }
+                }
             }
             Tracks.push_back(std::move(track));
             from = to;
