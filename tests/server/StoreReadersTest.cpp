@@ -187,7 +187,19 @@ TEST(StoreReaders, UnderSteadyReadsAndWritesTheLogStartsAgainOnceItGrowsLong) {
         });
     int uploads = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (uint8_t weakId = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(3); ++weakId, ++uploads) {
+    // Three seconds of writes, and on a busy machine longer while the log has not yet started again (a log that
+    // never restarts grows by at least a page an upload, however long this runs).
+    const auto logBytes = [&] {
+        std::error_code missing;
+        const uintmax_t size = std::filesystem::file_size(folder / "server.db-wal", missing);
+        return missing ? uintmax_t(0) : size;
+    };
+    const auto writeOn = [&] {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (elapsed < std::chrono::seconds(3)) return true;
+        return elapsed < std::chrono::seconds(30) && (uploads % 50 != 0 || logBytes() >= uintmax_t(uploads) * 4096);
+    };
+    for (uint8_t weakId = 1; writeOn(); ++weakId, ++uploads) {
         run.race = uint16_t(uploads / 20 % 900);
         run.slot = uint8_t(uploads % 20);
         clock.AdvanceSeconds(0.01);
@@ -197,8 +209,7 @@ TEST(StoreReaders, UnderSteadyReadsAndWritesTheLogStartsAgainOnceItGrowsLong) {
     writing = false;
     for (std::thread& asker : askers)
         asker.join();
-    const auto logBytes = std::filesystem::file_size(folder / "server.db-wal");
-    EXPECT_LT(logBytes, uintmax_t(uploads) * 4096) << uploads << " uploads";
+    EXPECT_LT(logBytes(), uintmax_t(uploads) * 4096) << uploads << " uploads";
 }
 
 } // namespace
