@@ -86,6 +86,7 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(std::string_view name) {
     const std::shared_ptr<const SoundDescription> description = entry->Description;
     lock.unlock();
     std::shared_ptr<AudioClip> clip = Synthesize(*description);
+    clip->Pack();
     lock.lock();
     // Entries never move or go, so the reference outlives the unlocked stretch.
     if (!entry->Clip) entry->Clip = std::move(clip);
@@ -115,6 +116,7 @@ void SoundLibrary::Work(std::stop_token stop, std::vector<std::string> names) {
         std::shared_ptr<AudioClip> clip;
         try {
             clip = Synthesize(*description);
+            clip->Pack();
         } catch (...) {
             // Left unmade: `Get` makes it again on its own thread and reports the fault there.
         }

@@ -17,8 +17,8 @@
 namespace engine {
 
 /// The game's sounds by name, each synthesised from its description (`<Name>.yaml` in the clips folder) the first
-/// time it is asked for and then kept in memory. Nothing generated is ever written to disk. `Prepare` synthesises
-/// a list of sounds on a worker thread, so that starting the game never waits for them.
+/// time it is asked for and then kept in memory, packed to 16-bit samples. Nothing generated is ever written to disk.
+/// `Prepare` synthesises a list of sounds on a worker thread, so that starting the game never waits for them.
 class SoundLibrary {
 public:
     explicit SoundLibrary(std::filesystem::path folder);
