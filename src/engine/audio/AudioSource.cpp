@@ -29,7 +29,9 @@ std::shared_ptr<AudioClip> LoadClip(Assets& assets, std::string_view name) {
     }
     SoundDescription description = ParseSoundDescription(assets.ReadText(name, DescriptionExtension), path->string());
     description.Name = path->stem().string();
-    return Synthesize(description);
+    std::shared_ptr<AudioClip> clip = Synthesize(description);
+    clip->Pack();
+    return clip;
 }
 
 const bool clipLoaderRegistered = [] {

@@ -41,25 +41,31 @@ AudioSystem::AudioSystem(const std::filesystem::path& soundsFolder, Output outpu
       random(std::make_unique<AudioRandom>(VariationSeed)) {
     const std::filesystem::path bankPath = soundsFolder / BankFile;
     const SoundBank bank = ReadBank(bankPath);
-    auto clip = [&](const std::string& name, int line) {
+    // Only the descriptions are read here; the clips are made on the library's worker, effects first (they are
+    // short and wanted at once), then the music, so that nothing waits for synthesis before the first screen.
+    std::vector<std::string> order;
+    auto check = [&](const std::string& name, int line) {
         if (!library.Has(name)) {
             throw DataError(fmt::format("{}:{}: there is no sound \"{}\"", bankPath.string(), line, name));
         }
-        return library.Get(name);
+        library.Check(name);
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
     };
     for (const SoundGroupDefinition& definition : bank.Groups) {
         Group group;
         group.Definition = definition;
         for (const std::string& name : definition.Clips)
-            group.Clips.push_back(clip(name, definition.Line));
+            check(name, definition.Line);
+        group.Clips.resize(definition.Clips.size());
         group.Bus = mixer.AddBus(groupsBus, definition.Volume);
         groups.emplace(definition.Name, std::move(group));
     }
     for (const PlaylistDefinition& playlist : bank.Playlists) {
         for (const std::string& name : playlist.Tracks)
-            clip(name, playlist.Line);
+            check(name, playlist.Line);
         music->Add(playlist);
     }
+    library.Prepare(std::move(order));
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -103,6 +109,8 @@ VoiceId AudioSystem::PlayInGroup(std::string_view name, VoiceSettings settings, 
         group->Voices.pop_front();
     }
     const std::size_t pick = group->Clips.size() > 1 ? random->Next() % group->Clips.size() : 0;
+    // A clip the worker has not made yet is made here: effects are short, and come first on the worker's list.
+    if (!group->Clips[pick]) group->Clips[pick] = library.Get(definition.Clips[pick]);
     settings.Pitch = definition.Pitch;
     if (definition.PitchVariation > 0.0f) settings.Pitch *= 1.0f + definition.PitchVariation * random->Bipolar();
     settings.Bus = group->Bus;

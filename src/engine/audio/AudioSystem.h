@@ -40,8 +40,9 @@ public:
     /// How long the oldest play of a full group takes to fade when a new one takes its place.
     static constexpr float StealFadeSeconds = 0.03f;
 
-    /// Reads `Bank.yaml` in `soundsFolder` and synthesises every clip it names from the descriptions in its
-    /// `clips` folder. Throws `DataError` on a faulty file or a name that does not exist.
+    /// Reads `Bank.yaml` in `soundsFolder` and the descriptions of every clip it names in its `clips` folder, and
+    /// has the library synthesise them on its worker (music starts once its track is made). Throws `DataError` on
+    /// a faulty file or a name that does not exist.
     AudioSystem(const std::filesystem::path& soundsFolder, Output output);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -89,7 +90,7 @@ public:
 private:
     struct Group {
         SoundGroupDefinition Definition;
-        std::vector<std::shared_ptr<const AudioClip>> Clips;
+        std::vector<std::shared_ptr<const AudioClip>> Clips; ///< Null until the clip is first played.
         BusId Bus = Mixer::MasterBus;
         std::deque<VoiceId> Voices; ///< Oldest first.
     };

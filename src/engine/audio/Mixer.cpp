@@ -377,7 +377,7 @@ struct Mixer::State {
         } else if (frame < 0 || frame >= count) {
             return 0.0f;
         }
-        return clip.Samples[std::size_t(frame * clip.Channels + channel)];
+        return clip.Sample(std::size_t(frame * clip.Channels + channel));
     }
 
     static float ReadChannel(const Voice& voice, int channel) {
@@ -389,7 +389,14 @@ struct Mixer::State {
         // runs for every output frame of every voice.
         if (frame >= 1 && frame + 2 < std::int64_t(clip.FrameCount())) {
             const auto stride = std::size_t(clip.Channels);
-            const float* first = clip.Samples.data() + std::size_t(frame - 1) * stride + std::size_t(channel);
+            const std::size_t at = std::size_t(frame - 1) * stride + std::size_t(channel);
+            if (!clip.Packed.empty()) {
+                // The curve is linear in its four points, so it is scaled once rather than each point.
+                const std::int16_t* first = clip.Packed.data() + at;
+                return AudioClip::PackedStep * Hermite(float(first[0]), float(first[stride]), float(first[2 * stride]),
+                                                       float(first[3 * stride]), fraction);
+            }
+            const float* first = clip.Samples.data() + at;
             return Hermite(first[0], first[stride], first[2 * stride], first[3 * stride], fraction);
         }
         return Hermite(FrameSample(voice, frame - 1, channel), FrameSample(voice, frame, channel),

@@ -12,7 +12,8 @@ void MusicPlayer::Add(const PlaylistDefinition& definition) {
     Playlist playlist;
     playlist.Definition = definition;
     for (const std::string& name : definition.Tracks)
-        playlist.Tracks.push_back(library.Get(name));
+        library.Check(name);
+    playlist.Tracks.resize(definition.Tracks.size());
     playlist.Bus = mixer.AddBus(musicBus);
     playlists.insert_or_assign(definition.Name, std::move(playlist));
 }
@@ -31,8 +32,18 @@ const MusicPlayer::Playlist* MusicPlayer::Find(std::string_view name) const {
     return found == playlists.end() ? nullptr : &found->second;
 }
 
+bool MusicPlayer::Ready(Playlist& playlist, std::size_t index) {
+    if (!playlist.Tracks[index]) playlist.Tracks[index] = library.Find(playlist.Definition.Tracks[index]);
+    return playlist.Tracks[index] != nullptr;
+}
+
 void MusicPlayer::PlayTrack(Playlist& playlist, std::size_t index, float fadeIn) {
     track = index;
+    voice = 0;
+    // A track still being made starts from `Update` once it is ready: a moment of silence, never a wait.
+    pendingFadeIn = fadeIn;
+    pending = !Ready(playlist, index);
+    if (pending) return;
     VoiceSettings settings;
     settings.Volume = playlist.Definition.Volume;
     // A single track repeats inside the mixer, so its seam is sample-exact.
@@ -48,7 +59,7 @@ void MusicPlayer::Start(std::string_view name) {
         Log::Error("audio", "no playlist \"{}\"", name);
         return;
     }
-    if (current == name && mixer.IsPlaying(voice)) return;
+    if (current == name && (pending || mixer.IsPlaying(voice))) return;
     const Playlist* outgoing = Find(current);
     // Music already faded to silence goes at once: otherwise fading the new list in would bring the old one back
     // for the length of the cross-fade.
@@ -62,6 +73,7 @@ void MusicPlayer::Start(std::string_view name) {
 void MusicPlayer::Stop(float fadeSeconds) {
     mixer.Stop(voice, fadeSeconds);
     voice = 0;
+    pending = false;
     current.clear();
 }
 
@@ -96,8 +108,13 @@ float MusicPlayer::MasterVolume() const {
 }
 
 void MusicPlayer::Update() {
-    if (current.empty() || mixer.IsPlaying(voice)) return;
+    if (current.empty()) return;
     Playlist* playlist = Find(current);
+    if (pending) {
+        if (playlist && Ready(*playlist, track)) PlayTrack(*playlist, track, pendingFadeIn);
+        return;
+    }
+    if (mixer.IsPlaying(voice)) return;
     if (!playlist || playlist->Tracks.size() < 2) return;
     PlayTrack(*playlist, (track + 1) % playlist->Tracks.size(), VoiceStartFadeSeconds);
 }

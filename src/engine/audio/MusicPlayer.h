@@ -31,6 +31,7 @@ public:
     void Stop(float fadeSeconds = SwitchFadeSeconds);
     /// The playlist playing, or an empty text.
     std::string_view Current() const;
+    /// True while a track plays; false while the first one is still being made.
     bool IsPlaying() const;
 
     /// Fades every playlist's own volume to `volume` over `seconds`.
@@ -48,10 +49,11 @@ public:
 private:
     struct Playlist {
         PlaylistDefinition Definition;
-        std::vector<std::shared_ptr<const AudioClip>> Tracks;
+        std::vector<std::shared_ptr<const AudioClip>> Tracks; ///< Null until the library has made the track.
         BusId Bus = Mixer::MasterBus;
     };
 
+    bool Ready(Playlist& playlist, std::size_t track);
     void PlayTrack(Playlist& playlist, std::size_t track, float fadeIn);
     Playlist* Find(std::string_view name);
     const Playlist* Find(std::string_view name) const;
@@ -63,6 +65,8 @@ private:
     std::string current;
     std::size_t track = 0;
     VoiceId voice = 0;
+    bool pending = false; ///< `track` waits for its clip to be made.
+    float pendingFadeIn = 0.0f;
 };
 
 } // namespace engine

@@ -221,6 +221,7 @@ TEST(AudioSystem, RunsSilentWithoutAnAudioDevice) {
 TEST(AudioSystem, PlaysOnTheDevicesOwnThreadInRealTime) {
     // With the tests' dummy driver the mixer runs on the device's thread; without one, on the frames.
     AudioSystem audio(TestSounds(), AudioSystem::Output::Device);
+    audio.Library().WaitUntilPrepared();
     audio.Music().Start("Low");
     const VoiceId beep = audio.PlayGroup("Beep");
     const auto start = std::chrono::steady_clock::now();

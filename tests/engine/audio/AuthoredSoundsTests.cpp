@@ -22,8 +22,8 @@ float LargestStep(const AudioClip& clip, int channel) {
     float largest = 0.0f;
     const auto channels = std::size_t(clip.Channels);
     for (std::size_t frame = 1; frame < clip.FrameCount(); ++frame) {
-        largest = std::fmax(largest, std::fabs(clip.Samples[frame * channels + std::size_t(channel)] -
-                                               clip.Samples[(frame - 1) * channels + std::size_t(channel)]));
+        largest = std::fmax(largest, std::fabs(clip.Sample(frame * channels + std::size_t(channel)) -
+                                               clip.Sample((frame - 1) * channels + std::size_t(channel))));
     }
     return largest;
 }
@@ -60,13 +60,14 @@ TEST_F(AuthoredSounds, AreBalancedInLoudnessAndNeverClip) {
     for (const std::string& name : names) {
         const auto clip = Audio().Library().Get(name);
         float peak = 0.0f;
-        for (float sample : clip->Samples)
+        const std::vector<float> samples = clip->Unpacked();
+        for (float sample : samples)
             peak = std::fmax(peak, std::fabs(sample));
         EXPECT_LE(peak, HighestPeak) << name;
         const float loudness = test::MomentaryLoudness(*clip, clip->Seamless);
         EXPECT_NEAR(loudness, LoudnessTarget, LoudnessTolerance) << name;
         // For listening: the build tree only, never the sources.
-        EXPECT_TRUE(WriteWav(folder / (name + ".wav"), clip->Samples, clip->Channels, clip->SampleRate));
+        EXPECT_TRUE(WriteWav(folder / (name + ".wav"), samples, clip->Channels, clip->SampleRate));
     }
 }
 
@@ -78,8 +79,8 @@ TEST_F(AuthoredSounds, LoopsRunOnIntoTheirStart) {
         ++loops;
         const std::size_t last = clip->FrameCount() - 1;
         for (int channel = 0; channel < clip->Channels; ++channel) {
-            const float seam = std::fabs(clip->Samples[std::size_t(channel)] -
-                                         clip->Samples[last * std::size_t(clip->Channels) + std::size_t(channel)]);
+            const float seam = std::fabs(clip->Sample(std::size_t(channel)) -
+                                         clip->Sample(last * std::size_t(clip->Channels) + std::size_t(channel)));
             EXPECT_LE(seam, LargestStep(*clip, channel)) << name;
         }
     }

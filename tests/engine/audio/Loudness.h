@@ -43,7 +43,7 @@ inline float MomentaryLoudness(const AudioClip& clip, bool loop) {
         for (std::size_t frame = 0; frame < span; ++frame) {
             const bool inside = loop || frame < frames;
             const double sample =
-                inside ? clip.Samples[(frame % frames) * std::size_t(clip.Channels) + std::size_t(channel)] : 0.0;
+                inside ? clip.Sample((frame % frames) * std::size_t(clip.Channels) + std::size_t(channel)) : 0.0;
             // A centred mono voice reaches each ear at cos 45 degrees, so its two ears add up to its own power.
             const double weighted = run(HighPass, passState, run(Shelf, shelfState, sample));
             power[frame] += weighted * weighted;

@@ -53,6 +53,44 @@ TEST(Mixer, MixesTheSameBitsEveryTimeWhateverTheDeviceBlockSize) {
     }
 }
 
+TEST(PackedClip, RoundsToTheNearestStepAndHoldsFullScale) {
+    AudioClip clip;
+    clip.Samples = {0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 0.4f * AudioClip::PackedStep, 0.6f * AudioClip::PackedStep};
+    clip.Pack();
+    EXPECT_TRUE(clip.Samples.empty()) << "the float samples are let go";
+    EXPECT_EQ(clip.Packed, (std::vector<std::int16_t>{16384, -16384, 32767, -32768, 32767, -32768, 0, 1}));
+    EXPECT_EQ(clip.FrameCount(), 8u);
+    EXPECT_EQ(clip.Sample(0), 0.5f);
+    EXPECT_EQ(clip.Unpacked()[3], -1.0f);
+}
+
+TEST(PackedClip, MixesAsItsFloatSamplesDo) {
+    // Pitched, so that the mixer reads between the samples, and stereo, so that both channels are read.
+    auto mix = [](bool packed) {
+        auto clip = std::make_shared<AudioClip>(*SineClip(440.0f, 0.5f, 0.9f));
+        const std::vector<float> mono = clip->Samples;
+        clip->Channels = 2;
+        clip->Samples.clear();
+        for (std::size_t frame = 0; frame < mono.size(); ++frame) {
+            clip->Samples.push_back(mono[frame]);
+            clip->Samples.push_back(-0.5f * mono[frame]);
+        }
+        if (packed) clip->Pack();
+        Mixer mixer;
+        mixer.Play(clip, {.Pitch = 1.13f});
+        mixer.Play(clip, {.Pitch = 0.7f, .Loop = true});
+        return RenderInBlocks(mixer, Frames(0.6f), 512);
+    };
+    const std::vector<float> exact = mix(false);
+    const std::vector<float> packed = mix(true);
+    ASSERT_EQ(packed.size(), exact.size());
+    float largest = 0.0f;
+    for (std::size_t index = 0; index < exact.size(); ++index)
+        largest = std::fmax(largest, std::fabs(packed[index] - exact[index]));
+    EXPECT_GT(Peak(exact), 0.5f);
+    EXPECT_LT(largest, 4.0f * AudioClip::PackedStep) << "no more than the rounding of a few samples";
+}
+
 TEST(Mixer, NeverLeavesFullScaleUnderManyLoudVoices) {
     Mixer mixer;
     for (int index = 0; index < 100; ++index) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/audio/SoundLibrary.h"
 #include "support/ExpectedErrors.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,42 @@ TEST_F(Music, KeepsPlayingWhenAskedForThePlaylistItIsPlaying) {
     output.insert(output.end(), more.begin(), more.end());
 
     AudioSystem untouched(test::TestSounds(), AudioSystem::Output::Silent);
+    untouched.Library().WaitUntilPrepared();
     untouched.Music().Start("Low");
     EXPECT_EQ(output, untouched.GetMixer().RenderSeconds(0.6f));
+}
+
+TEST(MusicBeforeItsTrackIsMade, StartsOnceMadeAsIfAskedForThen) {
+    // A library with no worker: the track exists only once something makes it.
+    auto play = [](bool madeFirst) {
+        Mixer mixer;
+        SoundLibrary library(test::TestSounds() / "clips");
+        MusicPlayer music(mixer, mixer.AddBus(Mixer::MasterBus), library);
+        music.Add({.Name = "Low", .Tracks = {"Low"}, .Volume = 0.5f});
+        if (madeFirst) library.Get("Low");
+        music.Start("Low");
+        music.Start("Low");
+        EXPECT_EQ(music.Current(), "Low");
+        EXPECT_EQ(music.IsPlaying(), madeFirst) << "no wait for a track being made";
+        library.Get("Low");
+        music.Update();
+        EXPECT_TRUE(music.IsPlaying());
+        return mixer.RenderSeconds(0.5f);
+    };
+    EXPECT_EQ(play(false), play(true)) << "the same fade-in and level, only later";
+}
+
+TEST(MusicBeforeItsTrackIsMade, StoppedWhileWaitingStaysSilent) {
+    Mixer mixer;
+    SoundLibrary library(test::TestSounds() / "clips");
+    MusicPlayer music(mixer, mixer.AddBus(Mixer::MasterBus), library);
+    music.Add({.Name = "Low", .Tracks = {"Low"}});
+    music.Start("Low");
+    music.Stop();
+    library.Get("Low");
+    music.Update();
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(music.Current(), "");
 }
 
 TEST_F(Music, IgnoresAPlaylistItDoesNotHave) {

@@ -46,6 +46,8 @@ protected:
     AudioSystem audio{TestSounds(), AudioSystem::Output::Silent};
     std::int64_t frame = 100;
 
+    SilentAudio() { audio.Library().WaitUntilPrepared(); }
+
     /// Mixes `seconds` of output, then runs a frame's update (the silent device itself mixes nothing at delta 0).
     std::vector<float> Render(float seconds) {
         std::vector<float> output = audio.GetMixer().RenderSeconds(seconds);

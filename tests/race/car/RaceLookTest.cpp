@@ -160,6 +160,7 @@ protected:
     RaceSound() : RaceLook({90, 160}) {
         const std::filesystem::path bank = std::filesystem::path(SKARVOLE_SOURCE_ASSETS) / "sounds";
         audio = &world.Set(std::make_shared<AudioSystem>(bank, AudioSystem::Output::Silent));
+        audio->Library().WaitUntilPrepared();
         world.AddSystem(Phase::Input, "audio", [this] {
             audio->GetMixer().Update();
             audio->Music().Update();
