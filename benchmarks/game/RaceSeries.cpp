@@ -43,6 +43,8 @@ const char* const GoOn[] = {
     "Ok", "Next",          "Skip",   "Close", "Back",          "Later",
 };
 constexpr const char* TutorialScene = "Scenes/Tutorial";
+/// Seconds the player leaves the game while a broken car repairs.
+constexpr double AwayForRepair = 3600;
 
 std::string SceneName(engine::World& world) {
     const engine::Scenes* scenes = world.Get<engine::Scenes>();
@@ -147,6 +149,18 @@ int PrintSeriesFigures(int races) {
             if (std::optional<glm::vec2> only = ports.Locate("First", why); only && !ports.Locate("Second", ignored)) {
                 Tap(session, *only);
                 ++taps["First"];
+                continue;
+            }
+            // The only car is broken and its repair costs gems: the player puts the phone away for an hour and
+            // comes back, as often as the repair takes.
+            if (ports.Locate("BrokenCar", why) && ports.AdvanceWallClock) {
+                engine::World& world = session.World();
+                world.SetFocused(false);
+                world.SetPaused(true);
+                ports.AdvanceWallClock(AwayForRepair);
+                world.SetPaused(false);
+                world.SetFocused(true);
+                ++taps["(an hour away for a repair)"];
                 continue;
             }
             for (const char* name : GoOn) {
