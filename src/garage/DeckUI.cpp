@@ -21,6 +21,8 @@
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
+#include "ui/effects/MaskedColorEffect.h"
+#include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -98,7 +100,13 @@ void CardTileItem::ShowCount(int64_t count, int64_t needed, bool ready, bool atT
         bar->SetValue(atTop ? 1.0f : float(std::min(count, std::max<int64_t>(1, needed))), false);
     }
     ui::SetText(CountText, atTop ? ui::Localized("MAXLEVEL") : fmt::format("{}/{}", count, needed));
-    if (engine::Image* fill = CountFillImage.Get()) fill->SetColor(ready ? UpgradeReadyColor : NormalCountColor);
+    if (engine::Image* fill = CountFillImage.Get()) {
+        fill->SetColor(ready ? UpgradeReadyColor : NormalCountColor);
+        if (auto* shine = fill->GetComponent<UIHighlightable>()) shine->SetEnabled(ready);
+    }
+    // The count's colour splits where the fill ends, which the value just moved.
+    if (engine::Text* text = CountText.Get())
+        if (auto* split = text->GetComponent<MaskedColorEffect>()) split->Ping();
     ui::Show(SliderFillHighlight, ready);
     if (ready) StartBobbing();
 }

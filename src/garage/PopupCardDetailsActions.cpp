@@ -168,20 +168,21 @@ engine::Routine PopupCardDetails::Tick(engine::Ref<PopupCardDetails> popup) {
     popup->ticking = true;
     if (popup->TimeIcon) popup->TimeIcon->StartCounting(popup.Get());
     while (popup) {
+        // The first step waits: a popup is assigned its card before it is shown, so it is not open yet.
+        co_await engine::Seconds(TickSeconds);
+        if (!popup) co_return;
         // Once the popup has closed the countdown ends without drawing it again: a closed popup keeps its card
         // for the retries, and a late draw would move the preview and reset the previewed cosmetics.
-        if (!popup->IsOpen()) {
+        const std::shared_ptr<Card> card = popup->AssignedTo();
+        if (!popup->IsOpen() || !card) {
             popup->ticking = false;
             co_return;
         }
-        const std::shared_ptr<Card> card = popup->AssignedTo();
         if (!popup->ticking) {
-            if (card) popup->Assign(card);
+            popup->Assign(card);
             co_return;
         }
-        if (!card) co_return;
         popup->BindRepairButton();
-        co_await engine::Seconds(TickSeconds);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "model/Card.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/base/Date.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Reflect.h"
@@ -12,6 +11,7 @@
 #include "model/PartInstance.h"
 #include "model/UserAdditionalData.h"
 #include "ui/MPBehaviour.h"
+#include "ui/UiSounds.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
@@ -40,9 +40,8 @@ const MetaGame::Upgrading& UpgradeRow(const MetaGame& table, const MetaGame::Car
 }
 
 void PlaySound(const char* name) {
-    engine::World* world = engine::World::TryCurrent();
-    engine::AudioSystem* audio = world ? world->Get<engine::AudioSystem>() : nullptr;
-    if (audio) audio->PlayGroup(name);
+    // Through the interface's player, which also writes it in the log, where a driven (silent) run tells it.
+    if (engine::World::TryCurrent()) ui::sounds::Play(name);
 }
 
 } // namespace

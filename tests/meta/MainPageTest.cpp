@@ -12,7 +12,9 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollArea.h"
+#include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
+#include "engine/canvas/VertexList.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
 #include "garage/DeckUI.h"
@@ -33,6 +35,8 @@
 #include "ui/StringLists.h"
 #include "ui/ToastSystem.h"
 #include "ui/WidgetLinks.h"
+#include "ui/effects/MaskedColorEffect.h"
+#include "ui/effects/UIHighlightable.h"
 #include "ui/pages/HSnapSwiping.h"
 #include "ui/plates/NamePlate.h"
 
@@ -55,6 +59,24 @@ protected:
         Game::localization = schema::Localization::LoadDefaultValues();
         game.SpawnHub();
         Game::gamePlayer = player;
+    }
+    /// What the label's colour split makes of one quad over the whole label, as it does of the label's glyphs;
+    /// nothing when the label has no split.
+    static std::vector<engine::UiVertex> SplitOverLabel(engine::Text& label) {
+        auto* split = label.GetComponent<MaskedColorEffect>();
+        if (!split) return {};
+        const engine::Rect area = label.GetComponent<engine::RectTransform>()->GetRect();
+        auto corner = [&](float x, float y) {
+            engine::UiVertex vertex;
+            vertex.Position = {x, y, 0.0f};
+            vertex.Uv0 = {(x - area.X) / area.Width, (y - area.Y) / area.Height};
+            return vertex;
+        };
+        engine::VertexList quad;
+        quad.AddQuad(corner(area.X, area.Y), corner(area.X, area.YMax()), corner(area.XMax(), area.YMax()),
+                     corner(area.XMax(), area.Y));
+        split->OnMeshRebuild(quad);
+        return quad.TriangleList();
     }
     void Open() {
         game.LoadScene("MetaGame");
@@ -173,6 +195,113 @@ TEST_F(MainPage, TheTrophyBarNeverHasAnEmptyRange) {
     EXPECT_FLOAT_EQ(apart.min, 100.0f);
     EXPECT_FLOAT_EQ(apart.max, 250.0f);
     Game::metaGame = shipped;
+}
+
+TEST_F(MainPage, TheTrophyCountTakesTheFillColourExactlyWhereTheBarIsFilled) {
+    // 400 trophies in the third league (250 to 550): the fill ends at the middle, under the centred count.
+    player->Trophies = 400;
+    Open();
+    game.Frames(2);
+    engine::Text* count = screen->TrophyCountText.Get();
+    const engine::RectTransform* fill = screen->LeagueProgressionSlider->Fill.Get();
+    ASSERT_TRUE(count && fill);
+    const engine::Object& label = count->GetObject();
+    const float edge = label.InverseTransformPoint(fill->GetObject().TransformPoint({fill->GetRect().XMax(), 0, 0})).x;
+    const engine::RectTransform* track = fill->GetObject().Parent()->GetComponent<engine::RectTransform>();
+    const engine::Rect trackRect = track->GetRect();
+    const float barMiddle =
+        label.InverseTransformPoint(track->GetObject().TransformPoint({trackRect.X + trackRect.Width / 2, 0, 0})).x;
+    EXPECT_NEAR(edge, barMiddle, 10.0f) << "the fill ends near the middle of the bar";
+
+    const glm::u8vec4 onFill(0x14, 0x16, 0x2B, 0xFF);
+    int ownCorners = 0;
+    int onFillCorners = 0;
+    for (const engine::UiVertex& corner : SplitOverLabel(*count)) {
+        if (corner.Color == onFill) {
+            ++onFillCorners;
+            EXPECT_LE(corner.Position.x, edge + 0.01f);
+        } else {
+            ++ownCorners;
+            EXPECT_GE(corner.Position.x, edge - 0.01f);
+        }
+    }
+    EXPECT_GT(onFillCorners, 0) << "the digits over the fill are dark";
+    EXPECT_GT(ownCorners, 0);
+}
+
+TEST_F(MainPage, AReadyCardsBarTurnsGreenAndShinesAndEveryCountDarkensWhereItLiesOverTheFill) {
+    auto rookie = std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame);
+    rookie->level = 1;
+    rookie->count = 100;
+    auto halfway = std::make_shared<Card>(schema::MetaGame::ECard(14), *Game::metaGame);
+    halfway->level = 1;
+    const int64_t needed =
+        Game::metaGame->GetUpgrading(Game::metaGame->_Cards->GetCard(halfway->type).Rarity).GetCount(1);
+    ASSERT_GE(needed, 2);
+    halfway->count = needed / 2;
+    player->OwnedCards = {rookie, halfway};
+    Open();
+    DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
+    ASSERT_NE(deck, nullptr);
+    HSnapSwiping::MainInstance()->ScrollTo("DeckPage", 0, false);
+    game.Frames(10);
+    auto tileOf = [&](const std::shared_ptr<Card>& card) -> OwnedCardItem* {
+        for (const engine::Ref<OwnedCardItem>& tile : deck->ownedCards)
+            if (tile && tile->AssignedTo() == card) return tile.Get();
+        return nullptr;
+    };
+    const glm::u8vec4 onFill(0x14, 0x16, 0x2B, 0xFF);
+    auto darkCorners = [&](OwnedCardItem& tile) {
+        int dark = 0;
+        for (const engine::UiVertex& corner : SplitOverLabel(*tile.CountText))
+            dark += corner.Color == onFill ? 1 : 0;
+        return dark;
+    };
+    struct Expected {
+        std::shared_ptr<Card> card;
+        bool ready;
+    } cases[] = {{rookie, true}, {halfway, false}};
+    for (const Expected& entry : cases) {
+        OwnedCardItem* tile = tileOf(entry.card);
+        ASSERT_NE(tile, nullptr);
+        engine::Image* fill = tile->CountFillImage.Get();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->Color, entry.ready ? tile->UpgradeReadyColor : tile->NormalCountColor);
+        const UIHighlightable* shine = fill->GetComponent<UIHighlightable>();
+        ASSERT_NE(shine, nullptr);
+        EXPECT_EQ(shine->Enabled(), entry.ready) << "only a ready bar shines";
+        EXPECT_GT(darkCorners(*tile), 0) << "the count is dark over the fill, full or half";
+    }
+}
+
+TEST_F(MainPage, ABrokenCarsDetailsCountDownItsRepairEachSecondEveryTimeTheyAreOpened) {
+    auto broken = std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame);
+    broken->durability = 0;
+    broken->fixingSince = engine::Date::Now().ToBinary();
+    player->OwnedCards = {broken};
+    Open();
+    HSnapSwiping::MainInstance()->ScrollTo("DeckPage", 0, false);
+    game.Frames(10);
+    DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
+    PopupCardDetails* details = ui::Singleton<PopupCardDetails>::Instance().Get();
+    ASSERT_TRUE(deck && details && !deck->ownedCards.empty());
+    auto afterSeconds = [&](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            game.Clock.AdvanceSeconds(1.0);
+            game.Frames(60);
+        }
+        return details->RepairTimeText->Content;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        deck->ownedCards[0]->OnSelect();
+        game.Frames(30);
+        ASSERT_TRUE(details->popup.canvas->Enabled());
+        ASSERT_TRUE(details->RepairButton->ActiveSelf());
+        const std::string shown = details->RepairTimeText->Content;
+        EXPECT_NE(afterSeconds(3), shown) << "opening " << opening;
+        PopupSystem::HideAllPopupsEverywhere();
+        afterSeconds(2);
+    }
 }
 
 TEST_F(MainPage, TheCloudIndicatorShowsOnlyTheCurrentState) {

@@ -1,6 +1,7 @@
 #include "engine/app/Driver.h"
 
 #include "engine/base/Log.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/scene/World.h"
 
 #include <fmt/format.h>
@@ -185,6 +186,50 @@ std::string Driver::UntilLogged(const std::string& text, float seconds) {
         return false;
     };
     return Until(found, seconds, fmt::format("a log line with \"{}\"", text));
+}
+
+std::string Driver::WhileNotLogged(const std::string& text, float seconds) {
+    size_t from = 0;
+    {
+        std::lock_guard lock(logged->guard);
+        from = logged->lines.size();
+    }
+    std::string seen;
+    auto written = [&] {
+        std::lock_guard lock(logged->guard);
+        for (; from < logged->lines.size(); ++from)
+            if (logged->lines[from].find(text) != std::string::npos) {
+                seen = logged->lines[from];
+                return true;
+            }
+        return false;
+    };
+    const int limit = FramesFor(seconds);
+    for (int frame = 0; frame < limit && !world.QuitRequested(); ++frame) {
+        world.Frame(FrameSeconds);
+        if (written()) return fmt::format("a log line with \"{}\" was written within {} s: {}", text, seconds, seen);
+    }
+    return {};
+}
+
+std::string Driver::Magnify(const std::filesystem::path& file, const float box[4]) {
+    const Bitmap whole = Bitmap::LoadPng(file);
+    const int left = int(box[0]);
+    const int top = int(box[1]);
+    const int width = int(box[2]);
+    const int height = int(box[3]);
+    if (left < 0 || top < 0 || left + width > whole.Width() || top + height > whole.Height())
+        return fmt::format("shot: the region lies outside the {} x {} frame", whole.Width(), whole.Height());
+    // Each pixel becomes a square of them, so that an edge between two colours shows where it really falls.
+    Bitmap part(width * MagnifiedPixel, height * MagnifiedPixel);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) {
+            // Both keep their bottom row first; the region counts from the top.
+            const int fromBottom = whole.Height() - top - height + y / MagnifiedPixel;
+            part.SetPixel(x, y, whole.Pixel(left + x / MagnifiedPixel, fromBottom));
+        }
+    part.SavePng(file);
+    return {};
 }
 
 std::string Driver::Tap(glm::vec2 pixels) {
@@ -411,6 +456,13 @@ std::string Driver::Execute(std::string_view line) {
         Frames(1);
         return {};
     }
+    if (command == "server") {
+        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return "usage: server on|off";
+        if (auto missing = needs(ports.Server, "server of its own"); !missing.empty()) return missing;
+        ports.Server(words[1] == "on");
+        Frames(1);
+        return {};
+    }
     if (command == "until" || command == "until-scene" || command == "until-tappable") {
         if (words.size() < 2) return fmt::format("usage: {} NAME [SECONDS]", command);
         float seconds = 60;
@@ -434,6 +486,11 @@ std::string Driver::Execute(std::string_view line) {
         float seconds = 0;
         if (words.size() < 3 || !number(1, seconds) || seconds < 0) return "usage: until-log SECONDS TEXT";
         return UntilLogged(rest(2), seconds);
+    }
+    if (command == "expect-no-log") {
+        float seconds = 0;
+        if (words.size() < 3 || !number(1, seconds) || seconds < 0) return "usage: expect-no-log SECONDS TEXT";
+        return WhileNotLogged(rest(2), seconds);
     }
     if (command == "allow-error") {
         if (words.size() < 2) return "usage: allow-error TEXT";
@@ -537,9 +594,13 @@ std::string Driver::Execute(std::string_view line) {
         return {};
     }
     if (command == "shot") {
-        if (words.size() != 2) return "usage: shot FILE.png";
+        float box[4] = {};
+        const bool region = words.size() == 6 && number(2, box[0]) && number(3, box[1]) && number(4, box[2]) &&
+                            number(5, box[3]) && box[2] >= 1 && box[3] >= 1;
+        if (words.size() != 2 && !region) return "usage: shot FILE.png [X Y WIDTH HEIGHT]";
         if (auto missing = needs(ports.Screenshot, "renderer"); !missing.empty()) return missing;
         ports.Screenshot(words[1]);
+        if (region) return Magnify(words[1], box);
         return {};
     }
     if (command == "ui") {

@@ -77,6 +77,13 @@ private:
     std::string Tap(glm::vec2 pixels);
     /// Runs frames until a log line holding `text` was written after the last line an earlier wait matched.
     std::string UntilLogged(const std::string& text, float seconds);
+    /// Runs `seconds` of frames and fails as soon as one writes a log line holding `text`: what must not happen
+    /// meanwhile, such as a request to a server from a screen that is not shown.
+    std::string WhileNotLogged(const std::string& text, float seconds);
+    /// Replaces the picture in `file` with the region `box` (left, top, width, height in pixels from the top left),
+    /// each pixel drawn `MagnifiedPixel` times as wide and high.
+    std::string Magnify(const std::filesystem::path& file, const float box[4]);
+    static constexpr int MagnifiedPixel = 4;
     /// A seeded random player for `seconds` of game time: taps on controls and anywhere, drags, Escape, pauses with
     /// clock jumps, language changes, server outages, kills of the game, the car driven whenever no control is
     /// offered. Fails on a logged error, on a profile field of `nonNegative` below zero, or when no control shows for

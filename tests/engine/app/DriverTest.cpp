@@ -2,6 +2,7 @@
 #include "support/ExpectedErrors.h"
 
 #include "engine/base/Log.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace engine;
 
@@ -92,24 +94,88 @@ public:
 };
 COMPONENT(LogsInFrames);
 
-TEST(Driver, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
-    const LogLevel level = Log::MinimumLevel();
-    Log::SetMinimumLevel(LogLevel::Info);
+/// A driver over a world whose game writes "Picked server" in frames 10 and 20, with info lines logged.
+class DriverOverALoggingGame : public testing::Test {
+protected:
+    void SetUp() override {
+        level = Log::MinimumLevel();
+        Log::SetMinimumLevel(LogLevel::Info);
+        world.CreateObject("Game")->AddComponent<LogsInFrames>();
+    }
+    void TearDown() override { Log::SetMinimumLevel(level); }
+    int Run(const std::string& script) {
+        std::istringstream lines(script);
+        return driver.Run(lines);
+    }
+
+    LogLevel level = LogLevel::Info;
     World world;
-    world.CreateObject("Game")->AddComponent<LogsInFrames>();
     DriverPorts ports;
     std::ostringstream out;
-    Driver driver(world, ports, out);
-    std::istringstream first("until-log 5 Picked server\nsay first at frame\n");
-    EXPECT_EQ(driver.Run(first), 0);
+    Driver driver{world, ports, out};
+};
+
+TEST_F(DriverOverALoggingGame, WaitingForALogLineRunsFramesUntilANewOneHoldsTheText) {
+    EXPECT_EQ(Run("until-log 5 Picked server\nsay first at frame\n"), 0);
     EXPECT_EQ(Time::FrameCount(), 10);
     EXPECT_EQ(out.str(), "first at frame\n");
-    std::istringstream second("until-log 5 Picked server 127.0.0.9\n");
-    EXPECT_EQ(driver.Run(second), 0);
+    EXPECT_EQ(Run("until-log 5 Picked server 127.0.0.9\n"), 0);
     EXPECT_EQ(Time::FrameCount(), 20) << "a line already matched does not count again";
-    std::istringstream never("until-log 1 Picked server\n");
-    EXPECT_EQ(driver.Run(never), 1);
-    Log::SetMinimumLevel(level);
+    EXPECT_EQ(Run("until-log 1 Picked server\n"), 1);
+}
+
+TEST_F(DriverOverALoggingGame, ALineThatMustNotBeLoggedFailsTheScriptOnlyWhenItIsWrittenInTheSecondsNamed) {
+    EXPECT_EQ(Run("expect-no-log 0.15 Picked server\n"), 0) << "nine frames end before the line of frame 10";
+    EXPECT_EQ(Run("expect-no-log 0.1 Closing network\n"), 0) << "another text is written in frame 10";
+    EXPECT_EQ(Run("expect-no-log 1 Picked server\nsay after\n"), 1);
+    EXPECT_EQ(Time::FrameCount(), 20) << "it fails in the frame that wrote the line";
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Driver, TheServerCommandStopsAndStartsTheGamesOwnServerAndFailsWhereThereIsNone) {
+    World world;
+    DriverPorts ports;
+    std::ostringstream out;
+    Driver without(world, ports, out);
+    std::istringstream none("server off\n");
+    EXPECT_EQ(without.Run(none), 1);
+
+    std::vector<bool> calls;
+    ports.Server = [&calls](bool up) { calls.push_back(up); };
+    Driver driver(world, ports, out);
+    std::istringstream script("server off\nserver on\n");
+    EXPECT_EQ(driver.Run(script), 0);
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    std::istringstream wrong("server down\n");
+    EXPECT_EQ(driver.Run(wrong), 1);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(Driver, AShotOfARegionKeepsOnlyThosePixelsEachDrawnFourTimesAsLarge) {
+    World world;
+    DriverPorts ports;
+    // A 3 x 2 frame whose pixels tell their place: red is x, green is the row from the top.
+    ports.Screenshot = [](const std::filesystem::path& file) {
+        Bitmap frame(3, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                frame.SetPixel(x, y, Color32(uint8_t(x), uint8_t(1 - y), 0, 255));
+        frame.SavePng(file);
+    };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "driver-region-shot.png";
+    std::istringstream script(fmt::format("shot {} 1 1 2 1\n", file.string()));
+    ASSERT_EQ(driver.Run(script), 0);
+    const Bitmap part = Bitmap::LoadPng(file);
+    ASSERT_EQ(part.Width(), 8);
+    ASSERT_EQ(part.Height(), 4);
+    EXPECT_EQ(part.Pixel(0, 0), Color32(1, 1, 0, 255));
+    EXPECT_EQ(part.Pixel(3, 3), Color32(1, 1, 0, 255));
+    EXPECT_EQ(part.Pixel(4, 0), Color32(2, 1, 0, 255));
+    std::istringstream outside(fmt::format("shot {} 2 0 2 1\n", file.string()));
+    EXPECT_EQ(driver.Run(outside), 1);
+    std::filesystem::remove(file);
 }
 
 /// Reports a damaged save in frame 5 and another fault in frame 15.
