@@ -7,6 +7,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "model/Card.h"
 #include "model/MapChallenge.h"
 #include "model/MapChallengeSettings.h"
 #include "profile/GamePlayer.h"
@@ -23,6 +24,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <optional>
 #include <set>
 
 using testsupport::HubWorld;
@@ -347,6 +349,36 @@ TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
     Refresh();
     EXPECT_FALSE(Shown(car.LockObject));
     EXPECT_FALSE(Shown(screen->ToCollectButton));
+}
+
+TEST_F(MapScreen, AGarageCarShowsTheLevelAMapRaceAllowsAndTheGaragesOwnWhenThePlayerHasNoSuchCard) {
+    StartMatch();
+    entry->state->Garage[0] = 12;
+    Refresh();
+    entry->carInfo[0].ClaimedCount = 12;
+    Refresh();
+    ASSERT_FALSE(screen->cars.empty());
+    MapChallengeCar& car = *screen->cars[0];
+    const int32_t garage = entry->carInfo[0].GetNumbers(false)[0];
+    ASSERT_GE(garage, 2) << "the case of a card below the garage needs a garage above level 1";
+    const struct {
+        std::optional<int32_t> ownLevel;
+        int32_t shown;
+        bool limited;
+    } cases[] = {{std::nullopt, garage, true}, {1, 1, true}, {garage + 3, garage, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownLevel.value_or(-1));
+        player->OwnedCards.clear();
+        if (c.ownLevel) {
+            auto card = std::make_shared<Card>();
+            card->type = entry->carInfo[0].Car;
+            card->level = *c.ownLevel;
+            player->OwnedCards.push_back(card);
+        }
+        Refresh();
+        EXPECT_EQ(Text(car.LevelText), ui::LocalizedFormat("OWNERCARDLEVEL", c.shown));
+        EXPECT_EQ(Shown(car.LevelCapObject), c.limited);
+    }
 }
 
 } // namespace
