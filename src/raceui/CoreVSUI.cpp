@@ -1,6 +1,7 @@
 #include "raceui/CoreVSUI.h"
 
 #include "core/Game.h"
+#include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
@@ -118,6 +119,9 @@ CoreVSUI::Side CoreVSUI::Right() {
 
 void CoreVSUI::OnCreate() {
     MPBehaviour<>::OnCreate();
+    // A maker's test race started straight in a zone scene has no hub to load the texts; the titles here and the
+    // result's outcome need them.
+    if (!Game::localization) Game::localization = neighbours::LoadTexts();
     if (const std::shared_ptr<schema::Localization>& texts = Game::localization) {
         const bool deadline = LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::DEADLINE;
         // A scene that is no zone of the game (a test course) is titled with the game's name.
