@@ -163,6 +163,7 @@ void CoreVSUI::Bind1Car(const std::shared_ptr<Card>& card, const std::optional<U
 void CoreVSUI::Bind2Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
                         const std::string& time) {
     BindCar(Right(), card, appearance, time);
+    HasOpponent = card != nullptr;
     ShowAll(Car2ResultGroup, card != nullptr);
 }
 
@@ -225,6 +226,7 @@ void CoreVSUI::StartEndAnimation(bool win) {
     GetObject().SetActive(true);
     if (engine::Animator* overlay = animator.Get()) {
         overlay->Rebind();
+        overlay->SetBool("Alone", !HasOpponent);
         overlay->SetTrigger("End");
     }
 }
