@@ -92,6 +92,16 @@ protected:
             entry->state->Nodes[size_t(id - 1)].TakenBy = 3;
     }
     void Refresh() { screen->Assign(entry); }
+    /// A running match whose team has collected `collected` cards of the first garage place, `claimed` of them by
+    /// the player; its tile, or none.
+    MapChallengeCar* FirstGaragePlace(int32_t collected, int32_t claimed) {
+        StartMatch();
+        entry->state->Garage[0] = collected;
+        Refresh();
+        entry->carInfo[0].ClaimedCount = claimed;
+        Refresh();
+        return screen->cars.empty() ? nullptr : screen->cars[0].Get();
+    }
     void Select(int32_t id) { screen->SetContext(screen->GetNode(id - 1)); }
     std::string Text(const engine::Ref<engine::Text>& text) const { return text ? text->Content : "<none>"; }
     bool Shown(const engine::Object* object) const { return object && object->ActiveSelf(); }
@@ -331,13 +341,9 @@ TEST_F(MapScreen, PlayersLettersRepeatOnEachSide) {
 }
 
 TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
-    StartMatch();
-    entry->state->Garage[0] = 12;
-    Refresh();
-    entry->carInfo[0].ClaimedCount = 7;
-    Refresh();
-    ASSERT_FALSE(screen->cars.empty());
-    MapChallengeCar& car = *screen->cars[0];
+    MapChallengeCar* first = FirstGaragePlace(12, 7);
+    ASSERT_NE(first, nullptr);
+    MapChallengeCar& car = *first;
     EXPECT_TRUE(Shown(car.LockObject));
     EXPECT_EQ(car.CollectedText->Content, "+5");
     EXPECT_TRUE(Shown(screen->ToCollectButton));
@@ -352,13 +358,9 @@ TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
 }
 
 TEST_F(MapScreen, AGarageCarShowsTheLevelAMapRaceAllowsAndTheGaragesOwnWhenThePlayerHasNoSuchCard) {
-    StartMatch();
-    entry->state->Garage[0] = 12;
-    Refresh();
-    entry->carInfo[0].ClaimedCount = 12;
-    Refresh();
-    ASSERT_FALSE(screen->cars.empty());
-    MapChallengeCar& car = *screen->cars[0];
+    MapChallengeCar* first = FirstGaragePlace(12, 12);
+    ASSERT_NE(first, nullptr);
+    MapChallengeCar& car = *first;
     const int32_t garage = entry->carInfo[0].GetNumbers(false)[0];
     ASSERT_GE(garage, 2) << "the case of a card below the garage needs a garage above level 1";
     const struct {
