@@ -65,11 +65,6 @@ bool ChineseWithoutPurchases() {
     return Game::settings().CNVersion && !Game::settings().CNVersionWithIAP;
 }
 
-std::string OpenTimeText(int64_t openTime) {
-    return openTime / 3600 >= 1 ? ui::LocalizedFormat("HOURS", std::to_string(openTime / 3600))
-                                : ui::LocalizedFormat("MINUTES", std::to_string(openTime / 60));
-}
-
 void ShowIcon(const engine::Ref<engine::Image>& image, const std::string& type) {
     engine::Image* shown = image.Get();
     if (!shown || !Game::packArt) return;
@@ -184,7 +179,7 @@ void ChestItem::Assign(Data conf) {
         // Tiles are reused: a waiting tile must not keep the flag of the unlocking chest it showed before.
         ticking = false;
         StopClock();
-        CodeExtensions::SetText(TimeText.Get(), OpenTimeText(row.OpenTime));
+        CodeExtensions::SetText(TimeText.Get(), LHelp::FormatUnlockLength(row.OpenTime));
         if (chest.IsQueued() || AnotherUnlocking(chest)) {
             ShowOnly({object(IconSmall), object(LockedGroup), object(FrameLocked), object(TimeGroup)});
             CodeExtensions::SetText(LockedText.Get(), ui::Localized(chest.IsQueued() ? "QUEUED" : "LOCKED"));

@@ -419,9 +419,7 @@ void PopupChestDetail::DrawUnlockStates(const Chest& chest, bool inSlots, bool o
             ui::SetText(AnotherUnlockingPriceText, std::to_string(cost));
         } else {
             ShowActions({&StartOpeningGroup});
-            ui::SetText(StartOpeningTimeText, row.OpenTime / 3600 >= 1
-                                                  ? ui::LocalizedFormat("HOURS", std::to_string(row.OpenTime / 3600))
-                                                  : ui::LocalizedFormat("MINUTES", std::to_string(row.OpenTime / 60)));
+            ui::SetText(StartOpeningTimeText, LHelp::FormatUnlockLength(row.OpenTime));
         }
         return;
     }

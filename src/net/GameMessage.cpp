@@ -156,7 +156,9 @@ wire::RacePairRun RunLayout(const CarRecordSave& record) {
 /// Walks a layout's fields as the writer would and notes each as a value of the size estimate.
 class FieldSizer {
 public:
-    static constexpr bool Reading = false;
+    // Asked by layouts whose fields differ between reading and writing; no request sized here is such a layout
+    // yet, and a release build would otherwise warn of it.
+    [[maybe_unused]] static constexpr bool Reading = false;
 
     void U8(const uint8_t&) { values.emplace_back(1); }
     void I8(const int8_t&) { values.emplace_back(1); }

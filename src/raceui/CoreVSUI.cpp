@@ -1,6 +1,7 @@
 #include "raceui/CoreVSUI.h"
 
 #include "core/Game.h"
+#include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
 #include "engine/animation/Animator.h"
@@ -118,6 +119,9 @@ CoreVSUI::Side CoreVSUI::Right() {
 
 void CoreVSUI::OnCreate() {
     MPBehaviour<>::OnCreate();
+    // A maker's test race started straight in a zone scene has no hub to load the texts; the titles here and the
+    // result's outcome need them.
+    if (!Game::localization) Game::localization = neighbours::LoadTexts();
     if (const std::shared_ptr<schema::Localization>& texts = Game::localization) {
         const bool deadline = LoadingUI::Mode == Mode::CHALLENGE && LoadingUI::SubMode == Submode::DEADLINE;
         // A scene that is no zone of the game (a test course) is titled with the game's name.
@@ -159,6 +163,7 @@ void CoreVSUI::Bind1Car(const std::shared_ptr<Card>& card, const std::optional<U
 void CoreVSUI::Bind2Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
                         const std::string& time) {
     BindCar(Right(), card, appearance, time);
+    HasOpponent = card != nullptr;
     ShowAll(Car2ResultGroup, card != nullptr);
 }
 
@@ -221,6 +226,7 @@ void CoreVSUI::StartEndAnimation(bool win) {
     GetObject().SetActive(true);
     if (engine::Animator* overlay = animator.Get()) {
         overlay->Rebind();
+        overlay->SetBool("Alone", !HasOpponent);
         overlay->SetTrigger("End");
     }
 }

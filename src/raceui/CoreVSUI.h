@@ -96,6 +96,8 @@ public:
 
     /// Game time in seconds at which the versus part started.
     float VSstartTime = 0;
+    /// The right panel holds a car: the end shows both panels, else the player's alone in the middle.
+    bool HasOpponent = false;
 
     /// Titles from the texts; both race times emptied.
     void OnCreate() override;
@@ -111,7 +113,8 @@ public:
     /// Fills the right panel, as `Bind1Car`, and shows `Car2ResultGroup` exactly when there is a card.
     void Bind2Car(const std::shared_ptr<Card>& card, const std::optional<UserAdditionalData>& appearance,
                   const std::string& time);
-    /// Shows the end part with the win or loss title, from whichever state the overlay was in.
+    /// Shows the end part with the win or loss title, from whichever state the overlay was in; without an
+    /// opponent the player's panel stands alone in the middle.
     void StartEndAnimation(bool win);
     /// Shows at most two collected amounts: coins before rings, gems before spin tokens.
     void BindCollected(int sc, int hc, int rings, int spintokens);

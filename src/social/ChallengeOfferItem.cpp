@@ -146,9 +146,11 @@ void ChallengeOfferItem::Assign(Data conf) {
         ui::SetSpriteFrom(LockBanner, Game::leagueGradients, NameOf(kind.UnlocksAt));
     }
 
+    // A locked kind's cover names the league it opens in; under it the weekend's chest would only peek out, cut by
+    // the padlock, so the chest and its opening time wait until the kind is open.
     const bool weekendOnly = kind.IsWeekendOnly();
-    ui::Show(WeekendGroup, weekendOnly);
-    if (weekendOnly) {
+    ui::Show(WeekendGroup, weekendOnly && open);
+    if (weekendOnly && open) {
         ui::SetSpriteFrom(WeekendReward, Game::packArt, NameOf(kind.Reward));
         ui::SetText(WeekendRewardText, ui::Localized("Chest_" + NameOf(kind.Reward)));
         ui::SetText(WeekendTimeText, IsWeekend()

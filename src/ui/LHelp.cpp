@@ -192,6 +192,14 @@ std::string LHelp::FormatTimeLeftStaticLong(double timeleft) {
     return HoursFirst(TimeSpan::FromSeconds(timeleft + 0.1), LongUnits);
 }
 
+std::string LHelp::FormatUnlockLength(int64_t seconds) {
+    constexpr int64_t Minute = 60;
+    constexpr int64_t Hour = 60 * Minute;
+    if (seconds >= Hour) return Unit(LongUnits.Hours, seconds / Hour);
+    if (seconds >= Minute) return Unit(LongUnits.Minutes, seconds / Minute);
+    return Unit(LongUnits.Seconds, std::max<int64_t>(seconds, 0));
+}
+
 std::string LHelp::FormatTimeAgo(Date agoTime) {
     const Date now = Now();
     if (now < agoTime) return "";

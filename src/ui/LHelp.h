@@ -78,6 +78,9 @@ public:
     static std::string FormatTimeLeftStatic(double timeleft);
     /// A fixed duration in the long unit texts ("3 hours 5 minutes"); "" for none.
     static std::string FormatTimeLeftStaticLong(double timeleft);
+    /// How long a chest takes to unlock, in its one largest unit ("8 hours", "3 minutes"); under a minute (the
+    /// debug build's shortened chests) in seconds, never "0 minutes".
+    static std::string FormatUnlockLength(int64_t seconds);
     /// How long ago, in its largest unit; "" for a time to come.
     static std::string FormatTimeAgo(engine::Date agoTime);
     /// "1:05,13"; a negative time in red markup.

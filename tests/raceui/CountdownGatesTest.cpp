@@ -2,8 +2,11 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "model/Card.h"
 
 #include <string>
 #include <vector>
@@ -116,6 +119,7 @@ TEST_F(CountdownGates, TheTitleNamesTheZoneOfTheSceneAndADeadlineRunTheGame) {
 }
 
 TEST_F(CountdownGates, TheEndPlaysFromTheRestingStateAndFromTheMiddleOfTheStart) {
+    versus->Bind2Car(std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame), std::nullopt, "");
     versus->StartEndAnimation(false);
     Step();
     EXPECT_TRUE(Overlay().IsInState("Result"));
@@ -127,6 +131,24 @@ TEST_F(CountdownGates, TheEndPlaysFromTheRestingStateAndFromTheMiddleOfTheStart)
     Step();
     EXPECT_TRUE(Overlay().IsInState("Result"));
     EXPECT_EQ(versus->TitleImage->Sprite.Name(), "race/title-win");
+}
+
+TEST_F(CountdownGates, ARaceWithoutARivalEndsWithThePlayersPanelAloneInTheMiddle) {
+    auto panelX = [&](const char* side) {
+        return versus->GetObject().Find(side)->GetComponent<engine::RectTransform>()->AnchoredPosition.x;
+    };
+    versus->Bind2Car(nullptr, std::nullopt, "");
+    versus->StartEndAnimation(true);
+    StepSeconds(1);
+    EXPECT_TRUE(Overlay().IsInState("ResultAlone"));
+    EXPECT_FLOAT_EQ(panelX("Left"), 0.0f);
+
+    versus->Bind2Car(std::make_shared<Card>(schema::MetaGame::ROOKIE, *Game::metaGame), std::nullopt, "");
+    versus->StartEndAnimation(true);
+    StepSeconds(1);
+    EXPECT_TRUE(Overlay().IsInState("Result"));
+    EXPECT_LT(panelX("Left"), 0.0f);
+    EXPECT_GT(panelX("Right"), 0.0f);
 }
 
 TEST_F(CountdownGates, TheCountdownSaysGoAfterThreeSecondsAndHidesAfterTheCarsHaveGone) {

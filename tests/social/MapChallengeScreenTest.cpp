@@ -7,6 +7,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "model/Card.h"
 #include "model/MapChallenge.h"
 #include "model/MapChallengeSettings.h"
 #include "profile/GamePlayer.h"
@@ -23,6 +24,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <optional>
 #include <set>
 
 using testsupport::HubWorld;
@@ -90,6 +92,16 @@ protected:
             entry->state->Nodes[size_t(id - 1)].TakenBy = 3;
     }
     void Refresh() { screen->Assign(entry); }
+    /// A running match whose team has collected `collected` cards of the first garage place, `claimed` of them by
+    /// the player; its tile, or none.
+    MapChallengeCar* FirstGaragePlace(int32_t collected, int32_t claimed) {
+        StartMatch();
+        entry->state->Garage[0] = collected;
+        Refresh();
+        entry->carInfo[0].ClaimedCount = claimed;
+        Refresh();
+        return screen->cars.empty() ? nullptr : screen->cars[0].Get();
+    }
     void Select(int32_t id) { screen->SetContext(screen->GetNode(id - 1)); }
     std::string Text(const engine::Ref<engine::Text>& text) const { return text ? text->Content : "<none>"; }
     bool Shown(const engine::Object* object) const { return object && object->ActiveSelf(); }
@@ -329,13 +341,9 @@ TEST_F(MapScreen, PlayersLettersRepeatOnEachSide) {
 }
 
 TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
-    StartMatch();
-    entry->state->Garage[0] = 12;
-    Refresh();
-    entry->carInfo[0].ClaimedCount = 7;
-    Refresh();
-    ASSERT_FALSE(screen->cars.empty());
-    MapChallengeCar& car = *screen->cars[0];
+    MapChallengeCar* first = FirstGaragePlace(12, 7);
+    ASSERT_NE(first, nullptr);
+    MapChallengeCar& car = *first;
     EXPECT_TRUE(Shown(car.LockObject));
     EXPECT_EQ(car.CollectedText->Content, "+5");
     EXPECT_TRUE(Shown(screen->ToCollectButton));
@@ -347,6 +355,32 @@ TEST_F(MapScreen, ClaimingMovesEveryWaitingCardIntoTheGarage) {
     Refresh();
     EXPECT_FALSE(Shown(car.LockObject));
     EXPECT_FALSE(Shown(screen->ToCollectButton));
+}
+
+TEST_F(MapScreen, AGarageCarShowsTheLevelAMapRaceAllowsAndTheGaragesOwnWhenThePlayerHasNoSuchCard) {
+    MapChallengeCar* first = FirstGaragePlace(12, 12);
+    ASSERT_NE(first, nullptr);
+    MapChallengeCar& car = *first;
+    const int32_t garage = entry->carInfo[0].GetNumbers(false)[0];
+    ASSERT_GE(garage, 2) << "the case of a card below the garage needs a garage above level 1";
+    const struct {
+        std::optional<int32_t> ownLevel;
+        int32_t shown;
+        bool limited;
+    } cases[] = {{std::nullopt, garage, true}, {1, 1, true}, {garage + 3, garage, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownLevel.value_or(-1));
+        player->OwnedCards.clear();
+        if (c.ownLevel) {
+            auto card = std::make_shared<Card>();
+            card->type = entry->carInfo[0].Car;
+            card->level = *c.ownLevel;
+            player->OwnedCards.push_back(card);
+        }
+        Refresh();
+        EXPECT_EQ(Text(car.LevelText), ui::LocalizedFormat("OWNERCARDLEVEL", c.shown));
+        EXPECT_EQ(Shown(car.LevelCapObject), c.limited);
+    }
 }
 
 } // namespace

@@ -58,6 +58,20 @@ TEST_F(TimeTexts, FixedDurationsAndTimesAgoUseTheirOwnRules) {
     EXPECT_EQ(LHelp::FormatTimeAgo(In(10)), "");
 }
 
+TEST_F(TimeTexts, AnUnlockLengthNamesItsLargestWholeUnitAndSecondsUnderAMinuteNeverNoMinutes) {
+    const std::pair<int64_t, std::string> cases[] = {
+        {8 * 3600 + 59 * 60, "8 hours"},
+        {3600, "1 hours"},
+        {3599, "59 minutes"},
+        {60, "1 minutes"},
+        {59, "59 seconds"},
+        {2, "2 seconds"},
+        {0, "0 seconds"},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(LHelp::FormatUnlockLength(seconds), expected) << seconds;
+}
+
 TEST_F(TimeTexts, ALanguageWithoutBlanksWritesTheUnitsTogether) {
     Speak(schema::Localization::Chinese);
     EXPECT_EQ(LHelp::FormatTimeLeftStatic(26 * 3600 + 5 * 60), "26小时5分");

@@ -34,10 +34,6 @@ void NotifyProfile() {
     if (Game::gamePlayer) ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
 }
 
-std::string LevelLine(int32_t level) {
-    return ui::LocalizedFormat("OWNERCARDLEVEL", level);
-}
-
 } // namespace
 
 bool MapChallengeCar::IsAnimating() const {
@@ -49,6 +45,12 @@ int32_t MapChallengeCar::OwnCardLevel() const {
     if (!place || !Game::gamePlayer) return 0;
     const std::shared_ptr<Card> card = Game::gamePlayer->GetOwnedCard(place->Car);
     return card ? card->level : 0;
+}
+
+std::string MapChallengeCar::LevelLine(int32_t garageLevel) const {
+    const std::shared_ptr<MapChallenge::CarInfo> place = AssignedTo();
+    const bool owned = place && Game::gamePlayer && Game::gamePlayer->GetOwnedCard(place->Car);
+    return ui::LocalizedFormat("OWNERCARDLEVEL", owned ? std::min(garageLevel, OwnCardLevel()) : garageLevel);
 }
 
 void MapChallengeCar::TintAll(const glm::vec4& colour) {
@@ -83,7 +85,7 @@ void MapChallengeCar::Assign(Data conf) {
         ui::SetText(LevelText, ui::Localized("MCCOLLECTING"));
         TintAll(LockedColor);
     } else {
-        ui::SetText(LevelText, LevelLine(std::min(level, ownLevel)));
+        ui::SetText(LevelText, LevelLine(level));
         TintAll(NormalColor);
     }
 
@@ -125,7 +127,7 @@ void MapChallengeCar::Claim() {
                         [self, afterLevel = afterLevel] {
                             if (!self) return;
                             const int32_t ownLevel = self->OwnCardLevel();
-                            ui::SetText(self->LevelText, LevelLine(std::min(afterLevel, ownLevel)));
+                            ui::SetText(self->LevelText, self->LevelLine(afterLevel));
                             ui::Show(self->LevelCapObject, ownLevel < afterLevel);
                             self->TintAll(self->NormalColor);
                         })

@@ -48,4 +48,7 @@ public:
 private:
     void TintAll(const glm::vec4& colour);
     int32_t OwnCardLevel() const;
+    /// The level text for a garage at `garageLevel` (1 or more): the garage's level lowered to the player's card,
+    /// or the garage's own when the player has no card of the type (its limit mark tells that it cannot race).
+    std::string LevelLine(int32_t garageLevel) const;
 };
