@@ -307,10 +307,11 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     size_t steadyAllocations = 0;
     size_t steadyFrames = 0;
     std::vector<ZoneFigures> figures = RaceEveryZone(zones, false, [&](const ZoneFigures&) {});
-    double worst = 0;
+    if (figures.empty()) return 1;
+    const ZoneFigures* worst = nullptr;
     for (const ZoneFigures& zone : figures) {
         if (!zone.Outcome.Started) return 1;
-        worst = std::max(worst, Median(zone.Outcome.FrameMilliseconds));
+        if (!worst || Median(zone.Outcome.FrameMilliseconds) > Median(worst->Outcome.FrameMilliseconds)) worst = &zone;
     }
     {
         // A steady stretch of one race: counted from the tenth second to its end.
@@ -337,7 +338,10 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
         race.Run(session);
         PhysicsStepAllocations::SetCounting(false);
     }
-    std::printf("race_logic_ms %.3f\n", worst);
+    std::printf("race_logic_zone %d\n", int(worst->Zone) + 1);
+    std::printf("race_logic_ms %.3f\n", Median(worst->Outcome.FrameMilliseconds));
+    // The game thread's own CPU time in the same zone's frames: less swayed by a busy machine than the wall clock.
+    std::printf("race_logic_cpu_ms %.3f\n", Median(worst->Outcome.FrameCpuMilliseconds));
     std::printf("race_physics_step_allocations %zu\n", steadyAllocations);
     std::printf("race_physics_steady_frames %zu\n", steadyFrames);
     return 0;

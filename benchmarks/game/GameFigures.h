@@ -17,7 +17,8 @@ int PrintDeckFigures();
 /// `race_draw_calls`, `race_frame_ms`, `race_frame_p99_ms`, `race_load_s`, then `peak_mb`.
 /// `zones` ("3" or "Scenes/Zone3") narrows the run to those zones.
 int PrintRaceFigures(const std::vector<std::string>& zones = {});
-/// The same races with drawing off: `race_logic_ms` and the heap allocations counted in steady physics steps.
+/// The same races with drawing off: `race_logic_ms` (the median frame of the slowest zone, and its game thread's CPU
+/// time) and the heap allocations counted in steady physics steps.
 int PrintLogicFigures(const std::vector<std::string>& zones = {});
 
 struct SweepOptions {

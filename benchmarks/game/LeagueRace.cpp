@@ -270,6 +270,7 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
             outcome.Started = true;
             ++racingFrames;
             outcome.FrameMilliseconds.push_back(milliseconds);
+            outcome.FrameCpuMilliseconds.push_back(session.LastFrameCpu());
             if (renderer && renderer->DrawsEveryFrame) {
                 const engine::RenderStats& stats =
                     const_cast<engine::RenderWorld*>(renderer)->GetGraphics().Renderer().Stats();

@@ -38,12 +38,13 @@ constexpr float CornerSpan = 30;
 struct RaceOutcome {
     bool Started = false;
     std::string Course;
-    float LoadSeconds = 0;                 ///< Wall time from the request to the race's scene marking itself ready.
-    CarOutcome Player;                     ///< Driven through the wheel by the autodrive.
-    CarOutcome Opponent;                   ///< The computer driver.
-    std::vector<double> FrameMilliseconds; ///< Wall time of each frame between the start and the player's finish.
-    int MaxTriangles = 0;                  ///< Drawn in one frame, shadows included.
-    int MaxDrawCalls = 0;                  ///< In one frame, shadow passes included.
+    float LoadSeconds = 0;                    ///< Wall time from the request to the race's scene marking itself ready.
+    CarOutcome Player;                        ///< Driven through the wheel by the autodrive.
+    CarOutcome Opponent;                      ///< The computer driver.
+    std::vector<double> FrameMilliseconds;    ///< Wall time of each frame between the start and the player's finish.
+    std::vector<double> FrameCpuMilliseconds; ///< The game thread's CPU time in those frames.
+    int MaxTriangles = 0;                     ///< Drawn in one frame, shadows included.
+    int MaxDrawCalls = 0;                     ///< In one frame, shadow passes included.
     /// The frame with the most draw calls: the world's, the shadow map's and the interface's.
     int WorldDrawCalls = 0;
     int ShadowDrawCalls = 0;

@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/math/Random.h"
 #include "engine/math/Scalar.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "model/Card.h"
 #include "model/LeagueProgress.h"
@@ -19,6 +21,7 @@
 #include "race/RaceDefinition.h"
 #include "race/ZoneRace.h"
 #include "race/ZoneRacePool.h"
+#include "race/car/BowlingPin.h"
 #include "race/car/Car.h"
 #include "race/finish/RaceEndTrigger.h"
 #include "race/replay/CarRecordSave.h"
@@ -37,6 +40,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 using Mode = LoadingUI::GameMode;
 using SubMode = LoadingUI::GameSubmode;
@@ -62,6 +67,14 @@ public:
 private:
     engine::RandomState::State saved;
 };
+
+/// Pins stand on their course only, as its waypoints and scenery do: a race on other courses takes them out of its
+/// world, so that they are neither drawn nor stepped by the physics (resting bodies cost a solve every step).
+void StandPinsOn(const engine::Scene& scene, const std::vector<std::string>& courses) {
+    for (engine::Object* root : scene.Roots())
+        for (BowlingPin* pin : root->GetComponentsInChildren<BowlingPin>(true))
+            pin->GetObject().SetActive(std::ranges::find(courses, pin->Course) != courses.end());
+}
 
 /// The scripted race of the request, when the zone's pool has one.
 const RaceDefinition* FindDefinition(const ZoneRace& race) {
@@ -157,6 +170,15 @@ void ZoneRace::GenerateTrack() {
         if (Segments.empty()) engine::Log::Error("race", "The zone has neither a track nor segments to race on");
         return;
     }
+    std::vector<std::string> courses;
+    if (Tracks.empty()) {
+        for (int index : segmentIndexes)
+            if (index >= 0 && size_t(index) < Segments.size() && Segments[size_t(index)])
+                courses.push_back(Segments[size_t(index)]->GetObject().Name);
+    } else {
+        courses.push_back(drive->GetObject().Name);
+    }
+    if (const engine::Scene* scene = GetObject().GetScene()) StandPinsOn(*scene, courses);
 
     drive->LoadWaypoints();
     std::optional<float> start;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -20,24 +19,23 @@ constexpr float LongestSilentStepSeconds = 0.25f;
 
 class SilentDevice final : public AudioDevice {
 public:
-    explicit SilentDevice(Mixer& mixer) : mixer(mixer), scratch(std::size_t(DeviceBufferFrames) * 2) {}
+    explicit SilentDevice(Mixer& mixer) : mixer(mixer) {}
+    ~SilentDevice() override { mixer.Settle(); }
 
     bool IsSilent() const override { return true; }
 
     void Advance(float deltaSeconds) override {
         owedFrames += double(std::clamp(deltaSeconds, 0.0f, LongestSilentStepSeconds)) * OutputSampleRate;
-        while (owedFrames >= 1.0) {
-            const auto frames = std::size_t(std::min<double>(std::floor(owedFrames), DeviceBufferFrames));
-            mixer.Render(std::span<float>(scratch.data(), frames * 2));
-            owedFrames -= double(frames);
-        }
+        const double whole = std::floor(owedFrames);
+        owedFrames -= whole;
+        // Mixed on the mixer's thread, as a sound card's callback mixes on its own: the frame goes on meanwhile.
+        mixer.RenderInBackground(std::size_t(whole), DeviceBufferFrames);
     }
 
     std::string Describe() const override { return "silent"; }
 
 private:
     Mixer& mixer;
-    std::vector<float> scratch;
     double owedFrames = 0.0;
 };
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
@@ -163,6 +165,16 @@ struct Mixer::State {
     std::vector<Command> posted;
     std::vector<VoiceId> ended;
 
+    // The mixer's own thread, for a silent device: one hand-over at a time, under the lock.
+    std::thread worker;
+    std::condition_variable handedOver;
+    std::condition_variable finished;
+    bool mixing = false; ///< From a hand-over until its mix is done.
+    bool quitting = false;
+    std::size_t handedFrames = 0;
+    std::size_t handedBlock = 0;
+    std::vector<float> discarded;
+
     // Audio thread.
     std::vector<Command> inbox;
     std::vector<Voice> voices;
@@ -187,6 +199,42 @@ struct Mixer::State {
         endedOnAudio.reserve(MaxVoices);
         ended.reserve(std::size_t(MaxVoices) * 2);
         endedOnMain.reserve(std::size_t(MaxVoices) * 2);
+    }
+
+    ~State() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard guard(lock);
+            quitting = true;
+        }
+        handedOver.notify_one();
+        worker.join();
+    }
+
+    /// The mixer's own thread: mixes each hand-over as the device's blocks would come, one `Render` each.
+    void Work() {
+        std::unique_lock guard(lock);
+        for (;;) {
+            handedOver.wait(guard, [this] { return quitting || mixing; });
+            if (!mixing) return;
+            guard.unlock();
+            for (Command& command : inbox)
+                std::visit([this](auto& item) { Apply(item); }, command);
+            inbox.clear();
+            for (std::size_t done = 0; done < handedFrames;) {
+                const std::size_t block = std::min(handedBlock, handedFrames - done);
+                discarded.resize(std::max(discarded.size(), block * 2));
+                for (std::size_t chunkStart = 0; chunkStart < block;) {
+                    const int chunk = int(std::min<std::size_t>(ChunkFrames, block - chunkStart));
+                    RenderChunk(discarded.data() + chunkStart * 2, chunk);
+                    chunkStart += std::size_t(chunk);
+                }
+                done += block;
+            }
+            guard.lock();
+            mixing = false;
+            finished.notify_one();
+        }
     }
 
     void Post(Command command) {
@@ -605,6 +653,28 @@ void Mixer::Update() {
     if (state->views.size() < std::size_t(MaxVoices)) state->warnedFull = false;
 }
 
+void Mixer::RenderInBackground(std::size_t frames, std::size_t blockFrames) {
+    Settle();
+    if (frames == 0 || blockFrames == 0) return;
+    {
+        std::lock_guard guard(state->lock);
+        // The thread is idle: its inbox is empty, and this hand-over's commands are those posted until now.
+        std::swap(state->posted, state->inbox);
+        state->handedFrames = frames;
+        state->handedBlock = blockFrames;
+        state->mixing = true;
+    }
+    if (!state->worker.joinable()) state->worker = std::thread([this] { state->Work(); });
+    state->handedOver.notify_one();
+}
+
+void Mixer::Settle() {
+    std::unique_lock guard(state->lock);
+    state->finished.wait(guard, [this] { return !state->mixing; });
+    state->ended.insert(state->ended.end(), state->endedOnAudio.begin(), state->endedOnAudio.end());
+    state->endedOnAudio.clear();
+}
+
 void Mixer::Render(std::span<float> stereo) {
     state->TakeCommands();
     const auto frames = stereo.size() / 2;
@@ -617,6 +687,7 @@ void Mixer::Render(std::span<float> stereo) {
 }
 
 std::vector<float> Mixer::RenderSeconds(float seconds) {
+    Settle();
     const auto frames = std::size_t(std::llround(std::max(0.0f, seconds) * float(OutputSampleRate)));
     std::vector<float> output(frames * 2);
     for (std::size_t done = 0; done < frames;) {

@@ -49,9 +49,10 @@ struct VoiceSettings {
 };
 
 /// Sums every playing voice into 48 kHz float stereo through buses and a limiter. The game calls it on the main
-/// thread; the audio device calls `Render` on its own. Main-thread calls only queue commands, which `Render` takes
-/// at the start of each block, so the audio thread never waits longer than a queue swap; voices that end are
-/// reported back through `Update`. No doppler: a moving voice never changes pitch.
+/// thread; the audio device calls `Render` on its own (a silent device hands its mixing to the mixer's own thread
+/// with `RenderInBackground`). Main-thread calls only queue commands, which `Render` takes at the start of each
+/// block, so the audio thread never waits longer than a queue swap; voices that end are reported back through
+/// `Update`. No doppler: a moving voice never changes pitch.
 class Mixer {
 public:
     static constexpr BusId MasterBus = 0; ///< The root every other bus sums into.
@@ -95,6 +96,13 @@ public:
     void Update();
     /// Audio thread: mixes interleaved stereo frames into `stereo`, replacing its contents.
     void Render(std::span<float> stereo);
+    /// Main thread, for a device that plays nothing: mixes `frames` output frames on the mixer's own thread, in
+    /// blocks of `blockFrames` as a sound card would ask for them, and throws them away. It takes the commands posted
+    /// so far, after waiting for the mix handed over before; the voices it ends are reported from the next hand-over
+    /// (or `Settle`) on, so that what ends when does not hang on how fast that thread runs.
+    void RenderInBackground(std::size_t frames, std::size_t blockFrames);
+    /// Main thread: waits for the mix handed over last, and has `Update` report the voices it ended.
+    void Settle();
     /// Offline path for tests and tools: renders `seconds` of output on the calling thread, then runs `Update`.
     std::vector<float> RenderSeconds(float seconds);
 

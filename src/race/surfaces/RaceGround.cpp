@@ -98,7 +98,7 @@ void RaceGround::EquipMarkers(engine::Object& zone, const ZoneGeometry& geometry
             auto* collider = object.AddComponent<engine::BoxCollider>();
             collider->SetCenter({0, marker.Size.y / 2, 0});
             collider->SetSize(marker.Size);
-            object.AddComponent<BowlingPin>();
+            object.AddComponent<BowlingPin>()->Course = marker.Track;
         }
     }
 }

@@ -23,23 +23,51 @@ constexpr std::size_t Frames(float seconds) {
     return std::size_t(seconds * OutputSampleRate + 0.5f);
 }
 
-/// Several kinds of voice at once, with a second wave of changes halfway through.
-std::vector<float> RenderBusyScene(std::size_t block) {
+/// Several kinds of voice at once, and a second wave of changes for halfway through.
+struct BusyScene {
     Mixer mixer;
-    const BusId effects = mixer.AddBus(Mixer::MasterBus, 0.8f);
-    mixer.SetListener({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-    const VoiceId looped = mixer.Play(SineClip(220.0f, 1.0f), {.Pitch = 1.37f, .Loop = true, .Bus = effects});
-    mixer.Play(SineClip(660.0f, 0.3f), {.Volume = 2.0f, .Pan = -0.4f, .Delay = 0.05f});
-    const VoiceId placed = mixer.Play(SineClip(330.0f, 1.0f),
-                                      {.Loop = true, .Bus = effects, .Placement = VoicePlacement{{6.0f, 0.0f, 3.0f}}});
-    std::vector<float> first = RenderInBlocks(mixer, Frames(0.25f), block);
-    mixer.SetPitch(looped, 0.61f);
-    mixer.SetPosition(placed, {-20.0f, 0.0f, 1.0f});
-    mixer.SetBusVolume(effects, 0.2f, 0.1f);
-    mixer.Stop(looped, 0.05f);
-    std::vector<float> second = RenderInBlocks(mixer, Frames(0.25f), block);
+    BusId effects = mixer.AddBus(Mixer::MasterBus, 0.8f);
+    VoiceId looped = 0;
+    VoiceId placed = 0;
+
+    BusyScene() {
+        mixer.SetListener({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+        looped = mixer.Play(SineClip(220.0f, 1.0f), {.Pitch = 1.37f, .Loop = true, .Bus = effects});
+        mixer.Play(SineClip(660.0f, 0.3f), {.Volume = 2.0f, .Pan = -0.4f, .Delay = 0.05f});
+        placed = mixer.Play(SineClip(330.0f, 1.0f),
+                            {.Loop = true, .Bus = effects, .Placement = VoicePlacement{{6.0f, 0.0f, 3.0f}}});
+    }
+
+    void SecondWave() {
+        mixer.SetPitch(looped, 0.61f);
+        mixer.SetPosition(placed, {-20.0f, 0.0f, 1.0f});
+        mixer.SetBusVolume(effects, 0.2f, 0.1f);
+        mixer.Stop(looped, 0.05f);
+    }
+};
+
+std::vector<float> RenderBusyScene(std::size_t block) {
+    BusyScene scene;
+    std::vector<float> first = RenderInBlocks(scene.mixer, Frames(0.25f), block);
+    scene.SecondWave();
+    std::vector<float> second = RenderInBlocks(scene.mixer, Frames(0.25f), block);
     first.insert(first.end(), second.begin(), second.end());
     return first;
+}
+
+/// The busy scene's first quarter second mixed in two frames' worth, straight or on the mixer's own thread; then the
+/// second wave and the next quarter, mixed straight.
+std::vector<float> RenderBusySceneAfter(bool background) {
+    BusyScene scene;
+    for (int frame = 0; frame < 2; ++frame) {
+        if (background) {
+            scene.mixer.RenderInBackground(Frames(0.125f), 512);
+        } else {
+            RenderInBlocks(scene.mixer, Frames(0.125f), 512);
+        }
+    }
+    scene.SecondWave();
+    return scene.mixer.RenderSeconds(0.25f);
 }
 
 TEST(Mixer, MixesTheSameBitsEveryTimeWhateverTheDeviceBlockSize) {
@@ -51,6 +79,27 @@ TEST(Mixer, MixesTheSameBitsEveryTimeWhateverTheDeviceBlockSize) {
         EXPECT_EQ(0, std::memcmp(again.data(), reference.data(), reference.size() * sizeof(float)))
             << "block of " << block;
     }
+}
+
+TEST(Mixer, AMixOnItsOwnThreadLeavesTheVoicesAsAStraightMixDoes) {
+    const std::vector<float> straight = RenderBusySceneAfter(false);
+    const std::vector<float> background = RenderBusySceneAfter(true);
+    EXPECT_GT(Peak(straight), 0.1f);
+    ASSERT_EQ(background.size(), straight.size());
+    EXPECT_EQ(0, std::memcmp(background.data(), straight.data(), straight.size() * sizeof(float)));
+}
+
+TEST(Mixer, AVoiceEndedOnTheMixersThreadIsReportedOnlyFromTheNextHandOver) {
+    Mixer mixer;
+    const VoiceId voice = mixer.Play(ConstantClip(0.5f, 0.1f));
+    mixer.RenderInBackground(Frames(0.3f), 512);
+    // However far that thread has got: the end is not the frame's to see yet.
+    mixer.Update();
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    mixer.RenderInBackground(Frames(0.02f), 512);
+    mixer.Update();
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_EQ(mixer.PlayingCount(), 0);
 }
 
 TEST(PackedClip, RoundsToTheNearestStepAndHoldsFullScale) {

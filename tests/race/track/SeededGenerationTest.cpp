@@ -10,6 +10,7 @@
 #include "model/RaceCollection.h"
 #include "race/RaceDefinition.h"
 #include "race/ZoneRacePool.h"
+#include "race/car/BowlingPin.h"
 #include "race/car/Car.h"
 #include "race/replay/CarRecordSave.h"
 #include "race/track/TrackWaypoint.h"
@@ -267,6 +268,23 @@ TEST_F(SeededGeneration, DrawnChainsStartWhereNoPieceLeadsAndNeverWithAPieceOfNo
         EXPECT_EQ(first.x, 0) << "Bowling lies at x = 200 and has chance 0";
         EXPECT_EQ(first.z, 0);
     }
+}
+
+TEST_F(SeededGeneration, APinStandsOnlyInARaceThatRunsOnItsCourse) {
+    Segments();
+    const auto pinOn = [&](std::string course) {
+        engine::Object& object = *world.CreateObject("BowlingPin");
+        object.AddComponent<BowlingPin>()->Course = std::move(course);
+        return &object;
+    };
+    engine::Object* lane = pinOn("Bowling");
+    engine::Object* opening = pinOn("Opening");
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::TrackGenerationSeed = 1;
+    Player();
+    race->GenerateTrack();
+    EXPECT_FALSE(lane->ActiveSelf()) << "no drawn chain reaches the bowling piece: its pins leave the race's world";
+    EXPECT_TRUE(opening->ActiveSelf());
 }
 
 TEST_F(SeededGeneration, AChainThatTurnsBackOrRunsShortEndsWithALogLine) {

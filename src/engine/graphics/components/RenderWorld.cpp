@@ -153,12 +153,15 @@ void RenderWorld::Gather() {
 
 void RenderWorld::RenderFrame() {
     graphics->Context().MakeCurrent();
-    Gather();
     std::vector<RenderCamera*> descriptions = Describe();
     const Vec2i screen = ScreenSize();
     for (VisibilityGroup* group : visibilityGroups)
         group->Update(screen);
-    if (DrawsEveryFrame) Draw(descriptions);
+    if (!DrawsEveryFrame) return;
+    // The draw lists are only read by the draw: a frame that is not drawn leaves them to the next one that is
+    // (every drawing path gathers first).
+    Gather();
+    Draw(descriptions);
 }
 
 void RenderWorld::DrawFrame() {

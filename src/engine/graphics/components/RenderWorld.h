@@ -62,14 +62,14 @@ public:
     void AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh);
     std::shared_ptr<Mesh> FindMesh(std::string_view name) const;
 
-    /// What the render phase does: brings cameras, renderers and lights up to date, draws all and presents (the
-    /// drawing only when `DrawsEveryFrame`).
+    /// What the render phase does: tests the visibility groups against their cameras, then (only when
+    /// `DrawsEveryFrame`) brings renderers and lights up to date, draws all and presents.
     void RenderFrame();
     /// Draws the current frame and presents it, with what the last render phase brought up to date.
     void DrawFrame();
-    /// When off, the render phase keeps the scene's lists and visibility groups up to date but draws and presents
-    /// nothing: a driven run, which draws only the frames it takes pictures of, and runs that measure the game's
-    /// logic alone. The game plays the same, many times faster on a software rasteriser.
+    /// When off, the render phase keeps the visibility groups up to date but gathers, draws and presents nothing: a
+    /// driven run, which draws only the frames it takes pictures of, and runs that measure the game's logic alone.
+    /// The game plays the same, many times faster on a software rasteriser.
     bool DrawsEveryFrame = true;
     /// Draws one camera now (a picture rendered on demand), whether or not it is enabled.
     void DrawCamera(Camera& camera);
