@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -77,6 +78,10 @@ void Scenes::Instantiate(const std::string& name) {
         if (key != "settings" && key != "objects")
             throw DataError(fmt::format("{}: unknown key \"{}\"", value.Where(), key));
     Scene& scene = world.ReplaceActiveScene(name);
+    // What the old scene held, and what its last stretch of play freed, lies in free pages between blocks still in
+    // use: handed back now, before the new scene builds, it is not counted twice while the new one's large blocks
+    // (meshes, textures), which get pages of their own, come in.
+    ReturnFreedMemory();
     if (const Value* settings = file.Find("settings")) {
         scene.Settings = *settings;
         if (const Value* physics = settings->Find("physics")) scene.PhysicsEnabled = physics->AsBool();

@@ -386,28 +386,29 @@ bool NeedsStereo(const SoundDescription& sound) {
 
 std::shared_ptr<AudioClip> Synthesize(const SoundDescription& sound) {
     const int channels = NeedsStereo(sound) ? 2 : 1;
-    std::vector<LayerSound> layers;
-    std::size_t longest = 0;
-    for (std::size_t index = 0; index < sound.Layers.size(); ++index) {
-        layers.push_back(LayerRenderer(sound, sound.Layers[index], int(index), channels).Render());
-        longest = std::max(longest, layers.back().Frames());
-    }
     const double stated = sound.StatedSeconds();
-    const std::size_t frames = stated > 0.0 ? std::size_t(std::llround(stated * Rate)) : longest;
-
     auto clip = std::make_shared<AudioClip>();
     clip->Name = sound.Name;
     clip->Channels = channels;
     clip->Seamless = sound.Loop;
-    clip->Samples.assign(frames * std::size_t(channels), 0.0f);
+    std::vector<float>& mix = clip->Samples;
+    // Without a stated length the sound lasts as long as its longest layer, and the mix grows to it.
+    if (stated > 0.0) mix.assign(std::size_t(std::llround(stated * Rate)) * std::size_t(channels), 0.0f);
+    std::size_t longest = 0;
     const float level = float(Decibels(sound.Level));
-    for (const LayerSound& layer : layers) {
+    // Each layer goes into the mix as soon as it is made: a music loop's layers together would take tens of
+    // megabytes while it is made.
+    for (std::size_t index = 0; index < sound.Layers.size(); ++index) {
+        const LayerSound layer = LayerRenderer(sound, sound.Layers[index], int(index), channels).Render();
+        longest = std::max(longest, layer.Frames());
+        if (stated <= 0.0 && mix.size() < layer.Samples.size()) mix.resize(layer.Samples.size(), 0.0f);
         for (std::size_t at = 0; at < layer.Samples.size(); ++at) {
             // A loop folds whatever rings past its end back onto its start, as the next time round would hear it.
-            const std::size_t target = sound.Loop ? at % clip->Samples.size() : at;
-            if (target < clip->Samples.size()) clip->Samples[target] += layer.Samples[at] * level;
+            const std::size_t target = sound.Loop ? at % mix.size() : at;
+            if (target < mix.size()) mix[target] += layer.Samples[at] * level;
         }
     }
+    const std::size_t frames = mix.size() / std::size_t(channels);
     if (sound.Loop) RemoveOffset(*clip);
     if (!sound.Loop && longest > frames) {
         const auto fade = std::min(frames, std::size_t(CutFadeSeconds * Rate));

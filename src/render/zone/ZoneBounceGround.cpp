@@ -125,7 +125,7 @@ engine::Bitmap CloudMask(uint32_t seed, float cover) {
 
 } // namespace
 
-void ZoneBuilder::PlaceBounceGround(const ZoneGeometry& geometry) {
+std::optional<ZoneBuilder::BounceMap> ZoneBuilder::PaintBounceGround(const ZoneGeometry& geometry) const {
     Area area;
     std::vector<const ZoneMesh*> meshes;
     for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
@@ -139,23 +139,25 @@ void ZoneBuilder::PlaceBounceGround(const ZoneGeometry& geometry) {
             }
         }
     }
-    if (meshes.empty() || !Material) return;
+    if (meshes.empty() || !Material) return std::nullopt;
     const glm::vec2 size = area.Max - area.Min;
-    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    if (size.x <= 0.0f || size.y <= 0.0f) return std::nullopt;
     const float texel = std::max(SmallestTexel, std::max(size.x, size.y) / float(MapTexels));
     engine::Bitmap map(std::max(1, int(std::ceil(size.x / texel))), std::max(1, int(std::ceil(size.y / texel))),
                        engine::Color32(Description->Terrain.Low));
     PaintFromAbove(meshes, area, map);
+    return BounceMap{.Min = area.Min, .Max = area.Max, .Lowest = area.Lowest, .Colours = std::move(map)};
+}
 
+void ZoneBuilder::PlaceBounceGround(const BounceMap& map) {
+    const glm::vec2 size = map.Max - map.Min;
     engine::World& world = engine::World::Current();
     engine::Object* sheet = world.CreateObject("Ground Bounce", &GetObject());
     if (engine::Assets* assets = world.Get<engine::Assets>())
         sheet->Layer = assets->Layer(engine::Value(std::string("GroundBounceLight")));
-    const float y = area.Lowest - SheetDrop;
-    const std::vector<glm::vec3> corners = {{area.Min.x, y, area.Min.y},
-                                            {area.Min.x, y, area.Max.y},
-                                            {area.Max.x, y, area.Max.y},
-                                            {area.Max.x, y, area.Min.y}};
+    const float y = map.Lowest - SheetDrop;
+    const std::vector<glm::vec3> corners = {
+        {map.Min.x, y, map.Min.y}, {map.Min.x, y, map.Max.y}, {map.Max.x, y, map.Max.y}, {map.Max.x, y, map.Min.y}};
     const std::vector<glm::vec2> uvs = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     const std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3};
 
@@ -173,7 +175,7 @@ void ZoneBuilder::PlaceBounceGround(const ZoneGeometry& geometry) {
     const engine::TextureOptions readable{engine::FilterMode::Bilinear, engine::WrapMode::Clamp, false, true};
     std::shared_ptr<engine::Material> colourMap = Material.Shared()->Copy();
     colourMap->Name = "ZoneBounceColours";
-    colourMap->SetTexture("_MainTex", engine::Texture::Create(map, readable));
+    colourMap->SetTexture("_MainTex", engine::Texture::Create(map.Colours, readable));
     std::vector<std::shared_ptr<engine::Material>> materials = {colourMap};
     if (Clouds > 0.0f) {
         const engine::TextureOptions repeating{engine::FilterMode::Bilinear, engine::WrapMode::Repeat, false, true};

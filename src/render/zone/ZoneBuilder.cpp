@@ -55,8 +55,8 @@ glm::quat FacingAlong(glm::vec3 forward) {
     return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-/// One renderer's part of a joined mesh. A part made only for the join (a square of props) is emptied once copied
-/// in, so that the zone's scenery is not held three times over while it loads.
+/// One renderer's part of a joined mesh, emptied once copied in, so that the zone's scenery is not held twice over
+/// while it loads.
 struct Piece {
     engine::RenderObject* Item = nullptr;
     const ZoneMesh* Mesh = nullptr;
@@ -129,16 +129,18 @@ void ZoneBuilder::OnCreate() {
 
 void ZoneBuilder::Build() {
     const auto started = std::chrono::steady_clock::now();
-    const ZoneGeometry geometry = ZoneGeometry::Build(*Description);
+    ZoneGeometry geometry = ZoneGeometry::Build(*Description);
+    // Counted and painted before the tiles hand their meshes over.
+    figures.Triangles = geometry.TriangleCount();
+    figures.Tiles = int(geometry.Tiles.size());
+    const std::optional<BounceMap> bounce = PaintBounceGround(geometry);
     PlaceTracks(geometry);
     PlaceTiles(geometry);
     PlaceColliders(geometry);
     PlaceMarkers(geometry);
-    PlaceBounceGround(geometry);
+    if (bounce) PlaceBounceGround(*bounce);
     // The race's side of the ground: verge areas, ground kinds, boost-patch triggers and pin bodies.
     RaceGround::Dress(GetObject(), geometry, *Description);
-    figures.Triangles = geometry.TriangleCount();
-    figures.Tiles = int(geometry.Tiles.size());
     figures.Milliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Info(LogCategory, "{}: {} tiles, {} triangles, {} waypoints in {:.0f} ms", Description->Name,
                       figures.Tiles, figures.Triangles, figures.Waypoints, figures.Milliseconds);
@@ -182,7 +184,7 @@ void ZoneBuilder::PlaceTracks(const ZoneGeometry& geometry) {
     }
 }
 
-void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
+void ZoneBuilder::PlaceTiles(ZoneGeometry& geometry) {
     engine::World& world = engine::World::Current();
     const int groundLayer = LayerNamed("Ground");
     engine::Object* land = world.CreateObject("Land", &GetObject());
@@ -199,22 +201,24 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     std::vector<std::pair<glm::ivec2, Piece>> grounds;
     std::vector<Piece> glows;
     std::vector<std::pair<glm::ivec2, ZoneMesh>> cells;
-    for (const ZoneGeometry::Tile& tile : geometry.Tiles) {
+    for (ZoneGeometry::Tile& tile : geometry.Tiles) {
         const std::string name = fmt::format("Tile {} {}", tile.Cell.x, tile.Cell.y);
         if (!tile.Ground.Empty()) {
             engine::RenderObject* ground = make(name, land, Material, engine::ShadowMode::Off);
             engine::Object* object = land->Child(land->ChildCount() - 1);
             object->Layer = groundLayer;
-            grounds.push_back({tile.Cell, {ground, &tile.Ground}});
+            grounds.push_back({tile.Cell, {ground, &tile.Ground, &tile.Ground}});
             if (!tile.Collision.Empty())
                 object->AddComponent<engine::MeshCollider>()->SetMesh(tile.Collision.ToCollisionMesh());
         }
+        tile.Collision = ZoneMesh();
         if (!tile.Glow.Empty())
             glows.push_back(
                 {make(name + " Glow", scenery, GlowMaterial ? GlowMaterial : Material, engine::ShadowMode::On),
-                 &tile.Glow});
+                 &tile.Glow, &tile.Glow});
         for (auto& cell : tile.Raised.SplitIntoCells(SceneryCell))
             cells.push_back(std::move(cell));
+        tile.Raised = ZoneMesh();
     }
     const auto byColumn = [](const auto& a, const auto& b) {
         return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y < b.first.y;
@@ -235,23 +239,25 @@ void ZoneBuilder::PlaceTiles(const ZoneGeometry& geometry) {
     JoinPieces(glows, "ZoneGlow");
 }
 
-void ZoneBuilder::PlaceColliders(const ZoneGeometry& geometry) {
+void ZoneBuilder::PlaceColliders(ZoneGeometry& geometry) {
     engine::World& world = engine::World::Current();
     engine::Object* colliders = world.CreateObject("Colliders", &GetObject());
     const int groundLayer = LayerNamed("Ground");
     const int sideLayer = LayerNamed("Side");
     int road = 0;
-    for (const ZoneMesh& strip : geometry.RoadColliders) {
+    for (ZoneMesh& strip : geometry.RoadColliders) {
         engine::Object* object = world.CreateObject(fmt::format("Road {}", road++), colliders);
         object->Layer = groundLayer;
         object->AddComponent<engine::MeshCollider>()->SetMesh(strip.ToCollisionMesh());
+        strip = ZoneMesh();
     }
-    for (const ZoneGeometry::Wall& wall : geometry.Walls) {
+    for (ZoneGeometry::Wall& wall : geometry.Walls) {
         if (wall.Collision.Empty()) continue;
         engine::Object* object = world.CreateObject(wall.Name, colliders);
         object->Layer = sideLayer;
         if (wall.Push) object->Tag = PushTag;
         object->AddComponent<engine::MeshCollider>()->SetMesh(wall.Collision.ToCollisionMesh());
+        wall.Collision = ZoneMesh();
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 
 struct ZoneDescription;
@@ -46,12 +48,24 @@ public:
     void OnCreate() override;
 
 private:
+    /// The hidden ground copy's colour map, painted from the tiles' ground from above, and where that ground lies.
+    struct BounceMap {
+        glm::vec2 Min{0.0f};
+        glm::vec2 Max{0.0f};
+        float Lowest = 0.0f;
+        engine::Bitmap Colours;
+    };
+
     Figures figures;
 
     void Build();
     void PlaceTracks(const ZoneGeometry& geometry);
-    void PlaceTiles(const ZoneGeometry& geometry);
-    void PlaceColliders(const ZoneGeometry& geometry);
+    /// Hands each tile's meshes to its renderers and colliders and empties them: the zone's scenery is never held
+    /// twice over while it loads.
+    void PlaceTiles(ZoneGeometry& geometry);
+    void PlaceColliders(ZoneGeometry& geometry);
     void PlaceMarkers(const ZoneGeometry& geometry);
-    void PlaceBounceGround(const ZoneGeometry& geometry);
+    /// Paints the bounce light's colour map from the ground; answers nothing when there is no ground to paint.
+    std::optional<BounceMap> PaintBounceGround(const ZoneGeometry& geometry) const;
+    void PlaceBounceGround(const BounceMap& map);
 };

@@ -135,6 +135,23 @@ TEST(Synth, RepeatsAnEchoAtItsTimeAndFeedback) {
     EXPECT_LT(PeakBetween(*clip, 0.05f, 0.09f), 1e-4f);
 }
 
+TEST(Synth, MixesLayersOfAnyLengthIntoOneAsLongAsTheLongest) {
+    // The short layer comes first: the mix grows to the long one without losing what it held.
+    const std::string shortLayer = "  - { pitch: 300, length: 0.1 }\n";
+    const std::string longLayer = "  - { pitch: 500, length: 0.4 }\n";
+    const auto both = Make("level: -6\nlayers:\n" + shortLayer + longLayer);
+    const auto first = Make("level: -6\nlayers:\n" + shortLayer);
+    const auto second = Make("level: -6\nlayers:\n" + longLayer);
+    ASSERT_LT(first->Samples.size(), second->Samples.size());
+    ASSERT_EQ(both->Samples.size(), second->Samples.size());
+    float largest = 0.0f;
+    for (std::size_t at = 0; at < both->Samples.size(); ++at) {
+        const float alone = at < first->Samples.size() ? first->Samples[at] : 0.0f;
+        largest = std::fmax(largest, std::fabs(both->Samples[at] - (alone + second->Samples[at])));
+    }
+    EXPECT_LT(largest, 1e-6f);
+}
+
 TEST(Synth, PansIntoStereo) {
     const auto clip = Make("layers:\n  - { pitch: 300, length: 0.2, pan: -1 }\n  - { pitch: 300, length: 0.2 }\n");
     ASSERT_EQ(clip->Channels, 2);
