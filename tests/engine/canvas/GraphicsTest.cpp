@@ -32,6 +32,13 @@ std::shared_ptr<Sprite> FramedSprite() {
 
 class Graphics : public UiFixture {
 protected:
+    /// Graphics in this frame's batches, masks' ends included.
+    int DrawnGraphics() const {
+        int graphics = 0;
+        for (const UiBatch& batch : ui->Batches())
+            graphics += batch.GraphicCount;
+        return graphics;
+    }
     static std::vector<float> Sorted(std::vector<float> values) {
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -189,22 +196,16 @@ TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
     Canvas* popupCanvas = popup->GetObject().AddComponent<Canvas>();
     popupCanvas->OverrideSorting = true;
     popupCanvas->SortOrder = 20;
-    const auto drawn = [&] {
-        int graphics = 0;
-        for (const UiBatch& batch : ui->Batches())
-            graphics += batch.GraphicCount;
-        return graphics;
-    };
     Step();
-    EXPECT_EQ(drawn(), 3);
+    EXPECT_EQ(DrawnGraphics(), 3);
 
     over->CoversScreen = true;
     Step();
-    EXPECT_EQ(drawn(), 2) << "the cover and the popup above it";
+    EXPECT_EQ(DrawnGraphics(), 2) << "the cover and the popup above it";
 
     overRoot->AddComponent<CanvasGroup>()->Alpha = 0.5f;
     Step();
-    EXPECT_EQ(drawn(), 3) << "a cover fading in or out lets what is below show through";
+    EXPECT_EQ(DrawnGraphics(), 3) << "a cover fading in or out lets what is below show through";
 }
 
 TEST_F(Graphics, AnOverlayDrawsInScreenPixelsThoughACameraIsHandedToItAndACameraCanvasDrawsThroughIt) {
@@ -287,24 +288,18 @@ TEST_F(Graphics, AWhollyTransparentGraphicTakesHitsButIsNotDrawnUnlessItMasksOrH
     hitArea->Color = {1, 1, 1, 0};
     auto* front = Widget<Image>("Front", root, {0, 0}, {40, 40});
     front->Color = {1, 1, 1, 0.02f};
-    const auto drawnGraphics = [&] {
-        int graphics = 0;
-        for (const UiBatch& batch : ui->Batches())
-            graphics += batch.GraphicCount;
-        return graphics;
-    };
     Step();
     ASSERT_EQ(ui->Batches().size(), 1u) << "the batch runs on across the left-out graphic";
-    EXPECT_EQ(drawnGraphics(), 2) << "a faint one is still drawn";
+    EXPECT_EQ(DrawnGraphics(), 2) << "a faint one is still drawn";
     EXPECT_EQ(events->RaycastAll({80, 80}).front().Target, static_cast<Graphic*>(hitArea));
 
     hitArea->Material = "materials/ui-glow"; // Another blending may show it.
     Step();
-    EXPECT_EQ(drawnGraphics(), 3);
+    EXPECT_EQ(DrawnGraphics(), 3);
     hitArea->Material.clear();
     hitArea->GetObject().AddComponent<Mask>();
     Step();
-    EXPECT_EQ(drawnGraphics(), 4) << "its shape still writes the stencil and takes it away after";
+    EXPECT_EQ(DrawnGraphics(), 4) << "its shape still writes the stencil and takes it away after";
     EXPECT_EQ(ui->Batches().at(1).Stencil, StencilOp::Increment);
 }
 
