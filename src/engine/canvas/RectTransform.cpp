@@ -133,6 +133,24 @@ void RectTransform::Apply() {
     ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1, false);
 }
 
+void RectTransform::ApplyDownTo(const RectTransform& below) {
+    thread_local std::vector<RectTransform*> path;
+    path.clear();
+    for (RectTransform* at = const_cast<RectTransform*>(&below); at != this; at = at->ParentRect()) {
+        if (!at) {
+            Apply();
+            return;
+        }
+        path.push_back(at);
+    }
+    path.push_back(this);
+    // From the top: each rectangle is placed in its parent's as it is now.
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        const RectTransform* parent = (*at)->ParentRect();
+        (*at)->ApplySelf(parent ? std::optional<Rect>(parent->GetRect()) : std::nullopt);
+    }
+}
+
 void RectTransform::ApplyChange() {
     ApplyBelow(nullptr, Rect(), resizeHandlerCalls + 1, true);
 }

@@ -61,6 +61,9 @@ public:
 
     /// Recomputes this object's local position and size from the parent and the fields, then its children's.
     void Apply();
+    /// As `Apply`, but only for this rectangle and those from it down to `below`, one of the rectangles under it
+    /// (all of them when it is not): enough to read where `below` is now, leaving the rest to the next full walk.
+    void ApplyDownTo(const RectTransform& below);
     /// Resize handlers called so far: a walk of `Apply` during which this does not change leaves every rectangle
     /// where a second walk would put it.
     static uint64_t ResizeHandlerCalls();

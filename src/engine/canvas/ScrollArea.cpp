@@ -215,8 +215,9 @@ void ScrollArea::OnDeactivate() {
 
 void ScrollArea::OnLateFrame() {
     if (!Content) return;
-    // Fields may have changed since the last UI pass: bounds must come from where things are now.
-    if (RectTransform* view = ViewRect()) view->Apply();
+    // Fields may have changed since the last UI pass: bounds must come from where things are now. They depend on the
+    // view and the content alone, and the rows of a long list are left to the UI pass.
+    if (RectTransform* view = ViewRect()) view->ApplyDownTo(*Content.Get());
     float deltaTime = Time::UnscaledDeltaTime();
     glm::vec2 offset = Offset(glm::vec2(0.0f));
     if (!dragging && deltaTime > 0 && (offset != glm::vec2(0.0f) || velocity != glm::vec2(0.0f))) {

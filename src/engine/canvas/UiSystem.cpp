@@ -116,6 +116,130 @@ bool SameState(const UiBatch& a, const UiBatch& b) {
            a.CanvasToWorld == b.CanvasToWorld;
 }
 
+/// A graphic ready to draw: its state, its vertices in its root canvas's plane (a run of the build's one list) and
+/// what of the screen it may touch.
+struct PlacedGraphic {
+    const UiDrawEntry* Entry = nullptr;
+    UiBatch State; ///< Everything but the mesh.
+    size_t FirstVertex = 0;
+    /// In screen pixels for an overlay canvas; none for others, which keep their place among all draws.
+    std::optional<Rect> Screen;
+    int Layer = 0;
+};
+
+UiBatch BatchStateOf(const UiDrawEntry& entry) {
+    const Graphic& graphic = *entry.Item;
+    UiBatch batch;
+    batch.Material = graphic.Material;
+    batch.MaterialObject = graphic.MaterialObject();
+    batch.Texture = graphic.TextureName();
+    batch.Clip = entry.Clip;
+    batch.StencilRef = entry.StencilRef;
+    batch.SortOrder = entry.SortOrder;
+    batch.CanvasToWorld = entry.Root->GetObject().LocalToWorld();
+    batch.Overlay = entry.Root->GetMode() == CanvasMode::Overlay;
+    // An overlay is laid out in screen pixels, as it is hit-tested: a camera handed to it changes nothing.
+    if (!batch.Overlay) batch.Camera = entry.Root->Camera();
+    if (entry.What == UiDrawEntry::Kind::MaskBegin) {
+        batch.Stencil = StencilOp::Increment;
+        batch.ColourWrite = entry.ShowMaskGraphic;
+    } else if (entry.What == UiDrawEntry::Kind::MaskEnd) {
+        batch.Stencil = StencilOp::Decrement;
+        batch.StencilRef = entry.StencilRef + 1;
+        batch.ColourWrite = false;
+    }
+    return batch;
+}
+
+/// Screen pixels that a rasterised edge may reach beyond the exact bounds.
+constexpr float RasterSlack = 1.0f;
+
+std::optional<Rect> ScreenBounds(const UiBatch& state, const Rect& inRoot) {
+    if (!state.Overlay) return std::nullopt;
+    Rect screen = BoundsIn(state.CanvasToWorld, inRoot);
+    return Rect::FromMinMax(screen.Min() - RasterSlack, screen.Max() + RasterSlack);
+}
+
+/// Two draws that touch no pixel in common give the same picture in either order, whatever they blend or do to the
+/// stencil: only draws that may share a pixel keep their order.
+bool MayShareAPixel(const PlacedGraphic& a, const PlacedGraphic& b) {
+    return !a.Screen || !b.Screen || a.Screen->Overlaps(*b.Screen);
+}
+
+/// Joins the graphics, in drawing order, into as few batches as keep every pair that may share a pixel in order:
+/// each graphic goes to the layer after the highest of the earlier ones of another state it meets (or to that of
+/// one of its own state), and within a layer, where no two of different states meet, graphics of one state share a
+/// batch in their order. A list of cards thus draws all its frames, then all its labels, and
+/// so on, instead of switching texture for every graphic of every card.
+std::vector<UiBatch> JoinIntoBatches(std::vector<PlacedGraphic>& placed, const std::vector<UiVertex>& vertices) {
+    // The graphics of each layer so far, and the screen they span: a graphic goes above the highest layer it meets,
+    // and most layers it is far from are passed over on their span alone.
+    thread_local std::vector<std::vector<const PlacedGraphic*>> members;
+    thread_local std::vector<std::optional<Rect>> spans;
+    std::vector<UiBatch> out;
+    for (size_t start = 0; start < placed.size();) {
+        // Sort orders draw one after another; layers are worked out within each.
+        size_t end = start;
+        members.clear();
+        spans.clear();
+        while (end < placed.size() && placed[end].State.SortOrder == placed[start].State.SortOrder) {
+            PlacedGraphic& item = placed[end];
+            item.Layer = 0;
+            // The highest layer it meets decides: above it, or in it when all it meets there is of its own state
+            // (a batch keeps its graphics in order).
+            for (size_t layer = members.size(); layer-- > 0;) {
+                if (item.Screen && spans[layer] && !item.Screen->Overlaps(*spans[layer])) continue;
+                bool meets = false;
+                bool meetsOther = false;
+                for (const PlacedGraphic* other : members[layer])
+                    if (MayShareAPixel(*other, item)) {
+                        meets = true;
+                        meetsOther = meetsOther || !SameState(other->State, item.State);
+                    }
+                if (!meets) continue;
+                item.Layer = int(layer) + (meetsOther ? 1 : 0);
+                break;
+            }
+            if (size_t(item.Layer) == members.size()) {
+                members.emplace_back();
+                spans.push_back(item.Screen);
+            } else if (spans[size_t(item.Layer)] && item.Screen) {
+                const Rect& span = *spans[size_t(item.Layer)];
+                spans[size_t(item.Layer)] = Rect::FromMinMax(glm::min(span.Min(), item.Screen->Min()),
+                                                             glm::max(span.Max(), item.Screen->Max()));
+            } else {
+                spans[size_t(item.Layer)].reset();
+            }
+            members[size_t(item.Layer)].push_back(&item);
+            ++end;
+        }
+        const int layers = int(members.size());
+        for (int layer = 0; layer < layers; ++layer) {
+            const size_t layerStart = out.size();
+            for (size_t index = start; index < end; ++index) {
+                PlacedGraphic& item = placed[index];
+                if (item.Layer != layer) continue;
+                auto target = std::find_if(out.begin() + std::ptrdiff_t(layerStart), out.end(),
+                                           [&](const UiBatch& batch) { return SameState(batch, item.State); });
+                if (target == out.end()) {
+                    out.push_back(std::move(item.State));
+                    target = out.end() - 1;
+                }
+                const VertexList& mesh = item.Entry->Item->Mesh();
+                const uint32_t base = uint32_t(target->Mesh.Vertices.size());
+                const auto first = vertices.begin() + std::ptrdiff_t(item.FirstVertex);
+                target->Mesh.Vertices.insert(target->Mesh.Vertices.end(), first,
+                                             first + std::ptrdiff_t(mesh.Vertices.size()));
+                for (uint32_t vertex : mesh.Indices)
+                    target->Mesh.Indices.push_back(base + vertex);
+                ++target->GraphicCount;
+            }
+        }
+        start = end;
+    }
+    return out;
+}
+
 } // namespace
 
 UiSystem::UiSystem(World& world) : world(world) {
@@ -225,66 +349,57 @@ std::vector<UiBatch> UiSystem::BuildBatches(const std::vector<UiDrawEntry>& entr
         return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a < b;
     });
 
-    std::vector<UiBatch> out;
+    std::vector<PlacedGraphic> placed;
+    placed.reserve(ordered.size());
+    std::vector<UiVertex> vertices;
     // The inverse of a root's pose is the same for every graphic under it: worked out once per run of them.
     const Canvas* inverted = nullptr;
     glm::mat4 worldToRoot(1.0f);
-    std::vector<UiVertex> placed;
     for (const UiDrawEntry* entry : ordered) {
         Graphic& graphic = *entry->Item;
         const Object& object = graphic.GetObject();
         const VertexList& mesh = graphic.Mesh();
+        if (mesh.Empty()) continue;
+        // A row its clipper culled keeps its mesh but is not drawn: skip it before placing its vertices.
+        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
+        // Under the default material's blending a wholly transparent graphic changes no pixel, yet the rasteriser
+        // shades every pixel it covers, and invisible hit areas span whole pages: it is left out of drawing and still
+        // takes hits. A mask's shape writes the stencil whatever its colour.
+        const bool mayVanish = entry->What == UiDrawEntry::Kind::Graphic && graphic.IsDefaultMaterial();
+        const float alpha = CanvasGroup::Of(object).Alpha;
+        if (mayVanish && alpha <= 0) continue;
         if (entry->Root != inverted) {
             inverted = entry->Root;
             worldToRoot = inverted->GetObject().WorldToLocal();
         }
         const glm::mat4 toRoot = worldToRoot * object.LocalToWorld();
 
-        UiBatch batch;
-        batch.Material = graphic.Material;
-        batch.MaterialObject = graphic.MaterialObject();
-        batch.Texture = graphic.TextureName();
-        batch.Clip = entry->Clip;
-        batch.StencilRef = entry->StencilRef;
-        batch.SortOrder = entry->SortOrder;
-        batch.CanvasToWorld = entry->Root->GetObject().LocalToWorld();
-        batch.Overlay = entry->Root->GetMode() == CanvasMode::Overlay;
-        // An overlay is laid out in screen pixels, as it is hit-tested: a camera handed to it changes nothing.
-        if (!batch.Overlay) batch.Camera = entry->Root->Camera();
-        if (entry->What == UiDrawEntry::Kind::MaskBegin) {
-            batch.Stencil = StencilOp::Increment;
-            batch.ColourWrite = entry->ShowMaskGraphic;
-        } else if (entry->What == UiDrawEntry::Kind::MaskEnd) {
-            batch.Stencil = StencilOp::Decrement;
-            batch.StencilRef = entry->StencilRef + 1;
-            batch.ColourWrite = false;
-        }
-        if (mesh.Empty()) continue;
-        // A row its clipper culled keeps its mesh but is not drawn: skip it before placing its vertices.
-        if (graphic.CanvasCulled() && entry->What == UiDrawEntry::Kind::Graphic) continue;
-
-        float alpha = CanvasGroup::Of(object).Alpha;
+        PlacedGraphic item;
+        item.Entry = entry;
+        item.FirstVertex = vertices.size();
         glm::vec2 low(std::numeric_limits<float>::max());
         glm::vec2 high(std::numeric_limits<float>::lowest());
-        placed.assign(mesh.Vertices.begin(), mesh.Vertices.end());
-        for (UiVertex& vertex : placed) {
+        bool seen = false;
+        for (UiVertex vertex : mesh.Vertices) {
             vertex.Position = glm::vec3(toRoot * glm::vec4(vertex.Position, 1.0f));
             vertex.Color.a = uint8_t(std::lround(float(vertex.Color.a) * alpha));
+            seen = seen || vertex.Color.a != 0;
             low = glm::min(low, glm::vec2(vertex.Position));
             high = glm::max(high, glm::vec2(vertex.Position));
+            vertices.push_back(vertex);
         }
-        bool outside = entry->Clip && !Rect::FromMinMax(low, high).Overlaps(*entry->Clip);
-        if (outside && graphic.Cull && entry->What == UiDrawEntry::Kind::Graphic) continue;
-
-        if (out.empty() || !SameState(out.back(), batch)) out.push_back(std::move(batch));
-        UiBatch& target = out.back();
-        uint32_t base = uint32_t(target.Mesh.Vertices.size());
-        target.Mesh.Vertices.insert(target.Mesh.Vertices.end(), placed.begin(), placed.end());
-        for (uint32_t index : mesh.Indices)
-            target.Mesh.Indices.push_back(base + index);
-        ++target.GraphicCount;
+        const Rect bounds = Rect::FromMinMax(low, high);
+        // A mask wholly outside its clip writes no stencil, and what it holds lies outside that clip too.
+        const bool outside = entry->Clip && !bounds.Overlaps(*entry->Clip);
+        if ((mayVanish && !seen) || (outside && (graphic.Cull || entry->What != UiDrawEntry::Kind::Graphic))) {
+            vertices.resize(item.FirstVertex);
+            continue;
+        }
+        item.State = BatchStateOf(*entry);
+        item.Screen = ScreenBounds(item.State, entry->Clip ? Intersection(bounds, *entry->Clip) : bounds);
+        placed.push_back(std::move(item));
     }
-    return out;
+    return JoinIntoBatches(placed, vertices);
 }
 
 void UiSystem::Draw() {

@@ -13,8 +13,8 @@ void HScrollRectHelper::SetContentAnchoredPosition(float x) {
     if (!IsActive()) return;
     engine::RectTransform* row = m_Content.Get();
     if (row->AnchoredPosition.x == x) return;
+    // The pages ride along with the row: nothing below it needs placing again.
     row->SetAnchoredPosition({x, row->AnchoredPosition.y});
-    row->Apply();
     UpdateBounds();
 }
 

@@ -32,6 +32,13 @@ std::shared_ptr<Sprite> FramedSprite() {
 
 class Graphics : public UiFixture {
 protected:
+    /// Graphics in this frame's batches, masks' ends included.
+    int DrawnGraphics() const {
+        int graphics = 0;
+        for (const UiBatch& batch : ui->Batches())
+            graphics += batch.GraphicCount;
+        return graphics;
+    }
     static std::vector<float> Sorted(std::vector<float> values) {
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -120,7 +127,7 @@ TEST_F(Graphics, FilledAndAspectKeptImages) {
         EXPECT_TRUE(vertex.Position.x == 0 || vertex.Position.x == 100) << "a square kept at the pivot's (left) side";
 }
 
-TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsThem) {
+TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsWhatItMeets) {
     Widget<Image>("A", root, {0, 0}, {50, 50});
     auto* middle = Widget<Image>("M", root, {60, 0}, {50, 50});
     Widget<Image>("B", &middle->GetObject(), {0, 0}, {20, 20});
@@ -131,15 +138,50 @@ TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsThem) {
     EXPECT_EQ(ui->Batches()[0].Mesh.Indices.size(), 4u * 6u);
 
     middle->GetObject().AddComponent<Mask>();
+    Widget<Image>("D", root, {100, 0}, {15, 50}); // Over the mask's right edge.
     Step();
     const std::vector<UiBatch>& batches = ui->Batches();
     ASSERT_EQ(batches.size(), 5u);
-    EXPECT_EQ(batches[0].GraphicCount, 1) << "A alone";
+    EXPECT_EQ(batches[0].GraphicCount, 2) << "A and C, which meet neither the mask nor what it holds";
     EXPECT_EQ(batches[1].Stencil, StencilOp::Increment) << "the mask writes its shape";
     EXPECT_EQ(batches[2].StencilRef, 1) << "B draws only inside it";
     EXPECT_EQ(batches[3].Stencil, StencilOp::Decrement) << "and the mask is taken away again";
-    EXPECT_EQ(batches[4].GraphicCount, 1) << "C cannot join a batch across the mask's end";
+    EXPECT_EQ(batches[4].GraphicCount, 1) << "D, over the mask, cannot join a batch across the mask's end";
     EXPECT_EQ(events->TopObjectAt({70, 70}), nullptr) << "B's hits are limited to the mask";
+}
+
+TEST_F(Graphics, CardsSideBySideDrawLayerByLayerAndOverlappingOnesKeepTheirOrder) {
+    // Each card: a frame, a picture on it and a badge on the picture, each with a texture of its own.
+    const auto card = [&](const std::string& name, glm::vec2 at) {
+        auto* frame = Widget<RawImage>(name, root, at, {60, 60});
+        frame->Texture = "art/frame";
+        auto* picture = Widget<RawImage>(name + "Picture", root, at + glm::vec2(5, 5), {50, 50});
+        picture->Texture = "art/picture";
+        auto* badge = Widget<RawImage>(name + "Badge", root, at + glm::vec2(40, 40), {15, 15});
+        badge->Texture = "art/badge";
+    };
+    const auto textures = [&] {
+        std::vector<std::pair<std::string, int>> drawn;
+        for (const UiBatch& batch : ui->Batches())
+            drawn.emplace_back(batch.Texture, batch.GraphicCount);
+        return drawn;
+    };
+    using Drawn = std::vector<std::pair<std::string, int>>;
+    card("First", {0, 0});
+    card("Second", {70, 0});
+    card("Third", {140, 0});
+    Step();
+    EXPECT_EQ(textures(), (Drawn{{"art/frame", 3}, {"art/picture", 3}, {"art/badge", 3}}));
+
+    // A fourth card over the first's badge: it draws after everything it covers, and what it covers stays below.
+    card("Fourth", {45, 45});
+    Step();
+    EXPECT_EQ(textures(), (Drawn{{"art/frame", 3},
+                                 {"art/picture", 3},
+                                 {"art/badge", 3},
+                                 {"art/frame", 1},
+                                 {"art/picture", 1},
+                                 {"art/badge", 1}}));
 }
 
 TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
@@ -154,22 +196,16 @@ TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
     Canvas* popupCanvas = popup->GetObject().AddComponent<Canvas>();
     popupCanvas->OverrideSorting = true;
     popupCanvas->SortOrder = 20;
-    const auto drawn = [&] {
-        int graphics = 0;
-        for (const UiBatch& batch : ui->Batches())
-            graphics += batch.GraphicCount;
-        return graphics;
-    };
     Step();
-    EXPECT_EQ(drawn(), 3);
+    EXPECT_EQ(DrawnGraphics(), 3);
 
     over->CoversScreen = true;
     Step();
-    EXPECT_EQ(drawn(), 2) << "the cover and the popup above it";
+    EXPECT_EQ(DrawnGraphics(), 2) << "the cover and the popup above it";
 
     overRoot->AddComponent<CanvasGroup>()->Alpha = 0.5f;
     Step();
-    EXPECT_EQ(drawn(), 3) << "a cover fading in or out lets what is below show through";
+    EXPECT_EQ(DrawnGraphics(), 3) << "a cover fading in or out lets what is below show through";
 }
 
 TEST_F(Graphics, AnOverlayDrawsInScreenPixelsThoughACameraIsHandedToItAndACameraCanvasDrawsThroughIt) {
@@ -201,9 +237,12 @@ TEST_F(Graphics, TexturesAndMaterialsSplitBatchesAndRectangleMasksClipAndCull) {
     window->GetObject().AddComponent<RectMask>();
     Widget<Image>("Inside", &window->GetObject(), {10, 10}, {20, 20});
     Widget<Image>("Outside", &window->GetObject(), {150, 10}, {20, 20});
+    auto* maskOutside = Widget<Image>("MaskOutside", &window->GetObject(), {150, 50}, {20, 20});
+    maskOutside->GetObject().AddComponent<Mask>();
+    Widget<Image>("Held", &maskOutside->GetObject(), {0, 0}, {10, 10});
     Step();
     const std::vector<UiBatch>& batches = ui->Batches();
-    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches.size(), 4u) << "a mask wholly outside the clip writes no stencil and is not drawn";
     EXPECT_EQ(batches[1].Texture, "cars/preview");
     EXPECT_EQ(batches[2].Material, "materials/ui-glow");
     ASSERT_TRUE(batches[3].Clip);
@@ -240,7 +279,28 @@ TEST_F(Graphics, GroupAlphaMultipliesDownAndIsClampedWhenDrawn) {
     EXPECT_EQ(ui->Batches().at(0).Mesh.Vertices.at(0).Color.a, 64);
     root->GetComponent<CanvasGroup>()->Alpha = -39;
     Step();
-    EXPECT_EQ(ui->Batches().at(0).Mesh.Vertices.at(0).Color.a, 0);
+    EXPECT_TRUE(ui->Batches().empty()) << "clamped to nothing, it is not drawn at all";
+}
+
+TEST_F(Graphics, AWhollyTransparentGraphicTakesHitsButIsNotDrawnUnlessItMasksOrHasAMaterial) {
+    Widget<Image>("Back", root, {0, 0}, {100, 100});
+    auto* hitArea = Widget<Image>("HitArea", root, {0, 0}, {100, 100});
+    hitArea->Color = {1, 1, 1, 0};
+    auto* front = Widget<Image>("Front", root, {0, 0}, {40, 40});
+    front->Color = {1, 1, 1, 0.02f};
+    Step();
+    ASSERT_EQ(ui->Batches().size(), 1u) << "the batch runs on across the left-out graphic";
+    EXPECT_EQ(DrawnGraphics(), 2) << "a faint one is still drawn";
+    EXPECT_EQ(events->RaycastAll({80, 80}).front().Target, static_cast<Graphic*>(hitArea));
+
+    hitArea->Material = "materials/ui-glow"; // Another blending may show it.
+    Step();
+    EXPECT_EQ(DrawnGraphics(), 3);
+    hitArea->Material.clear();
+    hitArea->GetObject().AddComponent<Mask>();
+    Step();
+    EXPECT_EQ(DrawnGraphics(), 4) << "its shape still writes the stencil and takes it away after";
+    EXPECT_EQ(ui->Batches().at(1).Stencil, StencilOp::Increment);
 }
 
 } // namespace
