@@ -81,6 +81,13 @@ TEST_F(WorldCoverTest, AWholeCoverLeavesTheWorldUndrawnAndAnyGapDrawsItAgainAtOn
         {"colour not quite opaque", [](Image& image) { image.SetColor({1, 1, 1, 0.99f}); }, Both},
         {"fading with its group", [](Image& image) { image.GetObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
          Both},
+        {"kept in its proportions", [](Image& image) { image.PreserveAspect = true; }, Both},
+        {"filled part way",
+         [](Image& image) {
+             image.Type = ImageType::Filled;
+             image.SetFillAmount(0.5f);
+         },
+         Both},
         {"one row short of the top", [](Image& image) { image.GetRectTransform()->SizeDelta = {400, 199}; }, Both},
         {"image switched off", [](Image& image) { image.SetEnabled(false); }, Both},
         {"object hidden", [](Image& image) { image.GetObject().SetActive(false); }, Both},

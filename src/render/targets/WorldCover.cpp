@@ -25,6 +25,10 @@ bool WorldCover::ShowsWhole() const {
     if (!object.ActiveInHierarchy() || !Enabled()) return false;
     const engine::Image* image = GetComponent<engine::Image>();
     if (!image || !image->IsActiveAndEnabled() || !image->Sprite || image->CanvasCulled()) return false;
+    // Only a picture stretched over its whole rectangle fills it.
+    const bool whole =
+        image->Type == engine::ImageType::Simple || (image->Type == engine::ImageType::Sliced && image->FillCenter);
+    if (!whole || image->PreserveAspect) return false;
     const engine::Canvas* canvas = image->GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return false;
     if (image->Color.a * engine::CanvasGroup::Of(object).Alpha < OpaqueAlpha) return false;
