@@ -35,7 +35,7 @@ protected:
         Camera* preview = world.CreateObject("PreviewCamera")->AddComponent<Camera>();
         preview->TargetTexture = std::make_shared<RenderTarget>(32, 16);
         listener = renderer->GetGraphics().Renderer().AddAfterCamera(
-            [this](const RenderCamera& camera) { drawn.push_back(camera.Name); });
+            [this](const RenderCamera& camera) { heard.push_back(camera.Name); });
     }
     ~WorldCoverTest() override {
         renderer->GetGraphics().Renderer().RemoveListener(listener);
@@ -54,27 +54,29 @@ protected:
         return image;
     }
 
-    /// The cameras the next frame draws.
-    std::vector<std::string> Drawn() {
-        drawn.clear();
+    /// How many cameras the next frame draws. Every camera's listeners hear of it, drawn or covered: what they
+    /// set and put back per camera (a preview's own light) must come and go as when all draw.
+    int Drawn() {
+        heard.clear();
         Step();
-        return drawn;
+        EXPECT_EQ(heard, std::vector<std::string>({"WorldCamera", "PreviewCamera"}));
+        return renderer->GetGraphics().Renderer().Stats().Cameras;
     }
 
     RenderWorld* renderer = nullptr;
     int listener = 0;
-    std::vector<std::string> drawn;
+    std::vector<std::string> heard;
 };
 
-const std::vector<std::string> Both = {"WorldCamera", "PreviewCamera"};
-const std::vector<std::string> PreviewOnly = {"PreviewCamera"};
+constexpr int Both = 2;
+constexpr int PreviewOnly = 1;
 
 TEST_F(WorldCoverTest, AWholeCoverLeavesTheWorldUndrawnAndAnyGapDrawsItAgainAtOnce) {
     ASSERT_EQ(Drawn(), Both);
     struct Case {
         const char* What;
         std::function<void(Image&)> Change;
-        std::vector<std::string> Expected;
+        int Expected;
     };
     const Case cases[] = {
         {"shown whole", [](Image&) {}, PreviewOnly},

@@ -188,10 +188,10 @@ std::vector<RenderCamera*> RenderWorld::Describe() const {
     std::vector<RenderCamera*> descriptions;
     descriptions.reserve(cameras.size());
     for (Camera* camera : cameras) {
-        const RenderCamera& description = camera->Description();
-        if (description.Target && std::ranges::find(hidden, description.Target->ColorTexture().get()) != hidden.end())
-            continue;
-        descriptions.push_back(const_cast<RenderCamera*>(&description));
+        auto& description = const_cast<RenderCamera&>(camera->Description());
+        description.Covered =
+            description.Target && std::ranges::find(hidden, description.Target->ColorTexture().get()) != hidden.end();
+        descriptions.push_back(&description);
     }
     return descriptions;
 }

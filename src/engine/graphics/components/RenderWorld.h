@@ -56,7 +56,8 @@ public:
 
     /// An interface picture that covers the whole screen and lets nothing through while `showsWhole` holds: the
     /// cameras that draw into the interface texture `hidden` are then left undrawn, since no pixel of their picture
-    /// could be seen. Whoever adds a cover vouches that it is opaque and drawn above every image of `hidden`.
+    /// could be seen; their before- and after-draw listeners still run. Whoever adds a cover vouches that it is opaque
+    /// and drawn above every image of `hidden`.
     int AddCover(std::string hidden, std::function<bool()> showsWhole);
     void RemoveCover(int id);
 
@@ -101,7 +102,7 @@ public:
 
 private:
     void Gather();
-    /// The cameras to draw: the enabled ones, less those whose picture a cover hides.
+    /// The cameras to draw, those whose picture a cover hides marked as covered.
     std::vector<RenderCamera*> Describe() const;
     void Draw(const std::vector<RenderCamera*>& descriptions);
     const RenderLight* ChooseSun() const;
