@@ -962,6 +962,11 @@ void ForwardRenderer::RenderFrame(std::span<RenderCamera* const> cameras, const 
     });
     bool screenDrawn = false;
     for (const auto& [camera, order] : ordered) {
+        if (camera->Covered) {
+            impl->Notify(impl->beforeListeners, *camera);
+            impl->Notify(impl->afterListeners, *camera);
+            continue;
+        }
         impl->DrawCamera(*camera, scene);
         if (!camera->Target) screenDrawn = true;
     }

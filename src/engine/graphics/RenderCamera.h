@@ -39,6 +39,9 @@ struct ShadowFit {
 struct RenderCamera {
     std::string Name;
     bool Enabled = true;
+    /// Its picture is hidden this frame: nothing is drawn, but the camera's listeners hear of it as of any other,
+    /// so that what they set and put back per camera stays as it would be.
+    bool Covered = false;
     Vec3 Position{0.0f};
     Quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
 

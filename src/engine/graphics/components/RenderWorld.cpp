@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/graphics/Primitives.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/VisibilityGroup.h"
 #include "engine/graphics/components/Camera.h"
 #include "engine/graphics/components/Light.h"
@@ -15,6 +16,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/text/TextSystem.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -78,6 +81,16 @@ int RenderWorld::AddOverlaySource(OverlaySource source) {
 
 void RenderWorld::RemoveOverlaySource(int id) {
     std::erase_if(overlaySources, [id](const auto& entry) { return entry.first == id; });
+}
+
+int RenderWorld::AddCover(std::string hidden, std::function<bool()> showsWhole) {
+    const int id = nextOverlayId++;
+    covers.push_back({id, std::move(hidden), std::move(showsWhole)});
+    return id;
+}
+
+void RenderWorld::RemoveCover(int id) {
+    std::erase_if(covers, [id](const Cover& cover) { return cover.Id == id; });
 }
 
 void RenderWorld::ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture) {
@@ -171,10 +184,18 @@ void RenderWorld::DrawFrame() {
 }
 
 std::vector<RenderCamera*> RenderWorld::Describe() const {
+    std::vector<const Texture*> hidden;
+    for (const Cover& cover : covers)
+        if (cover.ShowsWhole && cover.ShowsWhole())
+            if (const Texture* picture = ui->KnownTexture(cover.Hidden)) hidden.push_back(picture);
     std::vector<RenderCamera*> descriptions;
     descriptions.reserve(cameras.size());
-    for (Camera* camera : cameras)
-        descriptions.push_back(const_cast<RenderCamera*>(&camera->Description()));
+    for (Camera* camera : cameras) {
+        auto& description = const_cast<RenderCamera&>(camera->Description());
+        description.Covered =
+            description.Target && std::ranges::find(hidden, description.Target->ColorTexture().get()) != hidden.end();
+        descriptions.push_back(&description);
+    }
     return descriptions;
 }
 

@@ -54,6 +54,13 @@ public:
     /// Makes interface pictures named `name` (a raw image's Texture) show `texture`, a picture made at run time.
     void ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
+    /// An interface picture that covers the whole screen and lets nothing through while `showsWhole` holds: the
+    /// cameras that draw into the interface texture `hidden` are then left undrawn, since no pixel of their picture
+    /// could be seen; their before- and after-draw listeners still run. Whoever adds a cover vouches that it is opaque
+    /// and drawn above every image of `hidden`.
+    int AddCover(std::string hidden, std::function<bool()> showsWhole);
+    void RemoveCover(int id);
+
     /// Groups tested against their camera every frame before drawing.
     void AddVisibilityGroup(VisibilityGroup* group);
     void RemoveVisibilityGroup(VisibilityGroup* group);
@@ -95,6 +102,7 @@ public:
 
 private:
     void Gather();
+    /// The cameras to draw, those whose picture a cover hides marked as covered.
     std::vector<RenderCamera*> Describe() const;
     void Draw(const std::vector<RenderCamera*>& descriptions);
     const RenderLight* ChooseSun() const;
@@ -107,6 +115,12 @@ private:
     std::vector<Light*> lights;
     std::vector<std::pair<int, OverlaySource>> overlaySources;
     int nextOverlayId = 1;
+    struct Cover {
+        int Id = 0;
+        std::string Hidden;
+        std::function<bool()> ShowsWhole;
+    };
+    std::vector<Cover> covers;
     std::vector<VisibilityGroup*> visibilityGroups;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
     RenderScene scene;

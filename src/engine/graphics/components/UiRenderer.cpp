@@ -114,6 +114,11 @@ void UiRenderer::ProvideTexture(const std::string& name, std::shared_ptr<Texture
     textures.insert_or_assign(name, std::move(texture));
 }
 
+const Texture* UiRenderer::KnownTexture(std::string_view name) const {
+    const auto found = textures.find(name);
+    return found == textures.end() ? nullptr : found->second.get();
+}
+
 const Texture* UiRenderer::AtlasTexture(TextSystem& text, int page) {
     GlyphAtlas& atlas = text.Atlas();
     if (atlas.Generation() != atlasGeneration) {

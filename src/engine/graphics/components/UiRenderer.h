@@ -34,6 +34,8 @@ public:
     const Texture* TextureNamed(const std::string& name);
     /// Makes `name` stand for a texture made at run time (a render target's picture), in place of any file.
     void ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    /// The texture `name` stands for when it is loaded or provided; null otherwise (nothing is made).
+    const Texture* KnownTexture(std::string_view name) const;
 
 private:
     Material* MaterialNamed(const std::string& name);
