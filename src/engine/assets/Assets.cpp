@@ -142,16 +142,31 @@ void Assets::PrefetchYaml(std::vector<std::string> names) {
 
 void Assets::TakePrefetched() const {
     if (!prefetched.valid() || prefetched.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    MergePrefetched();
+}
+
+void Assets::AwaitPrefetched() {
+    if (prefetched.valid()) MergePrefetched();
+}
+
+void Assets::MergePrefetched() const {
+    ParsedFiles files = prefetched.get();
+    for (const std::string& name : unloadedWhilePrefetching)
+        files.erase(name);
+    unloadedWhilePrefetching.clear();
     // A file read meanwhile on this thread stays as it is.
-    yamlCache.merge(prefetched.get());
+    yamlCache.merge(files);
 }
 
 void Assets::DropPrefetched() {
     if (prefetched.valid()) prefetched.get();
+    unloadedWhilePrefetching.clear();
 }
 
 void Assets::Unload(std::string_view name) {
-    DropPrefetched();
+    // A prefetch still running may have read the file before it changed: that copy is left out when the prefetch
+    // is taken, and the rest of what it read stays of use.
+    if (prefetched.valid()) unloadedWhilePrefetching.emplace(name);
     auto cached = yamlCache.find(name);
     if (cached != yamlCache.end()) yamlCache.erase(cached);
     std::erase_if(loaded, [&](const auto& entry) { return entry.first.second == name; });

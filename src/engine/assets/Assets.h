@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,6 +38,9 @@ public:
     /// instead of parsing them on the frame that builds the scene. A file that cannot be read or parsed is left for
     /// `Yaml` to report as before.
     void PrefetchYaml(std::vector<std::string> names);
+    /// Waits for a prefetch still running and keeps what it read: cheaper for a load that needs its files now than
+    /// reading them a second time beside it.
+    void AwaitPrefetched();
     /// Names of the assets with that extension directly in a folder ("templates/widgets", ".yaml"), sorted.
     std::vector<std::string> List(std::string_view folder, std::string_view extension, bool recursive = false) const;
     /// A loader makes an asset of class T from its name (reading files through this object). Each class registers
@@ -92,11 +96,15 @@ private:
     using ParsedFiles = std::map<std::string, std::shared_ptr<Value>, std::less<>>;
     /// Moves the files of a finished prefetch into the cache; one still running is left alone.
     void TakePrefetched() const;
+    /// Waits for the prefetch and moves its files into the cache, less those unloaded since it started.
+    void MergePrefetched() const;
     /// Waits for a running prefetch and drops what it read.
     void DropPrefetched();
 
     mutable ParsedFiles yamlCache;
     mutable std::future<ParsedFiles> prefetched;
+    /// Files unloaded while a prefetch ran: its copies of them may be older than the files.
+    mutable std::set<std::string, std::less<>> unloadedWhilePrefetching;
     /// theme.yaml of each folder, the one searched first at the front.
     mutable std::vector<Value> themes;
 };

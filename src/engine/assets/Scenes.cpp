@@ -44,8 +44,10 @@ void Scenes::Advance() {
     std::shared_ptr<SceneLoad> load = pending;
     switch (load->stage++) {
     case 0:
-        // Read and parse now; the objects are made next frame, so a loading screen gets to draw in between.
+        // Read and parse now; the objects are made next frame, so a loading screen gets to draw in between. Files
+        // being read beside the game for this load are waited for rather than read a second time.
         try {
+            assets.AwaitPrefetched();
             assets.Yaml("scenes/" + load->name);
             load->progress = 0.5f;
         } catch (const std::exception& error) {

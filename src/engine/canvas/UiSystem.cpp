@@ -5,6 +5,7 @@
 #include "engine/canvas/LayoutPass.h"
 #include "engine/canvas/Mask.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -303,6 +304,7 @@ void UiSystem::Walk(Canvas& root, const std::function<void(const UiDrawEntry&)>&
 void UiSystem::Update() {
     std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
     std::vector<UiDrawEntry> entries;
+    coveredTextures.clear();
     const std::vector<Canvas*> roots = ShownRoots();
     // The topmost canvas that covers the screen hides everything drawn before it.
     const Canvas* cover = nullptr;
@@ -333,6 +335,8 @@ void UiSystem::Update() {
                 entries.push_back(entry);
                 // The limits are for hits, and their list is gone after the walk.
                 entries.back().HitLimits = {};
+            } else if (std::string texture = graphic.TextureName(); !texture.empty() && texture != Text::AtlasTexture) {
+                coveredTextures.push_back(std::move(texture));
             }
         });
     }

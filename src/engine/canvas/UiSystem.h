@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -57,6 +58,9 @@ public:
     static void Walk(Canvas& root, const std::function<void(const UiDrawEntry&)>& visit);
     /// The batches of the last update, sorted for drawing.
     const std::vector<UiBatch>& Batches() const { return batches; }
+    /// The pictures that graphics hidden by a canvas covering the screen named in the last update (the loading
+    /// screen's): the renderer makes them meanwhile, so that they show at once when the cover goes.
+    const std::vector<std::string>& CoveredTextures() const { return coveredTextures; }
     /// Joins entries in order into batches.
     static std::vector<UiBatch> BuildBatches(const std::vector<UiDrawEntry>& entries);
 
@@ -69,6 +73,7 @@ private:
     std::vector<Ref<Canvas>> canvases;
     Ref<Component> eventSystem;
     std::vector<UiBatch> batches;
+    std::vector<std::string> coveredTextures;
     UiBatchSink* sink = nullptr;
     std::vector<int> systemIds;
 };

@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -135,6 +136,46 @@ Color Bitmap::SampleBilinear(float u, float v) const {
     const Vec4 lower = glm::mix(ToUnit(Pixel(left, bottom)), ToUnit(Pixel(right, bottom)), fx);
     const Vec4 upper = glm::mix(ToUnit(Pixel(left, top)), ToUnit(Pixel(right, top)), fx);
     return ToColor(glm::mix(lower, upper, fy));
+}
+
+Bitmap Bitmap::HalfSize() const {
+    Bitmap half(std::max(1, width / 2), std::max(1, height / 2));
+    if (pixels.empty()) return half;
+    // Where each texel of the half picture samples along one axis: the two source texels about its centre and the
+    // share of the second in 256ths, as a GL texture unit weighs 8-bit texels.
+    struct Tap {
+        int Low;
+        int High;
+        int Share;
+    };
+    auto taps = [](int from, int to) {
+        std::vector<Tap> list(static_cast<size_t>(to));
+        for (int i = 0; i < to; ++i) {
+            const float centre = (float(i) + 0.5f) * float(from) / float(to) - 0.5f;
+            const float low = std::floor(centre);
+            list[size_t(i)] = {std::clamp(int(low), 0, from - 1), std::clamp(int(low) + 1, 0, from - 1),
+                               int(std::lround((centre - low) * 256.0f))};
+        }
+        return list;
+    };
+    // Each blend rounds to the nearest step, halves up; the rows are blended first.
+    auto blend = [](int low, int high, int share) { return low + (((high - low) * share + 128) >> 8); };
+    auto blendTexel = [&](Color32 low, Color32 high, int share) {
+        return Color32(uint8_t(blend(low.R, high.R, share)), uint8_t(blend(low.G, high.G, share)),
+                       uint8_t(blend(low.B, high.B, share)), uint8_t(blend(low.A, high.A, share)));
+    };
+    const std::vector<Tap> columns = taps(width, half.width);
+    const std::vector<Tap> rows = taps(height, half.height);
+    for (int y = 0; y < half.height; ++y) {
+        const Tap row = rows[size_t(y)];
+        for (int x = 0; x < half.width; ++x) {
+            const Tap column = columns[size_t(x)];
+            const Color32 lower = blendTexel(Pixel(column.Low, row.Low), Pixel(column.High, row.Low), column.Share);
+            const Color32 upper = blendTexel(Pixel(column.Low, row.High), Pixel(column.High, row.High), column.Share);
+            half.SetPixel(x, y, blendTexel(lower, upper, row.Share));
+        }
+    }
+    return half;
 }
 
 void Bitmap::FlipVertically() {

@@ -32,6 +32,9 @@ public:
     /// [0, 1). Channels in [0, 1].
     Color SampleBilinear(float u, float v) const;
     void FlipVertically();
+    /// The next mipmap level: half as wide and as high (rounded down, at least 1), each texel the bilinear blend of
+    /// this picture at its centre, clamped at the edges, in the steps that GL's own levels take.
+    Bitmap HalfSize() const;
 
     /// Throws GraphicsError naming the file when it is missing or not a PNG.
     static Bitmap LoadPng(const std::filesystem::path& path);

@@ -68,9 +68,22 @@ void Texture::Upload(const Bitmap& image) {
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
-    if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (options.Mipmaps) UploadLevels(image);
     ApplySampling();
     if (options.KeepReadable) readable = image;
+}
+
+void Texture::UploadLevels(const Bitmap& image) {
+    // Made here rather than by glGenerateMipmap: a software rasteriser draws each level with shaders that it first
+    // compiles, a tenth of a second for every new kind of picture.
+    if (image.Width() <= 1 && image.Height() <= 1) return;
+    Bitmap smaller = image.HalfSize();
+    for (int level = 1;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     smaller.Pixels().data());
+        if (smaller.Width() == 1 && smaller.Height() == 1) break;
+        smaller = smaller.HalfSize();
+    }
 }
 
 void Texture::UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int rowLength) {

@@ -66,6 +66,8 @@ public:
 private:
     Texture() = default;
     void ApplySampling();
+    /// Uploads every mipmap level below the first, made from `image`.
+    void UploadLevels(const Bitmap& image);
 
     unsigned int handle = 0;
     int width = 0;

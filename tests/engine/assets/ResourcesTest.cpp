@@ -76,4 +76,18 @@ TEST_F(Resources, PrefetchedYamlReadsAsTheFileAndUnloadingDropsWhatItRead) {
     }
 }
 
+TEST_F(Resources, UnloadingOneFileKeepsTheRestOfAPrefetch) {
+    WriteFile(folder.Path() / "scenes/Hub.yaml", "objects:\n  - { name: Bar, use: widgets/Bar }\n");
+    WriteFile(folder.Path() / "templates/widgets/Bar.yaml", "extends: widgets/Base\nsize: 2\n");
+    WriteFile(folder.Path() / "templates/widgets/Base.yaml", "size: 1\n");
+    assets.PrefetchYaml({"scenes/Hub"});
+    // A template merged while the scene's files are read: its own parse goes, the others stay.
+    assets.Unload("templates/widgets/Base");
+    assets.AwaitPrefetched();
+    WriteFile(folder.Path() / "templates/widgets/Bar.yaml", "size: 7\n");
+    WriteFile(folder.Path() / "templates/widgets/Base.yaml", "size: 8\n");
+    EXPECT_EQ(assets.Yaml("templates/widgets/Bar").Find("size")->AsInt64(), 2) << "read by the prefetch, not again";
+    EXPECT_EQ(assets.Yaml("templates/widgets/Base").Find("size")->AsInt64(), 8) << "unloaded: read again";
+}
+
 } // namespace

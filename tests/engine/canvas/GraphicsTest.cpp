@@ -185,7 +185,7 @@ TEST_F(Graphics, CardsSideBySideDrawLayerByLayerAndOverlappingOnesKeepTheirOrder
 }
 
 TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
-    Widget<Image>("Below", root, {0, 0}, {50, 50});
+    Widget<RawImage>("Below", root, {0, 0}, {50, 50})->Texture = "cars/preview";
     Object* overRoot = world.CreateObject("Over");
     overRoot->AddComponent<RectTransform>();
     Canvas* over = overRoot->AddComponent<Canvas>();
@@ -198,14 +198,18 @@ TEST_F(Graphics, ACanvasThatCoversTheScreenHidesWhatWouldDrawBelowIt) {
     popupCanvas->SortOrder = 20;
     Step();
     EXPECT_EQ(DrawnGraphics(), 3);
+    EXPECT_TRUE(ui->CoveredTextures().empty());
 
     over->CoversScreen = true;
     Step();
     EXPECT_EQ(DrawnGraphics(), 2) << "the cover and the popup above it";
+    EXPECT_EQ(ui->CoveredTextures(), std::vector<std::string>{"cars/preview"})
+        << "the hidden picture, to make meanwhile";
 
     overRoot->AddComponent<CanvasGroup>()->Alpha = 0.5f;
     Step();
     EXPECT_EQ(DrawnGraphics(), 3) << "a cover fading in or out lets what is below show through";
+    EXPECT_TRUE(ui->CoveredTextures().empty());
 }
 
 TEST_F(Graphics, AnOverlayDrawsInScreenPixelsThoughACameraIsHandedToItAndACameraCanvasDrawsThroughIt) {

@@ -23,6 +23,9 @@ namespace engine {
 
 namespace {
 
+/// Time a frame spends making the pictures of a covered scene: a loading screen's frames have most of theirs spare.
+constexpr double CoveredPicturesSecondsPerFrame = 0.006;
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
@@ -157,8 +160,11 @@ void RenderWorld::Gather() {
     scene.Settings = Settings;
     scene.Settings.Sun = ChooseSun();
     overlay.clear();
-    if (UiSystem* interface = world.Get<UiSystem>())
+    if (UiSystem* interface = world.Get<UiSystem>()) {
         ui->AddDraws(interface->Batches(), world.Get<TextSystem>(), overlay);
+        // While the loading screen covers a scene, its pictures are made a few a frame, not all on its first.
+        ui->PrepareTextures(interface->CoveredTextures(), CoveredPicturesSecondsPerFrame);
+    }
     const auto sources = overlaySources;
     for (const auto& [id, source] : sources)
         source(overlay);

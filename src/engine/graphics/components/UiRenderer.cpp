@@ -8,6 +8,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/text/TextSystem.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -108,6 +109,15 @@ const Texture* UiRenderer::TextureNamed(const std::string& name) {
     if (!texture) Log::Error("graphics", "interface texture \"{}\" does not exist", name);
     textures.emplace(name, texture);
     return texture.get();
+}
+
+void UiRenderer::PrepareTextures(const std::vector<std::string>& names, double budgetSeconds) {
+    const auto began = std::chrono::steady_clock::now();
+    for (const std::string& name : names) {
+        if (textures.find(name) != textures.end()) continue;
+        TextureNamed(name);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() >= budgetSeconds) return;
+    }
 }
 
 void UiRenderer::ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture) {

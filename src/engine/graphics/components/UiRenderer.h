@@ -32,6 +32,9 @@ public:
 
     /// The texture a batch names, made on first use; null when nothing of that name exists.
     const Texture* TextureNamed(const std::string& name);
+    /// Makes the textures of these names that are not made yet, one at least and then until `budgetSeconds` have
+    /// passed: pictures that will be drawn soon, made on frames that have time to spare.
+    void PrepareTextures(const std::vector<std::string>& names, double budgetSeconds);
     /// Makes `name` stand for a texture made at run time (a render target's picture), in place of any file.
     void ProvideTexture(const std::string& name, std::shared_ptr<Texture> texture);
     /// The texture `name` stands for when it is loaded or provided; null otherwise (nothing is made).
