@@ -19,12 +19,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -58,25 +54,23 @@ int RunMicroBenchmarks(int argc, char** argv) {
     return 0;
 }
 
-/// Runs this program again with `arguments` and waits for it; answers its exit status.
-int RunSelf(const char* self, std::vector<std::string> arguments) {
-    std::vector<char*> argv{const_cast<char*>(self)};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return 1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 int RunFigures(int argc, char** argv) {
     const std::string group = argv[2];
     std::vector<std::string> zones;
     for (int i = 3; i + 1 < argc; i += 2)
         if (std::strcmp(argv[i], "--zone") == 0) zones.push_back(argv[i + 1]);
     if (group == "start") return bench::PrintStartFigures();
+    if (group == "start-launched") {
+        // The measured start that "start" launches: --data FOLDER --launched NANOSECONDS.
+        std::string data;
+        long long launched = 0;
+        for (int i = 3; i + 1 < argc; i += 2) {
+            if (std::strcmp(argv[i], "--data") == 0) data = argv[i + 1];
+            if (std::strcmp(argv[i], "--launched") == 0) launched = std::atoll(argv[i + 1]);
+        }
+        if (data.empty() || launched == 0) return 2;
+        return bench::PrintLaunchedStartFigures(data, launched);
+    }
     if (group == "deck") return bench::PrintDeckFigures();
     if (group == "race") return bench::PrintRaceFigures(zones);
     if (group == "logic") return bench::PrintLogicFigures(zones);
@@ -124,6 +118,6 @@ int main(int argc, char** argv) {
     }
     int status = RunMicroBenchmarks(argc, argv);
     for (const char* group : {"start", "deck", "race", "logic", "server"})
-        if (int result = RunSelf(argv[0], {"--figures", group}); result != 0) status = result;
+        if (int result = bench::RunSelf({"--figures", group}); result != 0) status = result;
     return status;
 }

@@ -24,8 +24,12 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace bench {
 
@@ -178,6 +182,19 @@ std::vector<ZoneFigures> RaceEveryZone(const std::vector<std::string>& names, bo
 
 } // namespace
 
+int RunSelf(std::vector<std::string> arguments) {
+    std::string self = "skarvole_bench";
+    std::vector<char*> argv{self.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return 1;
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int PrintStartFigures() {
     ScratchData data;
     {
@@ -189,8 +206,15 @@ int PrintStartFigures() {
         }
         first.RunUntil([] { return false; }, 1, DisplayFrame);
     }
-    const auto launched = Clock::now();
-    GameSession session({.Data = data.Path()});
+    std::fflush(stdout);
+    const auto launched = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+    return RunSelf({"--figures", "start-launched", "--data", data.Path().string(), "--launched",
+                    std::to_string(launched.count())});
+}
+
+int PrintLaunchedStartFigures(const std::string& data, long long launchedNanoseconds) {
+    const Clock::time_point launched{std::chrono::nanoseconds(launchedNanoseconds)};
+    GameSession session({.Data = data});
     Clock::time_point last = Clock::now();
     while (!session.SceneShown(MetaScene)) {
         if (std::chrono::duration<float>(Clock::now() - launched).count() > ShowLimit) {

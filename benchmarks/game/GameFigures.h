@@ -9,7 +9,14 @@ namespace bench {
 
 /// `start_s` (launch to a usable main screen with an existing profile) and `menu_frame_ms` (median frame while
 /// the pages are swiped), drawn, with `menu_frame_cpu_ms`: the game's own thread's processor time in those frames.
+/// A first game makes the profile; the measured one is a process of its own (`PrintLaunchedStartFigures`), as a
+/// player's launch is: nothing that the first game loaded is still in memory.
 int PrintStartFigures();
+/// The measured half of `PrintStartFigures`, in the process launched at `launchedNanoseconds` on the steady clock,
+/// on the data folder `data` that holds the profile.
+int PrintLaunchedStartFigures(const std::string& data, long long launchedNanoseconds);
+/// Runs this program again with `arguments` and waits for it; answers its exit status.
+int RunSelf(std::vector<std::string> arguments);
 /// `deck_scroll_frame_ms` (median frame while the garage of all 45 cars is dragged up and down) and its p99, drawn, and
 /// `deck_scroll_frame_cpu_ms` (the game's own thread's processor time in those frames).
 int PrintDeckFigures();
