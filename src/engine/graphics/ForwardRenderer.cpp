@@ -174,6 +174,10 @@ struct DrawItem {
     float Distance = 0.0f;
     uint32_t LightMask = 0;
     size_t Order = 0; ///< Position in the scene's list: the last tie-break, so that sorting is stable.
+    /// Where the item's mesh and material first appear among the frame's items: merged ranges are grouped by
+    /// these rather than by address, which changes from run to run while the scene does not.
+    size_t MeshKey = 0;
+    size_t MaterialKey = 0;
 };
 
 } // namespace
@@ -211,6 +215,7 @@ struct ForwardRenderer::Impl {
     RenderStats stats;
 
     std::vector<DrawItem> items;
+    std::vector<std::pair<const void*, size_t>> firstSeen; ///< Scratch of `KeyByFirstAppearance`.
 
     Impl(GraphicsContext& context, ShaderLibrary& shaders, ShaderGlobals& globals)
         : context(context), shaders(shaders), globals(globals) {
@@ -653,6 +658,10 @@ struct ForwardRenderer::Impl {
                                  items.size()});
             }
         }
+        KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Object->Mesh.get(); },
+                             &DrawItem::MeshKey);
+        KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Material; },
+                             &DrawItem::MaterialKey);
         // Opaque: by queue, then loose objects front to back (cheap on a rasteriser that skips hidden pixels),
         // then merged ranges in index order so that neighbours join into one draw. Transparent: back to front.
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -668,12 +677,27 @@ struct ForwardRenderer::Impl {
                 if (a.Distance != b.Distance) return a.Distance < b.Distance;
                 return a.Order < b.Order;
             }
-            if (a.Object->Mesh.get() != b.Object->Mesh.get()) return a.Object->Mesh.get() < b.Object->Mesh.get();
+            if (a.MeshKey != b.MeshKey) return a.MeshKey < b.MeshKey;
             if (a.SubMesh != b.SubMesh) return a.SubMesh < b.SubMesh;
-            if (a.Material != b.Material) return a.Material < b.Material;
+            if (a.MaterialKey != b.MaterialKey) return a.MaterialKey < b.MaterialKey;
             if (a.FirstIndex != b.FirstIndex) return a.FirstIndex < b.FirstIndex;
             return a.Order < b.Order;
         });
+    }
+
+    /// Sets `key` of every item to the position of the first item that shares its pointer. Coplanar faces far off
+    /// settle their depth ties by draw order, so an order taken from addresses drew the same frame differently in
+    /// two runs of one scene.
+    template <typename PointerOf>
+    void KeyByFirstAppearance(PointerOf pointerOf, size_t DrawItem::* key) {
+        firstSeen.clear();
+        for (const DrawItem& item : items) firstSeen.emplace_back(pointerOf(item), item.Order);
+        std::sort(firstSeen.begin(), firstSeen.end());
+        for (DrawItem& item : items) {
+            const void* pointer = pointerOf(item);
+            const auto first = std::lower_bound(firstSeen.begin(), firstSeen.end(), std::pair{pointer, size_t(0)});
+            item.*key = first->second;
+        }
     }
 
     void DrawItems(size_t begin, size_t end) {

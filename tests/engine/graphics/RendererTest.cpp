@@ -228,6 +228,35 @@ TEST_F(SunnyScene, MergedMeshesDrawLikeTheirPiecesInFewerCalls) {
     EXPECT_GT(third.b, third.r);
 }
 
+TEST_F(SunnyScene, MergedMeshesDrawInTheScenesOrderWhateverTheirAddresses) {
+    // Two merged meshes with coplanar faces: the depth test settles their tie by draw order. Their addresses
+    // change from run to run while the scene does not, so the order must come from the scene's list: swapping the
+    // two in the list swaps the colour that wins.
+    auto red = lit->Copy();
+    red->SetColor("_Color", {1.0f, 0.2f, 0.2f, 1.0f});
+    auto blue = lit->Copy();
+    blue->SetColor("_Color", {0.2f, 0.3f, 1.0f, 1.0f});
+    RenderObject redSheet, blueSheet;
+    for (auto [sheet, material] : {std::pair{&redSheet, red}, std::pair{&blueSheet, blue}}) {
+        sheet->Mesh = Primitives::Plane(6.0f, 1);
+        sheet->Materials = {material};
+        sheet->LocalToWorld = At({0.0f, 0.5f, 14.0f});
+        RenderObject* alone[] = {sheet};
+        CombineStatic(alone);
+        ASSERT_FALSE(sheet->Ranges.empty());
+    }
+    const Vec2 centre = PixelOf({0.0f, 0.5f, 14.0f});
+    const auto redWins = [&](std::vector<RenderObject*> objects) {
+        scene.Objects = std::move(objects);
+        const Vec4 colour = ColorAt(Draw(), centre);
+        return colour.r > colour.b;
+    };
+    const bool redFirstRedWins = redWins({&ground, &redSheet, &blueSheet});
+    const bool blueFirstRedWins = redWins({&ground, &blueSheet, &redSheet});
+    EXPECT_NE(redFirstRedWins, blueFirstRedWins);
+    EXPECT_EQ(redFirstRedWins, redWins({&ground, &redSheet, &blueSheet})); // and again, the same
+}
+
 TEST_F(SunnyScene, AMeshThatGivesItsVerticesBackKeepsDrawingFromTheGpuCopy) {
     const Bitmap kept = Draw();
     auto released = Primitives::Box(Vec3(2.0f), Color32(220, 90, 60, 255));
