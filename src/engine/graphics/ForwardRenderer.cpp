@@ -660,8 +660,7 @@ struct ForwardRenderer::Impl {
         }
         KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Object->Mesh.get(); },
                              &DrawItem::MeshKey);
-        KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Material; },
-                             &DrawItem::MaterialKey);
+        KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Material; }, &DrawItem::MaterialKey);
         // Opaque: by queue, then loose objects front to back (cheap on a rasteriser that skips hidden pixels),
         // then merged ranges in index order so that neighbours join into one draw. Transparent: back to front.
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -691,7 +690,8 @@ struct ForwardRenderer::Impl {
     template <typename PointerOf>
     void KeyByFirstAppearance(PointerOf pointerOf, size_t DrawItem::* key) {
         firstSeen.clear();
-        for (const DrawItem& item : items) firstSeen.emplace_back(pointerOf(item), item.Order);
+        for (const DrawItem& item : items)
+            firstSeen.emplace_back(pointerOf(item), item.Order);
         std::sort(firstSeen.begin(), firstSeen.end());
         for (DrawItem& item : items) {
             const void* pointer = pointerOf(item);
