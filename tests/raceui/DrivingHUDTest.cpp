@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventTrigger.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Time.h"
 #include "model/CarLevelSettings.h"
@@ -156,6 +157,24 @@ TEST_F(DrivingHUD, AnOverdriveCostsAPointOfDurabilityAndTheLastPointLeavesTheBut
     EXPECT_FLOAT_EQ(group.Alpha, 0.3f);
     for (const engine::Ref<engine::Button>& button : hud->OverdriveBoostButton)
         EXPECT_FALSE(button->Enabled());
+}
+
+TEST_F(DrivingHUD, EveryOverdriveButtonTellsTheCarWhileItIsHeldSoThatTheTouchDoesNotSteer) {
+    ASSERT_EQ(hud->OverdriveBoostButton.size(), 4u);
+    for (const engine::Ref<engine::Button>& button : hud->OverdriveBoostButton) {
+        auto* events = button->GetObject().GetComponent<engine::EventTrigger>();
+        ASSERT_NE(events, nullptr) << button->GetObject().Name;
+        engine::PointerEvent pointer;
+        events->OnPress(pointer);
+        EXPECT_EQ(hud->OveOverDriveDownPressed, 2) << "held";
+        events->OnRelease(pointer);
+        EXPECT_EQ(hud->OveOverDriveDownPressed, 1) << "let go: the car clears it";
+        hud->OveOverDriveDownPressed = 0;
+        events->OnPress(pointer);
+        events->OnLeave(pointer);
+        EXPECT_EQ(hud->OveOverDriveDownPressed, 1) << "slid off";
+        hud->OveOverDriveDownPressed = 0;
+    }
 }
 
 TEST_F(DrivingHUD, TheOverdriveStaysHiddenForALookWithoutItAndIdleBeforeTheStart) {

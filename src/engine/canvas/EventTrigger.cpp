@@ -6,7 +6,7 @@
 
 namespace engine {
 
-COMPONENT(EventTrigger);
+COMPONENT(EventTrigger, FIELDS(Pressed, Released, Left));
 
 Event& EventTrigger::Add(TriggerKind kind) {
     entries.push_back(Entry{kind, Event(), nullptr});
