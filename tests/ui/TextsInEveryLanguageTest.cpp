@@ -78,7 +78,6 @@ TEST_F(TextsInEveryLanguage, KeepTheirPlaceholdersMarkupAndCarTagsAsInEnglish) {
         const bool carTags = name.starts_with("Tags_");
         for (int language = 0; language < Localization::LanguageCount; ++language) {
             const std::string& text = Text(key, language);
-            if (text.empty()) continue; // not translated yet: the table falls back on English
             const std::string where = name + " in " + LanguageName(language) + ": " + text;
             EXPECT_EQ(Placeholders(text), Placeholders(english)) << where;
             EXPECT_EQ(Tags(text), Tags(english)) << where;
