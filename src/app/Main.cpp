@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
         // The folder itself, for the files the game keeps beside the settings (stored replays).
         world.Set(std::make_shared<engine::DataFolder>(data));
         host::Host& phone = host::Host::Install(world, data, hostOptions);
+        // Coin counts and prices are written the way the phone writes numbers.
+        engine::NumberSeparators::SetDevice(host::NumberSeparatorsOf(phone.Device.Language(), phone.Device.Country()));
         // The remote settings our server serves; the data folder keeps the last copy for the next start.
         if (auto document = world.Get<engine::Assets>()->Locate("settings/RemoteSettings", {".json"}))
             phone.RemoteSettings.SetServerDocument(*document);

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
@@ -59,6 +60,24 @@ std::int64_t OffsetAt(std::int64_t utcSeconds) {
 }
 
 } // namespace
+
+engine::NumberSeparators NumberSeparatorsOf(std::string_view language, std::string_view country) {
+    const auto among = [](std::initializer_list<std::string_view> list, std::string_view code) {
+        return std::find(list.begin(), list.end(), code) != list.end();
+    };
+    constexpr std::string_view NoBreakSpace = "\u00A0";
+    if ((language == "de" || language == "it") && among({"CH", "LI"}, country)) return {".", "\u2019"};
+    if (language == "de" && country == "AT") return {",", std::string(NoBreakSpace)};
+    // Most of Spanish-speaking America writes numbers as the United States does.
+    if (language == "es" && among({"MX", "US", "PR", "GT", "HN", "NI", "PA", "SV", "DO", "PE", "CU"}, country))
+        return engine::NumberSeparators::Invariant();
+    if (among({"de", "es", "it", "nl", "pt", "tr", "id", "da", "el", "ro", "hr", "sl", "sr", "vi"}, language))
+        return {",", "."};
+    if (among({"ru", "uk", "be", "fr", "sk", "cs", "pl", "sv", "fi", "nb", "no", "hu", "bg", "et", "lt", "lv"},
+              language))
+        return {",", std::string(NoBreakSpace)};
+    return engine::NumberSeparators::Invariant();
+}
 
 LocalDevice::LocalDevice(engine::DataFolder folder, std::string_view locale, WallClock clock)
     : folder(std::move(folder)), clock(std::move(clock)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Format.h"
 #include "engine/storage/DataFolder.h"
 #include "host/WallClock.h"
 
@@ -10,6 +11,11 @@
 #include <string_view>
 
 namespace host {
+
+/// How phones of a language and region write numbers: the decimal mark and the mark between groups of three digits
+/// ("1.234,5" in Germany, "1 234,5" in Russia, "1’234.5" in Switzerland). Arabic keeps the Western digits the game
+/// shows, and with them the Western marks.
+engine::NumberSeparators NumberSeparatorsOf(std::string_view language, std::string_view country);
 
 /// Facts about the phone and the small things it does for the game: haptics, the share sheet, the review prompt.
 class Device {

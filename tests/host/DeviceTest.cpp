@@ -1,4 +1,5 @@
 #include "FakeWallClock.h"
+#include "engine/base/Format.h"
 #include "engine/storage/ScratchFolder.h"
 
 #include "host/Device.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string>
 
 using engine::DataFolder;
 using host::LocalDevice;
@@ -62,6 +64,28 @@ TEST_F(Device, TakesLanguageAndCountryFromTheLocaleOption) {
         const LocalDevice device(folder, item.option, clock.Get());
         EXPECT_EQ(device.Language(), item.language);
         EXPECT_EQ(device.Country(), item.country);
+    }
+}
+
+TEST(NumberSeparators, FollowThePhonesLanguageAndRegion) {
+    struct Case {
+        const char* language;
+        const char* country;
+        const char* coins; // 1234567 as a coin count
+        const char* tenth; // 2.5 with one decimal
+    };
+    const Case cases[] = {
+        {"en", "US", "1,234,567", "2.5"},           {"ja", "JP", "1,234,567", "2.5"},
+        {"ar", "SA", "1,234,567", "2.5"},           {"de", "DE", "1.234.567", "2,5"},
+        {"de", "CH", "1\u2019234\u2019567", "2.5"}, {"de", "AT", "1\u00A0234\u00A0567", "2,5"},
+        {"ru", "RU", "1\u00A0234\u00A0567", "2,5"}, {"fr", "FR", "1\u00A0234\u00A0567", "2,5"},
+        {"es", "ES", "1.234.567", "2,5"},           {"es", "MX", "1,234,567", "2.5"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(std::string(item.language) + "_" + item.country);
+        const engine::NumberSeparators separators = host::NumberSeparatorsOf(item.language, item.country);
+        EXPECT_EQ(engine::FormatNumber(1234567, "#,###,###.##", separators), item.coins);
+        EXPECT_EQ(engine::FormatNumber(2.5, "N1", separators), std::string(item.tenth));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Csv.h"
 #include "ui/LocalizationSource.h"
 
+#include <boost/describe/enum_to_string.hpp>
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
 
@@ -41,8 +42,13 @@ TEST_F(LocalizationTable, ShipsEveryKeyInEveryLanguageExactlyAsItsSourceSays) {
     EXPECT_EQ(FromSource(source)->ToJson(), ReadAsset("texts/Localization.json"))
         << "the shipped table is stale: run skarvole_texts generate";
     for (int key = 0; key < Localization::KeyCount; ++key) {
-        EXPECT_FALSE(Game::localization->GetKey(Localization::EKey(key))._L[Localization::English].empty())
-            << Localization::KeyName(Localization::EKey(key)) << " has no English text";
+        const auto& texts = Game::localization->GetKey(Localization::EKey(key))._L;
+        ASSERT_EQ(texts.size(), size_t(Localization::LanguageCount));
+        for (int language = 0; language < Localization::LanguageCount; ++language) {
+            EXPECT_FALSE(texts[language].empty())
+                << Localization::KeyName(Localization::EKey(key)) << " has no text in "
+                << boost::describe::enum_to_string(Localization::Lang(language), "?");
+        }
     }
     const auto& codes = Game::localization->GetKey(Localization::CODE)._L;
     EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), size_t(Localization::LanguageCount))

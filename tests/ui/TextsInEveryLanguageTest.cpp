@@ -1,11 +1,13 @@
 // Every translated text against its English original: the parts code fills in or reads (placeholders, markup
-// tags, car tag lists) come through unchanged, and every character is drawn by a font the language really uses.
+// tags, car tag lists) come through unchanged, and every character is drawn by a font the language really uses,
+// the marks that the language's phones write numbers with among them.
 #include "core/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/World.h"
 #include "engine/text/ArabicShaping.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
+#include "host/Device.h"
 #include "model/CarTypeTag.h"
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
@@ -20,6 +22,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using schema::Localization;
@@ -78,7 +81,6 @@ TEST_F(TextsInEveryLanguage, KeepTheirPlaceholdersMarkupAndCarTagsAsInEnglish) {
         const bool carTags = name.starts_with("Tags_");
         for (int language = 0; language < Localization::LanguageCount; ++language) {
             const std::string& text = Text(key, language);
-            if (text.empty()) continue; // not translated yet: the table falls back on English
             const std::string where = name + " in " + LanguageName(language) + ": " + text;
             EXPECT_EQ(Placeholders(text), Placeholders(english)) << where;
             EXPECT_EQ(Tags(text), Tags(english)) << where;
@@ -115,13 +117,25 @@ TEST_F(TextsInEveryLanguage, DrawEveryCharacterFromTheFontsTheirLanguageUses) {
             }
         }
 
-        std::map<std::string, std::set<char32_t>> missing; // font name to what its chain lacks
-        std::map<char32_t, std::string> firstKey;
+        // Every text of the language, and the marks its phones write numbers with (in Switzerland too).
+        std::vector<std::pair<std::string, std::string>> shown; // the text and where it comes from
         for (int key = 0; key < Localization::KeyCount; ++key) {
             std::string text = Text(key, language);
             if (language == Localization::Arabic) {
                 text = engine::ArabicShaping::ForLayout(text, {.showTashkeel = false, .useHinduNumbers = false});
             }
+            shown.emplace_back(std::move(text), std::string(Localization::KeyName(Localization::EKey(key))));
+        }
+        const std::string& code = Text(Localization::CODE, language);
+        const std::string phoneLanguage = code.substr(0, code.find('-'));
+        for (const char* country : {"", "CH"}) {
+            const engine::NumberSeparators marks = host::NumberSeparatorsOf(phoneLanguage, country);
+            shown.emplace_back(marks.Decimal + marks.Group, std::string("number marks ") + country);
+        }
+
+        std::map<std::string, std::set<char32_t>> missing; // font name to what its chain lacks
+        std::map<char32_t, std::string> firstKey;
+        for (const auto& [text, source] : shown) {
             std::vector<char32_t> codepoints;
             engine::Utf8::Decode(text, codepoints);
             for (const char32_t codepoint : codepoints) {
@@ -132,7 +146,7 @@ TEST_F(TextsInEveryLanguage, DrawEveryCharacterFromTheFontsTheirLanguageUses) {
                         chain, [&](const engine::Font* font) { return font->Variant({}).Face->Has(codepoint); });
                     if (!drawn) {
                         missing[face].insert(codepoint);
-                        firstKey.try_emplace(codepoint, std::string(Localization::KeyName(Localization::EKey(key))));
+                        firstKey.try_emplace(codepoint, source);
                     }
                 }
             }
