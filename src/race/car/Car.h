@@ -214,6 +214,7 @@ public:
     bool showingTireMarks = false;
     bool flippedControls = false;        ///< The track's `CarFlippedControls`, copied at set-up.
     std::vector<std::string> speedTable; ///< Texts of 0 to 1023 for the speed display; player's car only.
+    int topShownSpeed = 0;               ///< The highest number the speed display showed this race.
     std::array<float, 60> fps{};         ///< Recent frame rates (debug builds).
 
     // ---- Scores ----

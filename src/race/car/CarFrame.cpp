@@ -31,6 +31,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 /// Per second, the share of the way the engine force eases toward the tuning's force.
@@ -138,6 +140,7 @@ void Car::ShowSpeed(CoreDrivingUI& hud) {
         (metric ? KilometresPerMile : 1) * normalizedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
     const int value = engine::Clamp(int(engine::RoundHalfEven(shown)), 0, SpeedTableLast);
     text->SetText(speedTable[size_t(value)]);
+    if (started && finished == 0) topShownSpeed = std::max(topShownSpeed, value);
 }
 
 void Car::RunDebugKeys() {
