@@ -113,10 +113,8 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
     if (!time || finished > 0) return;
     // A speed chest counts down the time its league allows, a second less for each one already won there.
     if (LoadingUI::Mode == LoadingUI::GameMode::SPEEDCHEST) {
-        if (!LoadingUI::SpeedChest || !Game::metaGame || !Game::gamePlayer) return;
-        const float limit = float(Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
-                                  double(Game::gamePlayer->SpeedChestsInLeauge));
-        time->SetText(LHelp::FormatRaceTime(started ? limit - elapsed : limit));
+        if (const std::optional<float> limit = SpeedChestLimit())
+            time->SetText(LHelp::FormatRaceTime(started ? *limit - elapsed : *limit));
         return;
     }
     if (LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE) return;
@@ -130,6 +128,14 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
     else if (IsChallenge(LoadingUI::GameSubmode::VSCHALLENGE) || IsChallenge(LoadingUI::GameSubmode::DAILYCHALLENGE) ||
              IsChallenge(LoadingUI::GameSubmode::MAPCHALLENGE))
         time->SetText(LHelp::FormatRaceTime(started ? elapsed : 0));
+}
+
+std::optional<float> Car::SpeedChestLimit() {
+    if (LoadingUI::Mode != LoadingUI::GameMode::SPEEDCHEST || !LoadingUI::SpeedChest || !Game::metaGame ||
+        !Game::metaGame->_Cards || !Game::gamePlayer)
+        return std::nullopt;
+    return float(Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
+                 double(Game::gamePlayer->SpeedChestsInLeauge));
 }
 
 void Car::ShowSpeed(CoreDrivingUI& hud) {
