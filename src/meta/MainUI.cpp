@@ -248,6 +248,9 @@ void MainUI::TakeProfile() {
     // The profile lives in the stored settings; a world without them (a screen test) plays without one.
     if (!engine::World::Current().Get<engine::KeyValueStore>()) return;
     if (!Game::gamePlayer) {
+        // The start filled the game data before the tutorial race was driven: a new profile takes the coins that
+        // race collected.
+        GamePlayer::gameData.TutorialCollectedCoins = LoadingUI::TutorialCollectedCoins;
         Game::gamePlayer = GamePlayer::LoadOrCreate("");
         // A save that could not be read is told of once the start-up's dialogs can show.
         savetrouble::TellWaiting();

@@ -183,11 +183,8 @@ void CoreResultUI::Show(Car& car) {
             }
             ApplyLeagueResult(car, true);
         }
-        if (LoadingUI::Mode == Mode::SPEEDCHEST && LoadingUI::SpeedChest && Game::metaGame && Game::gamePlayer) {
-            const double limit = Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
-                                 double(Game::gamePlayer->SpeedChestsInLeauge);
-            if (RaceTime(car) <= float(limit)) LoadingUI::SpeedChest->speedRaceWon = true;
-        }
+        if (const std::optional<float> limit = Car::SpeedChestLimit(); limit && RaceTime(car) <= *limit)
+            LoadingUI::SpeedChest->speedRaceWon = true;
         if (LoadingUI::Mode == Mode::CHALLENGE &&
             (LoadingUI::SubMode == SubMode::STYLECHALLENGE || LoadingUI::SubMode == SubMode::BOWLINGCHALLENGE))
             tapHint = !OfferRetry(car);

@@ -22,7 +22,7 @@
 COMPONENT(PopupToday, BASE(ui::MPBehaviour<>),
           FIELDS(popup, GemSale, OPTIONAL(SpecialDeal), OPTIONAL(GemSaleBonus), OPTIONAL(GemSaleTime),
                  OPTIONAL(DiscountTop), OPTIONAL(DiscountBottom), OPTIONAL(PosterTop), OPTIONAL(PosterBottom),
-                 OPTIONAL(Posters)),
+                 OPTIONAL(NameTop), OPTIONAL(NameBottom), OPTIONAL(Posters)),
           HANDLERS(OnGotoStore));
 
 bool PopupToday::shown = false;
@@ -32,6 +32,11 @@ namespace {
 constexpr const char* ShopPage = "ShopPage";
 /// Scroll time that makes the pager take its own.
 constexpr float PagerScrollTime = -1;
+
+/// A poster alone does not say what is sold: its deal's name goes over it.
+void ShowName(const engine::Ref<engine::Text>& label, const SpecialDealData& deal) {
+    if (label && Game::localization) CodeExtensions::SetText(label.Get(), Game::localization->Get(deal.titleText));
+}
 
 bool SaleRuns() {
     return Game::GemSale && Game::GemSale->IsActive();
@@ -119,6 +124,7 @@ void PopupToday::OnShow() {
     } else if (const std::shared_ptr<SpecialDealData> deal = FirstAdvertisedDeal()) {
         ShowObject(SpecialDeal, true);
         ShowDiscount(DiscountBottom, SpecialDealUI::Discount(*deal));
+        ShowName(NameBottom, *deal);
         lowerPoster = PosterConfig::GetSprite(Posters, deal->id);
         SetPoster(PosterBottom, lowerPoster);
     } else {
@@ -142,6 +148,7 @@ void PopupToday::ShowFeatured(const std::string& lowerPoster) {
     if (engine::Image* poster = PosterTop.Get())
         if (engine::Object* half = poster->GetObject().Parent()) half->SetActive(true);
     ShowDiscount(DiscountTop, SpecialDealUI::Discount(*featured));
+    ShowName(NameTop, *featured);
 }
 
 void PopupToday::OnGotoStore() {

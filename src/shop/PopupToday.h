@@ -31,6 +31,8 @@ public:
     /// Discount and poster of the deal featured for the player's league (above) and of the shop's deal (below).
     engine::Ref<engine::Text> DiscountTop, DiscountBottom;
     engine::Ref<engine::Image> PosterTop, PosterBottom;
+    /// The names of those two deals, over their posters. Optional.
+    engine::Ref<engine::Text> NameTop, NameBottom;
     /// The poster table: the poster of each group of deals. The main screen's poster panel uses it too.
     std::vector<std::shared_ptr<PosterConfig>> Posters;
 

@@ -453,6 +453,9 @@ TEST_F(SpecialDeals, TheTodayPopupNeedsADealThatIsNoLeagueOfferAndShowsTheFeatur
     EXPECT_TRUE(today->PosterBottom->GetObject().ActiveSelf());
     EXPECT_EQ(today->PosterBottom->Sprite.Name(), "posters/Gift") << "below, the shop's first card: the day's gift";
     EXPECT_EQ(today->PosterTop->Sprite.Name(), "posters/Starter") << "above, the league's featured deal";
+    ASSERT_TRUE(today->NameTop && today->NameBottom);
+    EXPECT_EQ(today->NameTop->Content, "Starter pack") << "a poster names its deal";
+    EXPECT_EQ(today->NameBottom->Content, "Free gift");
 
     for (const engine::Ref<SpecialDealUI>& card : shop->specialDealInternal)
         if (card && card->AssignedTo() && !card->AssignedTo()->leagueOffer) card->GetObject().SetActive(false);

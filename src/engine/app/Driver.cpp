@@ -188,6 +188,30 @@ std::string Driver::UntilLogged(const std::string& text, float seconds) {
     return Until(found, seconds, fmt::format("a log line with \"{}\"", text));
 }
 
+std::string Driver::KeepLogged(const std::string& name, const std::string& text, float seconds) {
+    std::string matched;
+    auto found = [&] {
+        std::lock_guard lock(logged->guard);
+        for (; logCursor < logged->lines.size(); ++logCursor)
+            if (logged->lines[logCursor].find(text) != std::string::npos) {
+                matched = logged->lines[logCursor++];
+                return true;
+            }
+        return false;
+    };
+    if (std::string error = Until(found, seconds, fmt::format("a log line with \"{}\"", text)); !error.empty())
+        return error;
+    std::istringstream after(matched.substr(matched.find(text) + text.size()));
+    std::string word;
+    float value = 0;
+    if (!(after >> word) || !ParseNumber(word, value))
+        return fmt::format("keep: no number follows \"{}\" in \"{}\"", text, matched);
+    kept[name] = value;
+    out << fmt::format("{} = {}\n", name, word);
+    out.flush();
+    return {};
+}
+
 std::string Driver::WhileNotLogged(const std::string& text, float seconds) {
     size_t from = 0;
     {
@@ -491,6 +515,22 @@ std::string Driver::Execute(std::string_view line) {
         float seconds = 0;
         if (words.size() < 3 || !number(1, seconds) || seconds < 0) return "usage: expect-no-log SECONDS TEXT";
         return WhileNotLogged(rest(2), seconds);
+    }
+    if (command == "keep") {
+        float seconds = 0;
+        if (words.size() < 4 || !number(2, seconds) || seconds < 0) return "usage: keep NAME SECONDS TEXT";
+        return KeepLogged(words[1], rest(3), seconds);
+    }
+    if (command == "expect-below") {
+        // Both sides are numbers kept earlier: "expect-below upgraded first" holds when the first is the smaller.
+        if (words.size() != 3) return "usage: expect-below NAME NAME";
+        auto lower = kept.find(words[1]);
+        auto higher = kept.find(words[2]);
+        if (lower == kept.end() || higher == kept.end())
+            return fmt::format("expect-below: nothing kept as {}", lower == kept.end() ? words[1] : words[2]);
+        if (!(lower->second < higher->second))
+            return fmt::format("{} is {}, not below {} ({})", words[1], lower->second, words[2], higher->second);
+        return {};
     }
     if (command == "allow-error") {
         if (words.size() < 2) return "usage: allow-error TEXT";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -80,6 +81,9 @@ private:
     /// Runs `seconds` of frames and fails as soon as one writes a log line holding `text`: what must not happen
     /// meanwhile, such as a request to a server from a screen that is not shown.
     std::string WhileNotLogged(const std::string& text, float seconds);
+    /// Waits as `UntilLogged` does and keeps the number that follows `text` on that line as `name`, for a later
+    /// comparison: two races of one course timed from the game's own report of them.
+    std::string KeepLogged(const std::string& name, const std::string& text, float seconds);
     /// Replaces the picture in `file` with the region `box` (left, top, width, height in pixels from the top left),
     /// each pixel drawn `MagnifiedPixel` times as wide and high.
     std::string Magnify(const std::filesystem::path& file, const float box[4]);
@@ -111,6 +115,8 @@ private:
     int line = 0;
     /// What the last game's random player left in the resume file, for the monkey on that line to go on with.
     std::string resumeState;
+    /// Numbers that "keep" read from the log, by the names the script gave them.
+    std::map<std::string, float> kept;
     bool restartPending = false;
 };
 

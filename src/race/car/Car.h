@@ -203,6 +203,9 @@ public:
     static float TouchFollowShare(float seconds);
     /// How far from a floating wheel's centre, in the units of `wheelSize`, a finger that places it lands.
     static float FloatingWheelReach(engine::Vec2 wheelSize);
+    /// The seconds the speed-chest race being driven allows: its league's time, a second less for each speed chest
+    /// already opened there. None outside such a race.
+    static std::optional<float> SpeedChestLimit();
     /// The wheel angles (degrees, relative to the view) the wheel turns to now: a finger pulled beyond them is held
     /// at the nearer end, and a floating wheel slides up after it.
     engine::Vec2 WheelAngleRange() const;
@@ -214,6 +217,7 @@ public:
     bool showingTireMarks = false;
     bool flippedControls = false;        ///< The track's `CarFlippedControls`, copied at set-up.
     std::vector<std::string> speedTable; ///< Texts of 0 to 1023 for the speed display; player's car only.
+    int topShownSpeed = 0;               ///< The highest number the speed display showed this race.
     std::array<float, 60> fps{};         ///< Recent frame rates (debug builds).
 
     // ---- Scores ----

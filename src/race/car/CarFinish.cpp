@@ -356,6 +356,8 @@ void Car::SetFinished(int32_t place) {
                           card->level, RaceTime(*this));
     else
         engine::Log::Info("race", "Finished race in {}", RaceTime(*this));
+    // The player's fastest moment, as the speed display showed it: what an upgrade or a part changed.
+    if (!speedTable.empty()) engine::Log::Info("race", "Top speed shown {}", topShownSpeed);
     if (idx == 0) ui::Singleton<CameraEffects>::DoIfNotNull([](CameraEffects& effects) { effects.Flash(); });
 }
 

@@ -31,6 +31,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 /// Per second, the share of the way the engine force eases toward the tuning's force.
@@ -111,10 +113,8 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
     if (!time || finished > 0) return;
     // A speed chest counts down the time its league allows, a second less for each one already won there.
     if (LoadingUI::Mode == LoadingUI::GameMode::SPEEDCHEST) {
-        if (!LoadingUI::SpeedChest || !Game::metaGame || !Game::gamePlayer) return;
-        const float limit = float(Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
-                                  double(Game::gamePlayer->SpeedChestsInLeauge));
-        time->SetText(LHelp::FormatRaceTime(started ? limit - elapsed : limit));
+        if (const std::optional<float> limit = SpeedChestLimit())
+            time->SetText(LHelp::FormatRaceTime(started ? *limit - elapsed : *limit));
         return;
     }
     if (LoadingUI::Mode != LoadingUI::GameMode::CHALLENGE) return;
@@ -130,6 +130,14 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
         time->SetText(LHelp::FormatRaceTime(started ? elapsed : 0));
 }
 
+std::optional<float> Car::SpeedChestLimit() {
+    if (LoadingUI::Mode != LoadingUI::GameMode::SPEEDCHEST || !LoadingUI::SpeedChest || !Game::metaGame ||
+        !Game::metaGame->_Cards || !Game::gamePlayer)
+        return std::nullopt;
+    return float(Game::metaGame->_Cards->GetSpeedChestTime(LoadingUI::SpeedChest->league) -
+                 double(Game::gamePlayer->SpeedChestsInLeauge));
+}
+
 void Car::ShowSpeed(CoreDrivingUI& hud) {
     engine::Text* text = hud.SpeedText.Get();
     if (!text || speedTable.empty()) return;
@@ -138,6 +146,7 @@ void Car::ShowSpeed(CoreDrivingUI& hud) {
         (metric ? KilometresPerMile : 1) * normalizedSpeed * settings->MaxSpeed * Game::settings().SpeedConversion;
     const int value = engine::Clamp(int(engine::RoundHalfEven(shown)), 0, SpeedTableLast);
     text->SetText(speedTable[size_t(value)]);
+    if (started && finished == 0) topShownSpeed = std::max(topShownSpeed, value);
 }
 
 void Car::RunDebugKeys() {

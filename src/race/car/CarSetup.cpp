@@ -88,6 +88,7 @@ void Car::Init(int32_t slot) {
     started = false;
     OverdriveBoosted = false;
     finished = 0;
+    topShownSpeed = 0;
     Inited = true;
     flippedControls = track && track->CarFlippedControls;
     if (HitEffect && !HitEffectInstance) {

@@ -132,15 +132,18 @@ void RaceEndTrigger::FinishPlayer(Car& player) {
         ui::sounds::Play("Loss");
         BindLoser(player);
     }
-    ui::Singleton<CoreVSUI>::DoIfNotNull([won](CoreVSUI& versus) {
-        if (LeagueOrTutorial()) {
+    // A speed chest is won against its clock: the title says whether the time was beaten, not the course's name.
+    const std::optional<float> limit = Car::SpeedChestLimit();
+    const bool beaten = limit && player.RaceEndTime - player.RaceStartTime <= *limit;
+    ui::Singleton<CoreVSUI>::DoIfNotNull([won, limit, beaten](CoreVSUI& versus) {
+        if (LeagueOrTutorial() || limit) {
+            const bool shownWon = limit ? beaten : won;
             if (engine::Text* title = versus.TitleText.Get(); title && Game::localization)
-                CodeExtensions::SetText(title, Game::localization->Get(won ? schema::Localization::YOU_WIN
-                                                                           : schema::Localization::YOU_LOSE));
-        } else {
-            versus.Bind2Car(nullptr, std::nullopt, std::string());
+                CodeExtensions::SetText(title, Game::localization->Get(shownWon ? schema::Localization::YOU_WIN
+                                                                                : schema::Localization::YOU_LOSE));
         }
-        versus.StartEndAnimation(won);
+        if (!LeagueOrTutorial()) versus.Bind2Car(nullptr, std::nullopt, std::string());
+        versus.StartEndAnimation(limit ? beaten : won);
     });
     AddDistanceToChest(player.DistanceTraveled);
     if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->GetObject().SetActive(false);

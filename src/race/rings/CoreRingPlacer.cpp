@@ -23,7 +23,7 @@
 
 COMPONENT(CoreRingPlacer, FIELDS(CashTemplate, GemTemplate, SpintokenTemplate, OPTIONAL(RingPaths), OPTIONAL(Segments),
                                  OPTIONAL(AverageGroupSize), OPTIONAL(DeviationGroupSize), OPTIONAL(RingOffset),
-                                 OPTIONAL(RingRotationOffset), OPTIONAL(CountModifier)));
+                                 OPTIONAL(RingRotationOffset), OPTIONAL(CountModifier), OPTIONAL(SceneCoins)));
 
 namespace {
 
@@ -104,8 +104,10 @@ void CoreRingPlacer::Generate(int32_t trackNum, const engine::Ref<Track>& driveT
     Clear();
     GamePlayer* profile = Game::gamePlayer.get();
     const bool tooEarly = profile && profile->League() < Game::settings().RaceDropsFirstLeague;
-    if (tooEarly || LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL) {
+    const bool tutorial = LoadingUI::Mode == LoadingUI::GameMode::TUTORIAL;
+    if (tooEarly || tutorial) {
         if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->DisableCollectible();
+        if (tutorial && !SceneCoins.empty()) LaySceneCoins(trackNum, driveTrack, segments);
         return;
     }
     int32_t average = AverageGroupSize;
@@ -117,15 +119,7 @@ void CoreRingPlacer::Generate(int32_t trackNum, const engine::Ref<Track>& driveT
         deviation = 0;
         left *= (coinMode == 1 || coinMode == 3) ? DenseFactor : SparseFactor;
     }
-    cull = std::make_unique<engine::VisibilityGroup>();
-    cull->OnStateChanged = [self = engine::Ref<CoreRingPlacer>(this)](const engine::VisibilityEvent& event) {
-        if (CoreRingPlacer* placer = self.Get()) placer->StateChangedMethod(event);
-    };
-    if (!listening) {
-        Game::RegisterForMainCameraChange(this);
-        listening = true;
-    }
-    MainCameraChanged(Game::MainCamera());
+    StartCulling();
 
     Track* ringPath = RingPathFor(trackNum, segments);
     if (!ringPath || !driveTrack) return;
@@ -180,6 +174,42 @@ void CoreRingPlacer::Generate(int32_t trackNum, const engine::Ref<Track>& driveT
             phase += RingRotationOffset;
         }
     }
+    FinishCulling(std::move(spheres));
+}
+
+void CoreRingPlacer::LaySceneCoins(int32_t trackNum, const engine::Ref<Track>& driveTrack,
+                                   const std::optional<std::vector<int32_t>>& segments) {
+    CoreRing* prototype = CashTemplate.Get();
+    Track* ringPath = RingPathFor(trackNum, segments);
+    if (!prototype || !ringPath || !driveTrack) return;
+    StartCulling();
+    const Track& drive = *driveTrack;
+    ringPath->Generate(nullptr, drive.StartT, drive.EndT);
+    const float from = ringPath->EstimatePoint(drive.GetPathPoint(ZPathPoint(drive.StartT, 0))).t;
+    std::vector<engine::BoundingSphere> spheres;
+    float phase = 0;
+    for (float metres : SceneCoins) {
+        const float t = from + metres / ringPath->PathLength;
+        if (t > 1) continue;
+        spheres.push_back(Place(*prototype, ringPath->GetPathPoint(ZPathPoint(t, 0)), phase));
+        phase += RingRotationOffset;
+    }
+    FinishCulling(std::move(spheres));
+}
+
+void CoreRingPlacer::StartCulling() {
+    cull = std::make_unique<engine::VisibilityGroup>();
+    cull->OnStateChanged = [self = engine::Ref<CoreRingPlacer>(this)](const engine::VisibilityEvent& event) {
+        if (CoreRingPlacer* placer = self.Get()) placer->StateChangedMethod(event);
+    };
+    if (!listening) {
+        Game::RegisterForMainCameraChange(this);
+        listening = true;
+    }
+    MainCameraChanged(Game::MainCamera());
+}
+
+void CoreRingPlacer::FinishCulling(std::vector<engine::BoundingSphere> spheres) {
     cull->SetSpheres(std::move(spheres));
     cull->SetSphereCount(int(Rings.size()));
 }

@@ -34,6 +34,9 @@ public:
     float RingOffset = 3;          ///< Metres between the collectibles of a group.
     float RingRotationOffset = 15; ///< Degrees of spin phase from one collectible to the next.
     float CountModifier = 1;       ///< Factor on the requested count.
+    /// Metres past the race section's start of the coins a tutorial race lays on the middle of its ring path,
+    /// where the driving line runs: it draws none of its own, and pays only what its scene places.
+    std::vector<float> SceneCoins;
 
     std::vector<engine::Ref<CoreRing>> Rings; ///< The placed collectibles, in placement order.
 
@@ -60,6 +63,11 @@ private:
     void Clear();
     Track* RingPathFor(int32_t trackNum, const std::optional<std::vector<int32_t>>& segments);
     engine::BoundingSphere Place(CoreRing& prototype, engine::Vec3 position, float phase);
+    void LaySceneCoins(int32_t trackNum, const engine::Ref<Track>& driveTrack,
+                       const std::optional<std::vector<int32_t>>& segments);
+    /// Shows the placed collectibles only while the main camera sees them.
+    void StartCulling();
+    void FinishCulling(std::vector<engine::BoundingSphere> spheres);
     /// The replay viewer's show layouts put plain coins round each placed one; they are never culled.
     void PlaceShowCoins(engine::Vec3 around);
     void PlaceShowCoin(engine::Vec3 position);

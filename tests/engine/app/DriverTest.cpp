@@ -132,6 +132,30 @@ TEST_F(DriverOverALoggingGame, ALineThatMustNotBeLoggedFailsTheScriptOnlyWhenItI
     EXPECT_EQ(out.str(), "");
 }
 
+/// Two runs of one course reported in frames 10 and 20, the second the faster.
+class ReportsTwoRuns : public Component {
+public:
+    void OnFrame() override {
+        if (Time::FrameCount() == 10) Log::Info("race", "Finished race in 61.5 (first run)");
+        if (Time::FrameCount() == 20) Log::Info("race", "Finished race in 60.25");
+    }
+};
+COMPONENT(ReportsTwoRuns);
+
+TEST_F(DriverOverALoggingGame, KeptNumbersFromTheLogCompareAndFailTheScriptWhenTheOrderIsWrong) {
+    world.CreateObject("Race")->AddComponent<ReportsTwoRuns>();
+    EXPECT_EQ(Run("keep first 1 Finished race in\nkeep second 1 Finished race in\nexpect-below second first\n"), 0);
+    EXPECT_EQ(out.str(), "first = 61.5\nsecond = 60.25\n");
+    EXPECT_EQ(Run("expect-below first second\n"), 1) << "the first run was the slower";
+    EXPECT_EQ(Run("expect-below second second\n"), 1) << "equal is not below";
+    EXPECT_EQ(Run("expect-below second third\n"), 1) << "nothing was kept as third";
+    EXPECT_EQ(Run("keep third 1 Finished race in\n"), 1) << "no third run is reported";
+}
+
+TEST_F(DriverOverALoggingGame, KeepingFailsWhenNoNumberFollowsTheText) {
+    EXPECT_EQ(Run("keep server 1 Picked server\n"), 1) << "an address is no number";
+}
+
 TEST(Driver, TheServerCommandStopsAndStartsTheGamesOwnServerAndFailsWhereThereIsNone) {
     World world;
     DriverPorts ports;
