@@ -49,9 +49,9 @@ COMPONENT(CoreDrivingUI, BASE(ui::MPBehaviour<Card>),
           FIELDS(RingGroup, CoinGroup, SpeedText, RingText, CoinText, DurabilitySet, OPTIONAL(CanvasTrans),
                  YouPartDisappearAfter, YouPartOpponentDistance, OPTIONAL(CanvasObject), Wheel, TapToContinue, Finger,
                  PlayerProgress, OpponentProgress, RaceGroup, TimeBG, TimeText, OPTIONAL(emotionMarkers),
-                 OPTIONAL(VSSUI), HiddingGroup, ChallengeGroup, StyleGroup, CollectibleGroup, StyleBadge, BowlingBadge,
-                 ChallengeCurrent, ChallengeRequirement, StyleSpeed, StylePose, StyleTime, OPTIONAL(ColorEffects),
-                 OverdriveBoostGroup, OverdriveBoostButton, TimeBonusAnimator, TimeBonusText),
+                 OPTIONAL(VSSUI), HiddingGroup, OPTIONAL(UnderVersus), ChallengeGroup, StyleGroup, CollectibleGroup,
+                 StyleBadge, BowlingBadge, ChallengeCurrent, ChallengeRequirement, StyleSpeed, StylePose, StyleTime,
+                 OPTIONAL(ColorEffects), OverdriveBoostGroup, OverdriveBoostButton, TimeBonusAnimator, TimeBonusText),
           HANDLERS(OverDriveBoost, OverDriveDown, OverDriveUp, OverDriveExit, TapToContinueButton));
 
 namespace {
@@ -463,6 +463,7 @@ void CoreDrivingUI::OnFirstFrame() {
 
 void CoreDrivingUI::OnLateFrame() {
     ShowPickups();
+    FadeUnderVersus();
     const ZoneRace* race = zoneRace.Get();
     const Car* player = race ? race->playerCar.Get() : nullptr;
     if (!player) return;
@@ -477,6 +478,15 @@ void CoreDrivingUI::OnLateFrame() {
         amount = std::max(amount, std::sqrt(std::max(0.0f, (2 * scale - distance) / scale)));
     }
     SetYouMarker(amount);
+}
+
+void CoreDrivingUI::FadeUnderVersus() {
+    engine::CanvasGroup* fade = UnderVersus.Get();
+    const CoreVSUI* versus = VersusUI();
+    const auto* cover = versus ? versus->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!fade) return;
+    const float alpha = cover && versus->GetObject().ActiveInHierarchy() ? 1.0f - cover->Alpha : 1.0f;
+    if (fade->Alpha != alpha) fade->SetAlpha(alpha);
 }
 
 void CoreDrivingUI::OnActivate() {

@@ -69,6 +69,8 @@ public:
     std::vector<engine::Ref<EmotionMarker>> emotionMarkers; ///< Over the cars; the first is the player's.
     engine::Ref<CoreVSUI> VSSUI;                   ///< Optional: the scene's versus screen is found when unset.
     engine::Ref<engine::CanvasGroup> HiddingGroup; ///< What the debug switch hides.
+    /// Optional: the racing widgets' fade, the inverse of the versus screen's, so that they never show through it.
+    engine::Ref<engine::CanvasGroup> UnderVersus;
     engine::Ref<engine::Object> ChallengeGroup;
     engine::Ref<engine::Object> StyleGroup;
     engine::Ref<engine::Object> CollectibleGroup;
@@ -171,6 +173,7 @@ public:
 private:
     /// `VSSUI`, or the scene's versus screen when it is unset.
     CoreVSUI* VersusUI() const;
+    void FadeUnderVersus();
     void ListenToOverdriveButtons();
     /// The target of the solo challenge step being raced, as the challenge group shows it.
     static std::string RequirementText();

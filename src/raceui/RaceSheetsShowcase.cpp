@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "engine/assets/Assets.h"
+#include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -15,8 +16,12 @@
 #include "race/replay/CarRecordSave.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "raceui/CoreResultUI.h"
+#include "raceui/CoreVSUI.h"
 #include "raceui/DeadlineUI.h"
 #include "raceui/RaceRecordingUI.h"
+#include "ui/CodeExtensions.h"
+#include "ui/LHelp.h"
+#include "ui/Localization.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult, OPTIONAL(ShowDeadline), OPTIONAL(ShowReplays)));
+COMPONENT(RaceSheetsShowcase, FIELDS(ShowResult, OPTIONAL(ShowDeadline), OPTIONAL(ShowReplays), OPTIONAL(Versus)));
 
 namespace {
 
@@ -73,6 +78,11 @@ std::shared_ptr<GamePlayer> ShowcaseProfile(const MetaGame& table) {
     return profile;
 }
 
+/// The rival of the won race, as the opponent's plate names it.
+constexpr const char* RivalName = "Mira";
+constexpr float PlayerTime = 41.27f;
+constexpr float RivalTime = 43.9f;
+
 Car* FinishedCar(const char* name, int32_t slot, float raceTime) {
     Car* car = engine::World::Current().CreateObject(name)->AddComponent<Car>();
     car->idx = slot;
@@ -105,10 +115,12 @@ void RaceSheetsShowcase::OnFirstFrame() {
     if (!Game::metaGame) return;
     if (!Game::gamePlayer) Game::gamePlayer = ShowcaseProfile(*Game::metaGame);
     if (ShowResult) {
-        Car* player = FinishedCar("PlayerCar", 0, 41.27f);
-        Car* opponent = FinishedCar("OpponentCar", 1, 43.9f);
+        Car* player = FinishedCar("PlayerCar", 0, PlayerTime);
+        Car* opponent = FinishedCar("OpponentCar", 1, RivalTime);
         // Only the card the car shows: a car set up from it would need its model.
         player->SetAssignedTo(Game::gamePlayer->OwnedCards.front());
+        if (CoreVSUI* versus = Versus.Get())
+            ShowFinish(*versus, Game::gamePlayer->OwnedCards.front(), PlayerTime, RivalTime);
         ui::Singleton<CoreResultUI>::DoIfNotNull([&](CoreResultUI& screen) {
             screen.Show(*player);
             screen.Show(*opponent);
@@ -147,4 +159,28 @@ void RaceSheetsShowcase::OnFirstFrame() {
         screen.GetObject().SetActive(true);
         screen.Assign(Game::gamePlayer);
     });
+}
+
+void RaceSheetsShowcase::ShowFinish(CoreVSUI& versus, const std::shared_ptr<Card>& player, float playerTime,
+                                    float opponentTime) {
+    auto rival = std::make_shared<Card>(Garage[4].car, *Game::metaGame);
+    rival->level = Garage[4].level + 1;
+    versus.Bind1Car(player, std::nullopt, LHelp::FormatRaceTime(playerTime));
+    versus.Bind2Car(rival, std::nullopt, LHelp::FormatRaceTime(opponentTime));
+    if (engine::Text* title = versus.TitleText.Get(); title && Game::localization)
+        CodeExtensions::SetText(title, Game::localization->Get(schema::Localization::YOU_WIN));
+    if (engine::Object* place = versus.Car1EndPlateParent.Get())
+        NamePlate::SpawnInto(*this, *this, *place, Game::gamePlayer->Plate, Game::gamePlayer->Name, false);
+    if (engine::Object* place = versus.Car2EndPlateParent.Get())
+        NamePlate::SpawnInto(*this, *this, *place, "00_Default", RivalName, false);
+    versus.StartEndAnimation(true);
+}
+
+void RaceSheetsShowcase::SetPlate(NamePlate* plate, engine::Object& target) {
+    plates[&target] = engine::Ref<NamePlate>(plate);
+}
+
+NamePlate* RaceSheetsShowcase::GetPlate(engine::Object& target) {
+    const auto kept = plates.find(&target);
+    return kept == plates.end() ? nullptr : kept->second.Get();
 }

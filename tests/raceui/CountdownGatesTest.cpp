@@ -85,6 +85,9 @@ TEST_F(CountdownGates, ALeagueStartSearchesUnaidedUntilFoundThenClearsTheScreenF
     EXPECT_TRUE(Overlay().IsInState("Searching")) << "it waits for the opponent however long that takes";
     EXPECT_TRUE(hud->IsReadyToLoadDuringVSAnimation());
     EXPECT_FALSE(hud->IsReadyToCountDown());
+    const engine::CanvasGroup& racing = *hud->UnderVersus;
+    EXPECT_EQ(look->Alpha, 1.0f);
+    EXPECT_EQ(racing.Alpha, 0.0f) << "the HUD's counters and bars do not show through the screen";
 
     versus->SetFound();
     Step();
@@ -93,6 +96,7 @@ TEST_F(CountdownGates, ALeagueStartSearchesUnaidedUntilFoundThenClearsTheScreenF
     EXPECT_TRUE(Overlay().IsInState("Finished"));
     EXPECT_TRUE(hud->IsReadyToCountDown());
     EXPECT_EQ(look->Alpha, 0.0f) << "the countdown plays over the track";
+    EXPECT_EQ(racing.Alpha, 1.0f) << "with the HUD back in full";
 }
 
 TEST_F(CountdownGates, AnOpponentFoundInTimeTakesTheLongerShowAndOneFoundLateTheShortOne) {

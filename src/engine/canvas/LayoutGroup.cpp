@@ -15,7 +15,7 @@ COMPONENT(HorizontalLayout, BASE(LayoutGroup),
           FIELDS(Spacing, ControlChildWidth, ControlChildHeight, ExpandChildWidth, ExpandChildHeight));
 COMPONENT(VerticalLayout, BASE(LayoutGroup),
           FIELDS(Spacing, ControlChildWidth, ControlChildHeight, ExpandChildWidth, ExpandChildHeight));
-COMPONENT(GridLayout, BASE(LayoutGroup), FIELDS(CellSize, Spacing, Fit, Count, CentreLastRow));
+COMPONENT(GridLayout, BASE(LayoutGroup), FIELDS(CellSize, Spacing, Fit, Count, CentreLastRow, StretchCells));
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> children;
@@ -141,6 +141,12 @@ int GridLayout::Columns(int childCount) const {
     return std::max(1, int(std::floor((width + Spacing.x + 0.001f) / (CellSize.x + Spacing.x))));
 }
 
+float GridLayout::CellWidth(int columns) const {
+    if (!StretchCells || Fit != Constraint::Flexible) return CellSize.x;
+    const float width = OwnSize(0) - PaddingAlong(0) - Spacing.x * float(columns - 1);
+    return std::max(CellSize.x, width / float(columns));
+}
+
 void GridLayout::CalculateLayout(int axis) {
     int count = int(Children().size());
     Totals sum;
@@ -169,17 +175,18 @@ void GridLayout::SetLayout(int axis) {
     int columns = Columns(count);
     int rows = std::max(1, (count + columns - 1) / columns);
     int usedColumns = std::min(columns, std::max(1, count));
-    glm::vec2 required(CellSize.x * float(usedColumns) + Spacing.x * float(usedColumns - 1),
+    const float cellWidth = CellWidth(columns);
+    glm::vec2 required(cellWidth * float(usedColumns) + Spacing.x * float(usedColumns - 1),
                        CellSize.y * float(rows) + Spacing.y * float(rows - 1));
     glm::vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
     const int lastRowCells = count - (rows - 1) * columns;
     const float lastRowShift =
-        CentreLastRow ? float(usedColumns - lastRowCells) * (CellSize.x + Spacing.x) * 0.5f : 0.0f;
+        CentreLastRow ? float(usedColumns - lastRowCells) * (cellWidth + Spacing.x) * 0.5f : 0.0f;
     for (int index = 0; index < count; ++index) {
         int column = index % columns;
         int row = index / columns;
         const float shift = row == rows - 1 ? lastRowShift : 0.0f;
-        Place(*children[size_t(index)], 0, start.x + shift + (CellSize.x + Spacing.x) * float(column), CellSize.x);
+        Place(*children[size_t(index)], 0, start.x + shift + (cellWidth + Spacing.x) * float(column), cellWidth);
         Place(*children[size_t(index)], 1, start.y + (CellSize.y + Spacing.y) * float(row), CellSize.y);
     }
 }

@@ -127,12 +127,16 @@ public:
     int Count = 2;
     /// A last row short of cells stands in the middle of the grid's width rather than at its start.
     bool CentreLastRow = false;
+    /// With a flexible column count: `CellSize.x` is the narrowest a cell may be, and the columns that fit share the
+    /// whole width (one wide column on a phone, two on a tablet).
+    bool StretchCells = false;
 
     void CalculateLayout(int axis) override;
     void SetLayout(int axis) override;
 
 private:
     int Columns(int childCount) const;
+    float CellWidth(int columns) const;
 };
 
 } // namespace engine

@@ -387,6 +387,32 @@ TEST_F(RectLayout, GridFillsRowsFromTheTopLeft) {
     EXPECT_FLOAT_EQ(cells[4]->WorldCorners()[1].x, 165);
 }
 
+TEST_F(RectLayout, StretchedGridCellsShareTheWidthBetweenTheColumnsThatFit) {
+    struct Case {
+        float width;
+        float cellWidth;
+        float secondCellLeft, secondCellTop;
+    };
+    // Cells at least 440 wide with 12 between them and 12 of padding: a phone's list keeps one column as wide as
+    // the list, a tablet's fits two.
+    for (const Case& shown : {Case{726, 702, 12, 12 + 120 + 12}, Case{976, 470, 12 + 470 + 12, 12}}) {
+        RectTransform* area = Box("Grid", root, {0, 0}, {shown.width, 600});
+        auto* grid = area->GetObject().AddComponent<GridLayout>();
+        grid->Padding = {12, 12, 12, 12};
+        grid->CellSize = {440, 120};
+        grid->Spacing = {12, 12};
+        grid->StretchCells = true;
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 3; ++i)
+            cells.push_back(Box("Cell", &area->GetObject(), {0, 0}, {1, 1}));
+        Step();
+        EXPECT_FLOAT_EQ(cells[1]->Size().x, shown.cellWidth) << shown.width;
+        EXPECT_FLOAT_EQ(cells[1]->WorldCorners()[1].x, shown.secondCellLeft) << shown.width;
+        EXPECT_FLOAT_EQ(600 - cells[1]->WorldCorners()[1].y, shown.secondCellTop) << shown.width;
+        world.DestroyImmediate(area->GetObject());
+    }
+}
+
 TEST_F(RectLayout, AspectRatioFitterSetsHeightFromWidth) {
     RectTransform* picture = Box("Picture", root, {0, 0}, {160, 10});
     auto* fitter = picture->GetObject().AddComponent<AspectRatioFitter>();

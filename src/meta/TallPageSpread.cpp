@@ -1,0 +1,57 @@
+#include "meta/TallPageSpread.h"
+
+#include "engine/canvas/RectTransform.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
+#include "raceui/league/LeagueWidgetUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/vec2.hpp>
+
+COMPONENT(TallPageSpread, FIELDS(DesignHeight, Widget, OnWidget, MiddleRow, BottomRow));
+
+namespace {
+
+/// The gaps the room is shared between: above and below the widget, between the two rows, below the slots.
+constexpr float GapCount = 4.0f;
+
+/// Moves smaller than this are left alone, so that the layout is not redone every frame.
+constexpr float PositionTolerance = 0.01f;
+
+} // namespace
+
+float TallPageSpread::Gap(float columnHeight, float designHeight, float widgetGrowth) {
+    return std::max(0.0f, columnHeight - designHeight - widgetGrowth) / GapCount;
+}
+
+void TallPageSpread::OnFirstFrame() {
+    placed.clear();
+    auto keep = [this](engine::RectTransform* rect, float gaps) {
+        if (rect) placed.push_back({engine::Ref<engine::RectTransform>(rect), gaps});
+    };
+    if (LeagueWidgetUI* widget = Widget.Get()) keep(widget->GetComponent<engine::RectTransform>(), 1);
+    for (const auto& rect : OnWidget)
+        keep(rect.Get(), -1);
+    for (const auto& rect : MiddleRow)
+        keep(rect.Get(), 2);
+    for (const auto& rect : BottomRow)
+        keep(rect.Get(), 1);
+    OnLateFrame();
+}
+
+void TallPageSpread::OnLateFrame() {
+    const auto* column = GetComponent<engine::RectTransform>();
+    LeagueWidgetUI* widget = Widget.Get();
+    const auto* widgetRect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
+    if (!column || !widgetRect || widget->NormalHeight <= 0) return;
+    const float gap = Gap(column->Size().y, DesignHeight, widgetRect->Size().y - widget->NormalHeight);
+    for (Placed& entry : placed) {
+        engine::RectTransform* rect = entry.rect.Get();
+        const float move = entry.gaps * gap - entry.moved;
+        if (!rect || std::abs(move) <= PositionTolerance) continue;
+        // By the change only: the rows' own positions are theirs (a row first shown later settles its own).
+        rect->SetAnchoredPosition(rect->AnchoredPosition + glm::vec2(0.0f, move));
+        entry.moved += move;
+    }
+}

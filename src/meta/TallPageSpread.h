@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class RectTransform;
+}
+class LeagueWidgetUI;
+
+/// Shares the room that a screen taller than the main page's design leaves beyond the league widget's own growth
+/// evenly between four gaps: above the widget, below it, between the free-chest row and the chest slots, and below
+/// the slots. Without it the widget stands in the middle of its stretched place with an empty band on either side.
+/// At the design height (9:16, and 3:4, where the column keeps it) nothing moves.
+class TallPageSpread : public engine::Component {
+public:
+    float DesignHeight = 1074.0f;                              ///< Column height, in canvas units, of the design.
+    engine::Ref<LeagueWidgetUI> Widget;                        ///< Grows by itself; lifted by one gap.
+    std::vector<engine::Ref<engine::RectTransform>> OnWidget;  ///< Over the widget's top: lowered by one gap.
+    std::vector<engine::Ref<engine::RectTransform>> MiddleRow; ///< The row under the widget: lifted by two gaps.
+    std::vector<engine::Ref<engine::RectTransform>> BottomRow; ///< The row at the bottom: lifted by one gap.
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+    /// The extra room of one gap, in canvas units: a quarter of what the column gained over its design height and
+    /// the widget did not take; never below 0.
+    static float Gap(float columnHeight, float designHeight, float widgetGrowth);
+
+private:
+    struct Placed {
+        engine::Ref<engine::RectTransform> rect;
+        float gaps = 0;  ///< Gaps it moves up by (down when negative).
+        float moved = 0; ///< Canvas units it has been moved up by so far.
+    };
+    std::vector<Placed> placed;
+};
