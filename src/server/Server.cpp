@@ -555,6 +555,7 @@ std::string Server::RequestKind(std::span<const uint8_t> datagram) {
         try {
             kind += "/" + std::to_string(wire::Decode<wire::ChallengeRace>(datagram).body.status);
         } catch (const WireError&) {
+            return kind; // a body that does not decode leaves the kind without its status
         }
     }
     return kind;

@@ -47,6 +47,7 @@ TEST(UdpSocket, DatagramsCrossLoopbackAndCloseJoinsTheReceiver) {
     EXPECT_FALSE(client.SendTo({}, Endpoint{"not an address", 1}));
 }
 
+// "localhost" comes from the hosts file, which every installed system has; a bare root made by debootstrap has none.
 TEST(NameLookup, FindsLoopbackOffTheMainThread) {
     auto lookup = NameLookup::Start("localhost", 9339);
     for (int i = 0; i < 200 && !lookup->Done(); ++i)
