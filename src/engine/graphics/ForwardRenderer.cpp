@@ -174,6 +174,10 @@ struct DrawItem {
     float Distance = 0.0f;
     uint32_t LightMask = 0;
     size_t Order = 0; ///< Position in the scene's list: the last tie-break, so that sorting is stable.
+    /// For merged ranges: the order in which the scene's list first names their mesh and material. Grouped by
+    /// these rather than by where the objects lie in memory, the draws come in the same order in every run.
+    size_t MeshOrder = 0;
+    size_t MaterialOrder = 0;
 };
 
 } // namespace
@@ -650,8 +654,21 @@ struct ForwardRenderer::Impl {
                 // A dynamic mesh may have nothing to draw yet (a tyre-mark ring before its first mark).
                 if (count == 0) continue;
                 items.push_back({object, material, subMesh, first, count, !object->Ranges.empty(), distance, lightMask,
-                                 items.size()});
+                                 items.size(), 0, 0});
             }
+        }
+        std::vector<const void*> meshes;
+        std::vector<const void*> materials;
+        const auto orderOf = [](std::vector<const void*>& seen, const void* what) {
+            const auto found = std::find(seen.begin(), seen.end(), what);
+            if (found != seen.end()) return size_t(found - seen.begin());
+            seen.push_back(what);
+            return seen.size() - 1;
+        };
+        for (DrawItem& item : items) {
+            if (!item.Batched) continue;
+            item.MeshOrder = orderOf(meshes, item.Object->Mesh.get());
+            item.MaterialOrder = orderOf(materials, item.Material);
         }
         // Opaque: by queue, then loose objects front to back (cheap on a rasteriser that skips hidden pixels),
         // then merged ranges in index order so that neighbours join into one draw. Transparent: back to front.
@@ -668,9 +685,9 @@ struct ForwardRenderer::Impl {
                 if (a.Distance != b.Distance) return a.Distance < b.Distance;
                 return a.Order < b.Order;
             }
-            if (a.Object->Mesh.get() != b.Object->Mesh.get()) return a.Object->Mesh.get() < b.Object->Mesh.get();
+            if (a.MeshOrder != b.MeshOrder) return a.MeshOrder < b.MeshOrder;
             if (a.SubMesh != b.SubMesh) return a.SubMesh < b.SubMesh;
-            if (a.Material != b.Material) return a.Material < b.Material;
+            if (a.MaterialOrder != b.MaterialOrder) return a.MaterialOrder < b.MaterialOrder;
             if (a.FirstIndex != b.FirstIndex) return a.FirstIndex < b.FirstIndex;
             return a.Order < b.Order;
         });
