@@ -655,7 +655,7 @@ struct ForwardRenderer::Impl {
                 // A dynamic mesh may have nothing to draw yet (a tyre-mark ring before its first mark).
                 if (count == 0) continue;
                 items.push_back({object, material, subMesh, first, count, !object->Ranges.empty(), distance, lightMask,
-                                 items.size()});
+                                 items.size(), 0, 0});
             }
         }
         KeyByFirstAppearance([](const DrawItem& item) -> const void* { return item.Object->Mesh.get(); },

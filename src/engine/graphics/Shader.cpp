@@ -271,6 +271,10 @@ std::unique_ptr<ShaderProgram> Link(GLuint vertex, GLuint fragment, const std::s
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    // Detached, the compiled stages go at once: the linked program holds all it draws with, and a stage left
+    // attached keeps its own compiled form alive as long as the program.
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;

@@ -97,6 +97,19 @@ void Texture::UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int 
     if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void Texture::ClearRegion(Vec2i corner, Vec2i size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    // A band of clear rows at a time.
+    constexpr int BandRows = 64;
+    const std::vector<Color32> clear(size_t(size.x) * size_t(std::min(size.y, BandRows)), Color32{0, 0, 0, 0});
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int row = 0; row < size.y; row += BandRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + row, size.x, std::min(BandRows, size.y - row), GL_RGBA,
+                        GL_UNSIGNED_BYTE, clear.data());
+    if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void Texture::ApplySampling() {
     const GLenum target = dimension == TextureDimension::Texture3D ? GL_TEXTURE_3D : GL_TEXTURE_2D;
     const GLint wrap = options.Wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -50,6 +50,8 @@ public:
     /// Replaces a rectangle of texels from rows of `rowLength` pixels (the picture it is cut from), first row
     /// first. The kept readable copy, if any, is not updated.
     void UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int rowLength);
+    /// Makes a rectangle of texels clear (all zero), without a picture of its size.
+    void ClearRegion(Vec2i corner, Vec2i size);
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -76,7 +76,7 @@ bool GlyphAtlas::Place(int width, int height, int& page, Vec2i& corner) {
     }
     PageSpace& added = pages.emplace_back();
     added.Pixels.Size = pageSize;
-    added.Pixels.Rgba.assign(static_cast<size_t>(pageSize) * pageSize * 4, 0);
+    // The whole page is new to the renderer; its rows come as shelves open.
     added.Pixels.Dirty = true;
     added.Pixels.DirtyMin = {0, 0};
     added.Pixels.DirtyMax = {pageSize, pageSize};
@@ -95,6 +95,7 @@ bool GlyphAtlas::PlaceOn(PageSpace& space, int width, int height, Vec2i& corner)
         if (space.NextShelfY + height > pageSize) return false;
         best = &space.Shelves.emplace_back(Shelf{space.NextShelfY, height, 0});
         space.NextShelfY += height;
+        space.Pixels.Rgba.resize(static_cast<size_t>(pageSize) * space.NextShelfY * 4, 0);
     }
     corner = {best->NextX, best->Y};
     best->NextX += width;

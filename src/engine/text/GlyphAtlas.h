@@ -23,10 +23,13 @@ struct AtlasGlyph {
     bool IsColour = false;
 };
 
-/// One square RGBA page of the atlas with the part that changed since the renderer last uploaded it.
+/// One square RGBA page of the atlas with the part that changed since the renderer last uploaded it. Shelves fill
+/// a page from the top, so only the rows down to the last shelf are kept; the rows below are clear.
 struct AtlasPage {
     int Size = 0;
-    std::vector<uint8_t> Rgba; ///< Size x Size, rows top first, straight alpha.
+    std::vector<uint8_t> Rgba; ///< Size x Rows(), rows top first, straight alpha.
+    /// Rows kept in `Rgba`, from the top.
+    int Rows() const { return Size > 0 ? int(Rgba.size() / (size_t(Size) * 4)) : 0; }
     bool Dirty = true;
     Vec2i DirtyMin{0, 0}; ///< Changed pixels: from this corner, inclusive...
     Vec2i DirtyMax{0, 0}; ///< ...to this one, exclusive.

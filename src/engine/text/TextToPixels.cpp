@@ -18,7 +18,7 @@ struct Texel {
 };
 
 Texel Fetch(const AtlasPage& page, int x, int y) {
-    if (x < 0 || y < 0 || x >= page.Size || y >= page.Size) return {};
+    if (x < 0 || y < 0 || x >= page.Size || y >= page.Rows()) return {};
     const uint8_t* pixel = &page.Rgba[(static_cast<size_t>(y) * page.Size + x) * 4];
     return {float(pixel[0]), float(pixel[1]), float(pixel[2]), float(pixel[3])};
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderScene.h"
 #include "engine/graphics/components/MeshRenderer.h"
@@ -125,6 +126,10 @@ void ZoneBuilder::OnCreate() {
         return;
     }
     Build();
+    // The zone's working geometry (tiles, the road field, pieces copied into the joined meshes) was freed block by
+    // block between blocks that stay: handed back now, it is not still counted while the first frames upload the
+    // scenery and the scene's pictures.
+    engine::ReturnFreedMemory();
 }
 
 void ZoneBuilder::Build() {

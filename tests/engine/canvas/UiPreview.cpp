@@ -29,6 +29,8 @@ const Picture* UiPreview::Texture(const std::string& name) {
         Picture picture;
         picture.Width = picture.Height = page.Size;
         picture.Pixels = page.Rgba;
+        // The rows below the page's last shelf are clear.
+        picture.Pixels.resize(size_t(page.Size) * size_t(page.Size) * 4, 0);
         return &(textures[name] = std::move(picture));
     }
     auto found = textures.find(name);

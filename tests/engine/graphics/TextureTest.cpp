@@ -107,5 +107,25 @@ TEST(Texture, MipmapLevelsAreTheOnesGlMakes) {
     }
 }
 
+TEST(Texture, ClearRegionClearsItsRectangleOnly) {
+    SharedGraphics();
+    // Taller than one band of clear rows, so that the bands meet inside it.
+    const Bitmap image = Pattern(70, 150);
+    const std::shared_ptr<Texture> texture = Texture::Create(image, {FilterMode::Bilinear, WrapMode::Clamp, false});
+    const Vec2i corner{3, 10};
+    const Vec2i size{60, 130};
+    texture->ClearRegion(corner, size);
+    const std::vector<Color32> texels = ReadLevel(texture->Handle(), 0, image.Width(), image.Height());
+    int wrong = 0;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const bool inside = x >= corner.x && x < corner.x + size.x && y >= corner.y && y < corner.y + size.y;
+            const Color32 expected = inside ? Color32(0, 0, 0, 0) : image.Pixel(x, y);
+            wrong += texels[size_t(y) * size_t(image.Width()) + size_t(x)] != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
 } // namespace engine

@@ -97,6 +97,14 @@ TEST(GlyphAtlas, ReportsWhatChangedSinceTheLastUpload) {
     EXPECT_EQ(page.DirtyMin, glm::ivec2(added.X, added.Y));
     EXPECT_EQ(page.DirtyMax, glm::ivec2(added.X + added.Width, added.Y + added.Height));
 
+    // A page keeps the rows down to its last shelf, and grows as shelves open: a few glyphs take a sliver of it.
+    const int rows = page.Rows();
+    EXPECT_GE(rows, added.Y + added.Height);
+    EXPECT_LT(rows, page.Size / 4);
+    EXPECT_EQ(page.Rgba.size(), size_t(page.Size) * size_t(rows) * 4);
+    Get(atlas, "W", 90);
+    EXPECT_GT(atlas.Page(0).Rows(), rows) << "a taller glyph opens a shelf below";
+
     const uint64_t generation = atlas.Generation();
     atlas.Clear();
     EXPECT_EQ(atlas.PageCount(), 0);

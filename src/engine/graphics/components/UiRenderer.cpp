@@ -142,13 +142,17 @@ const Texture* UiRenderer::AtlasTexture(TextSystem& text, int page) {
     std::shared_ptr<Texture>& texture = atlasPages[size_t(page)];
     // The atlas keeps rows top first and counts v from the top, so its rows go up as they are.
     const auto* rgba = reinterpret_cast<const Color32*>(pixels.Rgba.data());
+    const int rows = pixels.Rows();
     if (!texture) {
-        Bitmap image(pixels.Size, pixels.Size);
-        std::copy_n(rgba, size_t(pixels.Size) * size_t(pixels.Size), image.Pixels().begin());
-        texture = Texture::Create(image, TextureOptions{FilterMode::Bilinear, WrapMode::Clamp, false});
+        // Straight from the page, which keeps only the rows its shelves reach: the rows below go up clear.
+        texture = std::make_shared<Texture>(pixels.Size, pixels.Size,
+                                            TextureOptions{FilterMode::Bilinear, WrapMode::Clamp, false});
+        texture->UploadRegion({0, 0}, {pixels.Size, rows}, rgba, pixels.Size);
+        texture->ClearRegion({0, rows}, {pixels.Size, pixels.Size - rows});
         atlas.MarkClean(page);
     } else if (pixels.Dirty) {
-        texture->UploadRegion(pixels.DirtyMin, pixels.DirtyMax - pixels.DirtyMin, rgba, pixels.Size);
+        const Vec2i to{pixels.DirtyMax.x, std::min(pixels.DirtyMax.y, rows)};
+        texture->UploadRegion(pixels.DirtyMin, to - pixels.DirtyMin, rgba, pixels.Size);
         atlas.MarkClean(page);
     }
     return texture.get();
