@@ -181,7 +181,7 @@ TEST_F(ProfileSave, ProfilesOfTooOldAFormatAreBackedUpAndReplaced) {
         EXPECT_EQ(loaded->SoftCurrency == 777, !c.replaced);
         EXPECT_EQ(Store().HasKey("BackupSave||" + c.version), c.replaced);
         EXPECT_TRUE(loaded->InControl);
-        EXPECT_EQ(loaded->ProcessedVersion, "0.76");
+        EXPECT_EQ(loaded->ProcessedVersion, GamePlayer::Version);
         Live(loaded)->Save(false);
         EXPECT_EQ(GamePlayer::FromJson(Store().GetString("GamePlayer"))->SoftCurrency == 777, !c.replaced);
         Store().DeleteAll();
