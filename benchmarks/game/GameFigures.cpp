@@ -401,6 +401,7 @@ int RunSweep(const SweepOptions& options) {
         int OutOfLength = 0; ///< League races shorter or longer than allowed.
         int OutOfPoolFrames = 0;
         int Spins = 0;
+        int CrashSpins = 0;
         int Spoiled = 0;           ///< Player's recordings spoiled by a touch of the computer's car.
         int SpoiledFromBehind = 0; ///< Of those, the computer's car ran into the player's from behind.
         std::vector<double> Seconds;
@@ -411,8 +412,8 @@ int RunSweep(const SweepOptions& options) {
     bool failed = false;
     std::printf("%-14s %-22s %-12s %5s %7s %7s %5s %5s %4s %4s %7s %19s %19s\n", "zone", "course", "car", "races",
                 "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s min/med/max", "ai s min/med/max");
-    std::printf("%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins; recordings spoiled "
-                "by a touch (of them from behind)\n",
+    std::printf("%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins (and in crashes); "
+                "recordings spoiled by a touch (of them from behind)\n",
                 "", "", "");
     for (MetaGame::Zone zone : zones) {
         for (const CarChoice& car : cars) {
@@ -452,6 +453,7 @@ int RunSweep(const SweepOptions& options) {
                 AddCorners(outcome.Player, row.CornerSpeeds, row.CornerSlides);
                 AddCorners(outcome.Opponent, row.CornerSpeeds, row.CornerSlides);
                 row.Spins += outcome.Player.Spins + outcome.Opponent.Spins;
+                row.CrashSpins += outcome.Player.CrashSpins + outcome.Opponent.CrashSpins;
                 row.Spoiled += outcome.Player.RecordingSpoiled;
                 row.SpoiledFromBehind += outcome.Player.SpoiledFromBehind;
             }
@@ -467,9 +469,10 @@ int RunSweep(const SweepOptions& options) {
                             row.PlayerFinished, row.Races, row.OpponentFinished, row.Races - row.OpponentsMissing,
                             row.StuckResets, row.Falls, row.NotANumber, row.OutOfLength, row.OutOfPoolFrames,
                             range(row.Seconds).c_str(), range(row.OpponentSeconds).c_str());
-                std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins; spoiled %d (%d)\n", "", "",
-                            "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
-                            Spread(row.CornerSlides).c_str(), row.Spins, row.Spoiled, row.SpoiledFromBehind);
+                std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins (%d); spoiled %d (%d)\n", "",
+                            "", "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
+                            Spread(row.CornerSlides).c_str(), row.Spins, row.CrashSpins, row.Spoiled,
+                            row.SpoiledFromBehind);
                 std::fflush(stdout);
                 const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
                 if (row.PlayerFinished < row.Races || row.OpponentFinished < row.Races - row.OpponentsMissing ||

@@ -9,6 +9,7 @@
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -88,22 +89,42 @@ private:
     /// Speeds under this (m/s) tell no slide: the heading of a car that barely moves says nothing of its travel.
     static constexpr float SlideSpeed = 3;
     static constexpr float SpinSlide = 90;
+    /// Metres past a corner's end over which its slide still counts.
+    static constexpr float CornerRunOut = 20;
+
+    /// The road's turn (degrees) between the chord from `CornerSpan` behind the point to it and the chord from it
+    /// to as far ahead; a closed course runs on across its start.
+    static float RoadTurn(const Track& track, ZPathPoint point) {
+        const float span = CornerSpan / track.PathLength;
+        auto at = [&](float offset) {
+            if (!track.Loop) return track.GetPathPoint(point, offset);
+            return track.GetPathPoint(ZPathPoint(engine::Repeat(point.t + offset, 1), point.idx), 0);
+        };
+        const engine::Vec3 in = at(0) - at(-span);
+        const engine::Vec3 out = at(span) - at(0);
+        const glm::vec2 flatIn(in.x, in.z);
+        const glm::vec2 flatOut(out.x, out.z);
+        if (glm::length(flatIn) < CornerSpan * 0.5f || glm::length(flatOut) < CornerSpan * 0.5f) return 0;
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(flatIn), glm::normalize(flatOut)), -1.0f, 1.0f)));
+    }
+
+    void EndCorner(const Car& car, CarOutcome& outcome) {
+        inCorner = false;
+        // A hard hit in the corner (a wall, traffic or the other car) throws the car round: that is a crash.
+        if (car.LastHitTime >= cornerStart) {
+            if (cornerSlide > SpinSlide) ++outcome.CrashSpins;
+            return;
+        }
+        outcome.CornerSpeeds.push_back(cornerSpeed);
+        outcome.CornerSlides.push_back(cornerSlide);
+        if (cornerSlide > SpinSlide) ++outcome.Spins;
+    }
 
     void WatchCorners(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
         const Track* track = car.track.Get();
         if (!track || track->PathLength <= 0) return;
-        // The chords from `CornerSpan` behind to here and from here to as far ahead: their middles lie that far apart.
-        const float span = CornerSpan / track->PathLength;
-        const engine::Vec3 behind = track->GetPathPoint(car.est, -span);
-        const engine::Vec3 here = track->GetPathPoint(car.est, 0);
-        const engine::Vec3 ahead = track->GetPathPoint(car.est, span);
-        const engine::Vec3 in = here - behind;
-        const engine::Vec3 out = ahead - here;
-        const bool flat = glm::length(glm::vec2(in.x, in.z)) < 1 || glm::length(glm::vec2(out.x, out.z)) < 1;
-        const float turn = flat ? 0.0f
-                                : glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(in.x, in.z)),
-                                                                             glm::normalize(glm::vec2(out.x, out.z))),
-                                                                    -1.0f, 1.0f)));
+        const float turn = RoadTurn(*track, car.est);
         const engine::Vec3 velocity = body.Velocity();
         const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
         const engine::Vec3 forward = engine::Forward(body.Rotation());
@@ -112,24 +133,37 @@ private:
             slide = glm::degrees(std::acos(std::clamp(
                 glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)), glm::vec2(velocity.x, velocity.z) / speed),
                 -1.0f, 1.0f)));
-        if (turn > CornerTurn) {
+        const engine::Vec3 position = body.Position();
+        const bool turning = turn > CornerTurn;
+        // The slide of a corner peaks as the car leaves it: a corner holds on for its run-out, unless the next one
+        // begins first.
+        if (inCorner && (turning && !wasTurning)) EndCorner(car, outcome);
+        if (turning) {
             if (!inCorner) {
                 inCorner = true;
                 cornerSpeed = speed;
                 cornerSlide = 0;
+                cornerStart = engine::Time::GameTime();
             }
+            exitLeft = CornerRunOut;
+        } else if (inCorner) {
+            exitLeft -= glm::distance(glm::vec2(position.x, position.z), glm::vec2(lastPosition.x, lastPosition.z));
+        }
+        if (inCorner) {
             cornerSpeed = std::min(cornerSpeed, speed);
             cornerSlide = std::max(cornerSlide, slide);
-        } else if (inCorner) {
-            inCorner = false;
-            outcome.CornerSpeeds.push_back(cornerSpeed);
-            outcome.CornerSlides.push_back(cornerSlide);
-            if (cornerSlide > SpinSlide) ++outcome.Spins;
+            if (exitLeft <= 0) EndCorner(car, outcome);
         }
+        wasTurning = turning;
+        lastPosition = position;
     }
 
     float lastStuck = 0;
     bool inCorner = false;
+    bool wasTurning = false;
+    float cornerStart = 0;
+    float exitLeft = 0;
+    engine::Vec3 lastPosition{0};
     float cornerSpeed = 0;
     float cornerSlide = 0;
 };

@@ -20,19 +20,23 @@ struct CarOutcome {
     bool FellThrough = false; ///< Ended up well below the road.
     bool NotANumber = false;  ///< Position or velocity stopped being a number.
     /// Each corner the car went through: its lowest speed (m/s) and its widest slide (degrees between heading and
-    /// travel). A corner is a stretch where the road turns by more than `CornerTurn` degrees over `CornerSpan` m.
+    /// travel), its run-out included. A corner is a stretch where the road turns by more than `CornerTurn` degrees
+    /// between the chords `CornerSpan` m behind and ahead.
     std::vector<float> CornerSpeeds;
     std::vector<float> CornerSlides;
-    int Spins = 0; ///< Corners in which the car slid by more than 90 degrees.
+    int Spins = 0;      ///< Corners in which the car slid by more than 90 degrees.
+    int CrashSpins = 0; ///< Corners in which a hard hit turned the car by more than that (not counted above).
     /// The player's recording was spoiled by a touch of the other car (it may not be uploaded), and how: the other car
     /// came from behind (its centre behind the player's and it was the faster), or the player ran into it.
     bool RecordingSpoiled = false;
     bool SpoiledFromBehind = false;
 };
 
-/// Degrees the road turns over `CornerSpan` metres around the car for that stretch to count as a corner.
+/// Degrees the road turns between the chords `CornerSpan` metres behind and ahead of the car for that stretch to count
+/// as a corner: a bend of less than about 115 m radius, one that a car at speed has to be turned into. Gentler bends
+/// need no slide and are not counted.
 constexpr float CornerTurn = 5;
-constexpr float CornerSpan = 30;
+constexpr float CornerSpan = 10;
 
 /// What one league race showed: where it ran, how both cars did and, when drawn, what each racing frame cost.
 struct RaceOutcome {

@@ -206,7 +206,7 @@ public:
     // ---- Constants ----
 
     static constexpr int64_t NeverSeen = std::numeric_limits<int64_t>::min();
-    static constexpr std::string_view Version = "0.76";
+    static constexpr std::string_view Version = "0.77";
     static constexpr std::string_view ResetAccountIfOlderThan = "0.55";
     static constexpr std::string_view DontRequireCheckIfOlderThan = "0.55";
     static constexpr int ReplayVersionSlot = 1;

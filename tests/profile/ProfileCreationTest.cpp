@@ -43,7 +43,7 @@ TEST_F(NewProfile, StartsWithOneCarTheDefaultNameAndPlateAndTheTutorialsRewardsW
     EXPECT_EQ(player->RaceCollection->Trophies, 30);
     EXPECT_EQ(player->ChestBars, 1) << "the next win earns a chest";
 
-    EXPECT_EQ(player->ProcessedVersion, "0.76");
+    EXPECT_EQ(player->ProcessedVersion, GamePlayer::Version);
     EXPECT_EQ(player->LastAppVersion, GamePlayer::AppVersion());
     EXPECT_EQ(player->HighestNow, GamePlayer::NeverSeen);
     EXPECT_EQ(player->ProfileCreation, engine::Date::Now().ToBinary());
@@ -111,7 +111,7 @@ TEST_F(ProfileRepairs, AnOldProfileIsMigratedOnceAndTheNextLoadChangesNothing) {
         EXPECT_TRUE(Has(loaded->Skins, skin)) << skin;
     EXPECT_TRUE(Has(loaded->SeenCustoms, "HORNET_sk2"));
     EXPECT_TRUE(Has(loaded->SeenCustoms, "BlueSmoke"));
-    EXPECT_EQ(loaded->ProcessedVersion, "0.76");
+    EXPECT_EQ(loaded->ProcessedVersion, GamePlayer::Version);
     EXPECT_EQ(loaded->LastAppVersion, GamePlayer::AppVersion());
 
     const std::string migrated = loaded->ToJson();

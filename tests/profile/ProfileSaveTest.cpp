@@ -75,8 +75,8 @@ TEST_F(ProfileSave, RefusesToOverwriteAProfileThatANewerReleaseHandled) {
     };
     const std::string app = GamePlayer::AppVersion();
     const std::vector<Case> cases = {
-        {"0.76", app, true},  {"0.100", app, true}, // "0.100" sorts before "0.76" as text
-        {"0.77", app, false}, {"0.8", "", false},   {"0.76", app + "0", false}, {"0.76", "9.0", false},
+        {"0.77", app, true},  {"0.100", app, true}, // "0.100" sorts before "0.77" as text
+        {"0.78", app, false}, {"0.8", "", false},   {"0.77", app + "0", false}, {"0.77", "9.0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.processed + " / " + c.lastApp);
@@ -181,7 +181,7 @@ TEST_F(ProfileSave, ProfilesOfTooOldAFormatAreBackedUpAndReplaced) {
         EXPECT_EQ(loaded->SoftCurrency == 777, !c.replaced);
         EXPECT_EQ(Store().HasKey("BackupSave||" + c.version), c.replaced);
         EXPECT_TRUE(loaded->InControl);
-        EXPECT_EQ(loaded->ProcessedVersion, "0.76");
+        EXPECT_EQ(loaded->ProcessedVersion, GamePlayer::Version);
         Live(loaded)->Save(false);
         EXPECT_EQ(GamePlayer::FromJson(Store().GetString("GamePlayer"))->SoftCurrency == 777, !c.replaced);
         Store().DeleteAll();

@@ -13,6 +13,7 @@
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool Autodrive::on = false;
@@ -25,6 +26,9 @@ namespace {
 /// Metres ahead the autodrive aims at, at a standstill and per unit of the speed share: the computer driver's look.
 constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
+/// The look shortens as the car slides, as the computer driver's does, but never below this: a player in a slide
+/// keeps an eye on the road ahead, while a point beside the car would pull the nose further round, into a spin.
+constexpr float LeastLookAhead = 7;
 /// Finger distance from the wheel's centre, as a share of its size.
 constexpr float GripShare = 0.35f;
 /// Where slides score, the autodrive chases them as a player does: it throws the wheel this many degrees past the
@@ -149,7 +153,8 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         Release();
         return;
     }
-    const float look = (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift);
+    const float look =
+        std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift));
     const engine::Vec3 position = car.body->Position();
     const float ahead = look / pathLength;
     const engine::Vec3 aim =

@@ -99,7 +99,9 @@ TEST_F(ReplayFiles, ARecordIsStoredAsJsonOfItsFieldsInOrderAndReadsBack) {
     record.Save();
     const std::optional<std::string> text = folder.Read("replay_2_5_12.skreplay");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->rfind(R"({"version":"0.76","league":2,"race":5,"slot":12,"side":1,"time":31.25,)", 0), 0u) << *text;
+    const std::string head = R"({"version":")" + std::string(GamePlayer::Version) +
+                             R"(","league":2,"race":5,"slot":12,"side":1,"time":31.25,)";
+    EXPECT_EQ(text->rfind(head, 0), 0u) << *text;
     EXPECT_EQ(text->find("controlsData"), std::string::npos);
     EXPECT_EQ(text->find("uploadInfo"), std::string::npos);
 
