@@ -122,6 +122,13 @@ void Application::InstallRenderer(const Assets& assets) {
     RenderWorld& renderer = RenderWorld::Install(*world, std::make_shared<Graphics>(std::move(context), shaderFolders));
     // On a software rasteriser drawing is most of a frame's cost: a driven run draws what its shots look at.
     if (options.Drive) renderer.DrawsEveryFrame = options.DrawEveryFrame;
+    if (!renderer.DrawsEveryFrame && options.DrawOneIn > 0) {
+        // The world runs a copy of a system's function each frame: the count lives outside it.
+        auto frames = std::make_shared<int>(0);
+        world->AddSystem(Phase::Render, "drawing one frame in N", [&renderer, frames, every = options.DrawOneIn] {
+            if (++*frames % every == 0) renderer.DrawFrame();
+        });
+    }
     ports.Screenshot = [&renderer](const std::filesystem::path& file) {
         if (!renderer.DrawsEveryFrame) renderer.DrawFrame();
         renderer.SaveScreenshot(file);

@@ -287,10 +287,11 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     };
     const int errorsBefore = Errors();
     const int limit = FramesFor(seconds);
-    int spent = 0, actions = 0, taps = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
+    int spent = 0, actions = 0, taps = 0, pauses = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
     int kills = 0, languages = 0, outages = 0;
-    // The hours the clock jumps moved the game on, on top of the time played.
-    double jumped = 0;
+    // The seconds the pauses moved the game on, on top of the time played, and those the phone's clock was set
+    // ahead and back while the game ran.
+    double paused = 0, ahead = 0, back = 0;
     // The frame of the player's time at which a stopped server starts again; none while it runs.
     int serverBackAt = -1;
     bool driving = false;
@@ -302,11 +303,14 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         spent = kept.value("spent", 0);
         actions = kept.value("actions", 0);
         taps = kept.value("taps", 0);
+        pauses = kept.value("pauses", 0);
         jumps = kept.value("jumps", 0);
         kills = kept.value("kills", 0);
         languages = kept.value("languages", 0);
         outages = kept.value("outages", 0);
-        jumped = kept.value("jumped", 0.0);
+        paused = kept.value("paused", 0.0);
+        ahead = kept.value("ahead", 0.0);
+        back = kept.value("back", 0.0);
         longestUncontrolled = kept.value("longest", 0);
         serverBackAt = kept.value("serverBackAt", -1);
         for (const auto& action : kept.value("recent", nlohmann::json::array()))
@@ -324,11 +328,14 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
                                      {"spent", spent},
                                      {"actions", actions},
                                      {"taps", taps},
+                                     {"pauses", pauses},
                                      {"jumps", jumps},
                                      {"kills", kills},
                                      {"languages", languages},
                                      {"outages", outages},
-                                     {"jumped", jumped},
+                                     {"paused", paused},
+                                     {"ahead", ahead},
+                                     {"back", back},
                                      {"longest", longestUncontrolled},
                                      {"serverBackAt", serverBackAt},
                                      {"recent", recent}};
@@ -381,8 +388,8 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             const float away = chance(0.25f) ? between(3600, 30 * 3600) : between(5, 600);
             did(fmt::format("skip {:.0f}", away));
             Execute(fmt::format("skip {}", away));
-            ++jumps;
-            jumped += away;
+            ++pauses;
+            paused += away;
         } else if (pick >= 0.86f && pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
             // The settings' language list, anywhere in the game: in a race, a popup or the loading screen.
             const int index = std::uniform_int_distribution<int>(0, ports.LanguageCount - 1)(random);
@@ -397,6 +404,16 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             serverBackAt = spent + FramesFor(down);
             Frames(1);
             ++outages;
+        } else if (pick >= 0.8655f && pick < 0.8675f && ports.SetClockAhead) {
+            // The phone's clock is set while the game runs: mostly ahead, by minutes to two days, now and then back
+            // by up to two hours, as a player who hopes a timer ends sooner and then puts the clock right.
+            const bool backwards = chance(0.3f);
+            const float by =
+                backwards ? between(60, 2 * 3600) : (chance(0.5f) ? between(60, 3600) : between(3600, 48 * 3600));
+            did(fmt::format("clock {:.0f}", backwards ? -by : by));
+            Execute(fmt::format("clock {}", backwards ? -by : by));
+            ++jumps;
+            (backwards ? back : ahead) += by;
         } else if (pick >= 0.8645f && pick < 0.8655f && !resumeFile.empty()) {
             // The phone ends the game, which starts again on its data folder and goes on with this player.
             ++kills;
@@ -432,10 +449,12 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     }
     if (driving && ports.Autodrive) ports.Autodrive(false);
     if (serverBackAt >= 0 && ports.Server) ports.Server(true);
-    out << fmt::format("monkey {}: {} actions, {} taps, {} clock jumps ({:.1f} h), {} language changes, {} server "
-                       "outages, {} kills over {:.0f} s; longest stretch without a control {:.1f} s\n",
-                       seed, actions, taps, jumps, jumped / 3600, languages, outages, kills,
-                       float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds);
+    out << fmt::format(
+        "monkey {}: {} actions, {} taps, {} pauses ({:.1f} h), {} clock jumps (+{:.1f} h, -{:.1f} h), {} "
+        "language changes, {} server outages, {} kills over {:.0f} s; longest stretch without a "
+        "control {:.1f} s\n",
+        seed, actions, taps, pauses, paused / 3600, jumps, ahead / 3600, back / 3600, languages, outages, kills,
+        float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds);
     out.flush();
     return {};
 }

@@ -59,6 +59,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::filesystem::path
     app.add_option("--script", script, "With --drive: read the commands from this file")->check(CLI::ExistingFile);
     app.add_flag("--draw-every-frame", options.DrawEveryFrame,
                  "With --drive: draw every frame, not only those a shot takes (slower; for timing the drawing)");
+    app.add_option("--draw-one-in", options.DrawOneIn,
+                   "With --drive: also draw one frame in N, so that the drawing runs at a fraction of its cost (long "
+                   "random plays under the sanitizers)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--held-clock", options.HeldClock,
                  "With --drive: the phone's clock moves only with the driver's skips, not with the frames (a party "
                  "whose clocks all move together)");

@@ -56,6 +56,9 @@ struct Options {
     std::filesystem::path Script;
     /// With Drive: draw every frame, as a window does, instead of only those a shot takes.
     bool DrawEveryFrame = false;
+    /// With Drive and without DrawEveryFrame: draw one frame in this many (0: none but those a shot takes), so that
+    /// the drawing code sees what the game shows at a fraction of its cost.
+    int DrawOneIn = 0;
     /// With Drive: the phone's clock moves only when the driver skips time, not with the frames, so that it keeps
     /// to a server clock that moves only then (a party's "clock" lines).
     bool HeldClock = false;

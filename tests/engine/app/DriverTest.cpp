@@ -290,6 +290,7 @@ struct RestartedGames {
     std::filesystem::path resume = std::filesystem::temp_directory_path() / "driver-test-resume";
     std::vector<bool> serverCalls;
     std::vector<int> languages;
+    std::vector<double> clockSets;
     int starts = 0;
     std::string out;
 
@@ -308,6 +309,7 @@ struct RestartedGames {
                 return std::to_string(index);
             };
             ports.Server = [this](bool up) { serverCalls.push_back(up); };
+            ports.SetClockAhead = [this](double seconds) { clockSets.push_back(seconds); };
             std::ostringstream printed;
             Driver driver(world, ports, printed);
             driver.SetResumeFile(resume);
@@ -339,11 +341,17 @@ TEST(Driver, TheRandomPlayerEndsTheGameAndGoesOnWhereItWasWhenTheGameStartsAgain
     EXPECT_TRUE(games.serverCalls.back());
     for (size_t i = 1; i < games.serverCalls.size(); ++i)
         EXPECT_FALSE(games.serverCalls[i] && games.serverCalls[i - 1]) << "a start without a stop at " << i;
+    // The phone's clock is set ahead and back while the game runs, and the summary tells those hours apart from
+    // the pauses'.
+    EXPECT_TRUE(std::any_of(games.clockSets.begin(), games.clockSets.end(), [](double s) { return s > 0; }));
+    EXPECT_TRUE(std::any_of(games.clockSets.begin(), games.clockSets.end(), [](double s) { return s < 0; }));
+    EXPECT_NE(games.out.find(fmt::format("{} clock jumps (+", games.clockSets.size())), std::string::npos) << games.out;
 
     RestartedGames again;
     ASSERT_EQ(again.PlayUntilDone("say started\nmonkey 5 1800\nsay finished\n"), 0);
     EXPECT_EQ(again.out, games.out) << "a seed plays the same over its restarts";
     EXPECT_EQ(again.languages, games.languages);
+    EXPECT_EQ(again.clockSets, games.clockSets);
 }
 
 } // namespace
