@@ -133,7 +133,7 @@ void Assets::PrefetchYaml(std::vector<std::string> names) {
                 AddNamedTemplates(*parsed, names);
                 files.emplace(std::move(name), std::move(parsed));
             } catch (const std::exception&) {
-                // Left for the load itself to read again and report where it is needed.
+                continue; // Left for the load itself to read again and report where it is needed.
             }
         }
         return files;

@@ -233,6 +233,7 @@ void ZoneBuilder::PlaceTiles(ZoneGeometry& geometry) {
     // Every piece of a material in one mesh, each still culled on its own, in columns across the zone: pieces in view
     // side by side draw in one call. Props come before the ground, so ground hidden behind a prop is never shaded.
     std::vector<Piece> lit;
+    lit.reserve(cells.size() + grounds.size());
     // Each square also casts its own shadow, culled by where it falls: a shadow map that shows the stretch of road
     // near the car draws the casters there, not whole tiles.
     for (auto& [cell, mesh] : cells)
