@@ -9,7 +9,7 @@
 #include <cmath>
 #include <glm/vec2.hpp>
 
-COMPONENT(TallPageSpread, FIELDS(DesignHeight, Widget, OnWidget, MiddleRow, BottomRow));
+COMPONENT(TallPageSpread, FIELDS(DesignHeight, WidgetShare, Widget, OnWidget, MiddleRow, BottomRow));
 
 namespace {
 
@@ -21,8 +21,11 @@ constexpr float PositionTolerance = 0.01f;
 
 } // namespace
 
-float TallPageSpread::Gap(float columnHeight, float designHeight, float widgetGrowth) {
-    return std::max(0.0f, columnHeight - designHeight - widgetGrowth) / GapCount;
+TallPageSpread::Spread TallPageSpread::Share(float columnHeight, float designHeight, float widgetGrowth,
+                                             float widgetShare) {
+    const float room = std::max(0.0f, columnHeight - designHeight - widgetGrowth);
+    const float widget = room * std::clamp(widgetShare, 0.0f, 1.0f);
+    return {widget, (room - widget) / GapCount};
 }
 
 void TallPageSpread::OnFirstFrame() {
@@ -45,7 +48,10 @@ void TallPageSpread::OnLateFrame() {
     LeagueWidgetUI* widget = Widget.Get();
     const auto* widgetRect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
     if (!column || !widgetRect || widget->NormalHeight <= 0) return;
-    const float gap = Gap(column->Size().y, DesignHeight, widgetRect->Size().y - widget->NormalHeight);
+    // The widget's own growth, without what this has given it.
+    const float growth = widgetRect->Size().y - widget->NormalHeight - widget->ExtraHeight();
+    const auto [taller, gap] = Share(column->Size().y, DesignHeight, growth, WidgetShare);
+    if (std::abs(taller - widget->ExtraHeight()) > PositionTolerance) widget->SetExtraHeight(taller);
     for (Placed& entry : placed) {
         engine::RectTransform* rect = entry.rect.Get();
         const float move = entry.gaps * gap - entry.moved;

@@ -10,13 +10,15 @@ class RectTransform;
 }
 class LeagueWidgetUI;
 
-/// Shares the room that a screen taller than the main page's design leaves beyond the league widget's own growth
-/// evenly between four gaps: above the widget, below it, between the free-chest row and the chest slots, and below
-/// the slots. Without it the widget stands in the middle of its stretched place with an empty band on either side.
+/// Shares the room that a screen taller than the main page's design leaves beyond the league widget's own growth:
+/// `WidgetShare` of it makes the widget (mostly its zone picture) taller still, and the rest is spread evenly
+/// between four gaps: above the widget, below it, between the free-chest row and the chest slots, and below the
+/// slots. Without it the widget stands in the middle of its stretched place with an empty band on either side.
 /// At the design height (9:16, and 3:4, where the column keeps it) nothing moves.
 class TallPageSpread : public engine::Component {
 public:
     float DesignHeight = 1074.0f;                              ///< Column height, in canvas units, of the design.
+    float WidgetShare = 0.0f;                                  ///< Part of the spare room the widget takes, 0..1.
     engine::Ref<LeagueWidgetUI> Widget;                        ///< Grows by itself; lifted by one gap.
     std::vector<engine::Ref<engine::RectTransform>> OnWidget;  ///< Over the widget's top: lowered by one gap.
     std::vector<engine::Ref<engine::RectTransform>> MiddleRow; ///< The row under the widget: lifted by two gaps.
@@ -25,9 +27,13 @@ public:
     void OnFirstFrame() override;
     void OnLateFrame() override;
 
-    /// The extra room of one gap, in canvas units: a quarter of what the column gained over its design height and
-    /// the widget did not take; never below 0.
-    static float Gap(float columnHeight, float designHeight, float widgetGrowth);
+    struct Spread {
+        float widget = 0; ///< Height added to the widget.
+        float gap = 0;    ///< Extra room of one gap.
+    };
+    /// How the room the column gained over its design height, less the widget's own growth, is shared, in canvas
+    /// units: `widgetShare` of it to the widget, a quarter of the rest to each gap; never below 0.
+    static Spread Share(float columnHeight, float designHeight, float widgetGrowth, float widgetShare);
 
 private:
     struct Placed {

@@ -8,7 +8,7 @@
 namespace engine {
 
 COMPONENT(Image, BASE(Graphic),
-          FIELDS(OPTIONAL(Sprite), Type, PreserveAspect, FillCenter, Fill, FillAmount, FillFromEnd, Clockwise));
+          FIELDS(OPTIONAL(Sprite), Type, PreserveAspect, Cover, FillCenter, Fill, FillAmount, FillFromEnd, Clockwise));
 COMPONENT(RawImage, BASE(Graphic), FIELDS(Texture, UvRect));
 
 namespace {
@@ -106,7 +106,26 @@ Rect Image::Fitted(const Rect& rect) const {
     return Rect::FromMinMax(min, min + size);
 }
 
+glm::vec4 Image::CoveringUv(const Rect& rect) const {
+    glm::vec4 uv = Sprite ? Sprite->OuterUv() : glm::vec4(0, 0, 1, 1);
+    if (!Cover || !Sprite || Sprite->Size().x <= 0 || Sprite->Size().y <= 0 || rect.Width <= 0 || rect.Height <= 0)
+        return uv;
+    const float pictureAspect = Sprite->Size().x / Sprite->Size().y;
+    const float boxAspect = rect.Width / rect.Height;
+    // The share of the picture's width (or height) that stays, centred.
+    const int axis = boxAspect < pictureAspect ? 0 : 1;
+    const float kept = axis == 0 ? boxAspect / pictureAspect : pictureAspect / boxAspect;
+    const float cut = (uv[axis + 2] - uv[axis]) * (1.0f - kept) * 0.5f;
+    uv[axis] += cut;
+    uv[axis + 2] -= cut;
+    return uv;
+}
+
 void Image::BuildSimple(VertexList& mesh, const Rect& rect) const {
+    if (Cover) {
+        AddRect(mesh, rect, CoveringUv(rect), VertexColour());
+        return;
+    }
     glm::vec4 uv = Sprite ? Sprite->OuterUv() : glm::vec4(0, 0, 1, 1);
     AddRect(mesh, Fitted(rect), uv, VertexColour());
 }

@@ -23,6 +23,9 @@ public:
     ImageType Type = ImageType::Simple;
     /// Simple and filled: fit the sprite's proportions inside the rectangle instead of stretching.
     bool PreserveAspect = false;
+    /// Simple: keep the sprite's proportions and cover the whole rectangle, cutting what overflows evenly from both
+    /// ends (a landscape picture in a taller box loses its sides, not its shape).
+    bool Cover = false;
     /// Sliced: draw the middle part too.
     bool FillCenter = true;
     FillMethod Fill = FillMethod::Horizontal;
@@ -49,6 +52,7 @@ private:
     void BuildSliced(VertexList& mesh, const Rect& rect) const;
     void BuildFilled(VertexList& mesh, const Rect& rect) const;
     Rect Fitted(const Rect& rect) const;
+    glm::vec4 CoveringUv(const Rect& rect) const;
 };
 
 /// Draws a whole texture by name (a render target, a downloaded picture) with a texture-coordinate window. Colour

@@ -171,7 +171,13 @@ void LeagueWidgetUI::BindHeight() {
     const glm::vec2 screen = engine::Input::Of(engine::World::Current()).ScreenSize();
     if (screen.x <= 0) return;
     const float tall = std::clamp(engine::InverseLerp(NormalAspect, TallAspect, screen.y / screen.x), 0.0f, 1.0f);
-    rect->SetSizeDelta({rect->SizeDelta.x, rect->SizeDelta.y + NormalHeight + tall * HeightIncrease - rect->Size().y});
+    rect->SetSizeDelta(
+        {rect->SizeDelta.x, rect->SizeDelta.y + NormalHeight + tall * HeightIncrease + extraHeight - rect->Size().y});
+}
+
+void LeagueWidgetUI::SetExtraHeight(float height) {
+    extraHeight = height;
+    BindHeight();
 }
 
 void LeagueWidgetUI::BindPending(GamePlayer& player) {

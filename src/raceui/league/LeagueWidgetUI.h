@@ -78,6 +78,10 @@ public:
     bool IsCollecting() const;
     bool IsAnimating() const { return IsCollecting(); }
 
+    /// Height given on top of the widget's own growth by the page it stands on (a tall screen's spare room).
+    float ExtraHeight() const { return extraHeight; }
+    void SetExtraHeight(float height);
+
     void OnRace();
     void Race();
     /// Starts the league race of the current league's current race.
@@ -110,6 +114,8 @@ public:
     static engine::Routine FlyChest(engine::Ref<LeagueWidgetUI> widget);
 
 private:
+    float extraHeight = 0;
+
     void BindHeight();
     void BindPending(GamePlayer& player);
     void BindNothingPending(GamePlayer& player);

@@ -127,6 +127,40 @@ TEST_F(Graphics, FilledAndAspectKeptImages) {
         EXPECT_TRUE(vertex.Position.x == 0 || vertex.Position.x == 100) << "a square kept at the pivot's (left) side";
 }
 
+TEST_F(Graphics, CoveringImagesFillTheirRectangleAndCutThePictureEvenly) {
+    // A 3:2 picture from the right half of its texture, as an atlas would hold it.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Texture = "art/zone";
+    sprite->TextureSize = {600, 200};
+    sprite->Area = Rect(300, 0, 300, 200);
+    auto* image = Widget<Image>("Zone", root, {0, 0}, {400, 100});
+    image->Sprite = Asset<Sprite>("zones/Zone", sprite);
+    image->Cover = true;
+    struct Case {
+        glm::vec2 size;
+        glm::vec4 uv; // Lowest and highest texture coordinates drawn.
+    };
+    for (const Case& shape :
+         {Case{{400, 100}, {0.5f, 0.3125f, 1.0f, 0.6875f}},                 // wider: top and bottom cut
+          Case{{100, 100}, {0.5f + 0.5f / 6, 0.0f, 1.0f - 0.5f / 6, 1.0f}}, // square: a sixth off each side
+          Case{{300, 200}, {0.5f, 0.0f, 1.0f, 1.0f}}}) {                    // its own shape: all of it
+        image->GetRectTransform()->SetSizeDelta(shape.size);
+        image->Rebuild();
+        glm::vec2 low(1e9f), high(-1e9f), lowUv(1e9f), highUv(-1e9f);
+        for (const UiVertex& vertex : image->Mesh().Vertices) {
+            low = glm::min(low, glm::vec2(vertex.Position));
+            high = glm::max(high, glm::vec2(vertex.Position));
+            lowUv = glm::min(lowUv, vertex.Uv0);
+            highUv = glm::max(highUv, vertex.Uv0);
+        }
+        EXPECT_EQ(high - low, shape.size) << "the whole rectangle is covered";
+        EXPECT_NEAR(lowUv.x, shape.uv.x, 1e-5f) << shape.size.x << "x" << shape.size.y;
+        EXPECT_NEAR(lowUv.y, shape.uv.y, 1e-5f) << shape.size.x << "x" << shape.size.y;
+        EXPECT_NEAR(highUv.x, shape.uv.z, 1e-5f) << shape.size.x << "x" << shape.size.y;
+        EXPECT_NEAR(highUv.y, shape.uv.w, 1e-5f) << shape.size.x << "x" << shape.size.y;
+    }
+}
+
 TEST_F(Graphics, NeighboursWithOneMaterialShareABatchAndAMaskSplitsWhatItMeets) {
     Widget<Image>("A", root, {0, 0}, {50, 50});
     auto* middle = Widget<Image>("M", root, {60, 0}, {50, 50});
