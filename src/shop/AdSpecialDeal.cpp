@@ -162,18 +162,28 @@ void AdSpecialDeal::Assign(Data conf) {
     ShowSmallRewards(slot);
     ShowAdMarks(*deal, slot);
 
+    const bool trusted = TrustedClock();
+    if (!trusted) {
+        const std::string warning = ui::LocalizedFormat("WRONGTIME_0TIME", LHelp::FormatTimeLeft(ClockTrustedAgain()));
+        ui::SetText(StatusLarge, warning);
+        ui::SetText(StatusSmall, warning);
+        ui::Show(StatusSmall, true);
+        // The wait counts down, and the deal comes back by itself once the clock has caught up.
+        countdown = true;
+    }
+
     if (countdown && !ticking)
         StartRoutine(TimeTick(engine::Ref<AdSpecialDeal>(this)));
     else if (!countdown)
         ticking = false;
+}
 
-    if (!TrustedClock()) {
-        const std::string warning = ui::LocalizedFormat(
-            "WRONGTIME_0TIME", LHelp::FormatTimeLeft(GamePlayer::Now(true).AddSeconds(double(std::abs(Deviation())))));
-        ui::SetText(StatusLarge, warning);
-        ui::SetText(StatusSmall, warning);
-        ui::Show(StatusSmall, true);
-    }
+engine::Date AdSpecialDeal::ClockTrustedAgain() {
+    const engine::Date now = GamePlayer::Now(true);
+    if (const int64_t deviation = Deviation(); deviation != 0) return now.AddSeconds(double(std::abs(deviation)));
+    // The profile has seen a later time than the clock now gives (it was set back): the game clock stands at that
+    // time until the corrected clock reaches it, which is the wait.
+    return now + (now - Game::CorrectedNow());
 }
 
 void AdSpecialDeal::ShowPrize(const AdSpecialDealConfig& deal, const AdSpecialDealData& slot, bool& skinPrize) {

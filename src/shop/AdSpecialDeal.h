@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Date.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/math/Curve.h"
 #include "engine/routine/Routine.h"
@@ -70,6 +71,9 @@ public:
     /// The device clock agrees with the corrected one: no deviation beyond the margin, and the profile has seen no
     /// later time than the clock shows.
     static bool TrustedClock();
+    /// When an untrusted clock is trusted again, as far as the game can tell: after the measured deviation, or once
+    /// the corrected clock reaches the latest time the profile has seen.
+    static engine::Date ClockTrustedAgain();
 
 private:
     /// What a collect tap works on: the slot, its player, the settings and the slot's offer.
