@@ -47,11 +47,20 @@ void TallPageSpread::OnLateFrame() {
     const auto* column = GetComponent<engine::RectTransform>();
     LeagueWidgetUI* widget = Widget.Get();
     const auto* widgetRect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
-    if (!column || !widgetRect || widget->NormalHeight <= 0) return;
-    // The widget's own growth, without what this has given it.
-    const float growth = widgetRect->Size().y - widget->NormalHeight - widget->ExtraHeight();
-    const auto [taller, gap] = Share(column->Size().y, DesignHeight, growth, WidgetShare);
-    if (std::abs(taller - widget->ExtraHeight()) > PositionTolerance) widget->SetExtraHeight(taller);
+    const engine::Object* parent = widget ? widget->GetObject().Parent() : nullptr;
+    const auto* place = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    const std::optional<float> growth = widget ? widget->TallScreenGrowth() : std::nullopt;
+    if (!column || !widgetRect || !place || !growth) return;
+    // The widget's place grows with the column, so its design height is the place's height less that growth. The
+    // rectangle's own height at creation is no guide, nor is the height the widget last gave itself: a page made
+    // again on a laid-out screen (back from a race) is stretched from the start, and a height set while the column
+    // was still at its design size is off by the column's growth.
+    const float normal = place->Size().y - std::max(0.0f, column->Size().y - DesignHeight);
+    if (normal <= 0) return;
+    const auto [taller, gap] = Share(column->Size().y, DesignHeight, *growth, WidgetShare);
+    if (std::abs(widgetRect->Size().y - (normal + *growth + taller)) > PositionTolerance ||
+        std::abs(normal - widget->NormalHeight) > PositionTolerance)
+        widget->SetPageHeights(normal, taller);
     for (Placed& entry : placed) {
         engine::RectTransform* rect = entry.rect.Get();
         const float move = entry.gaps * gap - entry.moved;

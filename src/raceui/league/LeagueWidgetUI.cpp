@@ -165,18 +165,23 @@ void LeagueWidgetUI::Assign(Data conf) {
         ChestGroup->StartAnimation();
 }
 
-void LeagueWidgetUI::BindHeight() {
-    auto* rect = GetComponent<engine::RectTransform>();
-    if (!rect) return;
+std::optional<float> LeagueWidgetUI::TallScreenGrowth() const {
     const glm::vec2 screen = engine::Input::Of(engine::World::Current()).ScreenSize();
-    if (screen.x <= 0) return;
+    if (screen.x <= 0) return std::nullopt;
     const float tall = std::clamp(engine::InverseLerp(NormalAspect, TallAspect, screen.y / screen.x), 0.0f, 1.0f);
-    rect->SetSizeDelta(
-        {rect->SizeDelta.x, rect->SizeDelta.y + NormalHeight + tall * HeightIncrease + extraHeight - rect->Size().y});
+    return tall * HeightIncrease;
 }
 
-void LeagueWidgetUI::SetExtraHeight(float height) {
-    extraHeight = height;
+void LeagueWidgetUI::BindHeight() {
+    auto* rect = GetComponent<engine::RectTransform>();
+    const std::optional<float> growth = TallScreenGrowth();
+    if (!rect || !growth) return;
+    rect->SetSizeDelta({rect->SizeDelta.x, rect->SizeDelta.y + NormalHeight + *growth + extraHeight - rect->Size().y});
+}
+
+void LeagueWidgetUI::SetPageHeights(float normalHeight, float extra) {
+    NormalHeight = normalHeight;
+    extraHeight = extra;
     BindHeight();
 }
 

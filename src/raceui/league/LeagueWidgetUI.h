@@ -78,9 +78,13 @@ public:
     bool IsCollecting() const;
     bool IsAnimating() const { return IsCollecting(); }
 
-    /// Height given on top of the widget's own growth by the page it stands on (a tall screen's spare room).
-    float ExtraHeight() const { return extraHeight; }
-    void SetExtraHeight(float height);
+    /// The page's word on the widget's height: its height in the page's design (the rectangle's height at creation
+    /// is that only when the page was not laid out for the screen yet) and the height it adds on top of the widget's
+    /// own growth (a tall screen's spare room). The widget takes it at once and keeps it through its bindings.
+    void SetPageHeights(float normalHeight, float extra);
+    /// The widget's own growth on this screen: `HeightIncrease` from 2:1 on, part of it from 11:6; none without a
+    /// screen size.
+    std::optional<float> TallScreenGrowth() const;
 
     void OnRace();
     void Race();
@@ -114,7 +118,7 @@ public:
     static engine::Routine FlyChest(engine::Ref<LeagueWidgetUI> widget);
 
 private:
-    float extraHeight = 0;
+    float extraHeight = 0; ///< Added by the page: see SetPageHeights.
 
     void BindHeight();
     void BindPending(GamePlayer& player);
