@@ -9,6 +9,9 @@
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextSystem.h"
 #include "ui/CodeExtensions.h"
 #include "ui/PerLanguageSettings.h"
 #include "ui/TextKeyField.h"
@@ -28,6 +31,15 @@ Localization::Lang CurrentLanguage() {
     return Game::localization ? Game::localization->Language() : Localization::English;
 }
 
+// Whether a font's regular face is already heavy (the display face): a stand-in for it is drawn bold, so that
+// titles keep their weight in the languages it lacks.
+bool LooksBold(const std::string& font) {
+    engine::World* world = engine::World::TryCurrent();
+    engine::TextSystem* typesetter = world ? world->Get<engine::TextSystem>() : nullptr;
+    const engine::Font* found = typesetter ? typesetter->Fonts().Find(font) : nullptr;
+    return found && found->Looks().Bold;
+}
+
 } // namespace
 
 void LocalizeText::FixFont(engine::Text& text, std::string& backupFont, Localization::Lang language) {
@@ -38,9 +50,14 @@ void LocalizeText::FixFont(engine::Text& text, std::string& backupFont, Localiza
         engine::Contains(settings.AsianUnfriendlyFonts, authored)) {
         backupFont = authored;
         text.Italic = true;
+        if (LooksBold(authored)) text.Bold = true;
         if (!settings.EmptyFont.empty()) text.Font = settings.EmptyFont;
     } else {
-        if (!backupFont.empty()) text.Font = backupFont;
+        if (!backupFont.empty()) {
+            // Back on a face that looks bold of itself, the weight given to its stand-in goes.
+            if (LooksBold(backupFont)) text.Bold = false;
+            text.Font = backupFont;
+        }
         text.Italic = false;
     }
     const PerLanguageSettings* entry = PerLanguageSettings::For(settings, language);

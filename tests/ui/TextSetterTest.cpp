@@ -169,12 +169,21 @@ TEST_F(TextSetter, TheDisplayFaceStandsAsideInChineseAndComesBackAfterwards) {
         keyed->Localize();
         EXPECT_EQ(title->Font, "Sans") << "the main font has the language's glyphs";
         EXPECT_TRUE(title->Italic);
+        EXPECT_TRUE(title->Bold) << "the display face is heavy, and so is what stands in for it";
         EXPECT_EQ(keyed->backupFont, "Display") << "only the authored font is kept, never a stand-in";
     }
+    // A sentence in the main font keeps its regular weight.
+    engine::Text* body = Label("Body");
+    auto* bodyKey = body->GetObject().AddComponent<LocalizeText>();
+    bodyKey->Key = Localization::SHOP;
+    bodyKey->Localize();
+    EXPECT_EQ(body->Font, "Sans");
+    EXPECT_FALSE(body->Bold);
     Speak(Localization::English);
     keyed->Localize();
     EXPECT_EQ(title->Font, "Display");
     EXPECT_FALSE(title->Italic);
+    EXPECT_FALSE(title->Bold);
 }
 
 TEST_F(TextSetter, AKeyedLabelFirstShownDuringAFrameHasItsTextInThatFrame) {

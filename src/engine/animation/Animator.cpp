@@ -64,18 +64,6 @@ float Animator::GetFloat(std::string_view name) const {
     return index >= 0 && !IsTrigger(*machine, index) ? parameters[size_t(index)] : 0.0f;
 }
 
-void Animator::SetInteger(std::string_view name, int value) {
-    SetFloat(name, float(value));
-}
-
-int Animator::GetInteger(std::string_view name) const {
-    return int(std::lround(GetFloat(name)));
-}
-
-bool Animator::HasParameter(std::string_view name) const {
-    return machine && machine->FindParameter(name) >= 0;
-}
-
 // --- States -------------------------------------------------------------------------------------------------------
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -90,10 +78,6 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     // Events before the starting point belong to the part that was skipped.
     if (normalizedTime > 0) playback.EventsUpTo = playback.Time;
     ++generation;
-}
-
-bool Animator::HasState(std::string_view state, int layer) const {
-    return machine && layer >= 0 && layer < LayerCount() && machine->Layers[size_t(layer)].FindState(state) >= 0;
 }
 
 const std::string& Animator::CurrentStateName(int layer) const {
@@ -123,13 +107,6 @@ double Animator::StateLength(int layer, int state) const {
 }
 
 // --- Life cycle ---------------------------------------------------------------------------------------------------
-
-void Animator::SetStateMachine(std::shared_ptr<const StateMachine> replacement) {
-    machine = std::move(replacement);
-    initialized = false;
-    ++generation;
-    if (GetObject().ActiveInHierarchy()) Initialize();
-}
 
 void Animator::OnCreate() {
     Initialize();

@@ -36,14 +36,10 @@ public:
     bool GetBool(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int value);
-    int GetInteger(std::string_view name) const;
-    bool HasParameter(std::string_view name) const;
 
     // States.
     /// Jumps to a named state at once, at `normalizedTime` of its clip; an unknown name is ignored.
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
-    bool HasState(std::string_view state, int layer = 0) const;
     /// The state being played; during a blend, the state being blended into. Empty before initialisation.
     const std::string& CurrentStateName(int layer = 0) const;
     bool IsInState(std::string_view state, int layer = 0) const { return CurrentStateName(layer) == state; }
@@ -57,8 +53,6 @@ public:
     void Rebind();
     /// The machine is loaded and its tracks are bound: true from the first activation on.
     bool IsInitialized() const { return initialized; }
-    /// Uses a machine built in code instead of `Controller`.
-    void SetStateMachine(std::shared_ptr<const StateMachine> machine);
 
     /// One update: transitions, events, then the sampled values are written. The animation system calls it each
     /// frame with the scaled frame time; tests may call it directly.

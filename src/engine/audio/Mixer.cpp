@@ -419,6 +419,8 @@ struct Mixer::State {
     static float FrameSample(const Voice& voice, std::int64_t frame, int channel) {
         const AudioClip& clip = *voice.Clip;
         const auto count = std::int64_t(clip.FrameCount());
+        // `Play` takes no clip without frames; were one to come here, it would be silence, looped or not.
+        if (count == 0) return 0.0f;
         if (voice.Loop) {
             frame %= count;
             if (frame < 0) frame += count;

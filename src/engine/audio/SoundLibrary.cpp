@@ -97,11 +97,12 @@ void SoundLibrary::Prepare(std::vector<std::string> names) {
     std::lock_guard lock(mutex);
     if (worker.joinable()) return;
     preparing = true;
-    worker = std::jthread([this](std::stop_token stop, std::vector<std::string> list) { Work(stop, std::move(list)); },
-                          std::move(names));
+    worker =
+        std::jthread([this](const std::stop_token& stop, const std::vector<std::string>& list) { Work(stop, list); },
+                     std::move(names));
 }
 
-void SoundLibrary::Work(std::stop_token stop, std::vector<std::string> names) {
+void SoundLibrary::Work(const std::stop_token& stop, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (stop.stop_requested()) break;
         std::shared_ptr<const SoundDescription> description;
@@ -118,7 +119,9 @@ void SoundLibrary::Work(std::stop_token stop, std::vector<std::string> names) {
             clip = Synthesize(*description);
             clip->Pack();
         } catch (...) {
-            // Left unmade: `Get` makes it again on its own thread and reports the fault there.
+            // Left unmade, not half made (a clip that failed to pack): `Get` makes it again on its own thread and
+            // reports the fault there.
+            clip.reset();
         }
         {
             std::lock_guard lock(mutex);
@@ -138,11 +141,6 @@ void SoundLibrary::Work(std::stop_token stop, std::vector<std::string> names) {
 void SoundLibrary::WaitUntilPrepared() {
     std::unique_lock lock(mutex);
     made.wait(lock, [this] { return !preparing; });
-}
-
-void SoundLibrary::LoadAll() {
-    for (const std::string& name : Names())
-        Get(name);
 }
 
 } // namespace engine

@@ -42,8 +42,6 @@ public:
     void Prepare(std::vector<std::string> names);
     /// Waits until the worker has made everything it was given.
     void WaitUntilPrepared();
-    /// Synthesises every sound now rather than on first use.
-    void LoadAll();
 
     const std::filesystem::path& Folder() const { return folder; }
 
@@ -55,7 +53,7 @@ private:
     };
 
     Entry& Describe(std::string_view name, std::unique_lock<std::mutex>& lock);
-    void Work(std::stop_token stop, std::vector<std::string> names);
+    void Work(const std::stop_token& stop, const std::vector<std::string>& names);
 
     std::filesystem::path folder;
     mutable std::mutex mutex;

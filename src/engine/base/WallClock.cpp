@@ -73,9 +73,4 @@ void FixedWallClock::AdvanceSeconds(double seconds) {
     utcTicks += SaturatingInt64(RoundHalfEven(seconds * double(Date::TicksPerSecond)));
 }
 
-void FixedWallClock::SetOffsetSeconds(int64_t seconds) {
-    offsetTicks = seconds * Date::TicksPerSecond;
-    offsetRule = nullptr;
-}
-
 } // namespace engine

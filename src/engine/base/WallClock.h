@@ -51,7 +51,6 @@ public:
 
     void SetUtcNowTicks(int64_t ticks) { utcTicks = ticks; }
     void AdvanceSeconds(double seconds);
-    void SetOffsetSeconds(int64_t seconds);
     void SetOffsetRule(OffsetRule rule) { offsetRule = std::move(rule); }
 
 private:

@@ -189,7 +189,8 @@ std::vector<UiBatch> JoinIntoBatches(std::vector<PlacedGraphic>& placed, const s
             // The highest layer it meets decides: above it, or in it when all it meets there is of its own state
             // (a batch keeps its graphics in order).
             for (size_t layer = members.size(); layer-- > 0;) {
-                if (item.Screen && spans[layer] && !item.Screen->Overlaps(*spans[layer])) continue;
+                const std::optional<Rect>& span = spans[layer];
+                if (item.Screen && span && !item.Screen->Overlaps(*span)) continue;
                 bool meets = false;
                 bool meetsOther = false;
                 for (const PlacedGraphic* other : members[layer])

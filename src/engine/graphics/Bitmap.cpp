@@ -178,14 +178,6 @@ Bitmap Bitmap::HalfSize() const {
     return half;
 }
 
-void Bitmap::FlipVertically() {
-    for (int row = 0; row < height / 2; ++row) {
-        auto lower = pixels.begin() + ptrdiff_t(row) * width;
-        auto upper = pixels.begin() + ptrdiff_t(height - 1 - row) * width;
-        std::swap_ranges(lower, lower + width, upper);
-    }
-}
-
 Bitmap Bitmap::LoadPng(const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = ReadFile(path);
     try {

@@ -31,7 +31,6 @@ public:
     /// Bilinear sample at texture coordinates (0, 0 = bottom left corner, 1, 1 = top right), repeating outside
     /// [0, 1). Channels in [0, 1].
     Color SampleBilinear(float u, float v) const;
-    void FlipVertically();
     /// The next mipmap level: half as wide and as high (rounded down, at least 1), each texel the bilinear blend of
     /// this picture at its centre, clamped at the edges, in the steps that GL's own levels take.
     Bitmap HalfSize() const;

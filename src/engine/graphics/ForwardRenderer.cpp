@@ -427,7 +427,9 @@ struct ForwardRenderer::Impl {
         if (count == 0) return;
         mesh.Bind();
         const size_t offset = mesh.IndexOffset(subMesh) + size_t(first) * sizeof(uint32_t);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        // The bound index buffer's offset goes to GL as a pointer.
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
     }
 
     // Shadows ----------------------------------------------------------------------------------------------------

@@ -376,10 +376,6 @@ std::shared_ptr<Shader> Shader::Load(const std::filesystem::path& folder, const 
 
 Shader::~Shader() = default;
 
-bool Shader::DeclaresKeyword(std::string_view keyword) const {
-    return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
-}
-
 uint32_t Shader::KeywordMask(const KeywordSet& enabled) const {
     uint32_t mask = 0;
     for (size_t i = 0; i < keywords.size(); ++i) {
@@ -441,10 +437,6 @@ void Shader::WarmUpAll() {
 ShaderLibrary::ShaderLibrary(std::vector<std::filesystem::path> folders) : folders(std::move(folders)) {}
 
 ShaderLibrary::~ShaderLibrary() = default;
-
-void ShaderLibrary::AddFolder(std::filesystem::path folder) {
-    folders.push_back(std::move(folder));
-}
 
 std::shared_ptr<Shader> ShaderLibrary::TryFind(const std::string& name) {
     auto found = shaders.find(name);

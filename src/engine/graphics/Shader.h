@@ -45,7 +45,6 @@ public:
 
     const std::string& Name() const { return name; }
     const std::vector<std::string>& Keywords() const { return keywords; }
-    bool DeclaresKeyword(std::string_view keyword) const;
     const RenderState& DefaultState() const { return defaultState; }
     const PropertyBlock& Defaults() const { return defaults; }
 
@@ -90,7 +89,6 @@ public:
     std::shared_ptr<Shader> Find(const std::string& name);
     /// Null when no folder has it; still throws for a shader that is there but broken.
     std::shared_ptr<Shader> TryFind(const std::string& name);
-    void AddFolder(std::filesystem::path folder);
     /// Every shader read so far, by name: what a warm-up behind a loading screen goes through.
     std::vector<std::shared_ptr<Shader>> Loaded() const;
 

@@ -153,10 +153,6 @@ int ParticleSystem::MaxParticles() const {
     return simulation ? simulation->MaxParticles : 0;
 }
 
-void ParticleSystem::SetMaxParticles(int count) {
-    if (Load()) simulation->MaxParticles = std::max(0, count);
-}
-
 std::vector<LiveParticle> ParticleSystem::Particles() const {
     std::vector<LiveParticle> live;
     if (!simulation) return live;

@@ -55,7 +55,6 @@ public:
     float StartSpeedMultiplier() const;
     void SetStartSpeedMultiplier(float multiplier);
     int MaxParticles() const;
-    void SetMaxParticles(int count);
 
     /// The live particles with positions in this object's local space.
     std::vector<LiveParticle> Particles() const;

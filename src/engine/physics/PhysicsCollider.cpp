@@ -83,15 +83,6 @@ bool PhysicsCollider::IsMesh() const {
     return std::holds_alternative<MeshShape>(shape);
 }
 
-std::vector<SolidPrimitive> PhysicsCollider::WorldPrimitives() const {
-    const PhysicsPose pose = WorldPose();
-    std::vector<SolidPrimitive> placed;
-    placed.reserve(primitives.size());
-    for (const SolidPrimitive& primitive : primitives)
-        placed.push_back(Placed(pose, primitive));
-    return placed;
-}
-
 Bounds PhysicsCollider::Bounds() const {
     const PhysicsPose pose = WorldPose();
     engine::Bounds bounds(pose.Position, glm::vec3(0.0f));

@@ -73,8 +73,6 @@ public:
     glm::vec3 ClosestPointOnBounds(glm::vec3 point) const { return Bounds().ClosestPoint(point); }
 
     bool IsMesh() const;
-    /// The convex pieces in world space (none for a mesh).
-    std::vector<SolidPrimitive> WorldPrimitives() const;
     /// Whether `test` holds for one of the convex pieces in world space; allocates nothing, so queries made every
     /// physics step can ask it.
     template <class Test>

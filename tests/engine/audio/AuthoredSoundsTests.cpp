@@ -84,7 +84,7 @@ TEST_F(AuthoredSounds, LoopsRunOnIntoTheirStart) {
             EXPECT_LE(seam, LargestStep(*clip, channel)) << name;
         }
     }
-    EXPECT_EQ(loops, 7) << "the engine, its load, the tyres, the road, the boost and the two music loops";
+    EXPECT_EQ(loops, 6) << "the engine, the tyres, the road, the boost and the two music loops";
 }
 
 } // namespace

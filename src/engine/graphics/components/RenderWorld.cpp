@@ -76,18 +76,8 @@ RenderWorld::~RenderWorld() {
     particles.reset();
 }
 
-int RenderWorld::AddOverlaySource(OverlaySource source) {
-    const int id = nextOverlayId++;
-    overlaySources.emplace_back(id, std::move(source));
-    return id;
-}
-
-void RenderWorld::RemoveOverlaySource(int id) {
-    std::erase_if(overlaySources, [id](const auto& entry) { return entry.first == id; });
-}
-
 int RenderWorld::AddCover(std::string hidden, std::function<bool()> showsWhole) {
-    const int id = nextOverlayId++;
+    const int id = nextCoverId++;
     covers.push_back({id, std::move(hidden), std::move(showsWhole)});
     return id;
 }
@@ -165,9 +155,6 @@ void RenderWorld::Gather() {
         // While the loading screen covers a scene, its pictures are made a few a frame, not all on its first.
         ui->PrepareTextures(interface->CoveredTextures(), CoveredPicturesSecondsPerFrame);
     }
-    const auto sources = overlaySources;
-    for (const auto& [id, source] : sources)
-        source(overlay);
 }
 
 void RenderWorld::RenderFrame() {

@@ -45,12 +45,6 @@ public:
     /// The light that is the sun; when unset or gone, the brightest enabled directional light.
     Ref<Light> Sun;
 
-    /// Interface drawing: the world's UI system's batches go on the screen after every camera; then sources add
-    /// their draws (in pixels from the bottom left) every frame, in the order the sources were added.
-    using OverlaySource = std::function<void(std::vector<OverlayDraw>& draws)>;
-    int AddOverlaySource(OverlaySource source);
-    void RemoveOverlaySource(int id);
-
     /// Makes interface pictures named `name` (a raw image's Texture) show `texture`, a picture made at run time.
     void ProvideInterfaceTexture(const std::string& name, std::shared_ptr<Texture> texture);
 
@@ -113,8 +107,7 @@ private:
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<Light*> lights;
-    std::vector<std::pair<int, OverlaySource>> overlaySources;
-    int nextOverlayId = 1;
+    int nextCoverId = 1;
     struct Cover {
         int Id = 0;
         std::string Hidden;
