@@ -55,6 +55,7 @@
 #include "shop/PopupToday.h"
 #include "shop/PopupTrophyHunt.h"
 #include "shop/PopupWelcomeBack.h"
+#include "shop/RewardUIHelper.h"
 #include "shop/TrophyHuntButton.h"
 #include "social/PopupFriendList.h"
 #include "social/PopupLeaderboard.h"
@@ -98,7 +99,9 @@ COMPONENT(MainUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(FreeChestFrame), OPTIONAL(FreeChestFrameReady), OPTIONAL(ReadyChestSprite),
                  OPTIONAL(NonReadyChestSprite), OPTIONAL(SpecialOfferObject), OPTIONAL(SpecialOfferSlider),
                  OPTIONAL(SpecialOfferTimeText), OPTIONAL(ProgressChanger), OPTIONAL(ProgresChangerText),
-                 OPTIONAL(LeagueColors), OPTIONAL(TrophyHuntButton)),
+                 OPTIONAL(LeagueColors), OPTIONAL(TrophyHuntButton), OPTIONAL(NextMilestone),
+                 OPTIONAL(NextMilestoneReady), OPTIONAL(NextMilestoneReward), OPTIONAL(NextMilestoneText),
+                 OPTIONAL(NextMilestoneHL)),
           HANDLERS(OnFreeChest, OnSpecialOffer, OnTrophies, OnSettings, OnZone, ChangeName, OnCloudSaveOff,
                    OnCloudSaveProcessing, OnCloudSaveSaved, PlusProgress, MinusProgress, PlusRace, MinusRace,
                    RecorderRace));
@@ -661,6 +664,19 @@ void MainUI::Assign(Data conf) {
             if (step && !step->IsLocked(player) && !step->IsCollected(&player)) ++milestones;
     SetTextOf(LeagueListBadgeText, std::to_string(milestones));
     SetShown(LeagueListBadge, milestones > 0);
+    BindNextMilestone(player);
+}
+
+void MainUI::BindNextMilestone(const GamePlayer& player) {
+    const MilestoneConfig* config = Game::settings().Milestones.Get();
+    const std::shared_ptr<MilestoneStep> next = config ? config->NextFor(player) : nullptr;
+    SetShown(NextMilestone, next != nullptr);
+    if (!next) return;
+    if (RewardUIHelper* reward = NextMilestoneReward.Get()) reward->Assign(next->Reward);
+    SetTextOf(NextMilestoneText, LHelp::FormatCurrency(next->Requirement));
+    const bool claimable = !next->IsLocked(player);
+    SetShown(NextMilestoneReady, claimable);
+    if (UIHighlightable* highlight = NextMilestoneHL.Get()) highlight->SetEnabled(claimable);
 }
 
 void MainUI::RefreshNormalChests() {

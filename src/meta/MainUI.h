@@ -27,8 +27,10 @@ class RewardPresentation;
 class FlickerEffect;
 class LeagueWidgetUI;
 class NamePlate;
+class RewardUIHelper;
 class SinkEffect;
 class TrophyHuntButton;
+class UIHighlightable;
 
 /// The meta screen: the main screen with its pages, reached as the one live instance while "MetaGame" is loaded.
 /// On its first frame it loads or creates the player's profile and binds the hub to it; its start-up then assigns
@@ -78,6 +80,13 @@ public:
     /// The leagues' colours by league name, read by the screens that tint with a league.
     engine::Asset<ColorSet> LeagueColors;
     engine::Ref<::TrophyHuntButton> TrophyHuntButton; ///< Optional.
+    /// The next trophy milestone at the trophy bar's end: what it pays and the trophies it needs; `NextMilestoneReady`
+    /// shows (and `NextMilestoneHL` pulses) while it waits to be claimed in the league list; all of it hides once
+    /// every milestone is collected. All optional.
+    engine::Ref<engine::Object> NextMilestone, NextMilestoneReady;
+    engine::Ref<RewardUIHelper> NextMilestoneReward;
+    engine::Ref<engine::Text> NextMilestoneText;
+    engine::Ref<UIHighlightable> NextMilestoneHL;
 
     // ---- Name plate ----
 
@@ -146,6 +155,7 @@ public:
     engine::Routine BindPlayerPlate();
     engine::Routine Tick();
     void BindSpecialChests(const std::shared_ptr<GamePlayer>& player);
+    void BindNextMilestone(const GamePlayer& player);
     void SpecialOfferBinding(const std::shared_ptr<GamePlayer>& player);
 
     /// The object the hand points at when the race is next: the league widget's race button, else its collect

@@ -53,3 +53,13 @@ RewardClaim MilestoneStep::Collect(GamePlayer& player, RewardUIHelper* rui) cons
 std::string MilestoneStep::ToString() const {
     return "MS " + std::to_string(Requirement) + " " + (Reward ? Reward->GetDescription() : std::string());
 }
+
+std::shared_ptr<MilestoneStep> MilestoneConfig::NextFor(const GamePlayer& player) const {
+    std::shared_ptr<MilestoneStep> claimable, ahead;
+    for (const std::shared_ptr<MilestoneStep>& step : Steps) {
+        if (!step || step->IsCollected(&player)) continue;
+        std::shared_ptr<MilestoneStep>& lowest = step->IsLocked(player) ? ahead : claimable;
+        if (!lowest || step->Requirement < lowest->Requirement) lowest = step;
+    }
+    return claimable ? claimable : ahead;
+}

@@ -31,4 +31,8 @@ public:
 class MilestoneConfig {
 public:
     std::vector<std::shared_ptr<MilestoneStep>> Steps;
+
+    /// The milestone the main page shows next: the lowest one waiting to be claimed, else the lowest still out of
+    /// reach; none once every one is collected.
+    std::shared_ptr<MilestoneStep> NextFor(const GamePlayer& player) const;
 };

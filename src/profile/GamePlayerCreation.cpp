@@ -85,6 +85,9 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     MergeVersions(*profile);
 
     const engine::Date now = Game::CorrectedNow();
+    // The tutorial race was the starting car's first drive: car selection must not mark it as never driven.
+    for (const std::shared_ptr<Card>& card : profile->OwnedCards)
+        if (card && card->type == Game::settings().StartingCar) card->lastUse = now.ToBinary();
     const double freeRefresh = data.RefreshSeconds[schema::MetaGame::Free];
     profile->FreeChests.push_back(FreeChest(0, SecondsBefore(now, freeRefresh)));
     profile->FreeChests.push_back(

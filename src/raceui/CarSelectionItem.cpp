@@ -23,7 +23,7 @@
 #include <limits>
 
 COMPONENT(CarSelectionItem, BASE(ui::MPBehaviour<>),
-          FIELDS(LevelText, OPTIONAL(CountText), Icon, Selected, New, InRepair, Frame, CarTypeIcon,
+          FIELDS(LevelText, OPTIONAL(CountText), OPTIONAL(NameText), Icon, Selected, New, InRepair, Frame, CarTypeIcon,
                  OPTIONAL(Decoration), OPTIONAL(OverdriveBoost)),
           HANDLERS(OnChooseCar));
 
@@ -66,6 +66,7 @@ void CarSelectionItem::Assign(std::shared_ptr<Card> card) {
         if (const size_t at = text.find("{0}"); at != std::string::npos)
             text.replace(at, 3, std::to_string(card->level));
         level->SetText(text);
+        if (engine::Text* name = NameText.Get()) name->SetText(carName);
     }
     const bool mapChallenge =
         LoadingUI::Mode == LoadingUI::GameMode::CHALLENGE && LoadingUI::SubMode == LoadingUI::GameSubmode::MAPCHALLENGE;

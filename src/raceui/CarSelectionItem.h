@@ -19,6 +19,7 @@ class CarSelectionItem : public ui::MPBehaviour<Card> {
 public:
     engine::Ref<engine::Text> LevelText;
     engine::Ref<engine::Text> CountText; ///< Optional: a count in place of the level.
+    engine::Ref<engine::Text> NameText;  ///< Optional: the car's name under its level.
     engine::Ref<engine::Image> Icon;
     engine::Ref<engine::Object> Selected; ///< The selection mark.
     engine::Ref<engine::Object> New;      ///< Never driven.

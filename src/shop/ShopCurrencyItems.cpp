@@ -60,6 +60,13 @@ void TakeParticles(const engine::Ref<UIParticles>& particles, const std::string&
     view->UpdateSourceParticleSystem();
 }
 
+/// "Unlocks in League 3": the league from which gem packs are on sale.
+std::string GemShopUnlockText() {
+    const std::string league =
+        fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), int(Game::settings().GemShopUnlock) + 1);
+    return fmt::format(fmt::runtime(Text("FEATUREUNLOCKS_0LEAGUE")), league);
+}
+
 int64_t RoundHalfEven(double value) {
     return int64_t(std::nearbyint(value));
 }
@@ -107,8 +114,8 @@ void ShopHCItem::Assign(Data conf) {
                  : LHelp::GetIndexEnum<schema::MetaGame::HCTier>(conf.get(), Game::metaGame->_Shop->_HC);
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const bool locked = player && int(player->League()) < int(Game::settings().GemShopUnlock);
-    // The game sells nothing for money: an open pack names no price.
-    ui::SetText(PriceText, locked ? Text("LOCKED") : std::string());
+    // The game sells nothing for money: an open pack names no price, a locked one the league that opens it.
+    ui::SetText(PriceText, locked ? GemShopUnlockText() : std::string());
     // The video row pays its plain amount, sale or not.
     const float ratio = Game::GemSale && !video ? Game::GemSale->GetRatio() : 1.0f;
     const bool discounted = ratio > 1.0f && AmountDiscount;
@@ -146,9 +153,7 @@ void ShopHCItem::OnBuy() {
     }
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (player && int(player->League()) < int(settings.GemShopUnlock)) {
-        ToastSystem::Show(
-            fmt::format(fmt::runtime(Text("FEATUREUNLOCKS_0LEAGUE")),
-                        fmt::format(fmt::runtime(Text("LEAGUENUMBER_0NUMBER")), int(settings.GemShopUnlock) + 1)));
+        ToastSystem::Show(GemShopUnlockText());
     }
     // Unlocked, a pack would go to the store, which this game does not have: nothing is sold for money.
 }

@@ -33,9 +33,9 @@
 COMPONENT(ChallengeOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, VSText, BGImage, StatusBar, StatusText, NoConnection, ConnectionNotReadyButton, Lock,
                  TopBarColors, ChallengeBGs, OPTIONAL(ChallengeBGsCN), OPTIONAL(Badge), OPTIONAL(StatusHL),
-                 OPTIONAL(LockIcon), OPTIONAL(LockBanner), OPTIONAL(LockText), OPTIONAL(WeekendGroup),
-                 OPTIONAL(WeekendTimeText), OPTIONAL(WeekendRewardText), OPTIONAL(WeekendReward),
-                 OPTIONAL(TeamSizeText)),
+                 OPTIONAL(LockIcon), OPTIONAL(LockBanner), OPTIONAL(LockText), OPTIONAL(LockedName),
+                 OPTIONAL(WeekendGroup), OPTIONAL(WeekendTimeText), OPTIONAL(WeekendRewardText),
+                 OPTIONAL(WeekendReward), OPTIONAL(TeamSizeText)),
           HANDLERS(OnClick, ConnectionNotReady));
 COMPONENT(CommingSoonOfferItem, BASE(ui::MPBehaviour<>));
 
@@ -97,6 +97,8 @@ void ChallengeOfferItem::Assign(Data conf) {
     isActive = false;
 
     const bool open = record || player->HighestLeague() >= kind.UnlocksAt;
+    // Locked, the bar's place holds the kind's name as a plain caption: a bar there would look like a button.
+    if (StatusBar && LockedName) StatusBar->GetObject().SetActive(open);
     if (open) {
         if (Button) Button->SetInteractable(true);
         ui::Show(Lock, false);
@@ -138,7 +140,9 @@ void ChallengeOfferItem::Assign(Data conf) {
         ui::Show(Lock, true);
         const std::string league = ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int(kind.UnlocksAt) + 1);
         ui::SetText(LockText, ui::LocalizedFormat("CHALLENGES_LOCKED", league));
-        ui::SetText(StatusText, ui::Localized(ChallengeHeaderItem::GetChallengeName(kind.Name)));
+        const std::string name = ui::Localized(ChallengeHeaderItem::GetChallengeName(kind.Name));
+        ui::SetText(StatusText, name);
+        ui::SetText(LockedName, name);
         SetBar(LockedColour);
         if (StatusHL) StatusHL->SetEnabled(false);
         if (Button) Button->SetInteractable(false);

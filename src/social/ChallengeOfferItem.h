@@ -45,6 +45,7 @@ public:
     engine::Ref<UIHighlightable> StatusHL;
     engine::Ref<engine::Image> LockIcon, LockBanner;
     engine::Ref<engine::Text> LockText;
+    engine::Ref<engine::Text> LockedName; ///< Optional: a locked kind's name, on the cover in place of the status bar.
     engine::Ref<engine::Object> WeekendGroup;
     engine::Ref<engine::Text> WeekendTimeText, WeekendRewardText;
     engine::Ref<engine::Image> WeekendReward;

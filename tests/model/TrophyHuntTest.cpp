@@ -227,6 +227,36 @@ TEST_F(TrophyHunt, AMilestoneIsCollectedOnceAndAnOwnedCosmeticCountsAsCollected)
     EXPECT_FALSE(skin.IsCollected(nullptr));
 }
 
+TEST_F(TrophyHunt, TheNextMilestoneIsTheLowestWaitingToBeClaimedElseTheLowestOutOfReach) {
+    MilestoneConfig config;
+    for (const int32_t requirement : {300, 50, 150}) {
+        auto step = std::make_shared<MilestoneStep>();
+        step->Requirement = requirement;
+        step->Reward = std::make_shared<TrophyHuntReward>();
+        step->Reward->Coins = 10;
+        config.Steps.push_back(step);
+    }
+    struct Case {
+        int32_t trophies;
+        std::vector<int32_t> collected;
+        int32_t next; // 0: none
+    };
+    const Case cases[] = {
+        {0, {}, 50},           // nothing reached: the first one ahead
+        {60, {}, 50},          // reached and unclaimed comes before anything ahead
+        {200, {}, 50},         // of two waiting, the lower
+        {200, {50}, 150},      // a claimed one is skipped
+        {200, {50, 150}, 300}, // all reached are claimed: the next ahead
+        {400, {50, 150, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        player->Trophies = c.trophies;
+        player->CollectedMilestones = c.collected;
+        const std::shared_ptr<MilestoneStep> next = config.NextFor(*player);
+        EXPECT_EQ(next ? next->Requirement : 0, c.next) << c.trophies << " trophies";
+    }
+}
+
 } // namespace
 
 TEST_F(TrophyHunt, TrophiesWonThroughTheLadderFillTheWeeksScore) {

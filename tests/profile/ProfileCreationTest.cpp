@@ -31,6 +31,8 @@ TEST_F(NewProfile, StartsWithOneCarTheDefaultNameAndPlateAndTheTutorialsRewardsW
     EXPECT_EQ(player->OwnedCards[0]->type, Game::settings().StartingCar);
     EXPECT_EQ(player->OwnedCards[0]->level, 1);
     EXPECT_EQ(player->OwnedCards[0]->count, 1);
+    EXPECT_EQ(player->OwnedCards[0]->lastUse, Game::CorrectedNow().ToBinary())
+        << "the tutorial drove it, so car selection does not mark it as never driven";
     EXPECT_EQ(player->Name, "Driver");
     EXPECT_EQ(player->Plate, "00_Default");
     EXPECT_TRUE(Has(player->UnlockedPlates, "03_DefaultBlack"));

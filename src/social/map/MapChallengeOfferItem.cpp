@@ -17,7 +17,8 @@
 
 COMPONENT(MapChallengeOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(TypeText, StatusText, StatusBar, Lock, Button, OPTIONAL(NoConnection), ConnectionNotReadyButton,
-                 TopBarColors, LockIcon, LockBanner, LockText, BGImage, BGSprite, OPTIONAL(BGSPriteCN)),
+                 TopBarColors, LockIcon, LockBanner, LockText, OPTIONAL(LockedName), BGImage, BGSprite,
+                 OPTIONAL(BGSPriteCN)),
           HANDLERS(OnClick, ConnectionNotReady));
 
 void MapChallengeOfferItem::Assign(Data conf) {
@@ -32,6 +33,8 @@ void MapChallengeOfferItem::Assign(Data conf) {
     const size_t bar = open ? OpenColour : LockedColour;
     if (StatusBar && bar < TopBarColors.size()) StatusBar->SetColor(TopBarColors[bar]);
     ui::Show(Lock, !open);
+    // Locked, the bar's place holds the kind's name as a plain caption: a bar there would look like a button.
+    if (StatusBar && LockedName) StatusBar->GetObject().SetActive(open);
     if (Button) Button->SetInteractable(open);
     if (open) {
         ui::SetText(StatusText, ui::Localized("READYTOJOIN"));
@@ -40,6 +43,7 @@ void MapChallengeOfferItem::Assign(Data conf) {
     const std::string league = ui::LocalizedFormat("LEAGUENUMBER_0NUMBER", int32_t(settings.UnlocksAt) + 1);
     ui::SetText(LockText, ui::LocalizedFormat("CHALLENGES_LOCKED", league));
     ui::SetText(StatusText, ui::Localized("MCCREWBATTLE"));
+    ui::SetText(LockedName, ui::Localized("MCCREWBATTLE"));
     const std::string leagueName = boost::describe::enum_to_string(settings.UnlocksAt, "");
     ui::SetSpriteFrom(LockIcon, Game::leagueArt, leagueName);
     ui::SetSpriteFrom(LockBanner, Game::leagueGradients, leagueName);

@@ -34,6 +34,7 @@ public:
     std::vector<glm::vec4> TopBarColors;
     engine::Ref<engine::Image> LockIcon, LockBanner;
     engine::Ref<engine::Text> LockText;
+    engine::Ref<engine::Text> LockedName; ///< Optional: the kind's name on the lock cover, in place of the status bar.
     engine::Ref<engine::Image> BGImage;
     engine::Asset<engine::Sprite> BGSprite, BGSPriteCN; ///< Stored spelling; layouts depend on it.
 
