@@ -41,15 +41,13 @@ constexpr float StyleSwingPeriod = 2.4f;
 /// Keeping clear of the other car, as a careful player does: a car on the line within `PassLookBase` metres plus
 /// `PassLookPerClosing` seconds of the speed at which the gap closes, or still beside the car down to
 /// `PassBeside` metres behind its centre, is passed with `PassClearance` metres between the two cars' sides, their
-/// widths across the road taken as they stand (a car thrown sideways by a crash blocks more of it). A car that
-/// merely drives ahead at the same speed is not followed on its line either: one that spins or hits a wall stops
-/// within a few metres, sooner than a line can be moved. The line moves across the road at `LaneShiftSpeed` m/s,
-/// faster when the gap closes quickly enough to need it, and never further than `LaneLimit` metres from the centre,
-/// which keeps the car on the paved road of the narrowest course.
-constexpr float PassLookBase = 25;
+/// widths across the road taken as they stand (a car thrown sideways by a crash blocks more of it). The line moves
+/// across the road at `LaneShiftSpeed` m/s, faster when the gap closes quickly enough to need it, and never further
+/// than `LaneLimit` metres from the centre, which keeps the car on the paved road of the narrowest course.
+constexpr float PassLookBase = 10;
 constexpr float PassLookPerClosing = 1.6f;
 constexpr float PassLookMost = 45;
-constexpr float PassBeside = 8;
+constexpr float PassBeside = 6;
 constexpr float PassClearance = 2.2f;
 constexpr float LaneShiftSpeed = 4;
 constexpr float LaneShiftMost = 10;
