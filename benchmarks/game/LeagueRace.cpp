@@ -77,10 +77,15 @@ public:
         if (car->started && limit > 0 && lastStuck > limit * 0.75f && car->stuckTimer < lastStuck &&
             glm::length(body->Velocity()) < StandstillSpeed) {
             ++outcome.StuckResets;
+            const Car* other = car->OtherCar.Get();
+            const engine::Rigidbody* otherBody = other ? other->body.Get() : nullptr;
             std::fprintf(stderr,
-                         "stuck reset of the %s car %.1f s after the start, put back at (%.1f, %.1f), path %d t %.4f\n",
+                         "stuck reset of the %s car %.1f s after the start, put back at (%.1f, %.1f), path %d t %.4f; "
+                         "the other car %.1f m away, %s\n",
                          car->idx == 0 ? "player's" : "computer's", engine::Time::GameTime() - car->RaceStartTime,
-                         position.x, position.z, car->est.idx, car->est.t);
+                         position.x, position.z, car->est.idx, car->est.t,
+                         otherBody ? glm::distance(otherBody->Position(), position) : -1.0f,
+                         other && other->finished > 0 ? "finished" : "racing");
         }
         lastStuck = car->stuckTimer;
         if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
