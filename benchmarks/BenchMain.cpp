@@ -9,7 +9,8 @@
 //                                                 the full run: it takes as long as the races)
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
-//   with --leagues N either takes its races from the first N leagues of the ladder only
+//   with --leagues N either takes its races from the first N leagues of the ladder only, and with --assets DIR
+//   lays that folder over the game's assets (a tuning tried out without touching the tree)
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
 #include "game/RaceSeries.h"
@@ -97,9 +98,11 @@ int RunSweep(int argc, char** argv, bool levels) {
             options.Seeds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--leagues" && i + 1 < argc) {
             options.Leagues = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--assets" && i + 1 < argc) {
+            options.Overlays.push_back(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N] "
-                                 "[--leagues N]\n");
+                                 "[--leagues N] [--assets DIR]...\n");
             return 2;
         }
     }

@@ -380,7 +380,10 @@ int RunSweep(const SweepOptions& options) {
     const int leagues = LeaguesOf(options);
 
     ScratchData data;
-    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
+    GameSession session({.Data = data.Path(),
+                         .Scene = MetaScene,
+                         .Drawing = false,
+                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
     if (!OpenMainScreen(session)) {
         std::fprintf(stderr, "bench: the main screen did not open\n");
         return 1;
@@ -401,6 +404,7 @@ int RunSweep(const SweepOptions& options) {
         int OutOfLength = 0; ///< League races shorter or longer than allowed.
         int OutOfPoolFrames = 0;
         int Spins = 0;
+        int OpponentSpins = 0; ///< Of those, the computer's car's.
         int CrashSpins = 0;
         int Spoiled = 0;           ///< Player's recordings spoiled by a touch of the computer's car.
         int SpoiledFromBehind = 0; ///< Of those, the computer's car ran into the player's from behind.
@@ -412,9 +416,11 @@ int RunSweep(const SweepOptions& options) {
     bool failed = false;
     std::printf("%-14s %-22s %-12s %5s %7s %7s %5s %5s %4s %4s %7s %19s %19s\n", "zone", "course", "car", "races",
                 "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s min/med/max", "ai s min/med/max");
-    std::printf("%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins (and in crashes); "
-                "recordings spoiled by a touch (of them from behind)\n",
-                "", "", "");
+    std::printf(
+        "%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins (the computer's; and in "
+        "crashes); "
+        "recordings spoiled by a touch (of them from behind)\n",
+        "", "", "");
     for (MetaGame::Zone zone : zones) {
         for (const CarChoice& car : cars) {
             std::map<std::string, Row> rows;
@@ -453,6 +459,7 @@ int RunSweep(const SweepOptions& options) {
                 AddCorners(outcome.Player, row.CornerSpeeds, row.CornerSlides);
                 AddCorners(outcome.Opponent, row.CornerSpeeds, row.CornerSlides);
                 row.Spins += outcome.Player.Spins + outcome.Opponent.Spins;
+                row.OpponentSpins += outcome.Opponent.Spins;
                 row.CrashSpins += outcome.Player.CrashSpins + outcome.Opponent.CrashSpins;
                 row.Spoiled += outcome.Player.RecordingSpoiled;
                 row.SpoiledFromBehind += outcome.Player.SpoiledFromBehind;
@@ -469,9 +476,9 @@ int RunSweep(const SweepOptions& options) {
                             row.PlayerFinished, row.Races, row.OpponentFinished, row.Races - row.OpponentsMissing,
                             row.StuckResets, row.Falls, row.NotANumber, row.OutOfLength, row.OutOfPoolFrames,
                             range(row.Seconds).c_str(), range(row.OpponentSeconds).c_str());
-                std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins (%d); spoiled %d (%d)\n", "",
-                            "", "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
-                            Spread(row.CornerSlides).c_str(), row.Spins, row.CrashSpins, row.Spoiled,
+                std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins (%d; %d); spoiled %d (%d)\n",
+                            "", "", "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
+                            Spread(row.CornerSlides).c_str(), row.Spins, row.OpponentSpins, row.CrashSpins, row.Spoiled,
                             row.SpoiledFromBehind);
                 std::fflush(stdout);
                 const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
@@ -490,7 +497,10 @@ int RunLevels(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
     const int leagues = LeaguesOf(options);
     ScratchData data;
-    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
+    GameSession session({.Data = data.Path(),
+                         .Scene = MetaScene,
+                         .Drawing = false,
+                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
     if (!OpenMainScreen(session)) {
         std::fprintf(stderr, "bench: the main screen did not open\n");
         return 1;

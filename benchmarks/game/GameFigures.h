@@ -33,6 +33,7 @@ struct SweepOptions {
     int Seeds = 20;                 ///< League races per course and car.
     /// Ladder places are taken from the first this many leagues only (the beginners' races: 2); 0 for all.
     int Leagues = 0;
+    std::vector<std::string> Overlays; ///< Asset folders laid over the game's, as the game's `--assets`.
 };
 /// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
 /// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.

@@ -45,6 +45,7 @@ GameSession::GameSession(const Settings& settings) {
     options.AssetFolders = {SKARVOLE_SOURCE_ASSETS};
     // The card pictures the build renders from the car models, as the game lays them over the drawn stand-ins.
     if (std::filesystem::is_directory(SKARVOLE_CAR_PICTURES)) options.AssetFolders.push_back(SKARVOLE_CAR_PICTURES);
+    options.AssetFolders.insert(options.AssetFolders.end(), settings.Overlays.begin(), settings.Overlays.end());
     folder = std::make_unique<engine::DataFolder>(engine::DataFolder::Open(options.DataFolder));
     application = std::make_unique<engine::Application>(options);
     application->Ports().Autodrive = [](bool on) { Autodrive::Set(on); };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -26,6 +27,8 @@ public:
         int Height = 960;
         bool Drawing = true; ///< Off: the frames draw nothing (the game's logic alone).
         uint32_t Seed = 1;
+        /// Folders laid over the game's assets, last on top (tuning tried without touching the tree).
+        std::vector<std::filesystem::path> Overlays;
     };
 
     explicit GameSession(const Settings& settings);

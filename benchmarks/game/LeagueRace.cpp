@@ -75,8 +75,18 @@ public:
         const float limit = car->settings ? car->settings->StuckTime : 0.0f;
         // A car that merely drives off again also clears the timer, but faster than the standstill speed.
         if (car->started && limit > 0 && lastStuck > limit * 0.75f && car->stuckTimer < lastStuck &&
-            glm::length(body->Velocity()) < StandstillSpeed)
+            glm::length(body->Velocity()) < StandstillSpeed) {
             ++outcome.StuckResets;
+            const Car* other = car->OtherCar.Get();
+            const engine::Rigidbody* otherBody = other ? other->body.Get() : nullptr;
+            std::fprintf(stderr,
+                         "stuck reset of the %s car %.1f s after the start, put back at (%.1f, %.1f), path %d t %.4f; "
+                         "the other car %.1f m away, %s\n",
+                         car->idx == 0 ? "player's" : "computer's", engine::Time::GameTime() - car->RaceStartTime,
+                         position.x, position.z, car->est.idx, car->est.t,
+                         otherBody ? glm::distance(otherBody->Position(), position) : -1.0f,
+                         other && other->finished > 0 ? "finished" : "racing");
+        }
         lastStuck = car->stuckTimer;
         if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
         if (car->finished > 0 && !outcome.Finished) {

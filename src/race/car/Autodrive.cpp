@@ -4,8 +4,10 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "model/ChallengeData.h"
@@ -38,16 +40,23 @@ constexpr float StyleSwingPeriod = 2.4f;
 
 /// Keeping clear of the other car, as a careful player does: a car on the line within `PassLookBase` metres plus
 /// `PassLookPerClosing` seconds of the speed at which the gap closes, or still beside the car down to
-/// `PassBeside` metres behind its centre, is passed at `PassGap` metres to the side. The line moves across the road
-/// at `LaneShiftSpeed` m/s and never further than `LaneLimit` metres from the centre, which keeps the car on the
-/// paved road of the narrowest course.
+/// `PassBeside` metres behind its centre, is passed with `PassClearance` metres between the two cars' sides, their
+/// widths across the road taken as they stand (a car thrown sideways by a crash blocks more of it). The line moves
+/// across the road at `LaneShiftSpeed` m/s, faster when the gap closes quickly enough to need it, and never further
+/// than `LaneLimit` metres from the centre, which keeps the car on the paved road of the narrowest course.
 constexpr float PassLookBase = 10;
 constexpr float PassLookPerClosing = 1.6f;
 constexpr float PassLookMost = 45;
 constexpr float PassBeside = 6;
-constexpr float PassGap = 4.2f;
+constexpr float PassClearance = 2.2f;
 constexpr float LaneShiftSpeed = 4;
+constexpr float LaneShiftMost = 10;
+/// Seconds before the cars would meet by which the line should have moved across.
+constexpr float LaneShiftLead = 0.6f;
 constexpr float LaneLimit = 4.5f;
+/// A car's size when its collider is no box: about 2 by 4.5 m.
+constexpr float CarHalfWidth = 1;
+constexpr float CarHalfLength = 2.25f;
 /// Degrees the finger stays inside the wheel's reach: a finger pulled past it makes a floating wheel slide up, over
 /// the race's progress bars, until it lifts.
 constexpr float ReachMargin = 2;
@@ -82,12 +91,23 @@ engine::Vec3 RoadRight(const Track& track, ZPathPoint point, float offset) {
     return engine::Normalized(engine::Vec3(along.z, 0, -along.x));
 }
 
+/// Half the room a car takes across the road (metres), as it stands on it now.
+float HalfAcross(const Car& car, engine::Vec3 roadRight) {
+    engine::Vec2 half(CarHalfWidth, CarHalfLength);
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(car.CarCollider.Get()))
+        half = engine::Vec2(box->Size.x, box->Size.z) * 0.5f;
+    const engine::Quat rotation = car.body->Rotation();
+    return half.x * std::abs(glm::dot(engine::Right(rotation), roadRight)) +
+           half.y * std::abs(glm::dot(engine::Forward(rotation), roadRight));
+}
+
 } // namespace
 
 float Autodrive::PassingLane(Car& car, const Track& track) {
     const Car* other = car.OtherCar.Get();
     // A ghost meets no car, and one that never came to the start is not in the way.
     float wanted = 0;
+    float shiftSpeed = LaneShiftSpeed;
     if (other && !other->IsGhost && other->Inited && other->body && car.body) {
         const engine::Vec3 position = car.body->Position();
         const engine::Vec3 right = RoadRight(track, car.est, 0);
@@ -101,23 +121,29 @@ float Autodrive::PassingLane(Car& car, const Track& track) {
         const float look = std::min(PassLookMost, PassLookBase + PassLookPerClosing * closing);
         const float ownLane = glm::dot(position - track.GetPathPoint(car.est, 0), right);
         const float otherLane = ownLane + beside;
-        if (ahead > -PassBeside && ahead < look && std::abs(beside) < PassGap + 1) {
+        const float gap = HalfAcross(car, right) + HalfAcross(*other, right) + PassClearance;
+        const bool near = ahead > -PassBeside && ahead < look;
+        if (near && (std::abs(beside) < gap + 1 || passSide != 0)) {
             // Pass on the side with the more road; once chosen, keep it until the car is behind.
             if (passSide == 0) passSide = otherLane > 0 ? -1.0f : 1.0f;
-            wanted = otherLane + passSide * PassGap;
-            if (std::abs(wanted) > LaneLimit) {
+            wanted = otherLane + passSide * gap;
+            // Too little road on that side: the other, while the car is still ahead rather than alongside.
+            if (std::abs(wanted) > LaneLimit && ahead > 2 * CarHalfLength + PassClearance &&
+                std::abs(otherLane - passSide * gap) <= LaneLimit) {
                 passSide = -passSide;
-                wanted = otherLane + passSide * PassGap;
+                wanted = otherLane + passSide * gap;
             }
             wanted = engine::Clamp(wanted, -LaneLimit, LaneLimit);
-        } else if (ahead > -PassBeside && ahead < look && passSide != 0) {
-            // Still alongside or just ahead: hold the line that passes it.
-            wanted = engine::Clamp(otherLane + passSide * PassGap, -LaneLimit, LaneLimit);
+            // The line has to be across before the noses meet.
+            const float meetIn = (ahead - 2 * CarHalfLength) / std::max(closing, 0.1f) - LaneShiftLead;
+            if (ahead > 0)
+                shiftSpeed =
+                    engine::Clamp(std::abs(wanted - lane) / std::max(meetIn, 0.1f), LaneShiftSpeed, LaneShiftMost);
         } else {
             passSide = 0;
         }
     }
-    lane = engine::MoveTowards(lane, wanted, LaneShiftSpeed * engine::Time::DeltaTime());
+    lane = engine::MoveTowards(lane, wanted, shiftSpeed * engine::Time::DeltaTime());
     return lane;
 }
 
@@ -156,9 +182,16 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
     const float look =
         std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift));
     const engine::Vec3 position = car.body->Position();
-    const float ahead = look / pathLength;
+    // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
+    // would close in on the car at each lap's end and throw it round.
+    ZPathPoint at = car.est;
+    float ahead = look / pathLength;
+    if (track->Loop) {
+        at.t = engine::Repeat(at.t + ahead, 1);
+        ahead = 0;
+    }
     const engine::Vec3 aim =
-        track->GetPathPoint(car.est, ahead) + RoadRight(*track, car.est, ahead) * PassingLane(car, *track) - position;
+        track->GetPathPoint(at, ahead) + RoadRight(*track, at, ahead) * PassingLane(car, *track) - position;
     const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
     float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
     if (SlidesScore()) angle += StyleSwing * StyleSwingSide();
