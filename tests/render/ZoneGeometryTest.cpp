@@ -1,5 +1,6 @@
 #include "render/zone/ZoneGeometry.h"
 #include "engine/assets/Assets.h"
+#include "engine/physics/ColliderShape.h"
 #include "render/zone/ZoneDescription.h"
 #include "render/zone/ZoneMesh.h"
 
@@ -188,6 +189,36 @@ TEST(ZoneGeometry, AMeshSplitsIntoSquaresByWhereEachTriangleCentreLiesColumnByCo
     EXPECT_EQ(squares[0].second.Positions().size(), 4u + 3u) << "the first quad whole and one half of the second";
     EXPECT_EQ(squares[1].second.Positions().size(), 3u);
     EXPECT_EQ(squares[0].second.TriangleCount() + squares[1].second.TriangleCount(), 4);
+}
+
+TEST(ZoneGeometry, AColliderJoinsCornersOnTheSameSpotAndKeepsEveryTriangleAsItWas) {
+    const auto corners = [](const ZoneMesh& mesh, const engine::CollisionMesh& collider) {
+        EXPECT_EQ(collider.Indices.size(), mesh.Indices().size());
+        for (size_t i = 0; i < mesh.Indices().size() && i < collider.Indices.size(); ++i)
+            EXPECT_EQ(collider.Vertices.at(collider.Indices[i]), mesh.Positions()[mesh.Indices()[i]]) << "corner " << i;
+    };
+    // Land is laid as triangles of their own colours; two of them meet along an edge, a third only at a corner.
+    ZoneMesh land;
+    land.AddTriangle({0, 0, 0}, {0, 0, 10}, {10, 0, 10}, engine::Color(0.2f, 0.6f, 0.2f, 1.0f));
+    land.AddTriangle({0, 0, 0}, {10, 0, 10}, {10, 0, 0}, engine::Color(0.3f, 0.5f, 0.2f, 1.0f));
+    land.AddTriangle({10, 0, 10}, {10, 0, 20}, {20, 1, 20}, engine::Color(0.3f, 0.5f, 0.2f, 1.0f));
+    const auto joined = land.ToCollisionMesh();
+    EXPECT_EQ(joined->Vertices.size(), 6u);
+    corners(land, *joined);
+
+    // A shipped zone's ground: every tile's collider keeps its triangles on about a third of the corners.
+    const ZoneGeometry zone = ZoneGeometry::Build(*Shipped("Zone2"));
+    size_t given = 0;
+    size_t kept = 0;
+    for (const ZoneGeometry::Tile& tile : zone.Tiles) {
+        if (tile.Collision.Empty()) continue;
+        const auto collider = tile.Collision.ToCollisionMesh();
+        corners(tile.Collision, *collider);
+        given += tile.Collision.Positions().size();
+        kept += collider->Vertices.size();
+    }
+    ASSERT_GT(given, 0u);
+    EXPECT_LT(kept * 2, given);
 }
 
 } // namespace

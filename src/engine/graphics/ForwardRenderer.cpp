@@ -598,7 +598,7 @@ struct ForwardRenderer::Impl {
             const MeshRange& range = object.Ranges[size_t(slot)];
             return {range.SubMesh, range.FirstIndex, range.IndexCount};
         }
-        return {slot, 0u, uint32_t(object.Mesh->Indices(slot).size())};
+        return {slot, 0u, uint32_t(object.Mesh->IndexCount(slot))};
     }
 
     // Cameras ----------------------------------------------------------------------------------------------------
@@ -932,7 +932,7 @@ struct ForwardRenderer::Impl {
                           GLsizei(std::max(std::lround(clip.Width), 0L)),
                           GLsizei(std::max(std::lround(clip.Height), 0L)));
             }
-            const auto count = uint32_t(draw.Mesh->Indices(draw.SubMesh).size());
+            const auto count = uint32_t(draw.Mesh->IndexCount(draw.SubMesh));
             DrawElements(*draw.Mesh, draw.SubMesh, 0, count);
             if (draw.ClipRect) glDisable(GL_SCISSOR_TEST);
             ++stats.DrawCalls;

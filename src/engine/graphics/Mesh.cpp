@@ -84,24 +84,33 @@ std::vector<Vec2>& Mesh::EditUv1() {
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes.resize(size_t(std::max(count, 0)));
+    // Sub-meshes whose indices went to the GPU alone start again empty.
+    releasedIndexCounts.clear();
     indicesDirty = true;
 }
 
 void Mesh::SetIndices(std::vector<uint32_t> indices, int subMesh) {
     if (subMesh >= SubMeshCount()) SetSubMeshCount(subMesh + 1);
+    if (!releasedIndexCounts.empty()) SetSubMeshCount(SubMeshCount());
     subMeshes.at(size_t(subMesh)) = std::move(indices);
     indicesDirty = true;
 }
 
 std::vector<uint32_t>& Mesh::EditIndices(int subMesh) {
+    if (!releasedIndexCounts.empty()) SetSubMeshCount(SubMeshCount());
     indicesDirty = true;
     return subMeshes.at(size_t(subMesh));
 }
 
+size_t Mesh::IndexCount(int subMesh) const {
+    if (!releasedIndexCounts.empty()) return releasedIndexCounts.at(size_t(subMesh));
+    return subMeshes.at(size_t(subMesh)).size();
+}
+
 int Mesh::TriangleCount() const {
     size_t indices = 0;
-    for (const auto& subMesh : subMeshes)
-        indices += subMesh.size();
+    for (int subMesh = 0; subMesh < SubMeshCount(); ++subMesh)
+        indices += IndexCount(subMesh);
     return int(indices / 3);
 }
 
@@ -112,6 +121,7 @@ void Mesh::Clear() {
     uv0.clear();
     uv1.clear();
     subMeshes.assign(1, {});
+    releasedIndexCounts.clear();
     bounds = {};
     verticesDirty = true;
     indicesDirty = true;
@@ -233,6 +243,13 @@ void Mesh::Upload() {
         std::vector<Color32>().swap(colors);
         std::vector<Vec2>().swap(uv0);
         std::vector<Vec2>().swap(uv1);
+        if (releasedIndexCounts.empty()) {
+            // The draws take their ranges from the counts; the index buffer holds the rest.
+            for (std::vector<uint32_t>& indices : subMeshes) {
+                releasedIndexCounts.push_back(indices.size());
+                std::vector<uint32_t>().swap(indices);
+            }
+        }
     }
 }
 

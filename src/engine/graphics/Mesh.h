@@ -51,7 +51,10 @@ public:
     /// Triangle list: three indices a triangle, each below VertexCount() when drawn.
     void SetIndices(std::vector<uint32_t> indices, int subMesh = 0);
     std::vector<uint32_t>& EditIndices(int subMesh = 0);
+    /// Empty once a mesh that gives its arrays back has been uploaded; IndexCount still counts them.
     const std::vector<uint32_t>& Indices(int subMesh = 0) const { return subMeshes.at(size_t(subMesh)); }
+    /// Indices of a sub-mesh, also after they went to the GPU alone.
+    size_t IndexCount(int subMesh = 0) const;
     int TriangleCount() const;
     /// Removes every vertex and index; sub-mesh count goes back to one.
     void Clear();
@@ -64,8 +67,8 @@ public:
     void RecalculateNormals();
     /// A mesh re-uploaded often (every frame) keeps its buffers in memory meant for that.
     void MarkDynamic() { dynamic = true; }
-    /// A static mesh that only the GPU reads once drawn (a zone's merged scenery) gives its vertex arrays back after
-    /// its first upload; the indices, counts and bounds stay. Setting new vertices uploads them as before.
+    /// A static mesh that only the GPU reads once drawn (a zone's merged scenery) gives its vertex and index arrays
+    /// back after its first upload; the counts and bounds stay. Setting new arrays uploads them as before.
     void ReleaseVerticesAfterUpload() { releaseVertices = true; }
 
     // For the renderer.
@@ -84,6 +87,8 @@ private:
     std::vector<Vec2> uv1;
     std::vector<std::vector<uint32_t>> subMeshes{1};
     std::vector<size_t> subMeshOffsets;
+    /// Index counts of sub-meshes whose indices were given back after upload; empty while the indices are here.
+    std::vector<size_t> releasedIndexCounts;
     Bounds bounds;
     bool dynamic = false;
     bool verticesDirty = true;

@@ -37,6 +37,8 @@ constexpr const char* PushTag = "ColliderPush";
 /// Props and walls are drawn in squares of this many metres, each culled on its own: a whole tile is far wider than
 /// the race camera's view near the car.
 constexpr float SceneryCell = 25.0f;
+/// Bytes of pieces copied into a joined mesh after which the memory they took goes back to the system.
+constexpr size_t ReturnEveryBytes = size_t(4) << 20;
 
 int LayerNamed(const char* name) {
     engine::Assets* assets = engine::World::Current().Get<engine::Assets>();
@@ -83,6 +85,7 @@ void JoinPieces(const std::vector<Piece>& pieces, const char* name) {
     indices.reserve(indexCount);
     std::vector<engine::MeshRange> ranges;
     ranges.reserve(pieces.size());
+    size_t spentBytes = 0;
     for (const Piece& each : pieces) {
         const ZoneMesh* piece = each.Mesh;
         engine::MeshRange range;
@@ -101,7 +104,16 @@ void JoinPieces(const std::vector<Piece>& pieces, const char* name) {
         colours.insert(colours.end(), piece->Colours().begin(), piece->Colours().end());
         for (uint32_t index : piece->Indices())
             indices.push_back(first + index);
-        if (each.Spent) *each.Spent = ZoneMesh();
+        if (each.Spent) {
+            spentBytes += each.Spent->Bytes();
+            *each.Spent = ZoneMesh();
+        }
+        // The joined arrays get pages of their own, while the pieces lie in the heap between blocks that stay: handed
+        // back as the copy goes on, they are not still counted once the whole zone stands in the joined mesh.
+        if (spentBytes >= ReturnEveryBytes) {
+            engine::ReturnFreedMemory();
+            spentBytes = 0;
+        }
     }
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->Name = name;

@@ -75,7 +75,10 @@ ZoneGeometry ZoneGeometry::Build(const ZoneDescription& description) {
     geometry.BuildScenery();
     std::erase_if(geometry.Tiles,
                   [](const Tile& tile) { return tile.Ground.Empty() && tile.Raised.Empty() && tile.Glow.Empty(); });
+    // The distance field and the roads' centre lines only shape the build: the zone's scene is made without them.
     geometry.tileIndex.clear();
+    geometry.field.reset();
+    geometry.roads = {};
     geometry.description = nullptr;
     return geometry;
 }

@@ -67,7 +67,7 @@ public:
     std::vector<Marker> Markers;
 
     const Track* FindTrack(const std::string& name) const;
-    /// Land height at a point (roads lie at 0).
+    /// Land height at a point (roads lie at 0), while the build runs; 0 once it is done.
     float HeightAt(glm::vec2 point) const;
     int TriangleCount() const;
 

@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -140,6 +142,11 @@ void ZoneMesh::Append(const ZoneMesh& other, const glm::mat4& transform) {
         indices.push_back(first + index);
 }
 
+size_t ZoneMesh::Bytes() const {
+    return positions.capacity() * sizeof(glm::vec3) + colours.capacity() * sizeof(engine::Color32) +
+           indices.capacity() * sizeof(uint32_t);
+}
+
 std::shared_ptr<engine::Mesh> ZoneMesh::ToMesh(const char* name) const {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->Name = name;
@@ -150,8 +157,34 @@ std::shared_ptr<engine::Mesh> ZoneMesh::ToMesh(const char* name) const {
 }
 
 std::shared_ptr<engine::CollisionMesh> ZoneMesh::ToCollisionMesh() const {
+    // Faces keep corners of their own for their colours; a collider has none, so corners on the very same spot
+    // become one. The triangles stay as they were, in the same order, and the collider keeps a third of the corners.
+    struct Spot {
+        std::array<uint32_t, 3> Bits;
+        bool operator==(const Spot&) const = default;
+    };
+    struct SpotHash {
+        size_t operator()(const Spot& spot) const {
+            return size_t(spot.Bits[0]) * 73856093u ^ size_t(spot.Bits[1]) * 19349663u ^
+                   size_t(spot.Bits[2]) * 83492791u;
+        }
+    };
+    std::unordered_map<Spot, uint32_t, SpotHash> seen;
+    seen.reserve(positions.size());
+    std::vector<uint32_t> merged(positions.size());
+    std::vector<glm::vec3> corners;
+    corners.reserve(positions.size());
+    for (size_t vertex = 0; vertex < positions.size(); ++vertex) {
+        const glm::vec3 position = positions[vertex];
+        const Spot spot{std::bit_cast<std::array<uint32_t, 3>>(position)};
+        const auto [found, fresh] = seen.try_emplace(spot, uint32_t(corners.size()));
+        if (fresh) corners.push_back(position);
+        merged[vertex] = found->second;
+    }
     auto mesh = std::make_shared<engine::CollisionMesh>();
-    mesh->Vertices = positions;
-    mesh->Indices = indices;
+    mesh->Vertices.assign(corners.begin(), corners.end());
+    mesh->Indices.reserve(indices.size());
+    for (uint32_t index : indices)
+        mesh->Indices.push_back(merged[index]);
     return mesh;
 }

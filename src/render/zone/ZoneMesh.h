@@ -36,6 +36,8 @@ public:
 
     bool Empty() const { return positions.empty(); }
     int TriangleCount() const { return int(indices.size() / 3); }
+    /// Bytes the arrays hold, spare room included.
+    size_t Bytes() const;
     const std::vector<glm::vec3>& Positions() const { return positions; }
     const std::vector<engine::Color32>& Colours() const { return colours; }
     const std::vector<uint32_t>& Indices() const { return indices; }

@@ -267,6 +267,7 @@ TEST_F(SunnyScene, AMeshThatGivesItsVerticesBackKeepsDrawingFromTheGpuCopy) {
     Draw();
     EXPECT_TRUE(released->Positions().empty());
     EXPECT_TRUE(released->Colors().empty());
+    EXPECT_TRUE(released->Indices().empty());
     EXPECT_EQ(released->TriangleCount(), triangles);
     // Frames after the upload bind the mesh without its arrays: the same picture, colours included.
     const Bitmap later = Draw();
