@@ -93,6 +93,10 @@ Application::Application(Options startOptions) : options(std::move(startOptions)
         Scenes* loader = world->Get<Scenes>();
         return loader && loader->ActiveSceneName() == scene && loader->Idle();
     };
+    ports.ActiveScene = [this] {
+        Scenes* loader = world->Get<Scenes>();
+        return loader ? loader->ActiveSceneName() : std::string();
+    };
     if (!options.Scene.empty()) scenes.LoadAsync(options.Scene);
 }
 

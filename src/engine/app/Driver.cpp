@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -267,7 +268,8 @@ std::string Driver::Tap(glm::vec2 pixels) {
     return {};
 }
 
-std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative) {
+std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative,
+                           const std::vector<std::string>& favoured, const std::string& driveWhile) {
     if (!ports.Pointer || !ports.DescribeUi) return "monkey: this build has no pointer or screen to look at";
     constexpr float NoWayOutSeconds = 180;
     constexpr float DriveAfterSeconds = 4;
@@ -295,6 +297,10 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     // The frame of the player's time at which a stopped server starts again; none while it runs.
     int serverBackAt = -1;
     bool driving = false;
+    // Whether the player's own finger has the wheel for a stretch, rather than the autodrive.
+    bool ownHands = false;
+    // The frames played in each scene, by its name.
+    std::map<std::string, int> sceneFrames;
     // The same player in a game started again after it ended the last one: everything but what the game itself
     // forgets when it ends (the finger on the screen, the autodrive, the stretch without a control).
     if (const nlohmann::json kept = nlohmann::json::parse(resumeState, nullptr, false);
@@ -313,6 +319,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         back = kept.value("back", 0.0);
         longestUncontrolled = kept.value("longest", 0);
         serverBackAt = kept.value("serverBackAt", -1);
+        sceneFrames = kept.value("scenes", std::map<std::string, int>());
         for (const auto& action : kept.value("recent", nlohmann::json::array()))
             recent.push_back(action.get<std::string>());
         resumeState.clear();
@@ -338,6 +345,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
                                      {"back", back},
                                      {"longest", longestUncontrolled},
                                      {"serverBackAt", serverBackAt},
+                                     {"scenes", sceneFrames},
                                      {"recent", recent}};
         std::ofstream file(resumeFile, std::ios::trunc);
         file << line << ' ' << kept.dump() << '\n';
@@ -357,14 +365,33 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
                 largest = glm::max(largest, centre);
             return largest;
         }();
-        const bool wantDrive = uncontrolled > FramesFor(DriveAfterSeconds);
+        const std::string scene = ports.ActiveScene ? ports.ActiveScene() : std::string();
+        // The car is driven while its wheel shows, but for stretches of the player's own drags and taps, and
+        // whenever nothing can be tapped for a while.
+        const bool wheel = !driveWhile.empty() && ports.IsVisible && ports.IsVisible(driveWhile);
+        if (wheel && chance(0.04f)) ownHands = !ownHands;
+        const bool wantDrive = uncontrolled > FramesFor(DriveAfterSeconds) || (wheel && !ownHands);
         if (ports.Autodrive && wantDrive != driving) {
             ports.Autodrive(wantDrive);
             driving = wantDrive;
             did(wantDrive ? "autodrive on" : "autodrive off");
         }
         const float pick = between(0, 1);
-        if (!controls.empty() && pick < 0.6f) {
+        // Now and then the first favoured control that a tap reaches: one a popup covers waits for the popup's.
+        std::optional<std::pair<std::string, glm::vec2>> favourite;
+        if (!favoured.empty() && ports.Locate && chance(1.0f / 3)) {
+            std::string why;
+            for (const std::string& name : favoured)
+                if (std::optional<glm::vec2> at = ports.Locate(name, why)) {
+                    favourite.emplace(name, *at);
+                    break;
+                }
+        }
+        if (favourite) {
+            did(fmt::format("tap {} ({:.0f} {:.0f})", favourite->first, favourite->second.x, favourite->second.y));
+            Tap(favourite->second);
+            ++taps;
+        } else if (!controls.empty() && pick < 0.6f) {
             const glm::vec2 at = controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(random)];
             did(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));
             Tap(at);
@@ -432,6 +459,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         ++actions;
         const int frames = std::max(1, framesRun - before);
         spent += frames;
+        sceneFrames[scene] += frames;
         uncontrolled = controls.empty() ? uncontrolled + frames : 0;
         longestUncontrolled = std::max(longestUncontrolled, uncontrolled);
         if (Errors() > errorsBefore) return failure("an error was logged (see above)");
@@ -449,12 +477,23 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     }
     if (driving && ports.Autodrive) ports.Autodrive(false);
     if (serverBackAt >= 0 && ports.Server) ports.Server(true);
+    std::string where;
+    if (ports.ActiveScene) {
+        // The scenes by the share of the time played in them, the most first.
+        std::vector<std::pair<int, std::string>> shares;
+        for (const auto& [name, frames] : sceneFrames)
+            shares.emplace_back(-frames, name.empty() ? "(none)" : name);
+        std::sort(shares.begin(), shares.end());
+        where = "; time by scene:";
+        for (const auto& [frames, name] : shares)
+            where += fmt::format(" {} {:.0f}%", name, 100.0 * -frames / std::max(1, spent));
+    }
     out << fmt::format(
         "monkey {}: {} actions, {} taps, {} pauses ({:.1f} h), {} clock jumps (+{:.1f} h, -{:.1f} h), {} "
         "language changes, {} server outages, {} kills over {:.0f} s; longest stretch without a "
-        "control {:.1f} s\n",
+        "control {:.1f} s{}\n",
         seed, actions, taps, pauses, paused / 3600, jumps, ahead / 3600, back / 3600, languages, outages, kills,
-        float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds);
+        float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds, where);
     out.flush();
     return {};
 }
@@ -687,8 +726,19 @@ std::string Driver::Execute(std::string_view line) {
         float seed = 0;
         float seconds = 0;
         if (!number(1, seed) || seed < 0 || !number(2, seconds) || seconds <= 0)
-            return "usage: monkey SEED SECONDS [FIELD...]";
-        return Monkey(uint32_t(seed), seconds, std::vector<std::string>(words.begin() + 3, words.end()));
+            return "usage: monkey SEED SECONDS [FIELD...] [+CONTROL...] [@SHOWN]";
+        // Words with a plus name the controls it favours; the others, the profile's fields that stay at 0 or above.
+        // An at sign names what shows while the car is to be driven (the race's wheel).
+        std::vector<std::string> fields, favoured;
+        std::string driveWhile;
+        for (size_t i = 3; i < words.size(); ++i)
+            if (words[i].size() > 1 && words[i][0] == '+')
+                favoured.push_back(words[i].substr(1));
+            else if (words[i].size() > 1 && words[i][0] == '@')
+                driveWhile = words[i].substr(1);
+            else
+                fields.push_back(words[i]);
+        return Monkey(uint32_t(seed), seconds, fields, favoured, driveWhile);
     }
     if (command == "kill") {
         killed = true;

@@ -41,6 +41,8 @@ struct DriverPorts {
     std::function<void(double seconds)> SetClockAhead;
     /// Whether the named scene is the active one and ready.
     std::function<bool(std::string_view scene)> SceneReady;
+    /// The name of the active scene, for what share of its time a random player spends where.
+    std::function<std::string()> ActiveScene;
     /// How many languages the game speaks, and a switch to the one at an index below that, as the player makes it
     /// in the settings; returns the language's name.
     int LanguageCount = 0;
@@ -90,9 +92,12 @@ private:
     static constexpr int MagnifiedPixel = 4;
     /// A seeded random player for `seconds` of game time: taps on controls and anywhere, drags, Escape, pauses with
     /// clock jumps, language changes, server outages, kills of the game, the car driven whenever no control is
-    /// offered. Fails on a logged error, on a profile field of `nonNegative` below zero, or when no control shows for
+    /// offered and, but for stretches of its own, while `driveWhile` shows. A third of its turns go to the first
+    /// control of `favoured` that a tap would reach, when one does, as a player spends most of the game on a few
+    /// buttons. Fails on a logged error, on a profile field of `nonNegative` below zero, or when no control shows for
     /// three minutes; the failure names its last actions.
-    std::string Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative);
+    std::string Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative,
+                       const std::vector<std::string>& favoured, const std::string& driveWhile);
 
     /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
     struct LogCopy;

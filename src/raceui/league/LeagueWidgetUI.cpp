@@ -447,15 +447,16 @@ engine::Routine LeagueWidgetUI::CollectChest(engine::Ref<LeagueWidgetUI> widget)
         if (icons.empty()) return nullptr;
         return icons[size_t(std::clamp(index, 0, int(icons.size()) - 1))].Get();
     };
+    // The steps call each other through a weak handle: a step that held itself would outlive this routine, and
+    // with it the widget's memory, when the game ends or the scene changes while the counter is punched.
     auto step = std::make_shared<std::function<void()>>();
-    *step = [widget, pulses, icon, step, &chains]() {
+    *step = [widget, pulses, icon, again = std::weak_ptr<std::function<void()>>(step), &chains]() {
         if (!Alive(widget)) return;
         const int last = std::min(int(widget->ChestCounterIcons.size()) - 1, widget->AssignedTo()->ChestBars - 1);
         engine::Image* pulsed = icon(pulses->next);
         if (!pulsed) return;
         if (pulses->next < last) {
             ++pulses->next;
-            std::weak_ptr<std::function<void()>> again = step;
             chains.push_back(UIAnim::New());
             chains.back()->UnCancellable().PunchScale(
                 &pulsed->GetObject(),
@@ -491,7 +492,6 @@ engine::Routine LeagueWidgetUI::CollectChest(engine::Ref<LeagueWidgetUI> widget)
         if (std::none_of(chains.begin(), chains.end(), [](const auto& chain) { return chain->IsAnimating(); })) break;
         co_await engine::NextFrame{};
     }
-    *step = nullptr;
     if (!Alive(widget)) co_return;
     const std::shared_ptr<GamePlayer> player = widget->AssignedTo();
     if (player->ChestBars < WinsPerChest(player->League()) ||

@@ -280,6 +280,68 @@ TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNami
     EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
 }
 
+TEST(Driver, TheRandomPlayerFavoursTheFirstNamedControlATapReachesAndTellsTheTimeSpentInEachScene) {
+    World world;
+    DriverPorts ports;
+    // A main screen with a shop button and the race button, which a popup with its own close button may cover;
+    // the race button starts a race that a tap anywhere ends.
+    bool covered = false;
+    std::string scene = "MetaGame";
+    std::vector<glm::vec2> presses;
+    bool down = false;
+    ports.Pointer = [&](glm::vec2 at, bool held) {
+        if (held && !down) {
+            presses.push_back(at);
+            if (scene == "Race")
+                scene = "MetaGame";
+            else if (at == glm::vec2(270, 900) && !covered)
+                scene = "Race";
+        }
+        down = held;
+    };
+    ports.DescribeUi = [&] {
+        std::vector<std::string> lines{"Canvas/Shop 0 0 100 100 control", "Canvas/Race 220 860 100 80 control"};
+        if (covered) lines.emplace_back("Canvas/Popup/Close 400 100 80 80 control");
+        return lines;
+    };
+    ports.Locate = [&](std::string_view name, std::string& why) -> std::optional<glm::vec2> {
+        if (name == "Race" && !covered) return glm::vec2(270, 900);
+        if (name == "Close" && covered) return glm::vec2(440, 140);
+        why = "covered";
+        return std::nullopt;
+    };
+    ports.ActiveScene = [&] { return scene; };
+    // The race shows the wheel, with which the car is driven.
+    ports.IsVisible = [&](std::string_view name) { return name == "Wheel" && scene == "Race"; };
+    std::vector<std::string> drivenIn;
+    ports.Autodrive = [&](bool on) {
+        if (on) drivenIn.push_back(scene);
+    };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    auto share = [&](glm::vec2 at) {
+        return double(std::count(presses.begin(), presses.end(), at)) / double(std::max<size_t>(1, presses.size()));
+    };
+
+    EXPECT_EQ(driver.Execute("monkey 4 120 +Close +Race @Wheel"), "");
+    EXPECT_GT(share({270, 900}), 0.5)
+        << "a third of the turns, and half the taps on a control in the rest, go to the race button";
+    EXPECT_NE(out.str().find("; time by scene: "), std::string::npos) << out.str();
+    for (const char* name : {" MetaGame ", " Race "})
+        EXPECT_NE(out.str().find(name), std::string::npos) << name << " in " << out.str();
+    EXPECT_FALSE(drivenIn.empty()) << "the car is driven while the wheel shows, though there are controls to tap";
+    EXPECT_EQ(std::count(drivenIn.begin(), drivenIn.end(), "Race"), std::ptrdiff_t(drivenIn.size()));
+
+    presses.clear();
+    covered = true;
+    scene = "MetaGame";
+    out.str("");
+    EXPECT_EQ(driver.Execute("monkey 4 120 +Close +Race"), "");
+    EXPECT_GT(share({440, 140}), 0.45) << "the popup's button comes first while it covers the race button";
+    EXPECT_EQ(out.str().find(" Race "), std::string::npos) << "no race behind the popup: " << out.str();
+    EXPECT_NE(out.str().find("time by scene: MetaGame 100%"), std::string::npos) << out.str();
+}
+
 } // namespace
 
 namespace {

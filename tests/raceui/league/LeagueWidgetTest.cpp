@@ -21,7 +21,13 @@
 #include "ui/SinkEffect.h"
 
 #include <gtest/gtest.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
+#include <algorithm>
 #include <memory>
 
 using schema::MetaGame;
@@ -126,6 +132,48 @@ TEST_F(LeagueWidget, ARaceTapDuringTheCollectAnimationIsIgnored) {
     LoadingUI::LastLoadedLevel.clear();
     widget->OnRace();
     EXPECT_TRUE(LoadingUI::LastLoadedLevel.empty());
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKARVOLE_SEES_FREED_MEMORY 1
+#endif
+#endif
+
+TEST(LeagueWidgetCounter, AGameEndedDuringTheCounterPulseLeavesNothingOfTheWidgetBehind) {
+#ifndef SKARVOLE_SEES_FREED_MEMORY
+    GTEST_SKIP() << "only the address sanitizer tells freed memory";
+#else
+    auto game = std::make_unique<HubWorld>();
+    game->SpawnHub();
+    engine::Input::Of(game->World).SetScreen({750.0f, 1334.0f});
+    engine::Object* canvas = game->World.CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    auto* widget = game->Templates.Spawn("meta/LeagueWidget", canvas)->GetComponent<LeagueWidgetUI>();
+    auto player = std::make_shared<GamePlayer>();
+    player->Trophies = 300;
+    player->NeedToSeeLeagueAnimation = MetaGame::League3;
+    player->ProcessedVersion = GamePlayer::Version;
+    player->ChestBars = 0;
+    player->RaceCollection = std::make_shared<RaceCollection>();
+    player->RaceCollection->state = RaceCollection::Won;
+    player->RaceCollection->Trophies = 24;
+    Game::gamePlayer = player;
+    widget->Assign(player);
+    widget->OnCollectRewards();
+    // On to the moment the won bar's icon is punched, and the game ends there, as a phone ends it.
+    auto punched = [&] {
+        return std::any_of(widget->ChestCounterIcons.begin(), widget->ChestCounterIcons.end(),
+                           [](const auto& icon) { return icon && icon->GetObject().LocalScale() != glm::vec3(1.0f); });
+    };
+    for (int frame = 0; frame < 60 * 10 && !punched(); ++frame)
+        game->Frames(1);
+    ASSERT_TRUE(punched());
+    game.reset();
+    Game::gamePlayer.reset();
+    EXPECT_TRUE(__asan_address_is_poisoned(widget)) << "the widget's memory is still held";
+#endif
 }
 
 struct ChestCase {
