@@ -198,6 +198,8 @@ struct ForwardRenderer::Impl {
     unsigned int dummyShadowTexture = 0;
     std::unique_ptr<RenderTarget> intermediate;
     int intermediateSamples = 0;
+    /// Whether a camera drew through the intermediate since the last frame ended.
+    bool intermediateUsed = false;
 
     StateCache state;
     ShaderProgram* currentProgram = nullptr;
@@ -286,6 +288,7 @@ struct ForwardRenderer::Impl {
                 std::make_unique<RenderTarget>(size.x, size.y, RenderTargetOptions{.Depth = true, .Samples = samples});
             intermediateSamples = samples;
         }
+        intermediateUsed = true;
         return *intermediate;
     }
 
@@ -1003,6 +1006,10 @@ void ForwardRenderer::RenderFrame(std::span<RenderCamera* const> cameras, const 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         impl->state.Invalidate();
     }
+    // A scene whose cameras draw into pictures of their own (a race's lower-resolution view) leaves the screen's
+    // multisampled copy unused: its buffers (20 MB at 540x960) go until a camera needs them again.
+    if (!impl->intermediateUsed) impl->intermediate.reset();
+    impl->intermediateUsed = false;
     impl->DrawOverlay(overlay);
 }
 
