@@ -1007,7 +1007,8 @@ void ForwardRenderer::RenderFrame(std::span<RenderCamera* const> cameras, const 
         impl->state.Invalidate();
     }
     // A scene whose cameras draw into pictures of their own (a race's lower-resolution view) leaves the screen's
-    // multisampled copy unused: its buffers (20 MB at 540x960) go until a camera needs them again.
+    // multisampled or scaled copy unused: its buffers (some 18 MB at 540x960 with 4 samples) go until a camera
+    // needs them again.
     if (!impl->intermediateUsed) impl->intermediate.reset();
     impl->intermediateUsed = false;
     impl->DrawOverlay(overlay);
