@@ -164,7 +164,12 @@ void CarView3D::OnRemoved() {
 }
 
 void CarView3D::SetCameraOn(bool on) {
-    if (engine::Camera* camera = cam.Get()) camera->SetEnabled(on);
+    engine::Camera* camera = cam.Get();
+    if (!camera) return;
+    camera->SetEnabled(on);
+    // The screens keep showing the last picture resolved; the multisampled buffers (over 4 MB) come back with the
+    // camera's next draw.
+    if (!on && camera->TargetTexture) camera->TargetTexture->Rest();
 }
 
 void CarView3D::Hide() {

@@ -198,6 +198,8 @@ struct ForwardRenderer::Impl {
     unsigned int dummyShadowTexture = 0;
     std::unique_ptr<RenderTarget> intermediate;
     int intermediateSamples = 0;
+    /// Whether a camera drew through the intermediate since the last frame ended.
+    bool intermediateUsed = false;
 
     StateCache state;
     ShaderProgram* currentProgram = nullptr;
@@ -286,6 +288,7 @@ struct ForwardRenderer::Impl {
                 std::make_unique<RenderTarget>(size.x, size.y, RenderTargetOptions{.Depth = true, .Samples = samples});
             intermediateSamples = samples;
         }
+        intermediateUsed = true;
         return *intermediate;
     }
 
@@ -1005,6 +1008,11 @@ void ForwardRenderer::RenderFrame(std::span<RenderCamera* const> cameras, const 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         impl->state.Invalidate();
     }
+    // A scene whose cameras draw into pictures of their own (a race's lower-resolution view) leaves the screen's
+    // multisampled or scaled copy unused: its buffers (some 18 MB at 540x960 with 4 samples) go until a camera
+    // needs them again.
+    if (!impl->intermediateUsed) impl->intermediate.reset();
+    impl->intermediateUsed = false;
     impl->DrawOverlay(overlay);
 }
 

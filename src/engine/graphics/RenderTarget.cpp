@@ -16,7 +16,8 @@ void RequireComplete(int width, int height, const char* what) {
 
 } // namespace
 
-RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) : width(width), height(height) {
+RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options)
+    : width(width), height(height), depth(options.Depth), stencil(options.Stencil) {
     if (width <= 0 || height <= 0) throw GraphicsError(fmt::format("render target of {}x{} pixels", width, height));
     color = std::make_shared<Texture>(width, height, TextureOptions{options.Filter, WrapMode::Clamp, false, false});
     GLint previous = 0;
@@ -25,9 +26,14 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) :
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->Handle(), 0);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.Samples, 1, std::max(1, int(maxSamples)));
     const GLenum depthFormat = options.Stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
     const GLenum depthAttachment = options.Stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    if (options.Depth || options.Stencil) {
+    // With multisampling, drawing goes to the multisampled buffers and only colour is resolved into the texture:
+    // the texture's own framebuffer needs no depth.
+    if ((options.Depth || options.Stencil) && samples == 1) {
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
@@ -35,37 +41,45 @@ RenderTarget::RenderTarget(int width, int height, RenderTargetOptions options) :
     }
     RequireComplete(width, height, "render target");
 
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(options.Samples, 1, std::max(1, int(maxSamples)));
-    if (samples > 1) {
-        glGenFramebuffers(1, &multisampleFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        glGenRenderbuffers(1, &multisampleColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor);
-        if (options.Depth || options.Stencil) {
-            glGenRenderbuffers(1, &multisampleDepth);
-            glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, multisampleDepth);
-        }
-        RequireComplete(width, height, "multisampled render target");
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 RenderTarget::~RenderTarget() {
-    if (multisampleFramebuffer) glDeleteFramebuffers(1, &multisampleFramebuffer);
-    if (multisampleColor) glDeleteRenderbuffers(1, &multisampleColor);
-    if (multisampleDepth) glDeleteRenderbuffers(1, &multisampleDepth);
+    Rest();
     if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
 }
 
+unsigned int RenderTarget::DrawFramebuffer() {
+    if (samples <= 1) return framebuffer;
+    if (multisampleFramebuffer) return multisampleFramebuffer;
+    const GLenum depthFormat = stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    const GLenum depthAttachment = stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    glGenFramebuffers(1, &multisampleFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+    glGenRenderbuffers(1, &multisampleColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor);
+    if (depth || stencil) {
+        glGenRenderbuffers(1, &multisampleDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, multisampleDepth);
+    }
+    RequireComplete(width, height, "multisampled render target");
+    return multisampleFramebuffer;
+}
+
+void RenderTarget::Rest() {
+    if (multisampleFramebuffer) glDeleteFramebuffers(1, &multisampleFramebuffer);
+    if (multisampleColor) glDeleteRenderbuffers(1, &multisampleColor);
+    if (multisampleDepth) glDeleteRenderbuffers(1, &multisampleDepth);
+    multisampleFramebuffer = multisampleColor = multisampleDepth = 0;
+}
+
 void RenderTarget::Resolve() {
-    if (samples <= 1) return;
+    if (samples <= 1 || !multisampleFramebuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

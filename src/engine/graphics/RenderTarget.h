@@ -14,7 +14,8 @@ struct RenderTargetOptions {
 };
 
 /// A picture that cameras draw into: an RGBA8 colour texture with optional depth, stencil and multisampling. The
-/// texture can be shown by materials and read back to an Bitmap. Needs a current graphics context for its whole life.
+/// multisampled buffers are made when first drawn into. The texture can be shown by materials and read back to an
+/// Bitmap. Needs a current graphics context for its whole life.
 class RenderTarget {
 public:
     RenderTarget(int width, int height, RenderTargetOptions options = {});
@@ -33,8 +34,11 @@ public:
     /// Resolves multisampling and copies the colour back, bottom row first.
     Bitmap ReadPixels();
 
-    /// The framebuffer to draw into (the multisampled one when there is one), for the renderer.
-    unsigned int DrawFramebuffer() const { return samples > 1 ? multisampleFramebuffer : framebuffer; }
+    /// The framebuffer to draw into (the multisampled one when there is one, made on first use), for the renderer.
+    unsigned int DrawFramebuffer();
+    /// Lets the multisampled buffers go until the next draw; the colour texture keeps the last picture resolved.
+    /// Nothing to do without multisampling.
+    void Rest();
     /// The single-sampled framebuffer that holds the colour texture.
     unsigned int ResolvedFramebuffer() const { return framebuffer; }
     /// Copies the multisampled picture into the colour texture; nothing to do without multisampling.
@@ -44,6 +48,8 @@ private:
     int width;
     int height;
     int samples = 1;
+    bool depth;
+    bool stencil;
     std::shared_ptr<Texture> color;
     unsigned int framebuffer = 0;
     unsigned int depthBuffer = 0;

@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <set>
 
@@ -99,6 +101,25 @@ TEST_F(FlatScene, MultisamplingBlendsEdgePixels) {
     const std::set<int> smooth = shades(4);
     EXPECT_EQ(camera.Target->Samples(), 4);
     EXPECT_GE(smooth.size(), 4u); // quarter steps along the edges
+}
+
+TEST_F(FlatScene, AMultisampledTargetAtRestKeepsItsPictureAndDrawsTheSameAgain) {
+    auto square = Primitives::Quad({4.0f, 4.0f}, Color32(255, 255, 255, 255));
+    RenderObject& object = Add(square, {0.0f, 0.0f, 10.0f});
+    object.LocalToWorld = glm::rotate(object.LocalToWorld, glm::radians(30.0f), Vec3(0, 0, 1));
+    // A nearer quad over part of it, drawn first (front to back): without a depth buffer the square would cover it.
+    Add(Primitives::Quad({2.0f, 2.0f}, Color32(0, 255, 0, 255)), {1.0f, 0.0f, 5.0f});
+    camera.Background = {0.0f, 0.0f, 0.0f, 1.0f};
+    auto target = std::make_shared<RenderTarget>(64, 64, RenderTargetOptions{true, 4});
+    camera.Target = target;
+    graphics->Renderer().DrawCamera(camera, scene);
+    const Bitmap drawn = target->ReadPixels();
+    target->Rest();
+    EXPECT_TRUE(std::ranges::equal(target->ReadPixels().Pixels(), drawn.Pixels()));
+    // Back from rest: the multisampled buffers, depth among them, come again with the next draw.
+    graphics->Renderer().DrawCamera(camera, scene);
+    EXPECT_TRUE(std::ranges::equal(target->ReadPixels().Pixels(), drawn.Pixels()));
+    EXPECT_EQ(target->Samples(), 4);
 }
 
 TEST_F(FlatScene, CamerasDrawInDepthOrderWithANoticeBeforeAndAfterEach) {

@@ -7,6 +7,8 @@
 #include <glm/gtx/component_wise.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -353,6 +355,16 @@ TEST_F(SunnyScene, RenderScaleAndMultisamplingStillFillTheScreen) {
         const Vec4 corner = ColorAt(picture, {1.0f, float(Screen.y - 2)}); // the sky reaches the corner
         EXPECT_GT(corner.b, 0.5f) << scale << " " << samples;
     }
+}
+
+TEST_F(SunnyScene, AMultisampledViewDrawsTheSameAfterAFrameWithoutIt) {
+    // A frame whose cameras need no multisampled copy of the screen lets it go; the next one makes it again.
+    scene.Settings.SampleCount = 4;
+    const Bitmap before = Draw();
+    camera.Enabled = false;
+    EXPECT_EQ(ColorAt(Draw(), PixelOf({0.0f, 2.0f, 10.0f})), Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    camera.Enabled = true;
+    EXPECT_TRUE(std::ranges::equal(Draw().Pixels(), before.Pixels()));
 }
 
 } // namespace
