@@ -397,7 +397,7 @@ void PopupRevealCard::BindPacket(const Card& packet, bool credit) {
         WaitingAnim->StopAllChains()
             .WaitForAnimatorState(animatorCurrency.Get(), 0, 0, "")
             .Delay(CountDelaySeconds)
-            .NumericText(totalText, "{0}", old, old + amount, false, true)
+            .NumericText(totalText, LHelp::CurrencyFormat, old, old + amount, false, true)
             .Target(this);
     }
     ui::Show(MaxAmountGroup, false);
