@@ -130,15 +130,10 @@ void ChallengeOfferItem::Assign(Data conf) {
                     StatusHL->SetEnabled(true);
                 }
             }
-        } else if (kind.IsWeekendOnly() && !IsWeekend()) {
-            // Not joinable before Saturday: the bar says so, rather than stand as an empty green button; the
-            // weekend block above tells when it opens.
-            if (StatusHL) StatusHL->SetEnabled(false);
-            ui::SetText(StatusText, ui::Localized("TOAST_WEEKENDONLY"));
-            SetBar(ReadyColour);
         } else {
             if (StatusHL) StatusHL->SetEnabled(false);
-            ui::SetText(StatusText, ui::Localized("READYTOJOIN"));
+            ui::SetText(StatusText,
+                        kind.IsWeekendOnly() && !IsWeekend() ? std::string() : ui::Localized("READYTOJOIN"));
             SetBar(ReadyColour);
         }
     } else {

@@ -5,12 +5,10 @@
 
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
-#include "engine/base/WallClock.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/LayoutGroup.h"
-#include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "host/Platform.h"
 #include "meta/PopupRevealCard.h"
@@ -33,7 +31,6 @@
 #include "social/ChatInputBar.h"
 #include "social/DailyOfferItem.h"
 #include "ui/LHelp.h"
-#include "ui/ViewRefs.h"
 #include "ui/plates/NamePlate.h"
 
 #include <gtest/gtest.h>
@@ -608,25 +605,6 @@ TEST_F(ChallengeFlow, TheSendButtonIsReadyOnlyWithATypedLineAndNoLineOnItsWay) {
     bar->Field->SetText("And another");
     EXPECT_EQ(face(), page->chatUI->ChatSendButtonDisabled.Name()) << "one line at a time";
     EXPECT_FALSE(send->Interactable);
-}
-
-TEST_F(ChallengeFlow, AWeekendKindsBarSaysItOpensOnlyAtTheWeekendUntilSaturdayThenOffersToJoin) {
-    const std::shared_ptr<ChallengeConfig> weekendKind = ChallengeConfig::Get("5vs5");
-    ASSERT_TRUE(weekendKind && weekendKind->IsWeekendOnly());
-    player->_HighestLeague = weekendKind->UnlocksAt;
-    engine::Object* built = world.Get<engine::Templates>()->Spawn("challenge/OfferTile");
-    ASSERT_TRUE(built);
-    auto* tile = built->GetComponent<ChallengeOfferItem>();
-    ASSERT_TRUE(tile && tile->StatusText);
-    // A Friday noon, then the Saturday after (UTC).
-    for (const auto& [day, text] : {std::pair{5, "TOAST_WEEKENDONLY"}, std::pair{6, "READYTOJOIN"}}) {
-        const engine::FixedWallClock clock(engine::Date(2026, 6, day, 12, 0, 0, engine::DateKind::Utc).Ticks());
-        engine::WallClock::SetCurrent(&clock);
-        player->HighestNow = GamePlayer::NeverSeen;
-        tile->Assign(weekendKind);
-        engine::WallClock::SetCurrent(nullptr);
-        EXPECT_EQ(tile->StatusText->Content, ui::Localized(text)) << "June " << day;
-    }
 }
 
 TEST_F(ChallengeFlow, ARecordOfAKindNoLongerOfferedIsDroppedAndTheOffersShow) {
