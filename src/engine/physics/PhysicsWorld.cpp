@@ -13,6 +13,8 @@ namespace {
 
 /// Contact pairs (and their collision algorithms) kept ready in Bullet's pools.
 constexpr int PooledContactPairs = 512;
+/// Pairs the event pass expects to meet in one step; its lists start with room for them.
+constexpr size_t EventRoom = 128;
 
 enum class Motion { Static, Kinematic, Moving };
 
@@ -122,6 +124,13 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {
     // otherwise a car that touches a wall drifts away from it for ever.
     impl->World->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     impl->EmptyShape = std::make_unique<btEmptyShape>();
+    // The event pass's working lists keep their room from step to step; starting them at what a busy race
+    // touches keeps a step's first crowded moment (two cars side by side against a wall) from growing them.
+    Impl::EventScratch& scratch = impl->Scratch;
+    scratch.Found.reserve(EventRoom * 4);
+    scratch.Ids.reserve(EventRoom);
+    for (std::vector<ColliderPair>* pairs : {&scratch.Contacts, &scratch.Triggers, &impl->Contacts, &impl->Triggers})
+        pairs->reserve(EventRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
