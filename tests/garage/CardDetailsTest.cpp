@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "garage/CardLooks.h"
 #include "garage/DeckUI.h"
+#include "garage/PartSummaryItem.h"
 #include "garage/PartWidget.h"
 #include "garage/PopupCardDetails.h"
 #include "garage/PopupFuse.h"
@@ -353,6 +354,48 @@ TEST(Deck, TilesGoRarestFirstThenByClassThenTheLaterUnlock) {
 } // namespace
 
 namespace {
+
+TEST_F(CardDetails, EveryBonusStaysInsideItsRowAndOnlyThreeOrFewerWearTheirNames) {
+    struct Fitted {
+        const char* part;
+        std::vector<std::string> modifiers;
+    };
+    const std::vector<Fitted> threeKinds = {{"TIRE_4", {"HD4", "SD3"}}, {"CLU_4", {"SD4", "AC3"}}};
+    const std::vector<Fitted> fourKinds = {{"TIRE_4", {"HD4", "SD3"}}, {"TURBO_4", {"TS4", "BO3"}}};
+    const std::vector<Fitted> sixKinds = {
+        {"TIRE_4", {"HD4", "SD3"}}, {"TURBO_4", {"TS4", "BO3"}}, {"CLU_4", {"SP4", "AC3"}}};
+    for (const auto& [parts, kinds] :
+         {std::pair{threeKinds, size_t(3)}, {fourKinds, size_t(4)}, {sixKinds, size_t(6)}}) {
+        player->Parts.clear();
+        int slot = 0;
+        for (const Fitted& fitted : parts)
+            Part(fitted.part, MetaGame::ROOKIE, slot++)->ModIDs = fitted.modifiers;
+        popup->Assign(Owned(MetaGame::ROOKIE, 10, 0));
+        game.Frames(2);
+        for (PartModifierSection* section : {popup->PartsTagsSection.Get(), popup->PartsSummarySection.Get()}) {
+            ASSERT_NE(section, nullptr);
+            // The details row (its pills stand a little over it, above and below) and the overlay on the car.
+            const bool overlay = section == popup->PartsSummarySection.Get();
+            const engine::Rect bounds = section->GetComponent<engine::RectTransform>()->ScreenRect();
+            size_t shown = 0;
+            for (const engine::Ref<PartSummaryItem>& item : section->items) {
+                if (!item || !item->GetObject().ActiveSelf()) continue;
+                ++shown;
+                const engine::Rect line = item->GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_GE(line.X, bounds.X - 0.5f) << kinds << " kinds";
+                EXPECT_LE(line.XMax(), bounds.XMax() + 0.5f) << kinds << " kinds";
+                if (overlay) {
+                    EXPECT_GE(line.Y, bounds.Y - 0.5f) << kinds << " kinds";
+                    EXPECT_LE(line.YMax(), bounds.YMax() + 0.5f) << kinds << " kinds";
+                }
+                const bool named = item->Property && item->Property->GetObject().ActiveSelf();
+                EXPECT_EQ(named, overlay || kinds <= 3) << kinds << " kinds";
+            }
+            EXPECT_EQ(shown, kinds);
+        }
+        player->OwnedCards.clear();
+    }
+}
 
 TEST_F(CardDetails, EveryTabLeadsToItsPageOfTheSwiper) {
     const std::shared_ptr<Card> card = Owned(MetaGame::ROOKIE, 1, 0);
