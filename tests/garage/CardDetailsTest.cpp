@@ -236,6 +236,36 @@ TEST_F(CardDetails, APartForAnotherClassGetsNoAction) {
     EXPECT_EQ(player->HardCurrency, 1000);
 }
 
+TEST_F(CardDetails, ThePartCardEndsUnderWhatItShowsAndItsCarRowClearsTheSecondBonus) {
+    popup->Assign(Owned(MetaGame::ROOKIE, 12, 0));
+    Owned(MetaGame::TAXI, 3, 0);
+    struct Case {
+        std::vector<std::string> modifiers;
+        MetaGame::ECard car;
+        int slot;
+    };
+    const Case cases[] = {
+        {{"HD1"}, MetaGame::ROOKIE, -1}, {{"HD3", "SD2"}, MetaGame::ROOKIE, -1}, {{"HD3", "SD2"}, MetaGame::TAXI, 0}};
+    float shorter = 0;
+    for (const Case& test : cases) {
+        const std::shared_ptr<PartInstance> part = Part("TIRE_3", test.car, test.slot);
+        part->ModIDs = test.modifiers;
+        Pick(part);
+        game.Frames(2);
+        PartWidget& card = *popup->PartWidget;
+        const engine::Rect whole = card.GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Object& last = test.modifiers.size() > 1 ? *card.Mod1 : *card.Mod0;
+        const engine::Rect line = last.GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(whole.Overlaps(line) && std::abs(whole.Height) > std::abs(shorter)) << test.modifiers.size();
+        shorter = whole.Height;
+        if (test.slot >= 0) {
+            ASSERT_TRUE(card.UsedGroup->ActiveSelf());
+            EXPECT_FALSE(card.UsedGroup->GetComponent<engine::RectTransform>()->ScreenRect().Overlaps(line))
+                << "the car row under the second bonus";
+        }
+    }
+}
+
 TEST_F(CardDetails, FourPartsFuseIntoOneOfTheNextRarityForThePriceAndTheFeesOfFittedOnes) {
     const PartsConfig& config = *Game::settings().PartsConfig;
     std::vector<std::shared_ptr<PartInstance>> parts;
