@@ -147,6 +147,27 @@ TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
     EXPECT_TRUE(screen.Ready);
 }
 
+TEST_F(CarSelection, TheBrokenCarPanelRunsItsCurvesOnAcrossAPauseThatReloadsTheSettings) {
+    // Back from a pause the game reloads its settings and frees the old ones, which the panel's appearing and
+    // fading curves must not be read from any more (the sanitizers saw it).
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    card->durability = 0;
+    table->_Cards->_Card[size_t(card->type)]->Durability = 1;
+    card->fixingSince = engine::Date(2026, 6, 1, 12).ToBinary();
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    screen.OnReady();
+    ASSERT_TRUE(screen.BrokenCar->ActiveSelf());
+    RunFrames(1);
+    Game::ResetSettings();
+    RunFrames(60);
+    screen.OnCloseBrokenCar();
+    RunFrames(1);
+    Game::ResetSettings();
+    RunFrames(60);
+    EXPECT_FALSE(screen.BrokenCar->ActiveSelf());
+}
+
 TEST_F(CarSelection, PayingForARepairTakesTheGemsAndLetsTheCarRace) {
     const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
     const MetaGame::Rarity rarity = table->_Cards->GetCardSafe(card->type).Rarity;
