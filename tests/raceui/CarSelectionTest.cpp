@@ -4,6 +4,7 @@
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/RectTransform.h"
 #include "garage/PartSummaryItem.h"
 #include "host/Host.h"
 #include "model/Card.h"
@@ -159,7 +160,14 @@ TEST_F(CarSelection, TheBrokenCarPanelRunsItsCurvesOnAcrossAPauseThatReloadsTheS
     screen.OnReady();
     ASSERT_TRUE(screen.BrokenCar->ActiveSelf());
     RunFrames(1);
-    Game::ResetSettings();
+    // The reloaded settings slide the box along a curve of their own: the panel follows it from the next frame.
+    auto reloaded = std::make_shared<GameSettings>(Game::settings());
+    reloaded->PopupVerticalAppear = engine::Curve({engine::Keyframe(0, 77), engine::Keyframe(1, 77)});
+    Game::SetSettings(std::move(reloaded));
+    RunFrames(2);
+    const auto* box = screen.BrokenCarContent->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->AnchoredPosition.y, 77.0f);
     RunFrames(60);
     screen.OnCloseBrokenCar();
     RunFrames(1);
