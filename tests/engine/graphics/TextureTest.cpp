@@ -61,8 +61,11 @@ Bitmap Sampled(const Texture& texture) {
     RenderTarget target(texture.Width(), texture.Height(), RenderTargetOptions{.Depth = false});
     glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
     glViewport(0, 0, texture.Width(), texture.Height());
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
+    // Whatever the renderer left set: every texel written as it is read.
+    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE})
+        glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindSampler(0, 0);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.Handle());
