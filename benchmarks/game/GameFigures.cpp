@@ -440,6 +440,15 @@ int RunSweep(const SweepOptions& options) {
                                 .FrameSeconds = SweepFrame};
                 race.Observe = [&](const RaceMoment& moment) { courses = std::max(courses, moment.Courses); };
                 const RaceOutcome outcome = race.Run(session);
+                const bool outOfLength = outcome.Player.Finished && (outcome.Player.Seconds < ShortestLeagueRace ||
+                                                                     outcome.Player.Seconds > LongestLeagueRace);
+                if (outOfLength) std::fprintf(stderr, "the player's race took %.1f s\n", outcome.Player.Seconds);
+                // Names the race the lines above came from, so that it can be run again alone.
+                const int troubles = outcome.Player.StuckResets + outcome.Opponent.StuckResets + outcome.Player.Spins +
+                                     outcome.Opponent.Spins;
+                if (outOfLength || troubles > 0)
+                    std::fprintf(stderr, "(the lines above: %s, %s, league %d race %d)\n", outcome.Course.c_str(),
+                                 Card::GetResourceName(car.Car, "", {}).c_str(), int(race.League), race.Race);
                 Row& row = rows[outcome.Course.empty() ? std::string("(none)") : outcome.Course];
                 if (row.Races >= options.Seeds) continue;
                 ++row.Races;

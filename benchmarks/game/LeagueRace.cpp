@@ -128,7 +128,15 @@ private:
         }
         outcome.CornerSpeeds.push_back(cornerSpeed);
         outcome.CornerSlides.push_back(cornerSlide);
-        if (cornerSlide > SpinSlide) ++outcome.Spins;
+        if (cornerSlide <= SpinSlide) return;
+        ++outcome.Spins;
+        // What the car did as the slide passed a right angle: how fast it went, how far off the road's centre it
+        // was and where its steering pointed against its travel.
+        std::fprintf(stderr,
+                     "spin of the %s car %.1f s after the start: into the corner at %.1f m/s, %.1f m/s at the turn, "
+                     "%.1f m off the centre line, steering %.0f degrees off its travel; the road turns %.0f degrees\n",
+                     car.idx == 0 ? "player's" : "computer's", spinAt.Seconds, cornerEntrySpeed, spinAt.Speed,
+                     spinAt.Off, spinAt.Steering, spinAt.RoadTurn);
     }
 
     void WatchCorners(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
@@ -152,6 +160,8 @@ private:
             if (!inCorner) {
                 inCorner = true;
                 cornerSpeed = speed;
+                cornerEntrySpeed = speed;
+                spinAt = {};
                 cornerSlide = 0;
                 cornerStart = engine::Time::GameTime();
             }
@@ -161,6 +171,18 @@ private:
         }
         if (inCorner) {
             cornerSpeed = std::min(cornerSpeed, speed);
+            if (slide > SpinSlide && cornerSlide <= SpinSlide && car.controlIndicator) {
+                const engine::Vec3 aim = engine::Forward(car.controlIndicator->WorldRotation());
+                const float steering = std::abs(engine::DeltaAngle(glm::degrees(std::atan2(velocity.x, velocity.z)),
+                                                                   glm::degrees(std::atan2(aim.x, aim.z))));
+                spinAt = {.Seconds = engine::Time::GameTime() - car.RaceStartTime,
+                          .Speed = speed,
+                          .Off = glm::distance(
+                              glm::vec2(position.x, position.z),
+                              glm::vec2(track->GetPathPoint(car.est, 0).x, track->GetPathPoint(car.est, 0).z)),
+                          .Steering = steering,
+                          .RoadTurn = turn};
+            }
             cornerSlide = std::max(cornerSlide, slide);
             if (exitLeft <= 0) EndCorner(car, outcome);
         }
@@ -175,7 +197,16 @@ private:
     float exitLeft = 0;
     engine::Vec3 lastPosition{0};
     float cornerSpeed = 0;
+    float cornerEntrySpeed = 0;
     float cornerSlide = 0;
+    /// The moment the slide of the corner passed a right angle.
+    struct {
+        float Seconds = 0;
+        float Speed = 0;
+        float Off = 0;
+        float Steering = 0;
+        float RoadTurn = 0;
+    } spinAt;
 };
 
 /// Notes the frame in which a touch of the other car spoils the player's recording, and which car ran into which.

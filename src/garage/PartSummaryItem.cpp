@@ -14,7 +14,7 @@
 #include <algorithm>
 
 COMPONENT(PartSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Value, OPTIONAL(Property)));
-COMPONENT(PartModifierSection, BASE(ui::MPBehaviour<>), FIELDS(Offset));
+COMPONENT(PartModifierSection, BASE(ui::MPBehaviour<>), FIELDS(Offset, NamedLines));
 
 void PartSummaryItem::Assign(std::shared_ptr<Line> line) {
     MPBehaviour::Assign(line);
@@ -32,6 +32,9 @@ void PartModifierSection::Assign(Data conf) {
         for (const auto& line : *conf)
             if (line) lines.push_back(line);
     AssignSubArray<PartSummaryItem::Line, PartSummaryItem>(lines, items, Offset);
+    const bool named = NamedLines <= 0 || lines.size() <= size_t(NamedLines);
+    for (const engine::Ref<PartSummaryItem>& item : items)
+        if (item) ui::Show(item->Property, named);
 }
 
 std::vector<std::shared_ptr<PartSummaryItem::Line>>

@@ -34,6 +34,8 @@ class PartModifierSection : public ui::MPBehaviour<std::vector<std::shared_ptr<P
 public:
     std::vector<engine::Ref<PartSummaryItem>> items;
     int32_t Offset = 0; ///< Sibling place of the first line.
+    /// With more lines than this, each shows its icon and value only, so that a row keeps them all; 0: always named.
+    int32_t NamedLines = 0;
 
     void Assign(Data conf) override;
     using ui::MPBehaviour<std::vector<std::shared_ptr<PartSummaryItem::Line>>>::Assign;

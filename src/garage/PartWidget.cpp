@@ -41,6 +41,8 @@ namespace {
 constexpr float PositionTolerance = 0.5f;
 /// Canvas units a card keeps from its parent's sides.
 constexpr float EdgeMargin = 16.0f;
+/// Canvas units between the card's last bonus line and its bottom, or the car row under that line.
+constexpr float FootMargin = 32.0f;
 
 glm::vec3 CentreOf(const engine::RectTransform& rect) {
     const std::array<glm::vec3, 4> corners = rect.WorldCorners();
@@ -83,8 +85,21 @@ void PartWidget::Assign(Data conf) {
     if (used && Game::gamePlayer)
         if (const std::shared_ptr<Card> carrier = Game::gamePlayer->GetOwnedOrCollectingOrNewCard(conf->Car))
             ui::SetSpriteFrom(UsedIcon, Game::cardArt, cardlooks::ResourceName(*carrier));
+    FitHeight(second ? Mod1.Get() : Mod0.Get(), used);
     if (engine::CanvasGroup* group = CanvasGroup.Get()) group->SetAlpha(0);
     UpdateAlphaAndPosition();
+}
+
+void PartWidget::FitHeight(const engine::Object* lastLine, bool used) {
+    auto* rect = GetComponent<engine::RectTransform>();
+    const auto* line = lastLine ? lastLine->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* car = UsedGroup ? UsedGroup->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !line) return;
+    // The lines hang from the card's top, the car row stands on its bottom: the card ends under what it shows, and
+    // its pointer, placed every frame, still lands on the part.
+    const float lines = -line->AnchoredPosition.y + line->Size().y;
+    const float foot = used && car ? car->AnchoredPosition.y + car->Size().y + FootMargin : FootMargin;
+    rect->SetSizeDelta({rect->SizeDelta.x, lines + foot});
 }
 
 engine::RectTransform* PartWidget::ChosenFrame() const {

@@ -55,6 +55,8 @@ public:
 
 private:
     engine::RectTransform* ChosenFrame() const;
+    /// Ends the card under `lastLine`, the last bonus line shown, and under the car row when `used`.
+    void FitHeight(const engine::Object* lastLine, bool used);
     /// Released while fading: the owner redraws and the card closes in the next frame.
     bool closing = false;
     void UpdateAlphaAndPosition();

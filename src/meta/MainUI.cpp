@@ -123,6 +123,8 @@ constexpr const char* SuccessfulStartKey = "SuccessfulStart";
 constexpr const char* ChallengePage = "ChallengePage";
 /// Seconds between two looks at the pending rewards.
 constexpr float RewardCheckSeconds = 0.1f;
+/// Canvas units between the debug row and the league widget under it.
+constexpr float ProgressChangerSpacing = 8.0f;
 /// Seconds a reward postponement adds beyond what was asked.
 constexpr float RewardDelayMargin = 0.1f;
 /// A league bar whose two ends would meet keeps this much range.
@@ -604,6 +606,17 @@ MainUI::TrophyRange MainUI::TrophyBarRange(int league) {
     return range;
 }
 
+void MainUI::MakeRoomForProgressChanger() {
+    auto* place = LeagueWidgetPlace ? LeagueWidgetPlace->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* row = ProgressChanger ? ProgressChanger->GetComponent<engine::RectTransform>() : nullptr;
+    if (progressChangerRoom || !place || !row) return;
+    // The place keeps its bottom: the zone gives up the row's height, the rows under it stay where they are.
+    const glm::vec2 drop(0.0f, row->Size().y + ProgressChangerSpacing);
+    place->SetSizeDelta(place->SizeDelta - drop);
+    place->SetAnchoredPosition(place->AnchoredPosition - drop);
+    progressChangerRoom = true;
+}
+
 void MainUI::Assign(Data conf) {
     ui::MPBehaviour<GamePlayer>::Assign(conf);
     if (!conf) return;
@@ -617,6 +630,7 @@ void MainUI::Assign(Data conf) {
 
     if (ProgressChanger) {
         ProgressChanger->SetActive(Game::isDebugBuild());
+        if (Game::isDebugBuild()) MakeRoomForProgressChanger();
         if (Game::isDebugBuild() && Game::leagueProgress)
             SetTextOf(ProgresChangerText, std::to_string(player.Race()) + "/" +
                                               std::to_string(Game::leagueProgress->GetRacesInLeague(league)));

@@ -190,9 +190,14 @@ public:
 private:
     /// How granted chests and items reach the player while this screen is loaded.
     std::unique_ptr<RewardPresentation> presentation;
+    /// The widget's place has moved under the debug row.
+    bool progressChangerRoom = false;
 
     static void TakeProfile();
     static void SessionAnalytics();
+    /// Moves the top of `LeagueWidgetPlace` under the debug row, which stands where that top was, so that the row
+    /// covers none of the zone; once.
+    void MakeRoomForProgressChanger();
     /// Gems and rewards bought at auctions while the player was away, each reward after the open popup closed.
     engine::Routine CreditAuctions();
     engine::Routine CloudDialog(int style, std::string title, std::string text);

@@ -21,7 +21,7 @@ public:
     float WidgetShare = 0.0f;     ///< Part of the spare room the widget takes, 0..1.
     /// Grows by itself and by its share; lifted by one gap. Its design height is its place's, less the column's growth.
     engine::Ref<LeagueWidgetUI> Widget;
-    std::vector<engine::Ref<engine::RectTransform>> OnWidget;  ///< Over the widget's top: lowered by one gap.
+    std::vector<engine::Ref<engine::RectTransform>> OnWidget;  ///< Over or on the widget's top: lowered by one gap.
     std::vector<engine::Ref<engine::RectTransform>> MiddleRow; ///< The row under the widget: lifted by two gaps.
     std::vector<engine::Ref<engine::RectTransform>> BottomRow; ///< The row at the bottom: lifted by one gap.
 

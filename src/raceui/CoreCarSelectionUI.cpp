@@ -565,11 +565,12 @@ engine::Routine CoreCarSelectionUI::ShowBrokenCar() {
     ui::Show(BrokenCar, true);
     ui::Show(BrokenCarContent, true);
     if (engine::Object* panel = BrokenCar.Get()) FlickerEffect::FlickerHierarchy(*panel);
-    const GameSettings& settings = Game::settings();
-    const float appearLength = std::max(settings.PopupVerticalAppear.Length(), 1e-3f);
-    const float fadeLength = std::max(settings.PopupOverlayFadeIn.Length(), 1e-3f);
+    const float appearLength = std::max(Game::settings().PopupVerticalAppear.Length(), 1e-3f);
+    const float fadeLength = std::max(Game::settings().PopupOverlayFadeIn.Length(), 1e-3f);
     engine::RectTransform* box = BrokenCarContent ? BrokenCarContent->GetComponent<engine::RectTransform>() : nullptr;
     for (float elapsed = 0; elapsed < std::max(appearLength, fadeLength); elapsed += engine::Time::DeltaTime()) {
+        // Looked up at each frame: a pause on the way reloads the settings.
+        const GameSettings& settings = Game::settings();
         if (box)
             box->AnchoredPosition = {0.0f,
                                      settings.PopupVerticalAppear.Evaluate(std::min(elapsed / appearLength, 1.0f))};
@@ -585,9 +586,9 @@ engine::Routine CoreCarSelectionUI::ShowBrokenCar() {
 
 engine::Routine CoreCarSelectionUI::HideBrokenCar() {
     ui::Show(BrokenCarContent, false);
-    const GameSettings& settings = Game::settings();
-    const float fadeLength = std::max(settings.PopupOverlayFadeOut.Length(), 1e-3f);
+    const float fadeLength = std::max(Game::settings().PopupOverlayFadeOut.Length(), 1e-3f);
     for (float elapsed = 0; elapsed < fadeLength; elapsed += engine::Time::DeltaTime()) {
+        const GameSettings& settings = Game::settings();
         if (engine::Image* overlay = BrokenCarOverlay.Get())
             overlay->SetColor(glm::vec4(1, 1, 1, settings.PopupOverlayFadeOut.Evaluate(elapsed / fadeLength)) *
                               OrigBrokenCarOverlayColor);

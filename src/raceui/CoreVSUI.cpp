@@ -226,7 +226,9 @@ void CoreVSUI::StartEndAnimation(bool win) {
     GetObject().SetActive(true);
     if (engine::Animator* overlay = animator.Get()) {
         overlay->Rebind();
-        overlay->SetBool("Alone", !HasOpponent);
+        // A scored challenge's card takes the rival's side, so the player's panel keeps its own.
+        const bool scoreCard = ChallengeGroup && ChallengeGroup->ActiveSelf();
+        overlay->SetBool("Alone", !HasOpponent && !scoreCard);
         overlay->SetTrigger("End");
     }
 }

@@ -20,14 +20,20 @@
 #include "ui/ViewRefs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/vec2.hpp>
 
 COMPONENT(PlateSelectionItem, BASE(ui::MPBehaviour<>),
           FIELDS(Glow, LoadingObject, NewBadge, OPTIONAL(Effect), OPTIONAL(PlateParent)), HANDLERS(OnClick));
 COMPONENT(PopupPlateSelection, BASE(ui::MPBehaviour<>),
-          FIELDS(popup, CurrentPlateParent, ChoicesParent, ChoiceTempate, EnterNameButton, ChangeNameButton, Line),
+          FIELDS(popup, CurrentPlateParent, ChoicesParent, ChoiceTempate, EnterNameButton, ChangeNameButton, Line,
+                 OPTIONAL(Frame)),
           HANDLERS(EditName));
 
 namespace {
+
+/// Canvas units the frame may be off its fit before it is resized, so that it is not laid out every frame.
+constexpr float FrameTolerance = 0.5f;
 
 std::map<std::string, float> Group(std::initializer_list<const char*> plates) {
     std::map<std::string, float> orders;
@@ -206,6 +212,24 @@ void PopupPlateSelection::LayOut(GamePlayer& player) {
         ui::Show(item->NewBadge, std::ranges::find(BadgedPlates, plate) != BadgedPlates.end());
         item->GetObject().SetSiblingIndex(position++);
     }
+}
+
+void PopupPlateSelection::OnLateFrame() {
+    FitFrameToList();
+}
+
+void PopupPlateSelection::FitFrameToList() {
+    engine::RectTransform* frame = Frame.Get();
+    auto* content = ChoicesParent ? ChoicesParent->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Object* list = ChoicesParent ? ChoicesParent->Parent() : nullptr;
+    const auto* view = list ? list->GetComponent<engine::RectTransform>() : nullptr;
+    if (!frame || !content || !view) return;
+    if (tallestFrame <= 0) tallestFrame = frame->Size().y;
+    // The list stretches with the frame: what the frame holds besides it stays the same.
+    const float head = frame->Size().y - view->Size().y;
+    const float wanted = std::min(tallestFrame, head + content->Size().y);
+    const float change = wanted - frame->Size().y;
+    if (std::abs(change) > FrameTolerance) frame->SetSizeDelta(frame->SizeDelta + glm::vec2(0.0f, change));
 }
 
 void PopupPlateSelection::OnSelect(PlateSelectionItem& item) {

@@ -68,6 +68,8 @@ public:
     engine::Ref<engine::Object> EnterNameButton, ChangeNameButton;
     /// The separator between two groups; copies of it separate the others.
     engine::Ref<engine::Object> Line;
+    /// Optional: the popup's frame, as tall as the list under its head needs, never taller than it was made.
+    engine::Ref<engine::RectTransform> Frame;
 
     std::vector<engine::Ref<PlateSelectionItem>> items;
     /// Plates unlocked at this opening.
@@ -97,8 +99,14 @@ public:
     /// is open.
     void BorrowOwnPlate();
     bool IsOpen() const;
+    void OnLateFrame() override;
 
 private:
+    /// The frame's height as made: a longer list scrolls inside it.
+    float tallestFrame = 0;
+
     void LayOut(GamePlayer& player);
+    /// Shortens `Frame` to the list's content, so that a few designs leave no empty band under them.
+    void FitFrameToList();
     static void ReturnOwnPlate();
 };

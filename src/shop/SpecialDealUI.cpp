@@ -59,7 +59,7 @@ COMPONENT(SpecialDealUI, BASE(ui::MPBehaviour<>),
                  OPTIONAL(particles), SupportedDeals, OPTIONAL(SmokeItem), OPTIONAL(PriceObject), OPTIONAL(Button),
                  OPTIONAL(DiscountObject), OPTIONAL(Emoji), OPTIONAL(SubSpecialDeals), OPTIONAL(SkinObjects),
                  OPTIONAL(MiddleBlock), OPTIONAL(FreeGameObject), OPTIONAL(LeagueImages), OPTIONAL(DiscountText),
-                 OPTIONAL(FullPrice), OPTIONAL(EnvelopeObject), OPTIONAL(FeaturedAtTop)),
+                 OPTIONAL(FullPrice), OPTIONAL(EnvelopeObject), OPTIONAL(FeaturedAtTop), OPTIONAL(SmokeTile)),
           HANDLERS(Buy, BuySubDeal, OnChestDetails));
 
 namespace {
@@ -460,6 +460,7 @@ void SpecialDealUI::Assign(Data conf) {
     const bool free = deal.IAPId.empty();
     const bool smokeShown = !smokes.empty() && (deal.random || !free);
     ui::Show(SmokeItem, smokeShown);
+    ui::Show(SmokeTile, smokeShown);
     if (smokeShown) ui::SetSpriteFrom(SmokeItem, Game::tireSmokes, smokes.front());
     ui::Show(PriceObject, !free);
     ui::ShowAll(FreeGameObject, free);

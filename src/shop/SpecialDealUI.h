@@ -87,6 +87,7 @@ public:
     /// Ids of the deals this card can show.
     std::vector<std::string> SupportedDeals;
     engine::Ref<engine::Image> SmokeItem;
+    engine::Ref<engine::Object> SmokeTile; ///< Optional: the panel that holds `SmokeItem`, shown with it.
     engine::Ref<engine::Object> PriceObject;
     engine::Ref<engine::Button> Button;
     engine::Ref<engine::Object> DiscountObject;

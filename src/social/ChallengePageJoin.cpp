@@ -145,7 +145,8 @@ engine::Routine ChallengePageUI::JoinDailyCo() {
     NotifyProfile();
     player->CurrentDailyChallenges.clear();
 
-    const std::shared_ptr<DailyChallengeConfig>& daily = Game::settings().DailyChallenge;
+    // Held by value: a pause while the join waits reloads the settings, and with them this config.
+    const std::shared_ptr<DailyChallengeConfig> daily = Game::settings().DailyChallenge;
     if (daily) {
         engine::Log::Info(LogCategory, "Joing daily challenge");
         auto request = std::make_shared<GameMessage>(GameMessage::Type::ChallengeRace, nullptr, true,

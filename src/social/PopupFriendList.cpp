@@ -5,6 +5,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
@@ -28,7 +29,9 @@
 
 COMPONENT(FriendItem, BASE(ui::MPBehaviour<>), FIELDS(PlateParent, OPTIONAL(ActiveTime)), HANDLERS(Remove));
 COMPONENT(PopupFriendList, BASE(ui::MPBehaviour<>),
-          FIELDS(popup, TooManyFriendsGroup, NewFriendParent, NoFriendsYet, LoadingObject, ScrollObject, TitleText),
+          FIELDS(popup, TooManyFriendsGroup, NewFriendParent, NoFriendsYet, LoadingObject, ScrollObject, TitleText,
+                 OPTIONAL(Frame), OPTIONAL(FullHeight), OPTIONAL(ShortHeight), OPTIONAL(RowsBaseHeight),
+                 OPTIONAL(RowHeight)),
           HANDLERS(AddFriend));
 
 bool PopupFriendList::_UpdatingOwnData = false;
@@ -194,6 +197,11 @@ void PopupFriendList::Render() {
     ui::Show(NoFriendsYet, shown.empty() && !loading);
     ui::Show(ScrollObject, !(loading && plain));
     AssignSubArray<FriendData, FriendItem>(shown, friends, 0);
+    if (engine::RectTransform* frame = Frame.Get()) {
+        // A short list does not stand in a tall empty card; a long one scrolls inside the full height.
+        const float rows = RowsBaseHeight + RowHeight * float(shown.size());
+        frame->SetSize(1, plain ? std::clamp(rows, ShortHeight, FullHeight) : FullHeight);
+    }
     const int32_t cap = Game::settings().GetMaxFriendCount();
     ui::SetText(TitleText,
                 ui::Localized("FRIENDLIST") + " " + std::to_string(shown.size()) + "/" + std::to_string(cap));

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Object;
+class RectTransform;
 class Text;
 } // namespace engine
 template <class T>
@@ -62,6 +63,13 @@ public:
     engine::Ref<engine::Object> LoadingObject;
     engine::Ref<engine::Object> ScrollObject;
     engine::Ref<engine::Text> TitleText;
+    /// The card, as tall as its rows need: from `ShortHeight` (no friend, the empty note or the loading wheel) by
+    /// `RowHeight` a row above `RowsBaseHeight`, to `FullHeight`, which it keeps while it shows a candidate.
+    engine::Ref<engine::RectTransform> Frame;
+    float FullHeight = 980.0f;
+    float ShortHeight = 560.0f;
+    float RowsBaseHeight = 180.0f;
+    float RowHeight = 144.0f;
 
     std::vector<engine::Ref<FriendItem>> friends;
     /// The list fetch on its way; null when idle.

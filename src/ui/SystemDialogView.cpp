@@ -42,9 +42,14 @@ void SystemDialogView::OnLateFrame() {
     for (size_t index = 0; index < Styles.size(); ++index)
         if (engine::Object* marking = Styles[index].Get()) marking->SetActive(int(index) == int(shown->Style));
     const bool multiline = shown->HasInput && shown->MultilineInput;
-    if (Card)
-        Card->SetSize(1,
-                      shown->HasInput ? (multiline ? CardHeightWithMultilineInput : CardHeightWithInput) : CardHeight);
+    if (Card) {
+        float height = shown->HasInput ? (multiline ? CardHeightWithMultilineInput : CardHeightWithInput) : CardHeight;
+        // Without a message its room goes too: the field or the buttons follow the title.
+        if (shown->Text.empty() && Message)
+            if (const auto* box = Message->GetObject().GetComponent<engine::RectTransform>())
+                height -= box->SizeDelta.y;
+        Card->SetSize(1, height);
+    }
     if (InputBox) {
         InputBox->GetObject().SetActive(shown->HasInput);
         InputBox->SetSize(1, multiline ? MultilineInputHeight : InputHeight);

@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "garage/CardLooks.h"
 #include "garage/DeckUI.h"
+#include "garage/PartSummaryItem.h"
 #include "garage/PartWidget.h"
 #include "garage/PopupCardDetails.h"
 #include "garage/PopupFuse.h"
@@ -235,6 +236,36 @@ TEST_F(CardDetails, APartForAnotherClassGetsNoAction) {
     EXPECT_EQ(player->HardCurrency, 1000);
 }
 
+TEST_F(CardDetails, ThePartCardEndsUnderWhatItShowsAndItsCarRowClearsTheSecondBonus) {
+    popup->Assign(Owned(MetaGame::ROOKIE, 12, 0));
+    Owned(MetaGame::TAXI, 3, 0);
+    struct Case {
+        std::vector<std::string> modifiers;
+        MetaGame::ECard car;
+        int slot;
+    };
+    const Case cases[] = {
+        {{"HD1"}, MetaGame::ROOKIE, -1}, {{"HD3", "SD2"}, MetaGame::ROOKIE, -1}, {{"HD3", "SD2"}, MetaGame::TAXI, 0}};
+    float shorter = 0;
+    for (const Case& test : cases) {
+        const std::shared_ptr<PartInstance> part = Part("TIRE_3", test.car, test.slot);
+        part->ModIDs = test.modifiers;
+        Pick(part);
+        game.Frames(2);
+        PartWidget& card = *popup->PartWidget;
+        const engine::Rect whole = card.GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Object& last = test.modifiers.size() > 1 ? *card.Mod1 : *card.Mod0;
+        const engine::Rect line = last.GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(whole.Overlaps(line) && std::abs(whole.Height) > std::abs(shorter)) << test.modifiers.size();
+        shorter = whole.Height;
+        if (test.slot >= 0) {
+            ASSERT_TRUE(card.UsedGroup->ActiveSelf());
+            EXPECT_FALSE(card.UsedGroup->GetComponent<engine::RectTransform>()->ScreenRect().Overlaps(line))
+                << "the car row under the second bonus";
+        }
+    }
+}
+
 TEST_F(CardDetails, FourPartsFuseIntoOneOfTheNextRarityForThePriceAndTheFeesOfFittedOnes) {
     const PartsConfig& config = *Game::settings().PartsConfig;
     std::vector<std::shared_ptr<PartInstance>> parts;
@@ -353,6 +384,48 @@ TEST(Deck, TilesGoRarestFirstThenByClassThenTheLaterUnlock) {
 } // namespace
 
 namespace {
+
+TEST_F(CardDetails, EveryBonusStaysInsideItsRowAndOnlyThreeOrFewerWearTheirNames) {
+    struct Fitted {
+        const char* part;
+        std::vector<std::string> modifiers;
+    };
+    const std::vector<Fitted> threeKinds = {{"TIRE_4", {"HD4", "SD3"}}, {"CLU_4", {"SD4", "AC3"}}};
+    const std::vector<Fitted> fourKinds = {{"TIRE_4", {"HD4", "SD3"}}, {"TURBO_4", {"TS4", "BO3"}}};
+    const std::vector<Fitted> sixKinds = {
+        {"TIRE_4", {"HD4", "SD3"}}, {"TURBO_4", {"TS4", "BO3"}}, {"CLU_4", {"SP4", "AC3"}}};
+    for (const auto& [parts, kinds] :
+         {std::pair{threeKinds, size_t(3)}, {fourKinds, size_t(4)}, {sixKinds, size_t(6)}}) {
+        player->Parts.clear();
+        int slot = 0;
+        for (const Fitted& fitted : parts)
+            Part(fitted.part, MetaGame::ROOKIE, slot++)->ModIDs = fitted.modifiers;
+        popup->Assign(Owned(MetaGame::ROOKIE, 10, 0));
+        game.Frames(2);
+        for (PartModifierSection* section : {popup->PartsTagsSection.Get(), popup->PartsSummarySection.Get()}) {
+            ASSERT_NE(section, nullptr);
+            // The details row (its pills stand a little over it, above and below) and the overlay on the car.
+            const bool overlay = section == popup->PartsSummarySection.Get();
+            const engine::Rect bounds = section->GetComponent<engine::RectTransform>()->ScreenRect();
+            size_t shown = 0;
+            for (const engine::Ref<PartSummaryItem>& item : section->items) {
+                if (!item || !item->GetObject().ActiveSelf()) continue;
+                ++shown;
+                const engine::Rect line = item->GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_GE(line.X, bounds.X - 0.5f) << kinds << " kinds";
+                EXPECT_LE(line.XMax(), bounds.XMax() + 0.5f) << kinds << " kinds";
+                if (overlay) {
+                    EXPECT_GE(line.Y, bounds.Y - 0.5f) << kinds << " kinds";
+                    EXPECT_LE(line.YMax(), bounds.YMax() + 0.5f) << kinds << " kinds";
+                }
+                const bool named = item->Property && item->Property->GetObject().ActiveSelf();
+                EXPECT_EQ(named, overlay || kinds <= 3) << kinds << " kinds";
+            }
+            EXPECT_EQ(shown, kinds);
+        }
+        player->OwnedCards.clear();
+    }
+}
 
 TEST_F(CardDetails, EveryTabLeadsToItsPageOfTheSwiper) {
     const std::shared_ptr<Card> card = Owned(MetaGame::ROOKIE, 1, 0);

@@ -4,6 +4,7 @@
 #include "core/LoadingUI.h"
 #include "engine/assets/Templates.h"
 #include "engine/base/Date.h"
+#include "engine/canvas/RectTransform.h"
 #include "garage/PartSummaryItem.h"
 #include "host/Host.h"
 #include "model/Card.h"
@@ -145,6 +146,34 @@ TEST_F(CarSelection, ABrokenCarCannotGoAndItsRepairPriceFallsWithTheTimeLeft) {
     EXPECT_FALSE(screen.BrokenCar->ActiveSelf());
     screen.OnReady();
     EXPECT_TRUE(screen.Ready);
+}
+
+TEST_F(CarSelection, TheBrokenCarPanelRunsItsCurvesOnAcrossAPauseThatReloadsTheSettings) {
+    // Back from a pause the game reloads its settings and frees the old ones, which the panel's appearing and
+    // fading curves must not be read from any more (the sanitizers saw it).
+    const std::shared_ptr<Card> card = Own(MetaGame::ECard(2), At(5));
+    card->durability = 0;
+    table->_Cards->_Card[size_t(card->type)]->Durability = 1;
+    card->fixingSince = engine::Date(2026, 6, 1, 12).ToBinary();
+    CoreCarSelectionUI& screen = Screen();
+    screen.Assign(player);
+    screen.OnReady();
+    ASSERT_TRUE(screen.BrokenCar->ActiveSelf());
+    RunFrames(1);
+    // The reloaded settings slide the box along a curve of their own: the panel follows it from the next frame.
+    auto reloaded = std::make_shared<GameSettings>(Game::settings());
+    reloaded->PopupVerticalAppear = engine::Curve({engine::Keyframe(0, 77), engine::Keyframe(1, 77)});
+    Game::SetSettings(std::move(reloaded));
+    RunFrames(2);
+    const auto* box = screen.BrokenCarContent->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->AnchoredPosition.y, 77.0f);
+    RunFrames(60);
+    screen.OnCloseBrokenCar();
+    RunFrames(1);
+    Game::ResetSettings();
+    RunFrames(60);
+    EXPECT_FALSE(screen.BrokenCar->ActiveSelf());
 }
 
 TEST_F(CarSelection, PayingForARepairTakesTheGemsAndLetsTheCarRace) {

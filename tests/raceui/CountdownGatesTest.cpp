@@ -153,6 +153,19 @@ TEST_F(CountdownGates, ARaceWithoutARivalEndsWithThePlayersPanelAloneInTheMiddle
     EXPECT_TRUE(Overlay().IsInState("Result"));
     EXPECT_LT(panelX("Left"), 0.0f);
     EXPECT_GT(panelX("Right"), 0.0f);
+
+    // A ladder stage races no rival, but its score card stands on the rival's side: the player's panel keeps its
+    // own, clear of the card.
+    LoadingUI::Mode = Mode::CHALLENGE;
+    LoadingUI::SubMode = LoadingUI::GameSubmode::STYLECHALLENGE;
+    versus->Bind2Car(nullptr, std::nullopt, "");
+    versus->BindChallenge();
+    versus->StartEndAnimation(true);
+    StepSeconds(1);
+    ASSERT_TRUE(versus->ChallengeGroup->ActiveSelf());
+    EXPECT_TRUE(Overlay().IsInState("Result"));
+    EXPECT_LT(panelX("Left"), 0.0f);
+    EXPECT_GT(versus->GetObject().Find("Challenge")->GetComponent<engine::RectTransform>()->AnchoredPosition.x, 0.0f);
 }
 
 TEST_F(CountdownGates, TheCountdownSaysGoAfterThreeSecondsAndHidesAfterTheCarsHaveGone) {

@@ -3,6 +3,7 @@
 #include "../core/HubWorld.h"
 
 #include "core/Game.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
 #include "shop/PopupPlateSelection.h"
@@ -100,6 +101,33 @@ TEST_F(PlatePicker, ChoosingAnotherDesignAsksForANewUploadAndTheSameOneDoesNot) 
     EXPECT_EQ(player->Plate, "05_Ocean");
     EXPECT_FALSE(player->HasUpdatedOwnData);
     EXPECT_FALSE(Badged("05_Ocean")) << "a chosen design loses its badge";
+}
+
+TEST_F(PlatePicker, TheFrameEndsUnderAShortListAndStopsAtItsMadeHeightForALongOne) {
+    std::vector<std::string> every;
+    for (const auto& group : PopupPlateSelection::plateSortingOrder)
+        for (const auto& [plate, order] : group)
+            every.push_back(plate);
+    const auto listRect = [this] { return picker->ChoicesParent->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    const auto viewRect = [this] {
+        return picker->ChoicesParent->Parent()->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+
+    player->UnlockedPlates = every;
+    picker->Assign(player);
+    game.Frames(3);
+    const float full = picker->Frame->Size().y;
+    EXPECT_GT(listRect().Height, viewRect().Height) << "a long list scrolls inside the frame as made";
+
+    player->UnlockedPlates = {"00_Default", "02_Welcome", "03_DefaultBlack"};
+    picker->Assign(player);
+    game.Frames(3);
+    const engine::Rect frame = picker->Frame->ScreenRect();
+    const engine::Rect list = listRect();
+    EXPECT_LT(picker->Frame->Size().y, full);
+    EXPECT_GE(list.Y, frame.Y) << "the last design inside the frame";
+    EXPECT_LT(list.Y - frame.Y, frame.Height * 0.1f) << "no empty band under the last design";
+    EXPECT_NEAR(list.Height, viewRect().Height, 1.0f) << "the list fills its view";
 }
 
 } // namespace

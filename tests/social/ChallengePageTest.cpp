@@ -16,6 +16,7 @@
 #include "model/ChallengeConfig.h"
 #include "model/ChallengeData.h"
 #include "model/ChallengeTimeLock.h"
+#include "model/DailyChallengeData.h"
 #include "model/MapChallenge.h"
 #include "net/CloudKit.h"
 #include "net/DefaultHandlers.h"
@@ -539,6 +540,23 @@ TEST_F(ChallengeFlow, CancelEndsTheHubsJoinAndClaimSoNeitherActsOnALaterAnswer) 
     RunFrames(60);
     EXPECT_EQ(player->SoftCurrency, coins);
     EXPECT_FALSE(page->Claiming);
+}
+
+TEST_F(ChallengeFlow, TheDailysJoinOutlivesTheSettingsThatAPauseReloadsMeanwhile) {
+    // Back from a pause the game reloads its settings, which frees the ones the join began with: the join, still
+    // waiting for the server, goes on with the daily it asked for (the sanitizers saw it read the freed config).
+    peer->UdpSilent = true;
+    ASSERT_TRUE(Game::settings().DailyChallenge);
+    page->Assign(player);
+    page->JoinDaily();
+    RunFrames(10);
+    ASSERT_TRUE(page->Joining);
+    Game::ResetSettings();
+    ASSERT_TRUE(Game::settings().DailyChallenge);
+    player->CurrentDailyChallenges = {std::make_shared<DailyChallengeData>()};
+    RunFrames(10);
+    EXPECT_FALSE(page->Joining);
+    EXPECT_EQ(ChallengePageUI::CurrentView, View::DAILY);
 }
 
 TEST_F(ChallengeFlow, EachStateShowsOnlyItsOwnPartsAndTheChatBarLeavesTheLastRowsClear) {

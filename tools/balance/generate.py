@@ -333,27 +333,31 @@ def estimate_days(table):
 # Per class, the lowest-level tuning; the highest level scales it by the rarity's gains. `force` is the class's push
 # relative to the street car: the engine force itself follows from mass, drag and the launch ramp (see `tuning`).
 # `SideFriction` brakes a slide (it grows with mass, so every class loses a few m/s in a hard corner);
-# `DriftRate` and `TravelRate` are the rates (1/s) at which the heading swings in a slide and the direction of travel
-# catches up with the heading: the further the first is above the grip rate, the deeper a hard turn slides, and the
-# slide is about the corner's turn rate over `TravelRate`. A corner of 25 to 40 m radius slides a level-1 car by
-# about 20 to 30 degrees; the travel rate grows with the car's top speed (see `tuning`), so that a faster car, which
-# turns quicker through the same corner, slides about as far instead of spinning.
+# `DriftRate` is the rate (1/s) at which the heading swings in a slide, and `TRAVEL_RATE_PER_SPEED` times the top speed
+# the rate at which the direction of travel catches up with the heading: the further the first is above the grip
+# rate, the deeper a hard turn slides, and the slide is about the corner's turn rate over the travel rate. A corner of
+# 25 to 40 m radius slides a level-1 car by about 20 to 30 degrees. The slide holds the travel back in turn (the
+# deeper it is, the slower the travel follows), so a corner turning faster than about 0.6 times the travel rate runs
+# away into a spin: the travel rate grows with the top speed, so that a faster car, which turns quicker through the
+# same corner, slides about as far instead of spinning. The off-road car's 1.75 at 28 m/s holds up in the tightest
+# corners at its top speed; a class with less for its speed spun there.
+TRAVEL_RATE_PER_SPEED = 1.75 / 28
 CLASS_TUNING = {
     SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=156, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
                 Mass=9, Drag=0.09, DriftBoostModifier=1.22, RotationDriftModifier=1.05, IgnoreEnvSlowDown=0.0,
-                DriftRate=14, TravelRate=1.79),
+                DriftRate=14),
     MUSCLE: dict(force=1.15, MaxSpeed=31, SideFriction=192, ThrottleSideFrictionLoss=65, GripGainTime=0.6,
                  Mass=12, Drag=0.11, DriftBoostModifier=1.28, RotationDriftModifier=1.15, IgnoreEnvSlowDown=0.05,
-                 DriftRate=17, TravelRate=1.52),
+                 DriftRate=17),
     STREET: dict(force=1.0, MaxSpeed=30, SideFriction=200, ThrottleSideFrictionLoss=50, GripGainTime=0.45,
                  Mass=10, Drag=0.1, DriftBoostModifier=1.2, RotationDriftModifier=1.0, IgnoreEnvSlowDown=0.0,
-                 DriftRate=15, TravelRate=1.67),
+                 DriftRate=15),
     OFFROAD: dict(force=1.1, MaxSpeed=28, SideFriction=278, ThrottleSideFrictionLoss=45, GripGainTime=0.5,
                   Mass=13, Drag=0.12, DriftBoostModifier=1.18, RotationDriftModifier=0.95, IgnoreEnvSlowDown=0.35,
-                  DriftRate=13, TravelRate=1.75),
+                  DriftRate=13),
     SPECIAL: dict(force=1.08, MaxSpeed=32, SideFriction=205, ThrottleSideFrictionLoss=52, GripGainTime=0.5,
                   Mass=11, Drag=0.1, DriftBoostModifier=1.25, RotationDriftModifier=1.1, IgnoreEnvSlowDown=0.15,
-                  DriftRate=16, TravelRate=1.6),
+                  DriftRate=16),
 }
 # Per rarity: the lowest level's gain over a common, and the top level's gain over the lowest.
 RARITY_BASE_GAIN = [1.0, 1.04, 1.08, 1.12]
@@ -423,7 +427,7 @@ def tuning(car, highest):
     force = base["Mass"] * (acceleration + base["Drag"] * top_speed) * FORCE_MARGIN
     env_slow = factors["IgnoreEnvSlowDown"]
     grip_rate = GRIP_RATE * grip_gain
-    travel_rate = base["TravelRate"] * performance["MaxSpeed"]
+    travel_rate = TRAVEL_RATE_PER_SPEED * top_speed
     return {
         "StuckTime": 5.0,
         "SuspensionAngle": 15.0 if car_class != OFFROAD else 20.0,

@@ -12,7 +12,9 @@ void AudioClip::Pack() {
         const float steps = std::nearbyint(Samples[index] / PackedStep);
         Packed[index] = std::int16_t(std::clamp(steps, -32768.0f, 32767.0f));
     }
-    Samples = {};
+    // Assigning `{}` would empty the vector through its initialiser-list overload and keep the buffer: every clip
+    // the library holds would still take its float size on top of its packed one.
+    std::vector<float>().swap(Samples);
 }
 
 std::vector<float> AudioClip::Unpacked() const {

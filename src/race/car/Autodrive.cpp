@@ -25,11 +25,14 @@ float Autodrive::passSide = 0;
 
 namespace {
 
-/// Metres ahead the autodrive aims at, at a standstill and per unit of the speed share: the computer driver's look.
+/// Metres ahead the autodrive aims at, at a standstill and per unit of the speed share. At a crawl the look shortens
+/// as the car slides, as the computer driver's does, but never below `LeastLookAhead`: a car scraping a wall finds its
+/// way back to the road by a point close ahead. At speed it shortens less, and not at all at top speed: a player in a
+/// fast slide keeps an eye on the road ahead, while a point drawn in toward the car, at the outside of a corner, lies
+/// ever further across the road and pulls the nose round past the travel, which the slide cannot catch up: the car
+/// spins and crawls off the wall.
 constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
-/// The look shortens as the car slides, as the computer driver's does, but never below this: a player in a slide
-/// keeps an eye on the road ahead, while a point beside the car would pull the nose further round, into a spin.
 constexpr float LeastLookAhead = 7;
 /// Finger distance from the wheel's centre, as a share of its size.
 constexpr float GripShare = 0.35f;
@@ -179,8 +182,9 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         Release();
         return;
     }
+    const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
     const float look =
-        std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - car.sideDrift));
+        std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - slideShortening));
     const engine::Vec3 position = car.body->Position();
     // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
     // would close in on the car at each lap's end and throw it round.

@@ -125,8 +125,11 @@ void Car::SteerByComputer() {
     const Vec3 position = body->Position();
     // Leading, or trailing by less than `NearDistance`, measured along the course: a course that winds sideways
     // would otherwise count a player far ahead as near, and the easy driver would idle behind its whole race.
-    const float otherLead = other ? LeadAlongCourse(*this, *other) : 0;
-    const bool near = other && otherLead < NearDistance;
+    // A player who has crossed the line races no more: waiting for them would only park the car short of its own
+    // line, aiming behind itself once the slack passes the aim share, and have it put back on the road for ever.
+    const bool racing = other && other->finished <= 0;
+    const float otherLead = racing ? LeadAlongCourse(*this, *other) : 0;
+    const bool near = racing && otherLead < NearDistance;
     float slack = 0;
     if (near && elapsed > LaunchTime) {
         if (easy) {

@@ -106,7 +106,7 @@ TEST(PackedClip, RoundsToTheNearestStepAndHoldsFullScale) {
     AudioClip clip;
     clip.Samples = {0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 0.4f * AudioClip::PackedStep, 0.6f * AudioClip::PackedStep};
     clip.Pack();
-    EXPECT_TRUE(clip.Samples.empty()) << "the float samples are let go";
+    EXPECT_EQ(clip.Samples.capacity(), 0u) << "the float samples' memory is let go, not only emptied";
     EXPECT_EQ(clip.Packed, (std::vector<std::int16_t>{16384, -16384, 32767, -32768, 32767, -32768, 0, 1}));
     EXPECT_EQ(clip.FrameCount(), 8u);
     EXPECT_EQ(clip.Sample(0), 0.5f);

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,62 @@ TEST(PhysicsEvents, MoreContactsThanTheWorldKeepsReadyStillCollide) {
     EXPECT_EQ(log.Count(ground, ContactPhase::Begin), Side * Side);
     for (const PhysicsBody* ball : balls)
         ASSERT_NEAR(ball->Position().y, 0.5f, 0.05f) << "a ball past the pools fell through the ground";
+}
+
+/// Allocations made by the step in which `count` balls first touch the ground, all at once. With `warmed`, the
+/// balls have first sat in a trigger together and left it: that grows the lists the event pass shares between
+/// triggers and contacts (the points found, the receivers' ids) to the meeting's size, but makes none of the
+/// contact event slots, which a world's first crowded meeting makes either way.
+struct CrowdedMeeting {
+    size_t allocations = 0;
+    int begun = 0;
+};
+CrowdedMeeting FirstCrowdedMeeting(int count, bool warmed) {
+    PhysicsWorld world;
+    Ground(world);
+    std::vector<PhysicsBody*> balls;
+    const auto spot = [](int index, float height) {
+        return glm::vec3(float(index % 8) * 1.5f - 6.0f, height, float(index / 8) * 1.5f - 6.0f);
+    };
+    for (int index = 0; index < count; ++index) {
+        balls.push_back(&Ball(world, spot(index, 20.0f)));
+        balls.back()->SetUseGravity(false);
+    }
+    int begun = 0;
+    world.SetContactHandler([&begun](const ContactEvent& event) { begun += event.Phase == ContactPhase::Begin; });
+    int entered = 0;
+    world.SetTriggerHandler([&entered](const TriggerEvent& event) { entered += event.Phase == TriggerPhase::Enter; });
+    PhysicsCollider& zone = world.CreateCollider(BoxShape{glm::vec3(0.0f), glm::vec3(30.0f, 4.0f, 30.0f)});
+    zone.SetTrigger(true);
+    zone.SetLocalPose({0, warmed ? 20.0f : 60.0f, 0}, glm::quat(1, 0, 0, 0));
+    world.Step();
+    EXPECT_EQ(entered, warmed ? 2 * count : 0);
+    zone.SetLocalPose({0, 60.0f, 0}, glm::quat(1, 0, 0, 0));
+    world.Step();
+
+    for (int index = 0; index < count; ++index)
+        balls[size_t(index)]->Teleport(spot(index, 0.5f), balls[size_t(index)]->Rotation(), false);
+    CrowdedMeeting meeting;
+    {
+        AllocationCounter counter;
+        world.Step();
+        meeting.allocations = counter.Count();
+    }
+    meeting.begun = begun;
+    return meeting;
+}
+
+TEST(PhysicsEvents, AWorldsFirstCrowdedMeetingGrowsNoneOfTheEventPassLists) {
+    // Forty balls touch the ground in one step, as many pairs as a busy race meets at once. The only allocations
+    // allowed are the new contact event slots (and their point lists), which a world that met as many pairs in
+    // triggers before makes as well: the lists the event pass works in start with room for such a step.
+    constexpr int Balls = 40;
+    const CrowdedMeeting fresh = FirstCrowdedMeeting(Balls, false);
+    const CrowdedMeeting warmed = FirstCrowdedMeeting(Balls, true);
+    ASSERT_EQ(fresh.begun, 2 * Balls) << "every ball meets the ground in the counted step";
+    ASSERT_EQ(warmed.begun, 2 * Balls);
+    EXPECT_GT(warmed.allocations, 0u) << "the event slots are new in both worlds";
+    EXPECT_EQ(fresh.allocations, warmed.allocations);
 }
 
 } // namespace

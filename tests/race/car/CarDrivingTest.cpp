@@ -383,14 +383,16 @@ TEST(CarRace, AGhostMeetsNoCarAndThePlayerDrivesThroughIt) {
 
 // The computer driver of the first leagues eases off (aims nearer and steers slower) while the player is close behind
 // it or ahead, measured along the course: past a hairpin, a player far ahead stands level with it in world z.
-TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCourse) {
+TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCourseAndRacing) {
     struct Case {
         const char* name;
         float along; ///< Metres along the course at which the player stands.
         Vec3 aside;
+        bool finished;
         bool eases;
-    } cases[] = {{"level with it", 0, Vec3(5, 0, 0), true},
-                 {"far ahead past the hairpin, level in world z", 500, Vec3(0), false}};
+    } cases[] = {{"level with it", 0, Vec3(5, 0, 0), false, true},
+                 {"level with it, but over the line", 0, Vec3(5, 0, 0), true, false},
+                 {"far ahead past the hairpin, level in world z", 500, Vec3(0), false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CarTrackFixture fixture;
@@ -404,6 +406,7 @@ TEST(CarRace, TheEasyComputerDriverEasesOffOnlyWhileThePlayerIsCloseAlongTheCour
         Car& player = fixture.AddCar("ROOKIE", 1, 1, false, spot - fixture.centreLine[0]);
         race->playerCar = engine::Ref<Car>(&player);
         race->opponentCar = engine::Ref<Car>(&computer);
+        player.finished = c.finished ? 1 : 0;
         for (int frame = 0; frame < int(3 / CarTrackFixture::Step); ++frame) {
             player.baseThrotle = 0;
             fixture.Run(1);

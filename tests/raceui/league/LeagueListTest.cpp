@@ -8,6 +8,7 @@
 #include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
+#include "garage/EmojiItemUI.h"
 #include "garage/PopupCardDetails.h"
 #include "garage/PopupChestDetail.h"
 #include "model/Card.h"
@@ -173,6 +174,7 @@ TEST_F(LeagueList, AllRowsShareOnePoolOfMilestoneViews) {
     ASSERT_GT(Game::settings().Milestones->Steps.size(), size_t(ZoneItem::MilestonePoolSize));
     EXPECT_EQ(list->milestoneItems->size(), size_t(ZoneItem::MilestonePoolSize));
     size_t showing = 0;
+    size_t emojis = 0;
     for (const auto& row : list->zoneItems)
         for (const auto& place : row->milestonePlaceholders)
             if (const auto& view = place->Applied()) {
@@ -184,8 +186,15 @@ TEST_F(LeagueList, AllRowsShareOnePoolOfMilestoneViews) {
                     EXPECT_EQ(item->Reward->ChestIcon->Sprite.Shared(),
                               Game::packArt->Get(EnumName((*step)->Reward->Chest)))
                         << "a chest milestone shows its chest";
+                if (!(*step)->Reward->Emoji.empty()) {
+                    ++emojis;
+                    // Its set is drawn at the prize's size, not at the garage's, which would cover the row.
+                    EXPECT_LT(item->Reward->EmojiItem->GetObject().LocalScale().x, 0.5f)
+                        << "an emoji milestone shows its set inside the prize";
+                }
             }
     EXPECT_EQ(showing, size_t(ZoneItem::MilestonePoolSize)) << "the places beyond the pool wait for a view";
+    EXPECT_GT(emojis, 0u) << "the views on screen include an emoji set";
 }
 
 TEST_F(LeagueList, AReachedMilestoneGlowsUntilItIsClaimedAndPaysOnce) {
