@@ -406,6 +406,9 @@ ShaderProgram& Shader::Variant(uint32_t keywordMask) {
     const std::string precision =
         "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp sampler3D;\n";
     const std::string restart = "#line 1\n";
+    struct ReleaseCompiler {
+        ~ReleaseCompiler() { glReleaseShaderCompiler(); }
+    } release;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, prelude + restart + vertexSource, files, vertexLines, what);
     GLuint fragment = 0;
     try {

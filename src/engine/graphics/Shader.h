@@ -60,7 +60,9 @@ public:
     uint32_t KeywordMask(const KeywordSet& enabled) const;
     /// The bit of one keyword; 0 when the shader does not declare it.
     uint32_t KeywordBit(std::string_view keyword) const;
-    /// The program for a keyword mask, compiled on first use. Throws GraphicsError on a compile error.
+    /// The program for a keyword mask, compiled on first use. Throws GraphicsError on a compile error. The GL's
+    /// compiler gives back what it holds once the program is made: the software rasteriser would otherwise keep
+    /// its library of built-in functions, some 7 MB, for good, and makes it again in a few milliseconds.
     ShaderProgram& Variant(uint32_t keywordMask);
 
 private:

@@ -2,6 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -18,6 +21,40 @@ GLint MinFilter(const TextureOptions& options) {
     return GL_LINEAR;
 }
 
+struct PixelLayout {
+    GLint Internal;
+    GLenum Format;
+    size_t Bytes;
+};
+
+PixelLayout LayoutOf(TextureFormat format) {
+    if (format == TextureFormat::LuminanceAlpha) return {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, 2};
+    return {GL_RGBA8, GL_RGBA, 4};
+}
+
+/// The texels of a width x height block of RGBA pixels, `rowLength` pixels a row, in the format's layout: the
+/// pixels themselves for RGBA, else a packed copy in `packed`.
+const void* Texels(TextureFormat format, const Color32* pixels, int width, int height, int rowLength,
+                   std::vector<uint8_t>& packed) {
+    if (format == TextureFormat::Rgba && rowLength == width) return pixels;
+    const size_t bytes = LayoutOf(format).Bytes;
+    packed.resize(size_t(width) * size_t(height) * bytes);
+    uint8_t* out = packed.data();
+    for (int row = 0; row < height; ++row) {
+        const Color32* in = pixels + size_t(row) * size_t(rowLength);
+        for (int column = 0; column < width; ++column, out += bytes) {
+            const Color32 pixel = in[column];
+            if (format == TextureFormat::LuminanceAlpha) {
+                out[0] = pixel.R;
+                out[1] = pixel.A;
+            } else {
+                std::memcpy(out, &pixel, sizeof(pixel));
+            }
+        }
+    }
+    return packed.data();
+}
+
 } // namespace
 
 Texture::Texture(const Bitmap& image, TextureOptions options) : options(options) {
@@ -28,7 +65,8 @@ Texture::Texture(const Bitmap& image, TextureOptions options) : options(options)
 Texture::Texture(int width, int height, TextureOptions options) : width(width), height(height), options(options) {
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const PixelLayout layout = LayoutOf(options.Format);
+    glTexImage2D(GL_TEXTURE_2D, 0, layout.Internal, width, height, 0, layout.Format, GL_UNSIGNED_BYTE, nullptr);
     this->options.Mipmaps = false;
     this->options.KeepReadable = false;
     ApplySampling();
@@ -67,7 +105,10 @@ void Texture::Upload(const Bitmap& image) {
     height = image.Height();
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    const PixelLayout layout = LayoutOf(options.Format);
+    std::vector<uint8_t> packed;
+    glTexImage2D(GL_TEXTURE_2D, 0, layout.Internal, width, height, 0, layout.Format, GL_UNSIGNED_BYTE,
+                 Texels(options.Format, image.Pixels().data(), width, height, width, packed));
     if (options.Mipmaps) UploadLevels(image);
     ApplySampling();
     if (options.KeepReadable) readable = image;
@@ -78,9 +119,13 @@ void Texture::UploadLevels(const Bitmap& image) {
     // compiles, a tenth of a second for every new kind of picture.
     if (image.Width() <= 1 && image.Height() <= 1) return;
     Bitmap smaller = image.HalfSize();
+    const PixelLayout layout = LayoutOf(options.Format);
+    std::vector<uint8_t> packed;
     for (int level = 1;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     smaller.Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, level, layout.Internal, smaller.Width(), smaller.Height(), 0, layout.Format,
+                     GL_UNSIGNED_BYTE,
+                     Texels(options.Format, smaller.Pixels().data(), smaller.Width(), smaller.Height(), smaller.Width(),
+                            packed));
         if (smaller.Width() == 1 && smaller.Height() == 1) break;
         smaller = smaller.HalfSize();
     }
@@ -90,10 +135,16 @@ void Texture::UploadRegion(Vec2i corner, Vec2i size, const Color32* pixels, int 
     if (size.x <= 0 || size.y <= 0) return;
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels + size_t(corner.y) * size_t(rowLength) + size_t(corner.x));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const Color32* first = pixels + size_t(corner.y) * size_t(rowLength) + size_t(corner.x);
+    if (options.Format == TextureFormat::Rgba) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        std::vector<uint8_t> packed;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, size.x, size.y, LayoutOf(options.Format).Format,
+                        GL_UNSIGNED_BYTE, Texels(options.Format, first, size.x, size.y, rowLength, packed));
+    }
     if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -101,12 +152,13 @@ void Texture::ClearRegion(Vec2i corner, Vec2i size) {
     if (size.x <= 0 || size.y <= 0) return;
     // A band of clear rows at a time.
     constexpr int BandRows = 64;
-    const std::vector<Color32> clear(size_t(size.x) * size_t(std::min(size.y, BandRows)), Color32{0, 0, 0, 0});
+    const PixelLayout layout = LayoutOf(options.Format);
+    const std::vector<uint8_t> clear(size_t(size.x) * size_t(std::min(size.y, BandRows)) * layout.Bytes, 0);
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int row = 0; row < size.y; row += BandRows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + row, size.x, std::min(BandRows, size.y - row), GL_RGBA,
-                        GL_UNSIGNED_BYTE, clear.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + row, size.x, std::min(BandRows, size.y - row),
+                        layout.Format, GL_UNSIGNED_BYTE, clear.data());
     if (options.Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 

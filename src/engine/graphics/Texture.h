@@ -19,6 +19,13 @@ enum class WrapMode { Repeat, Clamp };
 
 enum class TextureDimension { Texture2D, Texture3D };
 
+/// How the GPU keeps a 2D picture's texels.
+enum class TextureFormat {
+    Rgba,           ///< Four bytes a texel.
+    LuminanceAlpha, ///< Two bytes a texel, sampled as (grey, grey, grey, alpha): for pictures whose red, green
+                    ///< and blue are equal everywhere. Pixels handed in are RGBA; their red and alpha are kept.
+};
+
 /// Options for a picture on the GPU.
 struct TextureOptions {
     FilterMode Filter = FilterMode::Bilinear;
@@ -26,10 +33,11 @@ struct TextureOptions {
     bool Mipmaps = true;
     /// Keep the picture in memory too, for sampling on the CPU (`Readable()`).
     bool KeepReadable = false;
+    TextureFormat Format = TextureFormat::Rgba;
 };
 
-/// A picture on the GPU: a 2D RGBA8 texture with optional mipmaps, or a clamped 3D RGBA8 volume (for colour
-/// grading tables). Needs a current graphics context for its whole life.
+/// A picture on the GPU: a 2D texture (RGBA8, or grey and alpha) with optional mipmaps, or a clamped 3D RGBA8
+/// volume (for colour grading tables). Needs a current graphics context for its whole life.
 class Texture {
 public:
     /// Uploads image (bottom row first, as Bitmap keeps it).

@@ -48,6 +48,7 @@ const AtlasGlyph& GlyphAtlas::Get(const FontVariant& variant, uint32_t glyph, in
             entry.Width = bitmap.Width;
             entry.Height = bitmap.Height;
             AtlasPage& pixels = pages[page].Pixels;
+            pixels.HasColour = pixels.HasColour || bitmap.IsColour;
             for (int row = 0; row < bitmap.Height; ++row) {
                 std::memcpy(&pixels.Rgba[(static_cast<size_t>(entry.Y + row) * pageSize + entry.X) * 4],
                             &bitmap.Rgba[static_cast<size_t>(row) * bitmap.Width * 4],

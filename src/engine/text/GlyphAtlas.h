@@ -30,6 +30,9 @@ struct AtlasPage {
     std::vector<uint8_t> Rgba; ///< Size x Rows(), rows top first, straight alpha.
     /// Rows kept in `Rgba`, from the top.
     int Rows() const { return Size > 0 ? int(Rgba.size() / (size_t(Size) * 4)) : 0; }
+    /// A colour glyph is on the page. Without one, every texel is white or clear in red, green and blue alike, so
+    /// the page needs only two channels on the GPU.
+    bool HasColour = false;
     bool Dirty = true;
     Vec2i DirtyMin{0, 0}; ///< Changed pixels: from this corner, inclusive...
     Vec2i DirtyMax{0, 0}; ///< ...to this one, exclusive.

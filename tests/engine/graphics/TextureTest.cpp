@@ -1,5 +1,6 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/RenderTarget.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -38,6 +39,49 @@ std::vector<Color32> ReadLevel(unsigned int texture, int level, int width, int h
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
     return texels;
+}
+
+/// The texels of a 2D texture as a shader reads them (for formats a framebuffer cannot hold), one texel a pixel.
+Bitmap Sampled(const Texture& texture) {
+    const char* vertex = "#version 300 es\nvoid main() { vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);"
+                         " gl_Position = vec4(corner * 4.0 - 1.0, 0.0, 1.0); }";
+    const char* fragment = "#version 300 es\nprecision highp float; uniform sampler2D picture; out vec4 colour;"
+                           " void main() { colour = texelFetch(picture, ivec2(gl_FragCoord.xy), 0); }";
+    auto stage = [](GLenum kind, const char* text) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    const GLuint program = glCreateProgram();
+    const GLuint stages[] = {stage(GL_VERTEX_SHADER, vertex), stage(GL_FRAGMENT_SHADER, fragment)};
+    for (const GLuint shader : stages)
+        glAttachShader(program, shader);
+    glLinkProgram(program);
+    RenderTarget target(texture.Width(), texture.Height(), RenderTargetOptions{.Depth = false});
+    glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
+    glViewport(0, 0, texture.Width(), texture.Height());
+    // Whatever the renderer left set: every texel written as it is read.
+    for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE})
+        glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindSampler(0, 0);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.Handle());
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vertexArray);
+    glUseProgram(0);
+    for (const GLuint shader : stages)
+        glDeleteShader(shader);
+    glDeleteProgram(program);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return target.ReadPixels();
 }
 
 TEST(Bitmap, HalfSizeBlendsEachTexelAtItsCentre) {
@@ -125,6 +169,39 @@ TEST(Texture, ClearRegionClearsItsRectangleOnly) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(Texture, GreyAndAlphaTexelsReadAsTheirRgbaPicture) {
+    // Two channels kept of pictures whose red, green and blue agree (white letters on clear), through every way
+    // in: a whole picture, a rectangle cut from a wider one, a cleared band.
+    SharedGraphics();
+    auto greys = [](int width, int height, uint8_t seed) {
+        Bitmap image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto grey = uint8_t((x * 37 + y * 11 + seed) % 2 == 0 ? 255 : 0);
+                image.SetPixel(x, y, Color32(grey, grey, grey, uint8_t(x * 13 + y * 29 + seed)));
+            }
+        return image;
+    };
+    const TextureOptions options{FilterMode::Point, WrapMode::Clamp, false, false, TextureFormat::LuminanceAlpha};
+    Bitmap expected = greys(40, 24, 3);
+    const std::shared_ptr<Texture> texture = Texture::Create(expected, options);
+    EXPECT_TRUE(std::ranges::equal(Sampled(*texture).Pixels(), expected.Pixels()));
+
+    const Bitmap wider = greys(64, 24, 120);
+    const Vec2i corner{5, 2};
+    const Vec2i size{20, 9};
+    texture->UploadRegion(corner, size, wider.Pixels().data(), wider.Width());
+    texture->ClearRegion({0, 20}, {40, 4});
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x) {
+            if (y >= 20)
+                expected.SetPixel(x, y, Color32(0, 0, 0, 0));
+            else if (x >= corner.x && x < corner.x + size.x && y >= corner.y && y < corner.y + size.y)
+                expected.SetPixel(x, y, wider.Pixel(x, y));
+        }
+    EXPECT_TRUE(std::ranges::equal(Sampled(*texture).Pixels(), expected.Pixels()));
 }
 
 } // namespace

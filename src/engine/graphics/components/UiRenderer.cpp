@@ -143,10 +143,14 @@ const Texture* UiRenderer::AtlasTexture(TextSystem& text, int page) {
     // The atlas keeps rows top first and counts v from the top, so its rows go up as they are.
     const auto* rgba = reinterpret_cast<const Color32*>(pixels.Rgba.data());
     const int rows = pixels.Rows();
+    // A page of white letters takes half the memory of a full colour one; its first colour glyph (an emoji)
+    // makes it go up again in full colour.
+    const TextureFormat format = pixels.HasColour ? TextureFormat::Rgba : TextureFormat::LuminanceAlpha;
+    if (texture && texture->Options().Format != format) texture.reset();
     if (!texture) {
         // Straight from the page, which keeps only the rows its shelves reach: the rows below go up clear.
-        texture = std::make_shared<Texture>(pixels.Size, pixels.Size,
-                                            TextureOptions{FilterMode::Bilinear, WrapMode::Clamp, false});
+        texture = std::make_shared<Texture>(
+            pixels.Size, pixels.Size, TextureOptions{FilterMode::Bilinear, WrapMode::Clamp, false, false, format});
         texture->UploadRegion({0, 0}, {pixels.Size, rows}, rgba, pixels.Size);
         texture->ClearRegion({0, rows}, {pixels.Size, pixels.Size - rows});
         atlas.MarkClean(page);
