@@ -80,6 +80,9 @@ void Scenes::Instantiate(const std::string& name) {
         if (key != "settings" && key != "objects")
             throw DataError(fmt::format("{}: unknown key \"{}\"", value.Where(), key));
     Scene& scene = world.ReplaceActiveScene(name);
+    // The templates the old scene was built from are merged again where the new one uses them: their files were
+    // read beside the loading screen with the scene's.
+    templates.ForgetResolved();
     // What the old scene held, and what its last stretch of play freed, lies in free pages between blocks still in
     // use: handed back now, before the new scene builds, it is not counted twice while the new one's large blocks
     // (meshes, textures), which get pages of their own, come in.

@@ -270,6 +270,10 @@ const Value& Templates::Resolved(std::string_view name) {
     return resolved.emplace(key, std::move(body)).first->second;
 }
 
+void Templates::ForgetResolved() {
+    resolved.clear();
+}
+
 Value Templates::Expand(const Value& description) {
     const Value* use = description.Find("use");
     if (!use) return description;

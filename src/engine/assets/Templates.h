@@ -3,6 +3,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/scene/Ref.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ public:
     Object* Build(const Value& description, Object* parent);
     /// The template with its `extends` chain merged, cached. Throws `DataError` on a missing file or a cycle.
     const Value& Resolved(std::string_view name);
+    /// Lets go of every merged template: each is merged again from its file when next built. A new scene calls it
+    /// once the old one is gone, so that what the last scene built from (the main screen's popups, shop and cards)
+    /// is not all held through the next one, which builds from a few templates of its own.
+    void ForgetResolved();
+    /// The merged templates held now.
+    size_t ResolvedCount() const { return resolved.size(); }
     /// Builds every template once, detached and without running hooks, to prove that all of them load;
     /// returns the errors found.
     std::vector<std::string> CheckAll();

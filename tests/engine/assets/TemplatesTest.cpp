@@ -155,6 +155,18 @@ TEST_F(TemplatesTest, ReferencesStartAtTheirOwnTemplateAndEveryParamIsApplied) {
     EXPECT_NEAR(row->Find("Badge")->GetComponent<Image>()->Color.r, 1.0f, 1e-6f) << "badge: @Coral";
 }
 
+TEST_F(TemplatesTest, ANewSceneLetsGoOfTheTemplatesTheLastOneWasBuiltFrom) {
+    Scenes& scenes = world.Set(std::make_shared<Scenes>(world, assets, templates));
+    scenes.Load("Sample");
+    ASSERT_GT(templates.ResolvedCount(), 0u) << "the sample scene's popup is built from templates";
+    scenes.Load("SunnyBoxes");
+    EXPECT_EQ(templates.ResolvedCount(), 0u) << "a scene built from no template holds none of the last one's";
+    // Merged again from its files, the template builds as it did.
+    Object* popup = templates.Spawn("sample/Popup");
+    EXPECT_EQ(popup->Find("Title")->GetComponent<Text>()->Content, "NIGHT GARAGE");
+    EXPECT_GT(templates.ResolvedCount(), 1u) << "the popup and the panel it extends";
+}
+
 TEST_F(TemplatesTest, EveryTestTemplateLoads) {
     EXPECT_EQ(templates.CheckAll(), std::vector<std::string>());
 }
