@@ -38,7 +38,7 @@ COMPONENT(PopupFuse, BASE(ui::MPBehaviour<>),
                  PartWidget, ActionButton, ActionButtonText, InfoText, ResultGroup, ResultNameText, ResultBG,
                  ResultIcon, ResultTypeIcon, ResultRarityText, OPTIONAL(ResultMod0), ResultMod0Icon, ResultMod0Property,
                  ResultMod0Value, ResultMod1, ResultMod1Icon, ResultMod1Property, ResultMod1Value, FuseAnimator,
-                 CloseButton, OPTIONAL(Scroll), OPTIONAL(PartAddFree)),
+                 CloseButton, OPTIONAL(Scroll), OPTIONAL(PartAddFree), OPTIONAL(AddButton)),
           HANDLERS(OnActionButton, OnFuse, OnAdd, ScrollChanged));
 
 namespace {
@@ -161,10 +161,13 @@ void PopupFuse::Assign(Data conf) {
     ::PartWidget* widget = PartWidget.Get();
     if (widget && widget->AssignedTo() && widget->IsShown()) {
         ui::Show(InfoText, false);
+        ui::Show(AddButton, false);
         ui::Show(ActionButton, true);
         ui::SetText(ActionButtonText, ui::Localized(FuseSlotOf(*widget->AssignedTo()) >= 0 ? "PREMOVE" : "PADD"));
     } else {
         ui::Show(ActionButton, false);
+        // The way to more parts waits in the action button's place, but not beside a new part.
+        ui::Show(AddButton, !FusedResult);
         ui::Show(InfoText, true);
         ui::SetText(InfoText, ui::Localized(FusedResult ? "TAPTOCONTINUE" : "PFUSEINFO"));
     }

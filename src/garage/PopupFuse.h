@@ -52,6 +52,7 @@ public:
     engine::Ref<PartSection> Parts;
     engine::Ref<PartWidget> PartWidget;
     engine::Ref<engine::Object> ActionButton;
+    engine::Ref<engine::Object> AddButton; ///< Optional: leads to more parts; shown while `ActionButton` is not.
     engine::Ref<engine::Text> ActionButtonText, InfoText;
     engine::Ref<engine::Object> ResultGroup;
     engine::Ref<engine::Text> ResultNameText, ResultRarityText;

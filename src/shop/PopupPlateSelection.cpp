@@ -16,12 +16,11 @@
 #include "social/PopupFriendList.h"
 #include "social/PopupLeaderboard.h"
 #include "ui/ButtonEffect.h"
+#include "ui/LayoutComponents.h"
 #include "ui/Localization.h"
 #include "ui/ViewRefs.h"
 
 #include <algorithm>
-#include <cmath>
-#include <glm/vec2.hpp>
 
 COMPONENT(PlateSelectionItem, BASE(ui::MPBehaviour<>),
           FIELDS(Glow, LoadingObject, NewBadge, OPTIONAL(Effect), OPTIONAL(PlateParent)), HANDLERS(OnClick));
@@ -31,9 +30,6 @@ COMPONENT(PopupPlateSelection, BASE(ui::MPBehaviour<>),
           HANDLERS(EditName));
 
 namespace {
-
-/// Canvas units the frame may be off its fit before it is resized, so that it is not laid out every frame.
-constexpr float FrameTolerance = 0.5f;
 
 std::map<std::string, float> Group(std::initializer_list<const char*> plates) {
     std::map<std::string, float> orders;
@@ -225,11 +221,7 @@ void PopupPlateSelection::FitFrameToList() {
     const auto* view = list ? list->GetComponent<engine::RectTransform>() : nullptr;
     if (!frame || !content || !view) return;
     if (tallestFrame <= 0) tallestFrame = frame->Size().y;
-    // The list stretches with the frame: what the frame holds besides it stays the same.
-    const float head = frame->Size().y - view->Size().y;
-    const float wanted = std::min(tallestFrame, head + content->Size().y);
-    const float change = wanted - frame->Size().y;
-    if (std::abs(change) > FrameTolerance) frame->SetSizeDelta(frame->SizeDelta + glm::vec2(0.0f, change));
+    ui::FitFrameToList(*frame, *view, content->Size().y, tallestFrame);
 }
 
 void PopupPlateSelection::OnSelect(PlateSelectionItem& item) {

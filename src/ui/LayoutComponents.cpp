@@ -3,14 +3,21 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/LayoutPass.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "net/CloudKit.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
 COMPONENT(UIBindSizeDeltaToLEMinHeight, FIELDS(source, destination, difference));
+COMPONENT(FrameFitsList, FIELDS(List, Content, OPTIONAL(SettleFrames)));
+COMPONENT(ScaleWithWidth, FIELDS(DesignWidth, MaxScale));
 COMPONENT(PointScreenSizeCanvasScaler);
 // The handler's name is stored in scenes and animations as it is spelt.
 COMPONENT(TransferAction, FIELDS(action), HANDLERS(PeformAction, PlaySound));
@@ -19,6 +26,44 @@ void UIBindSizeDeltaToLEMinHeight::Apply() {
     engine::RectTransform* from = source.Get();
     engine::LayoutElement* to = destination.Get();
     if (from && to) to->MinHeight = from->Size().y + difference;
+}
+
+namespace {
+
+/// Canvas units a frame may be off its fit before it is resized.
+constexpr float FrameTolerance = 0.5f;
+
+} // namespace
+
+void FitFrameToList(engine::RectTransform& frame, const engine::RectTransform& list, float listHeight, float tallest) {
+    // What the frame holds besides the list stays the same.
+    const float head = frame.Size().y - list.Size().y;
+    const float change = std::min(tallest, head + listHeight) - frame.Size().y;
+    if (std::abs(change) > FrameTolerance) frame.SetSizeDelta(frame.SizeDelta + glm::vec2(0.0f, change));
+}
+
+void FrameFitsList::OnLateFrame() {
+    auto* frame = GetComponent<engine::RectTransform>();
+    const engine::RectTransform* list = List.Get();
+    const engine::RectTransform* content = Content.Get();
+    if (!frame || !list || !content) return;
+    if (tallest <= 0) tallest = frame->Size().y;
+    const engine::Canvas* canvas = frame->GetCanvas();
+    framesShown = canvas && canvas->Enabled() ? std::min(framesShown + 1, SettleFrames) : 0;
+    const float wanted = engine::LayoutPass::Preferred(content->GetObject(), 1);
+    // Once shown and settled the frame only grows: a row that leaves the list (a part put into a slot) must not pull
+    // the rest away from under the finger.
+    if (framesShown >= SettleFrames && wanted < list->Size().y) return;
+    FitFrameToList(*frame, *list, wanted, tallest);
+}
+
+void ScaleWithWidth::OnLateFrame() {
+    const auto* rect = GetComponent<engine::RectTransform>();
+    const engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    if (!parent || DesignWidth <= 0) return;
+    const float scale = std::clamp(parent->Size().x / DesignWidth, 1.0f, std::max(1.0f, MaxScale));
+    engine::Object& object = GetObject();
+    if (object.LocalScale().x != scale) object.SetLocalScale({scale, scale, object.LocalScale().z});
 }
 
 void PointScreenSizeCanvasScaler::OnFrame() {

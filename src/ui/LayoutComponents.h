@@ -4,6 +4,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,41 @@ public:
     void Apply();
     void OnFirstFrame() override { Apply(); }
     void OnActivate() override { Apply(); }
+};
+
+/// Resizes `frame` so that `list`, which stretches with it, is `listHeight` tall, but never makes the frame taller
+/// than `tallest`. A change under half a unit is left alone, so that a fitted frame is not laid out again each frame.
+void FitFrameToList(engine::RectTransform& frame, const engine::RectTransform& list, float listHeight, float tallest);
+
+/// Keeps a popup's frame only as tall as the list in it needs: `List` stretches with the frame, which grows or
+/// shrinks until the list is as tall as `Content` would like to be, up to the frame's height as made (a longer list
+/// scrolls inside that). A few items end the frame under them instead of leaving an empty band. While its canvas
+/// shows, the frame settles for `SettleFrames` frames and from then on only grows, until the canvas hides again.
+class FrameFitsList : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> List;
+    /// The list's contents, laid out by a layout group, whose preferred height the list takes.
+    engine::Ref<engine::RectTransform> Content;
+    int32_t SettleFrames = 15;
+
+    void OnLateFrame() override;
+    void OnActivate() override { framesShown = 0; }
+
+private:
+    /// The frame's height as made, read at the first fit.
+    float tallest = 0.0f;
+    /// Frames the canvas has shown in a row, up to `SettleFrames`.
+    int32_t framesShown = 0;
+};
+
+/// Scales its object up where the parent is wider than the design, up to `MaxScale`: on a 3:4 tablet the middle of
+/// a screen made for the phone's width grows into the spare width instead of standing small between empty sides.
+class ScaleWithWidth : public engine::Component {
+public:
+    float DesignWidth = 750.0f; ///< Canvas units of parent width at which the scale is 1; narrower keeps 1.
+    float MaxScale = 1.0f;
+
+    void OnLateFrame() override;
 };
 
 /// Lays its canvas out for the phone's screen size in points once the phone has reported it: until then the
