@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "model/PartInstance.h"
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 
-COMPONENT(PartSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Value, OPTIONAL(Property)));
+COMPONENT(PartSummaryItem, BASE(ui::MPBehaviour<>), FIELDS(Icon, Value, OPTIONAL(Property), OPTIONAL(PairGap)));
 COMPONENT(PartModifierSection, BASE(ui::MPBehaviour<>), FIELDS(Offset, NamedLines));
 
 void PartSummaryItem::Assign(std::shared_ptr<Line> line) {
@@ -23,6 +24,36 @@ void PartSummaryItem::Assign(std::shared_ptr<Line> line) {
     ui::SetSpriteFrom(Icon, Game::partMods, type);
     if (Property) ui::SetText(Property, ui::widgetlinks::LocalizedText("PartMod_" + type));
     ui::SetText(Value, "+" + std::to_string(line->Assignment2()));
+    if (!named) PlacePair();
+}
+
+void PartSummaryItem::ShowName(bool shown) {
+    ui::Show(Property, shown);
+    if (shown == named) return;
+    named = shown;
+    PlacePair();
+}
+
+void PartSummaryItem::PlacePair() {
+    auto* icon = Icon ? Icon->GetRectTransform() : nullptr;
+    auto* value = Value ? Value->GetRectTransform() : nullptr;
+    if (!icon || !value) return;
+    if (!design)
+        design = Design{icon->AnchorMin.x, icon->AnchoredPosition.x, value->AnchorMin.x, value->AnchoredPosition.x};
+    if (named) {
+        icon->SetAnchors({design->iconAnchor, icon->AnchorMin.y}, {design->iconAnchor, icon->AnchorMax.y});
+        icon->SetAnchoredPosition({design->iconX, icon->AnchoredPosition.y});
+        value->SetAnchors({design->valueAnchor, value->AnchorMin.y}, {design->valueAnchor, value->AnchorMax.y});
+        value->SetAnchoredPosition({design->valueX, value->AnchoredPosition.y});
+        return;
+    }
+    // The value is right-aligned in its box: its box ends where the pair ends, the icon starts where the pair does.
+    const float iconWidth = icon->Size().x;
+    const float pair = iconWidth + PairGap + Value->PreferredSize(0);
+    icon->SetAnchors({0.5f, icon->AnchorMin.y}, {0.5f, icon->AnchorMax.y});
+    icon->SetAnchoredPosition({iconWidth * icon->Pivot.x - pair * 0.5f, icon->AnchoredPosition.y});
+    value->SetAnchors({0.5f, value->AnchorMin.y}, {0.5f, value->AnchorMax.y});
+    value->SetAnchoredPosition({pair * 0.5f - value->Size().x * (1.0f - value->Pivot.x), value->AnchoredPosition.y});
 }
 
 void PartModifierSection::Assign(Data conf) {
@@ -34,7 +65,7 @@ void PartModifierSection::Assign(Data conf) {
     AssignSubArray<PartSummaryItem::Line, PartSummaryItem>(lines, items, Offset);
     const bool named = NamedLines <= 0 || lines.size() <= size_t(NamedLines);
     for (const engine::Ref<PartSummaryItem>& item : items)
-        if (item) ui::Show(item->Property, named);
+        if (item) item->ShowName(named);
 }
 
 std::vector<std::shared_ptr<PartSummaryItem::Line>>

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,27 @@ public:
     engine::Ref<engine::Image> Icon;
     engine::Ref<engine::Text> Value;
     engine::Ref<engine::Text> Property; ///< Optional: the kind's name.
+    float PairGap = 8.0f;               ///< Canvas units between icon and value when the name is hidden.
 
     void Assign(std::shared_ptr<Line> line) override;
     using ui::MPBehaviour<Line>::Assign;
+    /// Shows or hides the kind's name. Without it the icon and the value stand together in the middle of the pill,
+    /// rather than at its two ends with nothing between them.
+    void ShowName(bool named);
+
+private:
+    /// Where the template put the icon and the value along x, read before the first change.
+    struct Design {
+        float iconAnchor = 0.0f;
+        float iconX = 0.0f;
+        float valueAnchor = 0.0f;
+        float valueX = 0.0f;
+    };
+    std::optional<Design> design;
+    bool named = true;
+
+    /// Places the pair for the value's current text.
+    void PlacePair();
 };
 
 /// A list of bonus lines, after the list's fixed children.
