@@ -2,6 +2,7 @@
 #include "core/GameSettings.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/Reflect.h"
@@ -33,7 +34,8 @@ COMPONENT(ShopSCItem, BASE(ui::MPBehaviour<>),
 COMPONENT(ShopHCItem, BASE(ui::MPBehaviour<>),
           FIELDS(OPTIONAL(Icon), OPTIONAL(NameText), AmountText, PriceText, OPTIONAL(VideoAd), OPTIONAL(TierParticles),
                  OPTIONAL(PurchaseInProgress), OPTIONAL(SelfButton), OPTIONAL(AmountNormal), OPTIONAL(AmountDiscount),
-                 OPTIONAL(AmountTextDiscount), OPTIONAL(AmountTextDiscounted)),
+                 OPTIONAL(AmountTextDiscount), OPTIONAL(AmountTextDiscounted), OPTIONAL(PricePlate), OPTIONAL(Body),
+                 OPTIONAL(BodyDrop)),
           HANDLERS(OnBuy));
 
 namespace {
@@ -132,7 +134,18 @@ void ShopHCItem::Assign(Data conf) {
     SetIfPresent(Icon, name);
     TakeParticles(TierParticles, name);
     if (VideoAd) VideoAd->GetObject().SetActive(video);
-    if (PriceText) PriceText->GetObject().SetActive(!video);
+    // The price line shows only with something in it: an open pack's picture and amount take its room instead.
+    const bool priceLine = locked && !video;
+    if (PriceText) PriceText->GetObject().SetActive(priceLine);
+    ui::Show(PricePlate, priceLine);
+    FitBody(!priceLine && !video);
+}
+
+void ShopHCItem::FitBody(bool withoutPriceLine) {
+    engine::RectTransform* body = Body.Get();
+    if (!body) return;
+    if (bodyHeight < 0) bodyHeight = body->SizeDelta.y;
+    body->SetSizeDelta(glm::vec2(body->SizeDelta.x, bodyHeight + (withoutPriceLine ? BodyDrop : 0.0f)));
 }
 
 void ShopHCItem::OnBuy() {

@@ -59,6 +59,11 @@ public:
     engine::Ref<engine::Button> SelfButton;
     engine::Ref<engine::Object> AmountNormal, AmountDiscount;
     engine::Ref<engine::Text> AmountTextDiscount, AmountTextDiscounted;
+    engine::Ref<engine::Object> PricePlate; ///< Optional: the plate under `PriceText`, shown with it.
+    /// Optional: the picture and amount, anchored to the top; `BodyDrop` canvas units taller when the pack shows
+    /// neither price line nor video mark, so that no empty band stays under them.
+    engine::Ref<engine::RectTransform> Body;
+    float BodyDrop = 0.0f;
     schema::MetaGame::HCTier Tier = schema::MetaGame::HCTier::Tier1;
 
     void Assign(Data conf) override;
@@ -66,6 +71,13 @@ public:
     void OnBuy();
     bool IsVideoRow() const;
 
+private:
+    /// The designed height of `Body`, read at the first fit; below 0 until then.
+    float bodyHeight = -1.0f;
+
+    void FitBody(bool withoutPriceLine);
+
+public:
     /// The gem fly-in to the top bar after `amount` gems were credited: from `start`, else from the shop's pack of
     /// that product id (its first pack when none matches). False, and nothing flies, with neither.
     static bool FlyCurrency(const std::string& id, int64_t amount, engine::Object* start);
