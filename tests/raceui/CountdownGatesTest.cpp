@@ -139,7 +139,10 @@ TEST_F(CountdownGates, TheEndPlaysFromTheRestingStateAndFromTheMiddleOfTheStart)
 
 TEST_F(CountdownGates, ARaceWithoutARivalEndsWithThePlayersPanelAloneInTheMiddle) {
     auto panelX = [&](const char* side) {
-        return versus->GetObject().Find(side)->GetComponent<engine::RectTransform>()->AnchoredPosition.x;
+        return versus->GetObject()
+            .Find(std::string("Middle/") + side)
+            ->GetComponent<engine::RectTransform>()
+            ->AnchoredPosition.x;
     };
     versus->Bind2Car(nullptr, std::nullopt, "");
     versus->StartEndAnimation(true);
@@ -165,7 +168,7 @@ TEST_F(CountdownGates, ARaceWithoutARivalEndsWithThePlayersPanelAloneInTheMiddle
     ASSERT_TRUE(versus->ChallengeGroup->ActiveSelf());
     EXPECT_TRUE(Overlay().IsInState("Result"));
     EXPECT_LT(panelX("Left"), 0.0f);
-    EXPECT_GT(versus->GetObject().Find("Challenge")->GetComponent<engine::RectTransform>()->AnchoredPosition.x, 0.0f);
+    EXPECT_GT(panelX("Challenge"), 0.0f);
 }
 
 TEST_F(CountdownGates, TheCountdownSaysGoAfterThreeSecondsAndHidesAfterTheCarsHaveGone) {
