@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
@@ -297,6 +298,39 @@ TEST_F(CardDetails, FourPartsFuseIntoOneOfTheNextRarityForThePriceAndTheFeesOfFi
     EXPECT_EQ(player->HardCurrency, 0) << "fused once";
 }
 
+TEST_F(CardDetails, TheFuseFrameEndsUnderAShortListAndKeepsItsHeightWhileAPartGoesIntoASlot) {
+    auto* frame = fuse->GetObject().Find("Frame")->GetComponent<engine::RectTransform>();
+    auto* list = fuse->GetObject().Find("Frame/List")->GetComponent<engine::RectTransform>();
+    auto* content = fuse->GetObject().Find("Frame/List/Content")->GetComponent<engine::RectTransform>();
+    auto own = [&](int count) {
+        player->Parts.clear();
+        for (int index = 0; index < count; ++index)
+            Part("GEAR_1");
+        fuse->Assign(player);
+        game.Frames(3);
+        return frame->Size().y;
+    };
+    const float full = own(12);
+    EXPECT_GT(content->Size().y, list->Size().y) << "three rows scroll inside the frame as made";
+    EXPECT_LT(own(3), full);
+    EXPECT_NEAR(list->Size().y, content->Size().y, 1.0f) << "one row ends the list, no empty band under it";
+
+    const float twoRows = own(5);
+    fuse->popup.canvas->SetEnabled(true);
+    game.Frames(20);
+    ASSERT_EQ(frame->Size().y, twoRows);
+    fuse->PartWidget->Assign(player->Parts[0]);
+    fuse->PartWidget->Shown = true;
+    fuse->PartWidget->GetObject().SetActive(true);
+    fuse->OnActionButton();
+    ASSERT_EQ(fuse->FuseSlotOf(*player->Parts[0]), 0);
+    game.Frames(3);
+    EXPECT_EQ(frame->Size().y, twoRows) << "the second row does not pull the first from under the finger";
+    fuse->popup.canvas->SetEnabled(false);
+    game.Frames(3);
+    EXPECT_LT(frame->Size().y, twoRows) << "closed, it fits the one row left";
+}
+
 TEST_F(CardDetails, AFifthPartOrOneOfAnotherKindStaysOutOfTheFuseSlots) {
     std::vector<std::shared_ptr<PartInstance>> parts;
     for (int index = 0; index < 5; ++index)
@@ -420,6 +454,12 @@ TEST_F(CardDetails, EveryBonusStaysInsideItsRowAndOnlyThreeOrFewerWearTheirNames
                 }
                 const bool named = item->Property && item->Property->GetObject().ActiveSelf();
                 EXPECT_EQ(named, overlay || kinds <= 3) << kinds << " kinds";
+                if (!named) {
+                    // Without the name, icon and value stand together in the middle, not at the pill's two ends.
+                    const engine::Rect icon = item->Icon->GetRectTransform()->ScreenRect();
+                    const engine::Rect value = item->Value->GetRectTransform()->ScreenRect();
+                    EXPECT_NEAR(icon.X - line.X, line.XMax() - value.XMax(), 1.0f) << kinds << " kinds";
+                }
             }
             EXPECT_EQ(shown, kinds);
         }
