@@ -459,6 +459,8 @@ TEST_F(CardDetails, EveryBonusStaysInsideItsRowAndOnlyThreeOrFewerWearTheirNames
                     const engine::Rect icon = item->Icon->GetRectTransform()->ScreenRect();
                     const engine::Rect value = item->Value->GetRectTransform()->ScreenRect();
                     EXPECT_NEAR(icon.X - line.X, line.XMax() - value.XMax(), 1.0f) << kinds << " kinds";
+                    EXPECT_LT(std::abs(icon.X + icon.Width / 2 - (line.X + line.Width / 2)), line.Width / 4)
+                        << kinds << " kinds: the icon near the middle";
                 }
             }
             EXPECT_EQ(shown, kinds);
