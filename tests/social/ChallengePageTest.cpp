@@ -266,6 +266,7 @@ protected:
         ChallengePageUI::CurrentViewID = 0;
         ChallengePageUI::Error = false;
         CloudKit::ClaimedChallenges.clear();
+        host::Platform::Reset();
         NetworkWorld::TearDown();
     }
 
@@ -589,6 +590,33 @@ TEST_F(ChallengeFlow, TheDailysJoinWaitsForADuelsUpdateOnItsWayInsteadOfBeingLos
     RunFrames(2);
     EXPECT_FALSE(page->Joining);
     EXPECT_EQ(ChallengePageUI::CurrentView, View::DAILY);
+}
+
+TEST_F(ChallengeFlow, AnEndedDailyOffersNeitherItsDebugEndNorTheCancelThatWouldDropItsPrize) {
+    host::Platform::SetDebugBuild(true);
+    auto daily = std::make_shared<DailyChallengeData>();
+    daily->ID = 1780000000;
+    daily->Version = GamePlayer::Version;
+    daily->EndTime = GamePlayer::Now(true).AddSeconds(600).ToBinary();
+    player->CurrentDailyChallenges = {daily};
+    ChallengePageUI::CurrentView = View::DAILY;
+    ASSERT_EQ(page->DevelopmentOnly.size(), 1u);
+    const engine::Ref<engine::Object> shorten = page->DevelopmentOnly.front();
+    struct Case {
+        const char* what;
+        int endsInSeconds;
+        bool finalBoard;
+        bool offered;
+    };
+    for (const Case& state : {Case{"running", 600, false, true}, Case{"ended, board on its way", -60, false, false},
+                              Case{"ended, board in", -60, true, false}}) {
+        daily->EndTime = GamePlayer::Now(true).AddSeconds(state.endsInSeconds).ToBinary();
+        daily->UpdatedAfterEnd = state.finalBoard;
+        page->Assign(player);
+        ASSERT_EQ(page->shownState, ChallengePageUI::State::Daily) << state.what;
+        EXPECT_EQ(page->CancelButton->ActiveSelf(), state.offered) << state.what;
+        EXPECT_EQ(shorten->ActiveSelf(), state.offered) << state.what;
+    }
 }
 
 TEST_F(ChallengeFlow, EachStateShowsOnlyItsOwnPartsAndTheChatBarLeavesTheLastRowsClear) {
