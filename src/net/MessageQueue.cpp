@@ -13,17 +13,18 @@ constexpr const char* LogCategory = "network";
 
 bool MessageQueue::Send(std::shared_ptr<GameMessage> message, bool unique) {
     if (!message) return false;
-    if (unique) {
-        const bool equal = std::any_of(queued.begin(), queued.end(), [&message](const auto& waiting) {
-            return waiting->ResponseType == message->ResponseType && waiting->RequestType() == message->RequestType();
-        });
-        if (equal) {
-            engine::Log::Warning(LogCategory, "Ignoring message because of uniques.");
-            return false;
-        }
+    if (unique && HoldsEqual(*message)) {
+        engine::Log::Warning(LogCategory, "Ignoring message because of uniques.");
+        return false;
     }
     queued.push_back(std::move(message));
     return true;
+}
+
+bool MessageQueue::HoldsEqual(const GameMessage& message) const {
+    return std::any_of(queued.begin(), queued.end(), [&message](const auto& waiting) {
+        return waiting->ResponseType == message.ResponseType && waiting->RequestType() == message.RequestType();
+    });
 }
 
 bool MessageQueue::IsQueued(const GameMessage& message) const {

@@ -14,6 +14,9 @@ public:
     /// type and awaits the same reply type (also one held back or already partly answered). Answers whether it was
     /// queued.
     bool Send(std::shared_ptr<GameMessage> message, bool unique);
+    /// A queued request would turn `message` away as unique: it is sent as the same type and awaits the same reply
+    /// type.
+    bool HoldsEqual(const GameMessage& message) const;
     bool IsQueued(const GameMessage& message) const;
     void Remove(const GameMessage& message);
     /// Drops every queued request; their handlers never run.

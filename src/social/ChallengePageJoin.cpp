@@ -49,6 +49,16 @@ void Send(const std::shared_ptr<GameMessage>& request) {
     ui::Singleton<GameNetwork>::DoIfNotNull([&](GameNetwork& network) { network.SendMessage(request, true); });
 }
 
+/// Queues the request once no queued one counts as its equal; answers whether it went into the queue. The
+/// daily's join is a challenge race like a duel's update, which a pushed notice starts at any moment: sent beside
+/// it, the join would be turned away as a repeat, and nothing would ever answer it.
+bool SendWhenFree(const std::shared_ptr<GameMessage>& request) {
+    const engine::Ref<GameNetwork> network = GameNetwork::Instance();
+    if (!network || network->Messages.HoldsEqual(*request)) return false;
+    MakeSureTheServersKnowThePlayer();
+    return network->SendMessage(request, true);
+}
+
 int32_t RecordIndex(const GamePlayer& player, const std::string& name) {
     for (size_t i = 0; i < player.CurrentChallenge.size(); ++i)
         if (player.CurrentChallenge[i] && player.CurrentChallenge[i]->Name == name) return int32_t(i);
@@ -147,17 +157,19 @@ engine::Routine ChallengePageUI::JoinDailyCo() {
 
     // Held by value: a pause while the join waits reloads the settings, and with them this config.
     const std::shared_ptr<DailyChallengeConfig> daily = Game::settings().DailyChallenge;
+    std::shared_ptr<GameMessage> request;
     if (daily) {
         engine::Log::Info(LogCategory, "Joing daily challenge");
-        auto request = std::make_shared<GameMessage>(GameMessage::Type::ChallengeRace, nullptr, true,
-                                                     GameMessage::TransportMode::Any);
+        request = std::make_shared<GameMessage>(GameMessage::Type::ChallengeRace, nullptr, true,
+                                                GameMessage::TransportMode::Any);
         GameMessage::ChallengeRace(*request, std::string(GamePlayer::Version), daily->Name, DailyStatus, 0,
                                    player->Name, player->Plate, nullptr, 0.0f, 0.0f, DailyJoinCar, {});
-        Send(request);
     }
+    bool queued = false;
     while (true) {
         const engine::Ref<ChallengePageUI> current = ui::Singleton<ChallengePageUI>::Instance();
         if (!Game::gamePlayer) co_return;
+        if (request && !queued) queued = SendWhenFree(request);
         if (!Game::gamePlayer->CurrentDailyChallenges.empty()) {
             CurrentView = View::DAILY;
             CurrentViewID = 0;

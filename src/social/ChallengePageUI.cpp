@@ -268,8 +268,15 @@ void ChallengePageUI::RenderMap(GamePlayer& player) {
 void ChallengePageUI::RenderDaily(GamePlayer& player) {
     ShowParts(State::Daily, player);
     SetTotalsHeight(false);
-    ui::Show(CancelButton, Game::isDebugBuild());
-    if (DailyHeader) DailyHeader->Assign(player.CurrentDailyChallenges.front());
+    const std::shared_ptr<DailyChallengeData>& record = player.CurrentDailyChallenges.front();
+    // An ended day offers only its result and its prize: giving it up would throw the prize away, and ending it
+    // sooner means nothing any more.
+    const bool running = !record->Finished();
+    ui::Show(CancelButton, Game::isDebugBuild() && running);
+    if (!running)
+        for (const engine::Ref<engine::Object>& object : DevelopmentOnly)
+            ui::Show(object, false);
+    if (DailyHeader) DailyHeader->Assign(record);
 }
 
 void ChallengePageUI::RenderIndividual(GamePlayer& player) {

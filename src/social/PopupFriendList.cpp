@@ -9,8 +9,10 @@
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
+#include "meta/MainUI.h"
 #include "model/Card.h"
 #include "model/UserAdditionalData.h"
+#include "net/CloudKit.h"
 #include "net/GameMessage.h"
 #include "net/GameNetwork.h"
 #include "net/MultiResponseMessage.h"
@@ -30,9 +32,9 @@
 COMPONENT(FriendItem, BASE(ui::MPBehaviour<>), FIELDS(PlateParent, OPTIONAL(ActiveTime)), HANDLERS(Remove));
 COMPONENT(PopupFriendList, BASE(ui::MPBehaviour<>),
           FIELDS(popup, TooManyFriendsGroup, NewFriendParent, NoFriendsYet, LoadingObject, ScrollObject, TitleText,
-                 OPTIONAL(Frame), OPTIONAL(FullHeight), OPTIONAL(ShortHeight), OPTIONAL(RowsBaseHeight),
-                 OPTIONAL(RowHeight)),
-          HANDLERS(AddFriend));
+                 OPTIONAL(SignInNote), OPTIONAL(Frame), OPTIONAL(FullHeight), OPTIONAL(ShortHeight),
+                 OPTIONAL(RowsBaseHeight), OPTIONAL(RowHeight)),
+          HANDLERS(AddFriend, SignIn));
 
 bool PopupFriendList::_UpdatingOwnData = false;
 bool PopupFriendList::ConfirmingAccessToken = false;
@@ -190,12 +192,19 @@ void PopupFriendList::Render() {
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     const std::shared_ptr<FriendData> candidate = AssignedTo();
     const bool plain = !candidate || candidate == FriendData::NoFriendData();
-    std::vector<std::shared_ptr<FriendData>> shown =
-        player ? player->FriendList : std::vector<std::shared_ptr<FriendData>>{};
+    shownSignedIn = SignedIn();
+    // Signed out, the fetch waits for an answer that cannot come: the list says how to sign in instead of waiting.
+    const bool signedOut = plain && !shownSignedIn;
+    size_t held = 0;
+    if (player)
+        held = size_t(std::ranges::count_if(player->FriendList, [](const auto& row) { return row != nullptr; }));
+    std::vector<std::shared_ptr<FriendData>> shown;
+    if (player && !signedOut) shown = player->FriendList;
     std::erase(shown, nullptr);
-    ui::Show(LoadingObject, loading);
-    ui::Show(NoFriendsYet, shown.empty() && !loading);
-    ui::Show(ScrollObject, !(loading && plain));
+    ui::Show(SignInNote, signedOut);
+    ui::Show(LoadingObject, loading && !signedOut);
+    ui::Show(NoFriendsYet, shown.empty() && !loading && !signedOut);
+    ui::Show(ScrollObject, !signedOut && !(loading && plain));
     AssignSubArray<FriendData, FriendItem>(shown, friends, 0);
     if (engine::RectTransform* frame = Frame.Get()) {
         // A short list does not stand in a tall empty card; a long one scrolls inside the full height.
@@ -203,8 +212,23 @@ void PopupFriendList::Render() {
         frame->SetSize(1, plain ? std::clamp(rows, ShortHeight, FullHeight) : FullHeight);
     }
     const int32_t cap = Game::settings().GetMaxFriendCount();
-    ui::SetText(TitleText,
-                ui::Localized("FRIENDLIST") + " " + std::to_string(shown.size()) + "/" + std::to_string(cap));
+    ui::SetText(TitleText, ui::Localized("FRIENDLIST") + " " + std::to_string(held) + "/" + std::to_string(cap));
+}
+
+bool PopupFriendList::SignedIn() {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
+    return player && !player->CloudKitID.empty() && CloudKit::status == CloudKit::Status::LOGGEDIN;
+}
+
+void PopupFriendList::OnFrame() {
+    if (!TooManyFriendsGroup || SignedIn() == shownSignedIn) return;
+    // Signed in meanwhile: the list is fetched for the account it now has.
+    if (!shownSignedIn) UpdateFriends();
+    Render();
+}
+
+void PopupFriendList::SignIn() {
+    ui::Singleton<MainUI>::DoIfNotNull([](MainUI& main) { main.OnCloudSaveOff(); });
 }
 
 void PopupFriendList::UpdateFriends() {

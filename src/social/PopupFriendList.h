@@ -63,6 +63,9 @@ public:
     engine::Ref<engine::Object> LoadingObject;
     engine::Ref<engine::Object> ScrollObject;
     engine::Ref<engine::Text> TitleText;
+    /// Optional: what the plain list shows in place of its rows while the player is signed out, which no fetch
+    /// can answer: a line saying so and the button that signs in.
+    engine::Ref<engine::Object> SignInNote;
     /// The card, as tall as its rows need: from `ShortHeight` (no friend, the empty note or the loading wheel) by
     /// `RowHeight` a row above `RowsBaseHeight`, to `FullHeight`, which it keeps while it shows a candidate.
     engine::Ref<engine::RectTransform> Frame;
@@ -79,6 +82,12 @@ public:
     bool CreateWhileInactive() const override { return true; }
     void Assign(std::shared_ptr<FriendData> candidate) override;
     using ui::MPBehaviour<FriendData>::Assign;
+    /// Shows the list anew once the player signs in or out while it is open.
+    void OnFrame() override;
+    /// The sign-in button: the main screen's offer to sign in again.
+    void SignIn();
+    /// Signed in to the game service with an account the servers know: only then do they answer for the list.
+    static bool SignedIn();
     void SetPlate(NamePlate* shown, engine::Object& target) override;
     NamePlate* GetPlate(engine::Object& target) override;
 
@@ -124,4 +133,5 @@ private:
     void FriendRequestAnswered(const std::shared_ptr<FriendData>& candidate, uint8_t status);
 
     engine::Ref<NamePlate> plate;
+    bool shownSignedIn = false; ///< What the last render took the sign-in to be.
 };

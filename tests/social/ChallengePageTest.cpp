@@ -266,6 +266,7 @@ protected:
         ChallengePageUI::CurrentViewID = 0;
         ChallengePageUI::Error = false;
         CloudKit::ClaimedChallenges.clear();
+        host::Platform::Reset();
         NetworkWorld::TearDown();
     }
 
@@ -557,6 +558,65 @@ TEST_F(ChallengeFlow, TheDailysJoinOutlivesTheSettingsThatAPauseReloadsMeanwhile
     RunFrames(10);
     EXPECT_FALSE(page->Joining);
     EXPECT_EQ(ChallengePageUI::CurrentView, View::DAILY);
+}
+
+TEST_F(ChallengeFlow, TheDailysJoinWaitsForADuelsUpdateOnItsWayInsteadOfBeingLostBesideIt) {
+    // The servers leave a duel's update unanswered for now and give the daily's join its record.
+    const std::string dailyName = Game::settings().DailyChallenge->Name;
+    peer->On(Type::ChallengeRace, [&](const Datagram& request) -> std::vector<Datagram> {
+        const auto asked = wire::Decode<wire::ChallengeRace>(request);
+        if (asked.body.status != wire::ChallengeRace::DailyStatus) return {};
+        wire::ChallengeRace day;
+        day.challengeType = dailyName;
+        day.userId = "me";
+        day.status = wire::ChallengeRace::DailyStatus;
+        day.timestamp = LHelp::ToTimestamp(engine::Date::Now()) / 1000 + 3600;
+        return {wire::Encode(day, asked.weakId, wire::Platform::Other)};
+    });
+    // A pushed notice has the duel's update on its way when the player taps the daily's tile.
+    auto update = std::make_shared<GameMessage>(Type::ChallengeRace, nullptr, true, GameMessage::TransportMode::Any);
+    GameMessage::ChallengeRace(*update, "duel-1", kind, wire::ChallengeRace::UpdateStatus, 0, "Me", "", nullptr, 0.0f,
+                               0.0f, schema::MetaGame::ROOKIE, {});
+    ASSERT_TRUE(network->SendMessage(update, false));
+    page->Assign(player);
+    page->JoinDaily();
+    RunFrames(60);
+    EXPECT_TRUE(page->Joining);
+    EXPECT_TRUE(player->CurrentDailyChallenges.empty());
+
+    network->RemoveMessage(*update);
+    EXPECT_TRUE(RunUntil([&] { return !player->CurrentDailyChallenges.empty(); }, 10))
+        << "the join went out once the update had left the queue";
+    RunFrames(2);
+    EXPECT_FALSE(page->Joining);
+    EXPECT_EQ(ChallengePageUI::CurrentView, View::DAILY);
+}
+
+TEST_F(ChallengeFlow, AnEndedDailyOffersNeitherItsDebugEndNorTheCancelThatWouldDropItsPrize) {
+    host::Platform::SetDebugBuild(true);
+    auto daily = std::make_shared<DailyChallengeData>();
+    daily->ID = 1780000000;
+    daily->Version = GamePlayer::Version;
+    daily->EndTime = GamePlayer::Now(true).AddSeconds(600).ToBinary();
+    player->CurrentDailyChallenges = {daily};
+    ChallengePageUI::CurrentView = View::DAILY;
+    ASSERT_EQ(page->DevelopmentOnly.size(), 1u);
+    const engine::Ref<engine::Object> shorten = page->DevelopmentOnly.front();
+    struct Case {
+        const char* what;
+        int endsInSeconds;
+        bool finalBoard;
+        bool offered;
+    };
+    for (const Case& state : {Case{"running", 600, false, true}, Case{"ended, board on its way", -60, false, false},
+                              Case{"ended, board in", -60, true, false}}) {
+        daily->EndTime = GamePlayer::Now(true).AddSeconds(state.endsInSeconds).ToBinary();
+        daily->UpdatedAfterEnd = state.finalBoard;
+        page->Assign(player);
+        ASSERT_EQ(page->shownState, ChallengePageUI::State::Daily) << state.what;
+        EXPECT_EQ(page->CancelButton->ActiveSelf(), state.offered) << state.what;
+        EXPECT_EQ(shorten->ActiveSelf(), state.offered) << state.what;
+    }
 }
 
 TEST_F(ChallengeFlow, EachStateShowsOnlyItsOwnPartsAndTheChatBarLeavesTheLastRowsClear) {

@@ -4,6 +4,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Object.h"
 #include "model/FriendData.h"
+#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "social/PopupFriendList.h"
 #include "ui/Localization.h"
@@ -18,15 +19,27 @@ using testsupport::HubWorld;
 
 namespace {
 
-TEST(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGets) {
+/// The friend list popup of a player with an account, signed in unless a test says otherwise.
+class FriendListCard : public testing::Test {
+protected:
     HubWorld game;
-    Game::localization = schema::Localization::LoadDefaultValues();
-    game.SpawnHub();
     std::shared_ptr<GamePlayer> player = GamePlayer::CreateNew();
-    Game::gamePlayer = player;
-    engine::Object* root = game.Templates.Spawn("popups/Root");
-    PopupFriendList* list = game.Templates.Spawn("popups/FriendList", root)->GetComponent<PopupFriendList>();
-    ASSERT_NE(list, nullptr);
+    PopupFriendList* list = nullptr;
+
+    void SetUp() override {
+        Game::localization = schema::Localization::LoadDefaultValues();
+        game.SpawnHub();
+        player->CloudKitID = "me";
+        Game::gamePlayer = player;
+        CloudKit::status = CloudKit::Status::LOGGEDIN;
+        engine::Object* root = game.Templates.Spawn("popups/Root");
+        list = game.Templates.Spawn("popups/FriendList", root)->GetComponent<PopupFriendList>();
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override { CloudKit::status = CloudKit::Status::UNKNOWN; }
+};
+
+TEST_F(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGets) {
     game.Frames(1);
     const engine::RectTransform* card = list->Frame.Get();
     ASSERT_NE(card, nullptr);
@@ -65,6 +78,38 @@ TEST(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGets)
         EXPECT_FLOAT_EQ(card->SizeDelta.y, row.height) << row.name;
         EXPECT_LE(card->SizeDelta.y, list->FullHeight) << row.name;
     }
+}
+
+TEST_F(FriendListCard, SignedOutItSaysHowToSignInInsteadOfWaitingForAListThatCannotCome) {
+    auto kept = std::make_shared<FriendData>();
+    kept->userID = "friend";
+    kept->name = "Friend";
+    kept->plate = "00_Default";
+    player->FriendList = {kept};
+    ASSERT_TRUE(list->SignInNote);
+    const auto shown = [](const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); };
+
+    CloudKit::status = CloudKit::Status::ERROR;
+    list->Assign(FriendData::NoFriendData());
+    // The fetch it asked for is still on its way, and would be for ever.
+    list->loading = true;
+    list->popup.Show();
+    game.Frames(1);
+    list->ReAssign();
+    game.Frames(1);
+    EXPECT_TRUE(shown(list->SignInNote));
+    EXPECT_FALSE(shown(list->LoadingObject));
+    EXPECT_FALSE(shown(list->NoFriendsYet));
+    EXPECT_FALSE(shown(list->ScrollObject));
+    EXPECT_FLOAT_EQ(list->Frame->SizeDelta.y, list->ShortHeight);
+
+    // Signing in while the list is open brings the list back without another tap.
+    list->loading = false;
+    CloudKit::status = CloudKit::Status::LOGGEDIN;
+    game.Frames(2);
+    EXPECT_FALSE(shown(list->SignInNote));
+    EXPECT_TRUE(shown(list->ScrollObject));
+    EXPECT_EQ(list->friends.size(), 1u);
 }
 
 } // namespace
