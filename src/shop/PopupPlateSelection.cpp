@@ -69,7 +69,11 @@ const std::vector<std::map<std::string, float>> PopupPlateSelection::plateSortin
 void PlateSelectionItem::Assign(std::string plateName) {
     ui::MPBehaviour<std::string>::Assign(plateName);
     NamePlate* shown = plate.Get();
-    if (shown && shown->Variant.InstanceName == plateName) return;
+    if (shown && shown->Variant.InstanceName == plateName) {
+        // The kept plate was switched off with the picker, so a language change since its last showing missed it.
+        shown->ReAssign();
+        return;
+    }
     ui::Show(LoadingObject, true);
     PopupPlateSelection* picker = ui::Singleton<PopupPlateSelection>::Instance().Get();
     engine::Object& place = PlateParent ? *PlateParent : GetObject();

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Format.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/particles/ParticleSystem.h"
@@ -30,8 +31,9 @@ void Colour(const engine::Ref<engine::Image>& image, const std::vector<glm::vec4
 } // namespace
 
 std::string IndividualHeaderItem::Title(IndividualConfig::Type type) {
-    return ui::Localized("SOLO") + " " +
-           ui::Localized(type == IndividualConfig::Bowling ? "CHALLENGEBOWLING" : "CHALLENGESTYLE");
+    // One text with a place for the kind, since languages put "solo" on either side of it (Arabic after it).
+    const std::string kind = ui::Localized(type == IndividualConfig::Bowling ? "CHALLENGEBOWLING" : "CHALLENGESTYLE");
+    return engine::Format(ui::Localized("SOLOTITLE_0NAME"), kind);
 }
 
 std::string IndividualHeaderItem::Description(IndividualConfig::Type type) {

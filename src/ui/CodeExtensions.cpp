@@ -40,8 +40,11 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     const std::string shown =
         arabic ? engine::ArabicShaping::ForLayout(str, {.showTashkeel = false, .useHinduNumbers = false})
                : std::string(str);
-    // Best fit in Arabic goes without the minimum that keeps one-line texts whole, as it always has.
-    if (!arabic && text->BestFit && Game::localization && Game::localization->BestFix())
+    // Best fit in Arabic goes without the minimum that keeps one-line texts whole, as it always has. Nor does a
+    // text that never wraps take it: the minimum counts the lines it would wrap into, and would stop it shrinking
+    // to the one line it keeps, which then runs out of its box.
+    const bool wraps = text->OverflowHorizontal == engine::HorizontalOverflow::Wrap;
+    if (!arabic && wraps && text->BestFit && Game::localization && Game::localization->BestFix())
         FixBestFitMinimum(*text, shown);
     text->SetText(shown);
     const bool markup = author == TextAuthor::Game && shown.find('<') != std::string::npos;

@@ -4,9 +4,14 @@
 
 #include "core/Game.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "profile/GamePlayer.h"
 #include "shop/PopupPlateSelection.h"
+#include "ui/EmojiedText.h"
+#include "ui/Localization.h"
+#include "ui/ViewRefs.h"
+#include "ui/plates/NamePlate.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,30 @@ TEST_F(PlatePicker, TheFrameEndsUnderAShortListAndStopsAtItsMadeHeightForALongOn
     EXPECT_GE(list.Y, frame.Y) << "the last design inside the frame";
     EXPECT_LT(list.Y - frame.Y, frame.Height * 0.1f) << "no empty band under the last design";
     EXPECT_NEAR(list.Height, viewRect().Height, 1.0f) << "the list fills its view";
+}
+
+TEST_F(PlatePicker, ADesignsTitleFollowsALanguageChosenWhileThePickerWasClosed) {
+    player->UnlockedPlates = {"02_Welcome"};
+    const auto title = [this]() -> std::string {
+        for (const engine::Ref<PlateSelectionItem>& item : picker->items) {
+            const auto* plate = item ? item->GetObject().GetComponentInChildren<NamePlate>() : nullptr;
+            if (plate && plate->Text && plate->Text->fallback) return plate->Text->fallback->Content;
+        }
+        return "?";
+    };
+    picker->Assign(player);
+    game.Frames(10);
+    ASSERT_EQ(title(), ui::Localized("PLATE_02_Welcome"));
+    const std::string english = title();
+
+    picker->GetObject().SetActive(false);
+    player->Language = schema::Localization::German;
+    Game::RefreshLanguage();
+    picker->GetObject().SetActive(true);
+    picker->Assign(player);
+    game.Frames(10);
+    EXPECT_NE(title(), english);
+    EXPECT_EQ(title(), ui::Localized("PLATE_02_Welcome"));
 }
 
 } // namespace

@@ -143,6 +143,15 @@ TEST_F(TextSetter, BestFitKeepsOneLineTextsWholeInLanguagesThatNeedIt) {
     EXPECT_LT(narrow->BestFitMinSize, 40);
     EXPECT_LT(typesetter->PreferredHeight("Drift", atMinimum, 10000), 30);
 
+    // A text kept on one line shrinks as far as its own minimum lets it: the fix would count lines it never has.
+    engine::Text* oneLine = Label("OneLine", {200, 500});
+    oneLine->BestFit = true;
+    oneLine->BestFitMinSize = 10;
+    oneLine->BestFitMaxSize = 40;
+    oneLine->OverflowHorizontal = engine::HorizontalOverflow::Overflow;
+    CodeExtensions::SetText(oneLine, cases[1].Text);
+    EXPECT_EQ(oneLine->BestFitMinSize, 10);
+
     Speak(Localization::English); // no fix in English
     engine::Text* label = Label("Plain", {200, 500});
     label->BestFit = true;
