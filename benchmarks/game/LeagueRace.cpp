@@ -89,6 +89,8 @@ public:
                          position.x, position.z, car->est.idx, car->est.t,
                          otherBody ? glm::distance(otherBody->Position(), position) : -1.0f,
                          other && other->finished > 0 ? "finished" : "racing");
+            if (traceSpins && outcome.StuckResets == 1)
+                PrintTrace(*car, engine::Time::GameTime() - car->RaceStartTime - limit - 1);
         }
         lastStuck = car->stuckTimer;
         if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
@@ -133,7 +135,7 @@ private:
         outcome.CornerSlides.push_back(cornerSlide);
         if (cornerSlide <= SpinSlide) return;
         ++outcome.Spins;
-        if (traceSpins) PrintTrace(car);
+        if (traceSpins) PrintTrace(car, cornerStart - car.RaceStartTime - 1);
         // What the car did as the slide passed a right angle: how fast it went, how far off the road's centre it
         // was and where its steering pointed against its travel.
         std::fprintf(stderr,
@@ -238,13 +240,12 @@ private:
             sample.OtherCar = glm::distance(other->body->Position(), position);
     }
 
-    /// The frames from a second before the corner to the spin, a tenth of a second apart.
-    void PrintTrace(const Car& car) const {
+    /// The frames kept since `from` (seconds after the start), a tenth of a second apart.
+    void PrintTrace(const Car& car, float from) const {
         std::fprintf(stderr,
                      "trace of the %s car (s, m/s, slide, drift, throttle, target off heading, m off centre, "
                      "grip, road turn, s since a hard hit, m to the other car):\n",
                      car.idx == 0 ? "player's" : "computer's");
-        const float from = cornerStart - car.RaceStartTime - 1;
         const size_t count = std::min(traceNext, TraceFrames);
         float printed = -1000;
         float lastSpeed = 0;
