@@ -10,7 +10,9 @@
 //   skarvole_bench --sweep [--zone N]... [--seeds N]   the seed sweep's table (drawing off)
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
 //   with --leagues N either takes its races from the first N leagues of the ladder only, and with --assets DIR
-//   lays that folder over the game's assets (a tuning tried out without touching the tree)
+//   lays that folder over the game's assets (a tuning tried out without touching the tree); the sweep takes
+//   --car NAME[@LEVEL] (repeatable) in place of the slowest and the fastest car, and --trace-spins prints the
+//   frames of each spin it counts
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
 #include "game/RaceSeries.h"
@@ -100,9 +102,13 @@ int RunSweep(int argc, char** argv, bool levels) {
             options.Leagues = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--assets" && i + 1 < argc) {
             options.Overlays.push_back(argv[++i]);
+        } else if (argument == "--car" && i + 1 < argc) {
+            options.Cars.push_back(argv[++i]);
+        } else if (argument == "--trace-spins") {
+            options.TraceSpins = true;
         } else {
             std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N] "
-                                 "[--leagues N] [--assets DIR]...\n");
+                                 "[--leagues N] [--assets DIR]... [--car NAME[@LEVEL]]... [--trace-spins]\n");
             return 2;
         }
     }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -391,7 +392,24 @@ int RunSweep(const SweepOptions& options) {
     // The game's warnings go to standard error beside the table: a sweep is where they are worth reading.
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const MetaGame& table = *Game::metaGame;
-    const CarChoice cars[] = {SlowestCar(table), FastestCar(table)};
+    std::vector<CarChoice> cars;
+    for (const std::string& wanted : options.Cars) {
+        const size_t at = wanted.find('@');
+        const std::string name = wanted.substr(0, at);
+        std::optional<CarChoice> found;
+        for (int car = 0; car < MetaGame::COMINGSOON && !found; ++car) {
+            if (Card::GetResourceName(MetaGame::ECard(car), "", {}) != name) continue;
+            const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(MetaGame::ECard(car));
+            const int32_t top = int32_t(std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1));
+            found = CarChoice{MetaGame::ECard(car), at == std::string::npos ? top : std::atoi(wanted.c_str() + at + 1)};
+        }
+        if (!found) {
+            std::fprintf(stderr, "bench: no car called %s\n", name.c_str());
+            return 2;
+        }
+        cars.push_back(*found);
+    }
+    if (cars.empty()) cars = {SlowestCar(table), FastestCar(table)};
 
     struct Row {
         int Races = 0;
@@ -437,7 +455,8 @@ int RunSweep(const SweepOptions& options) {
                                 .Race = place / leagues,
                                 .Car = car.Car,
                                 .Level = car.Level,
-                                .FrameSeconds = SweepFrame};
+                                .FrameSeconds = SweepFrame,
+                                .TraceSpins = options.TraceSpins};
                 race.Observe = [&](const RaceMoment& moment) { courses = std::max(courses, moment.Courses); };
                 const RaceOutcome outcome = race.Run(session);
                 const bool outOfLength = outcome.Player.Finished && (outcome.Player.Seconds < ShortestLeagueRace ||

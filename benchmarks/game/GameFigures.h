@@ -34,6 +34,9 @@ struct SweepOptions {
     /// Ladder places are taken from the first this many leagues only (the beginners' races: 2); 0 for all.
     int Leagues = 0;
     std::vector<std::string> Overlays; ///< Asset folders laid over the game's, as the game's `--assets`.
+    /// The sweep's cars as "NAME" (its top level) or "NAME@LEVEL"; empty: the slowest and the fastest car.
+    std::vector<std::string> Cars;
+    bool TraceSpins = false; ///< Prints the frames of each counted spin.
 };
 /// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
 /// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.

@@ -33,6 +33,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,8 @@ bool Finite(engine::Vec3 value) {
 /// Watches one car frame by frame for what the sweep counts.
 class CarWatch {
 public:
+    explicit CarWatch(bool traceSpins) : traceSpins(traceSpins) {}
+
     void Look(Car* car, CarOutcome& outcome) {
         if (!car || !car->Inited) return;
         outcome.Present = true;
@@ -86,6 +89,8 @@ public:
                          position.x, position.z, car->est.idx, car->est.t,
                          otherBody ? glm::distance(otherBody->Position(), position) : -1.0f,
                          other && other->finished > 0 ? "finished" : "racing");
+            if (traceSpins && outcome.StuckResets == 1)
+                PrintTrace(*car, engine::Time::GameTime() - car->RaceStartTime - limit - 1);
         }
         lastStuck = car->stuckTimer;
         if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
@@ -130,6 +135,7 @@ private:
         outcome.CornerSlides.push_back(cornerSlide);
         if (cornerSlide <= SpinSlide) return;
         ++outcome.Spins;
+        if (traceSpins) PrintTrace(car, cornerStart - car.RaceStartTime - 1);
         // What the car did as the slide passed a right angle: how fast it went, how far off the road's centre it
         // was and where its steering pointed against its travel.
         std::fprintf(stderr,
@@ -152,6 +158,7 @@ private:
                 glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)), glm::vec2(velocity.x, velocity.z) / speed),
                 -1.0f, 1.0f)));
         const engine::Vec3 position = body.Position();
+        if (traceSpins) Record(car, *track, speed, slide, turn, position);
         const bool turning = turn > CornerTurn;
         // The slide of a corner peaks as the car leaves it: a corner holds on for its run-out, unless the next one
         // begins first.
@@ -190,6 +197,74 @@ private:
         lastPosition = position;
     }
 
+    /// One frame of the car, kept for the trace of a spin.
+    struct Sample {
+        float Seconds = 0;
+        float Speed = 0;
+        float Slide = 0;
+        float Drift = 0;
+        float Throttle = 0;
+        float Target = 0; ///< Degrees from the heading to the steering target, signed as the slide.
+        float Off = 0;
+        float Grip = 0;
+        float RoadTurn = 0;
+        float SinceHit = 0; ///< Seconds since the last hard hit.
+        float OtherCar = 0; ///< Metres to the other car.
+    };
+    static constexpr size_t TraceFrames = 300;
+
+    void Record(const Car& car, const Track& track, float speed, float slide, float turn, engine::Vec3 position) {
+        Sample& sample = trace[traceNext++ % TraceFrames];
+        const engine::Vec3 forward = engine::Forward(car.body->Rotation());
+        const engine::Vec3 velocity = car.body->Velocity();
+        const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+        const float travel = glm::degrees(std::atan2(velocity.x, velocity.z));
+        float target = 0;
+        if (car.controlIndicator) {
+            const engine::Vec3 aim = engine::Forward(car.controlIndicator->WorldRotation());
+            target = engine::DeltaAngle(heading, glm::degrees(std::atan2(aim.x, aim.z)));
+        }
+        const engine::Vec3 road = track.GetPathPoint(car.est, 0);
+        sample = {.Seconds = engine::Time::GameTime() - car.RaceStartTime,
+                  .Speed = speed,
+                  .Slide = engine::DeltaAngle(travel, heading) < 0 ? -slide : slide,
+                  .Drift = car.drift,
+                  .Throttle = car.throtle,
+                  .Target = target,
+                  .Off = glm::distance(glm::vec2(position.x, position.z), glm::vec2(road.x, road.z)),
+                  .Grip = car.EnvGrip,
+                  .RoadTurn = turn,
+                  .SinceHit = engine::Time::GameTime() - car.lastHit,
+                  .OtherCar = -1};
+        if (const Car* other = car.OtherCar.Get(); other && other->body)
+            sample.OtherCar = glm::distance(other->body->Position(), position);
+    }
+
+    /// The frames kept since `from` (seconds after the start), a tenth of a second apart.
+    void PrintTrace(const Car& car, float from) const {
+        std::fprintf(stderr,
+                     "trace of the %s car (s, m/s, slide, drift, throttle, target off heading, m off centre, "
+                     "grip, road turn, s since a hard hit, m to the other car):\n",
+                     car.idx == 0 ? "player's" : "computer's");
+        const size_t count = std::min(traceNext, TraceFrames);
+        float printed = -1000;
+        float lastSpeed = 0;
+        for (size_t i = traceNext - count; i < traceNext; ++i) {
+            const Sample& sample = trace[i % TraceFrames];
+            // Every frame in which the speed jumps, else one in a tenth of a second.
+            const bool jump = std::abs(sample.Speed - lastSpeed) > 2;
+            lastSpeed = sample.Speed;
+            if (sample.Seconds < from || (!jump && sample.Seconds - printed < 0.099f)) continue;
+            printed = sample.Seconds;
+            std::fprintf(stderr, "    %6.2f %5.1f %5.0f %5.2f %5.2f %5.0f %5.1f %4.2f %4.0f %6.1f %5.1f\n",
+                         sample.Seconds, sample.Speed, sample.Slide, sample.Drift, sample.Throttle, sample.Target,
+                         sample.Off, sample.Grip, sample.RoadTurn, sample.SinceHit, sample.OtherCar);
+        }
+    }
+
+    bool traceSpins = false;
+    std::array<Sample, TraceFrames> trace{};
+    size_t traceNext = 0;
     float lastStuck = 0;
     bool inCorner = false;
     bool wasTurning = false;
@@ -325,8 +400,8 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
 
     ZoneRace* race = loaded ? ui::Singleton<ZoneRace>::Instance().Get() : nullptr;
     const engine::RenderWorld* renderer = session.World().Get<engine::RenderWorld>();
-    CarWatch playerWatch;
-    CarWatch opponentWatch;
+    CarWatch playerWatch(TraceSpins);
+    CarWatch opponentWatch(TraceSpins);
     Autodrive::Set(true);
     // The screens before the start (selection, versus, countdown) get the load's allowance on top of the race's.
     const int framesLimit = int(std::lround((Limit + LoadLimit) / FrameSeconds));

@@ -78,6 +78,8 @@ struct LeagueRace {
     int32_t Level = 1;
     float Limit = 150;
     float FrameSeconds = 1.0f / 60.0f;
+    /// Prints each counted spin's frames from a second before its corner: speed, slide, drift, throttle, steering.
+    bool TraceSpins = false;
     std::function<void(const RaceMoment&)> Observe; ///< Optional.
 
     RaceOutcome Run(GameSession& session) const;

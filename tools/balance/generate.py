@@ -339,9 +339,10 @@ def estimate_days(table):
 # 25 to 40 m radius slides a level-1 car by about 20 to 30 degrees. The slide holds the travel back in turn (the
 # deeper it is, the slower the travel follows), so a corner turning faster than about 0.6 times the travel rate runs
 # away into a spin: the travel rate grows with the top speed, so that a faster car, which turns quicker through the
-# same corner, slides about as far instead of spinning. The off-road car's 1.75 at 28 m/s holds up in the tightest
-# corners at its top speed; a class with less for its speed spun there.
-TRAVEL_RATE_PER_SPEED = 1.75 / 28
+# same corner, slides about as far instead of spinning. The off-road car's 1.6 at 28 m/s slides it 20 degrees through
+# the wide sweepers of a loop and holds up in the tightest corners at every class's top speed; what looked like
+# spins at a higher rate were blind runs into traffic (traffic cars now stand on the walls' layer).
+TRAVEL_RATE_PER_SPEED = 1.6 / 28
 CLASS_TUNING = {
     SUPER: dict(force=1.05, MaxSpeed=34, SideFriction=156, ThrottleSideFrictionLoss=55, GripGainTime=0.55,
                 Mass=9, Drag=0.09, DriftBoostModifier=1.22, RotationDriftModifier=1.05, IgnoreEnvSlowDown=0.0,

@@ -57,6 +57,14 @@ constexpr float LaneShiftMost = 10;
 /// Seconds before the cars would meet by which the line should have moved across.
 constexpr float LaneShiftLead = 0.6f;
 constexpr float LaneLimit = 4.5f;
+/// Standing pressed against the other car (a finished car slides to rest across the road, on a loop often just past
+/// the line the car has still to reach), the autodrive aims at a point `PressedLookAhead` metres ahead on its passing
+/// line, as a player turns the wheel hard: the nose swings round the car's end, where the usual look slides it along
+/// the car's side and pushes the car on in front of it. Pressed means slower than `PressedSpeed` m/s with the other
+/// car's centre less than `PressedDistance` metres ahead along the road and across the way.
+constexpr float PressedLookAhead = 3;
+constexpr float PressedSpeed = 3;
+constexpr float PressedDistance = 7;
 /// A car's size when its collider is no box: about 2 by 4.5 m.
 constexpr float CarHalfWidth = 1;
 constexpr float CarHalfLength = 2.25f;
@@ -102,6 +110,18 @@ float HalfAcross(const Car& car, engine::Vec3 roadRight) {
     const engine::Quat rotation = car.body->Rotation();
     return half.x * std::abs(glm::dot(engine::Right(rotation), roadRight)) +
            half.y * std::abs(glm::dot(engine::Forward(rotation), roadRight));
+}
+
+bool PressedAgainstOther(const Car& car, const Track& track) {
+    const Car* other = car.OtherCar.Get();
+    if (!other || other->IsGhost || !other->Inited || !other->body || !car.body) return false;
+    if (engine::Magnitude(car.body->Velocity()) >= PressedSpeed) return false;
+    const engine::Vec3 right = RoadRight(track, car.est, 0);
+    const engine::Vec3 forward(-right.z, 0, right.x);
+    const engine::Vec3 apart = other->body->Position() - car.body->Position();
+    const float ahead = glm::dot(apart, forward);
+    return ahead > 0 && ahead < PressedDistance &&
+           std::abs(glm::dot(apart, right)) < HalfAcross(car, right) + HalfAcross(*other, right);
 }
 
 } // namespace
@@ -183,8 +203,10 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         return;
     }
     const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
-    const float look =
-        std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - slideShortening));
+    const float look = PressedAgainstOther(car, *track)
+                           ? PressedLookAhead
+                           : std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) *
+                                                          (1 - slideShortening));
     const engine::Vec3 position = car.body->Position();
     // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
     // would close in on the car at each lap's end and throw it round.
