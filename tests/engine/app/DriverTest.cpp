@@ -416,4 +416,32 @@ TEST(Driver, TheRandomPlayerEndsTheGameAndGoesOnWhereItWasWhenTheGameStartsAgain
     EXPECT_EQ(again.clockSets, games.clockSets);
 }
 
+TEST(Driver, AShortRandomPlayerPlaysTheRareActionsMoreOftenAndCanBeAskedForEveryKind) {
+    // Two minutes at the usual rates end the game at most once or twice, and may stop no server at all: too few
+    // for a short run to show what each kind of action does.
+    RestartedGames usual;
+    const int usualStatus = usual.PlayUntilDone("monkey 5 120 !every\n");
+    EXPECT_NE(usualStatus, 0) << usual.out;
+    RestartedGames often;
+    ASSERT_EQ(often.PlayUntilDone("monkey 5 120 *10 !every\n"), 0) << often.out;
+    EXPECT_GT(often.starts, 2) << often.out;
+    EXPECT_GT(often.languages.size(), usual.languages.size());
+    EXPECT_GT(often.clockSets.size(), usual.clockSets.size());
+    EXPECT_TRUE(std::find(often.serverCalls.begin(), often.serverCalls.end(), false) != often.serverCalls.end());
+
+    World world;
+    DriverPorts ports;
+    ports.Pointer = [](glm::vec2, bool) {};
+    ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Go 100 500 200 80 control"}; };
+    ports.Server = [](bool) {};
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const std::string failed = driver.Execute("monkey 6 2 !every");
+    EXPECT_NE(failed.find("played no "), std::string::npos) << failed;
+    EXPECT_NE(failed.find("server outage"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("kill"), std::string::npos) << "a game that cannot be started again is not ended: " << failed;
+    EXPECT_EQ(failed.find("language"), std::string::npos) << "no languages in this build: " << failed;
+    EXPECT_NE(driver.Execute("monkey 6 2 *17"), "") << "the rare actions would crowd out the waits";
+}
+
 } // namespace
