@@ -752,9 +752,14 @@ std::string Driver::Execute(std::string_view line) {
         return {};
     }
     if (command == "monkey") {
-        float seed = 0;
+        // Whole seeds of any size: a float would fold neighbouring seeds above 2^24 into one.
+        uint32_t seed = 0;
+        const bool seeded = words.size() > 1 && [&] {
+            auto [end, error] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), seed);
+            return error == std::errc() && end == words[1].data() + words[1].size();
+        }();
         float seconds = 0;
-        if (!number(1, seed) || seed < 0 || !number(2, seconds) || seconds <= 0)
+        if (!seeded || !number(2, seconds) || seconds <= 0)
             return "usage: monkey SEED SECONDS [FIELD...] [+CONTROL...] [@SHOWN] [*TIMES] [!every]";
         // Words with a plus name the controls it favours; the others, the profile's fields that stay at 0 or above.
         // An at sign names what shows while the car is to be driven (the race's wheel); a star, how many times as
@@ -776,7 +781,7 @@ std::string Driver::Execute(std::string_view line) {
                 everyKind = true;
             else
                 fields.push_back(words[i]);
-        return Monkey(uint32_t(seed), seconds, fields, favoured, driveWhile, rareTimes, everyKind);
+        return Monkey(seed, seconds, fields, favoured, driveWhile, rareTimes, everyKind);
     }
     if (command == "kill") {
         killed = true;

@@ -280,6 +280,30 @@ TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNami
     EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
 }
 
+TEST(Driver, TheRandomPlayersSeedIsAWholeNumberAndNeighbouringLargeSeedsPlayApart) {
+    auto pressesOf = [](const std::string& command) {
+        World world;
+        DriverPorts ports;
+        std::vector<glm::vec2> presses;
+        ports.Pointer = [&](glm::vec2 at, bool held) {
+            if (held) presses.push_back(at);
+        };
+        ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Buy 100 500 200 80 control"}; };
+        std::ostringstream out;
+        Driver driver(world, ports, out);
+        EXPECT_EQ(driver.Execute(command), "") << command;
+        return presses;
+    };
+    EXPECT_NE(pressesOf("monkey 16777216 20"), pressesOf("monkey 16777217 20"));
+    EXPECT_EQ(pressesOf("monkey 16777217 20"), pressesOf("monkey 16777217 20"));
+    World world;
+    DriverPorts ports;
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    for (const char* command : {"monkey 1.5 20", "monkey -1 20", "monkey 4294967296 20", "monkey 3"})
+        EXPECT_NE(driver.Execute(command).find("usage: monkey"), std::string::npos) << command;
+}
+
 TEST(Driver, TheRandomPlayerFavoursTheFirstNamedControlATapReachesAndTellsTheTimeSpentInEachScene) {
     World world;
     DriverPorts ports;
