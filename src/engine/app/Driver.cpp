@@ -269,7 +269,8 @@ std::string Driver::Tap(glm::vec2 pixels) {
 }
 
 std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative,
-                           const std::vector<std::string>& favoured, const std::string& driveWhile) {
+                           const std::vector<std::string>& favoured, const std::string& driveWhile, float rareTimes,
+                           bool everyKind) {
     if (!ports.Pointer || !ports.DescribeUi) return "monkey: this build has no pointer or screen to look at";
     constexpr float NoWayOutSeconds = 180;
     constexpr float DriveAfterSeconds = 4;
@@ -290,7 +291,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     const int errorsBefore = Errors();
     const int limit = FramesFor(seconds);
     int spent = 0, actions = 0, taps = 0, pauses = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
-    int kills = 0, languages = 0, outages = 0;
+    int kills = 0, languages = 0, outages = 0, drags = 0, escapes = 0;
     // The seconds the pauses moved the game on, on top of the time played, and those the phone's clock was set
     // ahead and back while the game ran.
     double paused = 0, ahead = 0, back = 0;
@@ -314,6 +315,8 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         kills = kept.value("kills", 0);
         languages = kept.value("languages", 0);
         outages = kept.value("outages", 0);
+        drags = kept.value("drags", 0);
+        escapes = kept.value("escapes", 0);
         paused = kept.value("paused", 0.0);
         ahead = kept.value("ahead", 0.0);
         back = kept.value("back", 0.0);
@@ -340,6 +343,8 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
                                      {"kills", kills},
                                      {"languages", languages},
                                      {"outages", outages},
+                                     {"drags", drags},
+                                     {"escapes", escapes},
                                      {"paused", paused},
                                      {"ahead", ahead},
                                      {"back", back},
@@ -351,6 +356,12 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         file << line << ' ' << kept.dump() << '\n';
         return bool(file);
     };
+    // The rare actions' shares of the turns, one after another from 0.86 on: a language, an outage, the game
+    // ended, the clock set.
+    const float languageBelow = 0.86f + 0.003f * rareTimes;
+    const float outageBelow = languageBelow + 0.0015f * rareTimes;
+    const float killBelow = outageBelow + 0.001f * rareTimes;
+    const float clockBelow = killBelow + 0.002f * rareTimes;
     while (spent < limit && !killed && !world.QuitRequested()) {
         const int before = framesRun;
         if (serverBackAt >= 0 && spent >= serverBackAt) {
@@ -407,9 +418,11 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             const float time = between(0.1f, 1.0f);
             did(fmt::format("drag {:.0f} {:.0f} {:.0f} {:.0f} {:.2f}", from.x, from.y, to.x, to.y, time));
             Execute(fmt::format("drag {} {} {} {} {}", from.x, from.y, to.x, to.y, time));
+            ++drags;
         } else if (pick < 0.84f && ports.Key) {
             did("key Escape");
             Execute("key Escape");
+            ++escapes;
         } else if (pick < 0.86f && ports.AdvanceWallClock) {
             // A pause in the background, now and then a long one that moves the day on.
             const float away = chance(0.25f) ? between(3600, 30 * 3600) : between(5, 600);
@@ -417,13 +430,13 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             Execute(fmt::format("skip {}", away));
             ++pauses;
             paused += away;
-        } else if (pick >= 0.86f && pick < 0.863f && ports.Language && ports.LanguageCount > 0) {
+        } else if (pick >= 0.86f && pick < languageBelow && ports.Language && ports.LanguageCount > 0) {
             // The settings' language list, anywhere in the game: in a race, a popup or the loading screen.
             const int index = std::uniform_int_distribution<int>(0, ports.LanguageCount - 1)(random);
             did(fmt::format("language {}", ports.Language(index)));
             Frames(1);
             ++languages;
-        } else if (pick >= 0.863f && pick < 0.8645f && ports.Server && serverBackAt < 0) {
+        } else if (pick >= languageBelow && pick < outageBelow && ports.Server && serverBackAt < 0) {
             // The server goes away for ten seconds to five minutes, and the game must carry on without it.
             const float down = between(10, 300);
             did(fmt::format("server down for {:.0f} s", down));
@@ -431,7 +444,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             serverBackAt = spent + FramesFor(down);
             Frames(1);
             ++outages;
-        } else if (pick >= 0.8655f && pick < 0.8675f && ports.SetClockAhead) {
+        } else if (pick >= killBelow && pick < clockBelow && ports.SetClockAhead) {
             // The phone's clock is set while the game runs: mostly ahead, by minutes to two days, now and then back
             // by up to two hours, as a player who hopes a timer ends sooner and then puts the clock right.
             const bool backwards = chance(0.3f);
@@ -441,7 +454,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             Execute(fmt::format("clock {}", backwards ? -by : by));
             ++jumps;
             (backwards ? back : ahead) += by;
-        } else if (pick >= 0.8645f && pick < 0.8655f && !resumeFile.empty()) {
+        } else if (pick >= outageBelow && pick < killBelow && !resumeFile.empty()) {
             // The phone ends the game, which starts again on its data folder and goes on with this player.
             ++kills;
             ++actions;
@@ -495,6 +508,22 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         seed, actions, taps, pauses, paused / 3600, jumps, ahead / 3600, back / 3600, languages, outages, kills,
         float(spent) * FrameSeconds, float(longestUncontrolled) * FrameSeconds, where);
     out.flush();
+    if (everyKind && spent >= limit) {
+        // Each kind of action this build offers, with how often it was played.
+        const std::pair<const char*, int> kinds[] = {
+            {"tap", taps},
+            {"drag", drags},
+            {"Escape", ports.Key ? escapes : -1},
+            {"pause", ports.AdvanceWallClock ? pauses : -1},
+            {"clock jump", ports.SetClockAhead ? jumps : -1},
+            {"language change", ports.Language && ports.LanguageCount > 0 ? languages : -1},
+            {"server outage", ports.Server ? outages : -1},
+            {"kill", resumeFile.empty() ? -1 : kills}};
+        std::string missing;
+        for (const auto& [kind, count] : kinds)
+            if (count == 0) missing += std::string(missing.empty() ? "" : ", ") + kind;
+        if (!missing.empty()) return failure("played no " + missing);
+    }
     return {};
 }
 
@@ -723,22 +752,36 @@ std::string Driver::Execute(std::string_view line) {
         return {};
     }
     if (command == "monkey") {
-        float seed = 0;
+        // Whole seeds of any size: a float would fold neighbouring seeds above 2^24 into one.
+        uint32_t seed = 0;
+        const bool seeded = words.size() > 1 && [&] {
+            auto [end, error] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), seed);
+            return error == std::errc() && end == words[1].data() + words[1].size();
+        }();
         float seconds = 0;
-        if (!number(1, seed) || seed < 0 || !number(2, seconds) || seconds <= 0)
-            return "usage: monkey SEED SECONDS [FIELD...] [+CONTROL...] [@SHOWN]";
+        if (!seeded || !number(2, seconds) || seconds <= 0)
+            return "usage: monkey SEED SECONDS [FIELD...] [+CONTROL...] [@SHOWN] [*TIMES] [!every]";
         // Words with a plus name the controls it favours; the others, the profile's fields that stay at 0 or above.
-        // An at sign names what shows while the car is to be driven (the race's wheel).
+        // An at sign names what shows while the car is to be driven (the race's wheel); a star, how many times as
+        // often the rare actions come; "!every" asks for each kind of action at least once.
         std::vector<std::string> fields, favoured;
         std::string driveWhile;
+        float rareTimes = 1;
+        bool everyKind = false;
         for (size_t i = 3; i < words.size(); ++i)
             if (words[i].size() > 1 && words[i][0] == '+')
                 favoured.push_back(words[i].substr(1));
             else if (words[i].size() > 1 && words[i][0] == '@')
                 driveWhile = words[i].substr(1);
+            else if (words[i].size() > 1 && words[i][0] == '*') {
+                // The rare actions' shares, side by side, must leave room for the waits.
+                if (!ParseNumber(words[i].substr(1), rareTimes) || rareTimes < 1 || rareTimes > 16)
+                    return "monkey: *TIMES is a number from 1 to 16";
+            } else if (words[i] == "!every")
+                everyKind = true;
             else
                 fields.push_back(words[i]);
-        return Monkey(uint32_t(seed), seconds, fields, favoured, driveWhile);
+        return Monkey(seed, seconds, fields, favoured, driveWhile, rareTimes, everyKind);
     }
     if (command == "kill") {
         killed = true;

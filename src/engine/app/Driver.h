@@ -95,9 +95,12 @@ private:
     /// offered and, but for stretches of its own, while `driveWhile` shows. A third of its turns go to the first
     /// control of `favoured` that a tap would reach, when one does, as a player spends most of the game on a few
     /// buttons. Fails on a logged error, on a profile field of `nonNegative` below zero, or when no control shows for
-    /// three minutes; the failure names its last actions.
+    /// three minutes; the failure names its last actions. A short run asks for the rare actions (language changes,
+    /// outages, kills, clock jumps) `rareTimes` as often, and with `everyKind` fails unless it played each kind of
+    /// action this build offers at least once.
     std::string Monkey(uint32_t seed, float seconds, const std::vector<std::string>& nonNegative,
-                       const std::vector<std::string>& favoured, const std::string& driveWhile);
+                       const std::vector<std::string>& favoured, const std::string& driveWhile, float rareTimes = 1,
+                       bool everyKind = false);
 
     /// The game's log lines, kept for "until-log" while the driver runs; written from any thread.
     struct LogCopy;

@@ -280,6 +280,30 @@ TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNami
     EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
 }
 
+TEST(Driver, TheRandomPlayersSeedIsAWholeNumberAndNeighbouringLargeSeedsPlayApart) {
+    auto pressesOf = [](const std::string& command) {
+        World world;
+        DriverPorts ports;
+        std::vector<glm::vec2> presses;
+        ports.Pointer = [&](glm::vec2 at, bool held) {
+            if (held) presses.push_back(at);
+        };
+        ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Buy 100 500 200 80 control"}; };
+        std::ostringstream out;
+        Driver driver(world, ports, out);
+        EXPECT_EQ(driver.Execute(command), "") << command;
+        return presses;
+    };
+    EXPECT_NE(pressesOf("monkey 16777216 20"), pressesOf("monkey 16777217 20"));
+    EXPECT_EQ(pressesOf("monkey 16777217 20"), pressesOf("monkey 16777217 20"));
+    World world;
+    DriverPorts ports;
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    for (const char* command : {"monkey 1.5 20", "monkey -1 20", "monkey 4294967296 20", "monkey 3"})
+        EXPECT_NE(driver.Execute(command).find("usage: monkey"), std::string::npos) << command;
+}
+
 TEST(Driver, TheRandomPlayerFavoursTheFirstNamedControlATapReachesAndTellsTheTimeSpentInEachScene) {
     World world;
     DriverPorts ports;
@@ -414,6 +438,34 @@ TEST(Driver, TheRandomPlayerEndsTheGameAndGoesOnWhereItWasWhenTheGameStartsAgain
     EXPECT_EQ(again.out, games.out) << "a seed plays the same over its restarts";
     EXPECT_EQ(again.languages, games.languages);
     EXPECT_EQ(again.clockSets, games.clockSets);
+}
+
+TEST(Driver, AShortRandomPlayerPlaysTheRareActionsMoreOftenAndCanBeAskedForEveryKind) {
+    // Two minutes at the usual rates end the game at most once or twice, and may stop no server at all: too few
+    // for a short run to show what each kind of action does.
+    RestartedGames usual;
+    const int usualStatus = usual.PlayUntilDone("monkey 5 120 !every\n");
+    EXPECT_NE(usualStatus, 0) << usual.out;
+    RestartedGames often;
+    ASSERT_EQ(often.PlayUntilDone("monkey 5 120 *10 !every\n"), 0) << often.out;
+    EXPECT_GT(often.starts, 2) << often.out;
+    EXPECT_GT(often.languages.size(), usual.languages.size());
+    EXPECT_GT(often.clockSets.size(), usual.clockSets.size());
+    EXPECT_TRUE(std::find(often.serverCalls.begin(), often.serverCalls.end(), false) != often.serverCalls.end());
+
+    World world;
+    DriverPorts ports;
+    ports.Pointer = [](glm::vec2, bool) {};
+    ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Go 100 500 200 80 control"}; };
+    ports.Server = [](bool) {};
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const std::string failed = driver.Execute("monkey 6 2 !every");
+    EXPECT_NE(failed.find("played no "), std::string::npos) << failed;
+    EXPECT_NE(failed.find("server outage"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("kill"), std::string::npos) << "a game that cannot be started again is not ended: " << failed;
+    EXPECT_EQ(failed.find("language"), std::string::npos) << "no languages in this build: " << failed;
+    EXPECT_NE(driver.Execute("monkey 6 2 *17"), "") << "the rare actions would crowd out the waits";
 }
 
 } // namespace
