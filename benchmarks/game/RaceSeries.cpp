@@ -123,7 +123,8 @@ int PrintSeriesFigures(int races) {
         // A new player's game: the tutorial's race, then the main screen.
         GameSession session({.Data = data, .Drawing = false});
         engine::DriverPorts& ports = session.Ports();
-        std::vector<double> resident; ///< After each race, back on the main screen.
+        std::vector<double> resident;  ///< After each race, back on the main screen.
+        std::vector<double> anonymous; ///< The part of it that is the process's own.
         std::map<std::string, int> taps;
         bool raced = false;         ///< A race scene was shown since the last reading.
         std::string lastRace;       ///< The scene of the last race.
@@ -160,8 +161,9 @@ int PrintSeriesFigures(int races) {
                         raced = false;
                         sinceProgress = 0;
                         resident.push_back(GameSession::ResidentMegabytes());
-                        std::fprintf(stderr, "race %zu: %.1f MB resident, %s trophies, %s; %s\n", resident.size(),
-                                     resident.back(),
+                        anonymous.push_back(GameSession::AnonymousMegabytes());
+                        std::fprintf(stderr, "race %zu: %.1f MB resident (%.1f anonymous), %s trophies, %s; %s\n",
+                                     resident.size(), resident.back(), anonymous.back(),
                                      Game::gamePlayer ? std::to_string(Game::gamePlayer->Trophies).c_str() : "no",
                                      lastRace.c_str(), MemoryReport(session.World()).c_str());
                         if (int(resident.size()) == races) break;
@@ -240,7 +242,10 @@ int PrintSeriesFigures(int races) {
         std::printf("series_races %zu\n", resident.size());
         for (size_t race : {size_t(1), size_t(10), size_t(30), size_t(50), size_t(100)})
             if (race <= resident.size()) std::printf("series_resident_mb_race%zu %.1f\n", race, at(race));
-        if (resident.size() >= 10) std::printf("series_growth_mb %.1f\n", resident.back() - at(10));
+        if (resident.size() >= 10) {
+            std::printf("series_growth_mb %.1f\n", resident.back() - at(10));
+            std::printf("series_anonymous_growth_mb %.1f\n", anonymous.back() - anonymous[9]);
+        }
         std::printf("series_peak_mb %.1f\n", GameSession::PeakMegabytes());
         std::fflush(stdout);
         if (int(resident.size()) < races) status = 1;
