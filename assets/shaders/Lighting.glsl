@@ -1,4 +1,4 @@
-// Fragment lighting: ambient harmonics, the sun with its shadow map, point and spot lights, linear fog.
+// Fragment lighting: ambient harmonics, the sun with its shadow map, point and spot lights; fog from Fog.glsl.
 // The renderer picks two variants itself, per draw: _SHADOWS when the object takes the sun's shadow, _LIGHTS when
 // point or spot lights reach it. Code a variant leaves out costs nothing, which a branch on a software rasteriser
 // does not promise.
@@ -134,17 +134,4 @@ vec3 Lighting(vec3 albedo, vec3 worldPosition, vec3 n, float viewDistance) {
     return LightingWithBounce(albedo, worldPosition, n, viewDistance, vec4(0.0, 0.0, 0.0, 1.0));
 }
 
-// Height fog of the lighting alternative: strength, the height where it starts to thin, a mask offset and
-// 1 / the metres over which it thins. Low ground takes the fog colour; a strength of 0 leaves it out.
-uniform vec4 _HeightFogParams;
-
-vec3 ApplyHeightFog(vec3 colour, float worldHeight) {
-    float below = clamp((_HeightFogParams.y - worldHeight) * _HeightFogParams.w + _HeightFogParams.z, 0.0, 1.0);
-    return mix(colour, _FogColor.rgb, clamp(_HeightFogParams.x * below, 0.0, 1.0) * _FogParams.w);
-}
-
-vec3 ApplyFog(vec3 colour, float viewDistance) {
-    if (_FogParams.w < 0.5) return colour;
-    float visible = clamp((_FogParams.y - viewDistance) * _FogParams.z, 0.0, 1.0);
-    return mix(_FogColor.rgb, colour, visible);
-}
+#include "Fog.glsl"

@@ -1,5 +1,7 @@
 #include "Common.glsl"
 #include "Lighting.glsl"
+// Only lit particles take light: the others are the same program by day and night, in or out of shadow.
+#pragma keywords-need LIT _SHADOWS _LIGHTS CARSPOTLIGHTS
 
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;

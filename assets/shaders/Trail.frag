@@ -5,7 +5,7 @@
 #pragma cull Off
 #pragma default _GlowGain 1.6
 #include "Common.glsl"
-#include "Lighting.glsl"
+#include "Fog.glsl"
 
 uniform float _GlowGain;
 

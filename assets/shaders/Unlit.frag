@@ -2,7 +2,7 @@
 #pragma keywords NO_FOG
 #pragma default _Color 1 1 1 1
 #include "Common.glsl"
-#include "Lighting.glsl"
+#include "Fog.glsl"
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -29,6 +30,15 @@ double ThreadCpuMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
+/// A figure of this process's status in kilobytes, as megabytes.
+double StatusMegabytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stod(line.substr(field.size())) / 1024.0;
+    return 0;
 }
 
 } // namespace
@@ -104,19 +114,15 @@ bool GameSession::SceneShown(const std::string& scene) {
 }
 
 double GameSession::PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
+    return StatusMegabytes("VmHWM:");
 }
 
 double GameSession::ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
+    return StatusMegabytes("VmRSS:");
+}
+
+double GameSession::AnonymousMegabytes() {
+    return StatusMegabytes("RssAnon:");
 }
 
 } // namespace bench

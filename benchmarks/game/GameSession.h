@@ -56,6 +56,10 @@ public:
     static double PeakMegabytes();
     /// Resident memory of this process now, in megabytes.
     static double ResidentMegabytes();
+    /// The part of it that is the process's own (heap, stacks, the driver's code and buffers): unlike the pages of
+    /// the libraries' files, which count once touched and which the kernel maps in around each touch from what other
+    /// processes keep in its cache, it does not move with what else runs on the machine.
+    static double AnonymousMegabytes();
 
 private:
     std::unique_ptr<engine::DataFolder> folder;

@@ -79,9 +79,19 @@ bool ParseSwitch(const std::string& word, const std::string& file, int line) {
 class Preprocessor {
 public:
     /// Files are looked for in the folders in order (the shader's own folder first).
+    /// A `#pragma keywords-need` line as written: its keywords are looked up once every file is read.
+    struct Need {
+        std::string Needed;
+        std::vector<std::string> Keywords;
+        std::string File;
+        int Line = 0;
+    };
+
     Preprocessor(std::vector<std::filesystem::path> folders, std::vector<std::string>& files,
                  std::vector<std::string>& keywords, RenderState& state, PropertyBlock& defaults)
         : folders(std::move(folders)), files(files), keywords(keywords), state(state), defaults(defaults) {}
+
+    const std::vector<Need>& Needs() const { return needs; }
 
     std::string Expand(const std::string& fileName, std::vector<SourceLine>& lines) {
         included.clear();
@@ -148,6 +158,9 @@ private:
             if (int(keywords.size()) > Shader::MaxKeywords) {
                 Fail(file, line, fmt::format("more than {} keywords", Shader::MaxKeywords));
             }
+        } else if (what == "keywords-need") {
+            argument(3);
+            needs.push_back({words[2], std::vector<std::string>(words.begin() + 3, words.end()), file, line});
         } else if (what == "default") {
             TakeDefault(words, file, line);
         } else if (what == "queue") {
@@ -216,6 +229,7 @@ private:
     PropertyBlock& defaults;
     std::set<std::string> included;
     std::vector<SourceLine>* lineMap = nullptr;
+    std::vector<Need> needs;
 };
 
 /// Compiler messages read "0:12(5): error: ..." on Mesa, the line counted from the "#line 1" after the prelude;
@@ -371,6 +385,17 @@ std::shared_ptr<Shader> Shader::Load(const std::filesystem::path& folder, const 
     Preprocessor preprocessor(folders, shader->files, shader->keywords, shader->defaultState, shader->defaults);
     shader->vertexSource = preprocessor.Expand(name + ".vert", shader->vertexLines);
     shader->fragmentSource = preprocessor.Expand(name + ".frag", shader->fragmentLines);
+    for (const Preprocessor::Need& need : preprocessor.Needs()) {
+        auto bit = [&](const std::string& keyword) {
+            const uint32_t found = shader->KeywordBit(keyword);
+            if (found == 0) Fail(need.File, need.Line, fmt::format("keyword \"{}\" is not declared", keyword));
+            return found;
+        };
+        uint32_t dependents = 0;
+        for (const std::string& keyword : need.Keywords)
+            dependents |= bit(keyword);
+        shader->needs.emplace_back(bit(need.Needed), dependents);
+    }
     return shader;
 }
 
@@ -390,6 +415,8 @@ uint32_t Shader::KeywordBit(std::string_view keyword) const {
 }
 
 ShaderProgram& Shader::Variant(uint32_t keywordMask) {
+    for (const auto& [needed, dependents] : needs)
+        if ((keywordMask & needed) == 0) keywordMask &= ~dependents;
     auto found = variants.find(keywordMask);
     if (found != variants.end()) return *found->second;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,8 @@ struct SourceLine {
 /// - `#include "Common.glsl"` takes in a file of the same folder, or else of the include folders;
 /// - `#pragma keywords FLICKER ACTIONHL` lists the keywords that make variants (each enabled one is #defined);
 ///   the renderer sets `_SHADOWS` and `_LIGHTS` itself, per draw, for shaders that declare them;
+/// - `#pragma keywords-need LIT _SHADOWS _LIGHTS` says that the keywords after the first change nothing while the
+///   first is off: without it they are left out, and the variants that would differ only by them are one;
 /// - `#pragma queue Transparent`, `#pragma blend SrcAlpha OneMinusSrcAlpha`, `#pragma zwrite off`,
 ///   `#pragma ztest Always` and `#pragma cull Off` give the render state that new materials start from;
 /// - `#pragma default _Color 1 1 1 1` gives a parameter's value when neither material nor globals set it
@@ -76,6 +79,8 @@ private:
     std::vector<SourceLine> vertexLines;
     std::vector<SourceLine> fragmentLines;
     std::vector<std::string> keywords;
+    /// From `#pragma keywords-need`: a keyword's bit and the bits that count only with it.
+    std::vector<std::pair<uint32_t, uint32_t>> needs;
     RenderState defaultState;
     PropertyBlock defaults;
     std::map<uint32_t, std::unique_ptr<ShaderProgram>> variants;

@@ -91,6 +91,21 @@ TEST_F(ShaderProbe, WarmUpCompilesAVariantBeforeItsFirstDraw) {
     EXPECT_NE(std::find(names.begin(), names.end(), "Probe"), names.end());
 }
 
+TEST_F(ShaderProbe, KeywordsThatNeedAnotherMakeNoVariantWithoutIt) {
+    auto shader = graphics->Shaders().Find("Needs");
+    auto material = std::make_shared<Material>(shader);
+    ExpectColour(DrawnColour(material), {0, 0, 1, 1});
+    const int plain = shader->CompiledVariantCount();
+    material->EnableKeyword("SHADE");
+    ExpectColour(DrawnColour(material), {0, 0, 1, 1});
+    EXPECT_EQ(shader->CompiledVariantCount(), plain) << "SHADE without LIT has a program of its own";
+    material->EnableKeyword("LIT");
+    ExpectColour(DrawnColour(material), {1, 0, 0, 1});
+    material->DisableKeyword("SHADE");
+    ExpectColour(DrawnColour(material), {0, 1, 0, 1});
+    EXPECT_EQ(shader->CompiledVariantCount(), plain + 2);
+}
+
 TEST_F(ShaderProbe, GlobalsReachMaterialsThatDoNotSetTheirOwn) {
     ShaderGlobals& globals = graphics->Globals();
     auto material = std::make_shared<Material>(probe);
@@ -182,6 +197,14 @@ TEST_F(ShaderProbe, CompileErrorsNameTheFileAndLine) {
         ADD_FAILURE() << "a bad pragma was taken";
     } catch (const GraphicsError& error) {
         EXPECT_NE(std::string(error.what()).find("BadPragma.frag:2: unknown blend factor"), std::string::npos)
+            << error.what();
+    }
+    try {
+        graphics->Shaders().Find("BadNeed");
+        ADD_FAILURE() << "a need of an undeclared keyword was taken";
+    } catch (const GraphicsError& error) {
+        EXPECT_NE(std::string(error.what()).find("BadNeed.frag:3: keyword \"SHADE\" is not declared"),
+                  std::string::npos)
             << error.what();
     }
     EXPECT_THROW(graphics->Shaders().Find("NoSuchShader"), GraphicsError);
