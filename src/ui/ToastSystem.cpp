@@ -44,7 +44,7 @@ float ToastStayModifier() {
 /// Where the hand points on its target, as fractions of its size from the lower left corner: right of the middle,
 /// so that the hand, which hangs down and to the right of its fingertip, leaves a centred label readable.
 constexpr float HandAcross = 0.82f;
-constexpr float HandHeight = 0.6f;
+constexpr float HandHeight = 0.75f;
 
 void HideIcon(engine::Image* icon) {
     if (icon) icon->SetEnabled(false);
