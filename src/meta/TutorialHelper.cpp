@@ -5,6 +5,7 @@
 #include "core/SceneReadyMarker.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollArea.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "garage/ChestItem.h"
@@ -70,6 +71,9 @@ bool PopupsFadingOut() {
     });
     return !popupShown;
 }
+
+/// Canvas units of list left around a tile scrolled into view for the hand.
+constexpr float TileRevealMargin = 16.0f;
 
 /// Places the hand and remembers that it was placed.
 struct Hand {
@@ -143,7 +147,16 @@ void PointIntoCardPopup(Hand& hand, const std::shared_ptr<Card>& card,
 void PointAtCardTile(Hand& hand, const std::shared_ptr<Card>& card) {
     const DeckUI* deck = ui::Singleton<DeckUI>::Instance().Get();
     if (!card || !deck) return;
-    if (engine::Object* tile = deck->TileOf(*card); tile && tile->ActiveInHierarchy()) hand.On(tile);
+    engine::Object* tile = deck->TileOf(*card);
+    if (!tile || !tile->ActiveInHierarchy()) return;
+    // A tile the hand comes to that lies partly out of the list's view (under the bottom bar, say) is scrolled
+    // into it once; a hand already on it leaves the player's own scrolling alone.
+    const engine::Object* shown = ToastSystem::tutHandInstance.Get();
+    const bool handThere = shown && shown->ActiveSelf() && shown->Parent() == tile;
+    engine::ScrollArea* list = deck->scroll ? deck->scroll->GetComponent<engine::ScrollArea>() : nullptr;
+    if (!handThere && list && !list->IsDragging())
+        if (const auto* rect = tile->GetComponent<engine::RectTransform>()) list->Reveal(*rect, TileRevealMargin);
+    hand.On(tile);
 }
 
 void PointAtTab(Hand& hand, const char* page) {

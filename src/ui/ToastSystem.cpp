@@ -41,7 +41,9 @@ float ToastStayModifier() {
     return entry ? entry->ToastStayModifier : 1.0f;
 }
 
-/// Where the hand points on its target: three quarters of the height up from the bottom edge.
+/// Where the hand points on its target, as fractions of its size from the lower left corner: right of the middle,
+/// so that the hand, which hangs down and to the right of its fingertip, leaves a centred label readable.
+constexpr float HandAcross = 0.82f;
 constexpr float HandHeight = 0.75f;
 
 void HideIcon(engine::Image* icon) {
@@ -226,8 +228,8 @@ engine::Routine ToastSystem::TutorialHandCo(engine::Ref<ToastSystem> system, eng
     hand->SetActive(true);
     hand->SetParent(&target->GetObject(), false);
     if (auto* rect = hand->GetComponent<engine::RectTransform>()) {
-        const float height = ButtonEffect::TransformSize(*target).y;
-        rect->SetAnchoredPosition({0.0f, height * (HandHeight - target->Pivot.y)});
+        const glm::vec2 size = ButtonEffect::TransformSize(*target);
+        rect->SetAnchoredPosition({size.x * (HandAcross - target->Pivot.x), size.y * (HandHeight - target->Pivot.y)});
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(Toasts, ARefusedSecondToastSystemLeavesTheFirstReachable) {
     EXPECT_TRUE(first->ActiveSelf());
 }
 
-TEST_F(Toasts, TheHandPointsAtThreeQuartersOfItsTargetsHeight) {
+TEST_F(Toasts, TheHandPointsRightOfTheMiddleAtThreeQuartersOfItsTargetsHeight) {
     toasts = Make(1, 1.0f, 1);
     Object* handModel = Panel("Hand", holder);
     toasts->tutorialHand = Ref<Object>(handModel);
@@ -121,7 +121,10 @@ TEST_F(Toasts, TheHandPointsAtThreeQuartersOfItsTargetsHeight) {
     Object* hand = ToastSystem::tutHandInstance.Get();
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->Parent(), &target->GetObject());
-    EXPECT_EQ(hand->GetComponent<RectTransform>()->AnchoredPosition, glm::vec2(0.0f, 25.0f));
+    // Right of the middle, where the hand leaves a centred label readable.
+    const glm::vec2 tip = hand->GetComponent<RectTransform>()->AnchoredPosition;
+    EXPECT_NEAR(tip.x, 51.2f, 0.01f);
+    EXPECT_FLOAT_EQ(tip.y, 25.0f);
     ToastSystem::TutorialHand(nullptr);
     Step(2);
     EXPECT_FALSE(hand->ActiveSelf());

@@ -156,6 +156,38 @@ void ScrollArea::SetHorizontalNormalizedPosition(float position) {
     SetNormalizedPosition({position, VerticalNormalizedPosition()});
 }
 
+void ScrollArea::Reveal(const RectTransform& item, float margin) {
+    RectTransform* view = ViewRect();
+    if (!view || !Content) return;
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& corner : item.WorldCorners()) {
+        glm::vec2 local(view->GetObject().InverseTransformPoint(corner));
+        low = glm::min(low, local - margin);
+        high = glm::max(high, local + margin);
+    }
+    const Rect bounds = ViewBounds();
+    glm::vec2 move(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float toMax = bounds.Max()[axis] - high[axis];
+        const float toMin = bounds.Min()[axis] - low[axis];
+        // An item larger than the view lines up its leading edge: its top, or its left end.
+        if (high[axis] - low[axis] > bounds.Size()[axis])
+            move[axis] = axis == 1 ? toMax : toMin;
+        else if (toMax < 0)
+            move[axis] = toMax;
+        else if (toMin > 0)
+            move[axis] = toMin;
+    }
+    move = Allowed(move);
+    if (move == glm::vec2(0.0f)) return;
+    StopMovement();
+    MoveContentTo(ContentPosition() + move);
+    // Never past the content's ends.
+    MoveContentTo(ContentPosition() + Allowed(Offset(glm::vec2(0.0f))));
+    NotifyIfMoved();
+}
+
 void ScrollArea::OnDragPrepare(PointerEvent&) {
     velocity = glm::vec2(0.0f);
 }

@@ -223,4 +223,31 @@ TEST_F(ScrollTest, DraggingMovesTheContentAndTheWheelScrolls) {
     EXPECT_FLOAT_EQ(content->AnchoredPosition.y, 300 - scroll->WheelSensitivity);
 }
 
+TEST_F(ScrollTest, RevealMovesTheLeastThatShowsAnItemWithItsMarginAndNoFurtherThanTheList) {
+    struct Case {
+        const char* what;
+        float from, top, height, expected;
+    };
+    const Case cases[] = {
+        {"in view: the list stays", 0, 100, 100, 0},
+        {"below: its bottom edge comes up to the view's", 0, 400, 100, 210},
+        {"at the list's end: no further than the end", 0, 850, 50, 600},
+        {"above: its top edge comes down to the view's", 600, 100, 100, 90},
+        {"taller than the view: its top", 0, 100, 400, 90},
+    };
+    Object* row = world.CreateObject("Row", &content->GetObject());
+    auto* item = row->AddComponent<RectTransform>();
+    item->AnchorMin = {0, 1};
+    item->AnchorMax = {1, 1};
+    item->Pivot = {0.5f, 1};
+    for (const Case& c : cases) {
+        scroll->SetContentPosition({0, c.from});
+        item->SetAnchoredPosition({0, -c.top});
+        item->SizeDelta = {0, c.height};
+        Step();
+        scroll->Reveal(*item, 10);
+        EXPECT_FLOAT_EQ(content->AnchoredPosition.y, c.expected) << c.what;
+    }
+}
+
 } // namespace
