@@ -12,6 +12,7 @@
 #include "ui/Localization.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,9 +44,15 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     // Best fit in Arabic goes without the minimum that keeps one-line texts whole, as it always has. Nor does a
     // text that never wraps take it: the minimum counts the lines it would wrap into, and would stop it shrinking
     // to the one line it keeps, which then runs out of its box.
+    // The minimum is worked out afresh for each text from the label's own, so that neither an earlier text nor
+    // an earlier language leaves its raised minimum behind.
+    if (text->DesignedBestFitMinSize) text->BestFitMinSize = *std::exchange(text->DesignedBestFitMinSize, {});
     const bool wraps = text->OverflowHorizontal == engine::HorizontalOverflow::Wrap;
-    if (!arabic && wraps && text->BestFit && Game::localization && Game::localization->BestFix())
+    if (!arabic && wraps && text->BestFit && Game::localization && Game::localization->BestFix()) {
+        const float designed = text->BestFitMinSize;
         FixBestFitMinimum(*text, shown);
+        if (text->BestFitMinSize != designed) text->DesignedBestFitMinSize = designed;
+    }
     text->SetText(shown);
     const bool markup = author == TextAuthor::Game && shown.find('<') != std::string::npos;
     if (text->Markup != markup) text->Markup = markup;

@@ -159,6 +159,26 @@ TEST_F(TextSetter, BestFitKeepsOneLineTextsWholeInLanguagesThatNeedIt) {
     EXPECT_EQ(label->BestFitMinSize, 10);
 }
 
+TEST_F(TextSetter, ARaisedBestFitMinimumLastsOnlyForTheTextAndLanguageThatRaisedIt) {
+    const std::string longText = "A long sentence that wraps over three lines at least";
+    Speak(Localization::Chinese);
+    engine::Text* label = Label("Fit", {200, 500});
+    label->BestFit = true;
+    label->BestFitMinSize = 10;
+    label->BestFitMaxSize = 40;
+    CodeExtensions::SetText(label, longText);
+    ASSERT_EQ(label->BestFitMinSize, 40);
+    CodeExtensions::SetText(label, "Go");
+    EXPECT_EQ(label->BestFitMinSize, 10) << "a short text in the same language starts from the label's own";
+    for (const Localization::Lang language : {Localization::Arabic, Localization::English}) {
+        Speak(Localization::Chinese);
+        CodeExtensions::SetText(label, longText);
+        Speak(language);
+        CodeExtensions::SetText(label, longText);
+        EXPECT_EQ(label->BestFitMinSize, 10) << boost::describe::enum_to_string(language, "?");
+    }
+}
+
 TEST_F(TextSetter, PathsStartAtTheSceneRoot) {
     EXPECT_EQ(CodeExtensions::GetPath(root), "/Canvas");
     EXPECT_EQ(CodeExtensions::GetPath(&Label("Buy")->GetObject()), "/Canvas/Buy");

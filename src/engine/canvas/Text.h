@@ -7,6 +7,8 @@
 
 #include <boost/describe/enum.hpp>
 
+#include <optional>
+
 namespace engine {
 
 BOOST_DESCRIBE_ENUM(HorizontalAlignment, Left, Center, Right)
@@ -34,6 +36,9 @@ public:
     bool BestFit = false;
     float BestFitMinSize = 10.0f;
     float BestFitMaxSize = 40.0f;
+    /// The minimum the label was made with while a language has raised `BestFitMinSize` for the text it shows;
+    /// unset otherwise. Not saved: the next text starts again from it.
+    std::optional<float> DesignedBestFitMinSize;
     bool Markup = true;
     /// Already shaped and in display order (prepared Arabic): drawn as it comes.
     bool VisualOrder = false;

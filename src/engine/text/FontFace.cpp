@@ -202,6 +202,12 @@ hb_font_t* FontFace::ShapingFont() const {
     return shapingFont;
 }
 
+FontFace::Ink FontFace::InkOf(uint32_t glyph) const {
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_glyph_extents(ShapingFont(), glyph, &extents) || unitsPerEm <= 0) return {};
+    return {extents.y_bearing / unitsPerEm, -(extents.y_bearing + extents.height) / unitsPerEm};
+}
+
 GlyphBitmap FontFace::Render(uint32_t glyph, int pixelsPerEm, const GlyphLook& look) const {
     if (pixelsPerEm < 1) return {};
     Open();

@@ -57,6 +57,13 @@ public:
     float Descender() const { return descender; }   ///< Ems below the baseline, positive.
     float LineHeight() const { return lineHeight; } ///< Ems from one baseline to the next at line spacing 1.
 
+    /// How far a glyph's ink reaches above the baseline and below it (positive downwards), in ems.
+    struct Ink {
+        float Above = 0;
+        float Below = 0;
+    };
+    Ink InkOf(uint32_t glyph) const;
+
     /// The HarfBuzz font, scaled to font units: shaped positions divided by UnitsPerEm are ems.
     hb_font_t* ShapingFont() const;
     float UnitsPerEm() const { return unitsPerEm; }

@@ -46,7 +46,7 @@ public:
     const std::vector<std::string>& FallbackNames() const { return fallbacks; }
     bool IsColour() const { return variants[0].Face->IsColour(); }
 
-    /// Vertical metrics of the regular face, in ems: lines keep one pitch whatever falls back.
+    /// Vertical metrics of the regular face, in ems: lines of its own letters keep one pitch.
     float Ascender() const { return variants[0].Face->Ascender(); }
     float Descender() const { return variants[0].Face->Descender(); }
     float LineHeight() const { return variants[0].Face->LineHeight(); }

@@ -48,7 +48,15 @@ TextParagraph TextParagraph::Prepare(const FontLibrary& library, LineBreaker& br
 
     std::vector<float> advances(paragraph.Text.size() + 1, 0.0f);
     for (const ShapedGlyph& glyph : paragraph.Glyphs) {
-        advances[glyph.Cluster] += glyph.Advance * paragraph.RunScale[paragraph.RunAt(glyph.Cluster)];
+        const float scale = paragraph.RunScale[paragraph.RunAt(glyph.Cluster)];
+        advances[glyph.Cluster] += glyph.Advance * scale;
+        // Emoji are pictures drawn to the em and may stand a little proud of the line, as they do elsewhere.
+        if (glyph.Variant->Owner == &font || glyph.Variant->Face->IsColour()) continue;
+        // Synthetic weight thickens the outline by half its strength on every side.
+        const FontFace::Ink ink = glyph.Variant->Face->InkOf(glyph.Glyph);
+        const float bolder = glyph.Variant->EmboldenEm / 2;
+        paragraph.FallbackAbove = std::max(paragraph.FallbackAbove, (ink.Above + bolder + glyph.OffsetY) * scale);
+        paragraph.FallbackBelow = std::max(paragraph.FallbackBelow, (ink.Below + bolder - glyph.OffsetY) * scale);
     }
     paragraph.WidthBefore.resize(paragraph.Text.size() + 1, 0.0f);
     for (size_t offset = 0; offset < paragraph.Text.size(); ++offset) {

@@ -37,6 +37,11 @@ struct TextParagraph {
     std::vector<float> WidthBefore;         ///< Per byte offset, then Text.size(): ems of earlier characters.
     std::vector<uint32_t> Breaks;           ///< Where a line may start, ending with Text.size().
     std::vector<uint32_t> Graphemes;        ///< Where clusters start, for breaking inside words.
+    /// Ems of the base size that glyphs of another font (a fallback) reach above and below the baseline, 0 when
+    /// the paragraph's own font draws it all. Fallback scripts have taller letters than a display face's short
+    /// lines allow for: the paragraph's lines grow to hold them, all by as much, so that they keep one pitch.
+    float FallbackAbove = 0;
+    float FallbackBelow = 0;
 
     static constexpr float NoWrap = std::numeric_limits<float>::infinity();
 

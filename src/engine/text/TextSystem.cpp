@@ -197,7 +197,7 @@ TextSystem::Arrangement TextSystem::Arrange(const std::vector<PlacedParagraph>& 
             line.Paragraph = &placed;
             line.Span = span;
             // The line is as tall as the largest size on it, in the metrics of the text's own font, so that
-            // lines keep one pitch whatever falls back.
+            // lines of its own letters keep one pitch; letters of a fallback font make it as tall as they reach.
             const size_t firstRun = paragraph.RunAt(span.Start);
             for (size_t run = firstRun;
                  run < paragraph.Runs.size() && (run == firstRun || paragraph.Runs[run].Start < span.End); ++run) {
@@ -206,6 +206,8 @@ TextSystem::Arrangement TextSystem::Arrange(const std::vector<PlacedParagraph>& 
                 line.Descent = std::max(line.Descent, font.Descender() * scale);
                 line.Gap = std::max(line.Gap, gap * scale);
             }
+            line.Ascent = std::max(line.Ascent, paragraph.FallbackAbove);
+            line.Descent = std::max(line.Descent, paragraph.FallbackBelow);
             arrangement.Fits = arrangement.Fits && !span.BrokenWord;
             arrangement.Lines.push_back(line);
         }

@@ -114,6 +114,41 @@ TEST_F(TextLayoutTest, PreferredSizeFollowsTheFontMetrics) {
                 100 * (SansAscender + 1.5f * SansLine + SansDescender), 0.01f);
 }
 
+TEST_F(TextLayoutTest, LinesOfFallbackLettersAreAsTallAsTheirInk) {
+    const Font& display = texttest::Fonts().Get("Display");
+    const float displayLine = display.Ascender() + display.Descender();
+    TextSettings settings;
+    settings.Font = "Display";
+    settings.Size = 100;
+    EXPECT_NEAR(text.PreferredHeight("MAX LEVEL 12", settings, 10000), 100 * displayLine, 0.01f)
+        << "the display face's own letters keep its short line";
+    EXPECT_NEAR(text.PreferredHeight("MAX\nLEVEL", settings, 10000), 200 * displayLine, 0.01f);
+
+    // Arabic and Japanese come from fallback faces whose letters reach well past the display face's line.
+    for (const char* sample : {"أقصى مستوى", "開始まで4日11時間"}) {
+        settings.BestFit = false;
+        const TextLayout layout = text.Layout(sample, settings, {10000, 10000});
+        ASSERT_EQ(layout.Lines.size(), 1u) << sample;
+        const TextLine& line = layout.Lines.front();
+        EXPECT_GT(line.Ascent + line.Descent, 100 * displayLine + 5) << sample;
+        for (const TextQuad& quad : layout.Quads) {
+            EXPECT_LE(quad.Max.y, line.Baseline + line.Ascent + 1.5f) << sample;
+            EXPECT_GE(quad.Min.y, line.Baseline - line.Descent - 1.5f) << sample;
+        }
+        // Best fit in a thin bar keeps every glyph inside it.
+        settings.BestFit = true;
+        settings.BestFitMinSize = 4;
+        settings.BestFitMaxSize = 60;
+        const glm::vec2 bar{400, 30};
+        const TextLayout fitted = text.Layout(sample, settings, bar);
+        EXPECT_TRUE(fitted.Fits) << sample;
+        for (const TextQuad& quad : fitted.Quads) {
+            EXPECT_LE(quad.Max.y, bar.y + 1) << sample;
+            EXPECT_GE(quad.Min.y, -1) << sample;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, NegativeLineSpacingStacksLinesUpwards) {
     TextSettings settings;
     settings.Size = 100;
