@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Date.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/graphics/GraphicsTypes.h"
@@ -19,19 +20,25 @@
 #include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Autodrive.h"
+#include "ui/LHelp.h"
 #include "ui/Localization.h"
 #include "ui/MPBehaviour.h"
+#include "ui/ToastSystem.h"
+#include "ui/ViewRefs.h"
 
 #include <boost/describe/enum_to_string.hpp>
+#include <fmt/format.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,7 +130,10 @@ int main(int argc, char** argv) {
         };
         application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
         application.Ports().LanguageCount = schema::Localization::Arabic + 1;
-        application.Ports().Language = [](int index) {
+        application.Ports().LanguageName = [](int index) {
+            return std::string(boost::describe::enum_to_string(schema::Localization::Lang(index), "?"));
+        };
+        application.Ports().Language = [names = application.Ports().LanguageName](int index) {
             const auto language = schema::Localization::Lang(index);
             // As the settings' language list does it, without closing what is open: through the profile.
             if (Game::gamePlayer && Game::localization) {
@@ -131,7 +141,38 @@ int main(int argc, char** argv) {
                 ui::MPBehaviour<>::NotifyChange(Game::gamePlayer);
                 Game::RefreshLanguage();
             }
-            return std::string(boost::describe::enum_to_string(language, "?"));
+            return names(index);
+        };
+        application.Ports().ToastSlotFree = [] {
+            const ToastSystem* system = ToastSystem::Instance.Get();
+            if (!system) return true;
+            for (size_t slot = 0; slot < system->toasts.size(); ++slot)
+                if (!system->SlotBusy(slot)) return true;
+            return false;
+        };
+        // A toast by its text key, for journeys that read every toast in several languages. An item "time:SECONDS"
+        // is that long in the game's own short units, as a countdown's toast writes it; "key:KEY" or "key:KEY:WORD"
+        // is another key's text with its "{0}" filled, as a league's name goes into a toast.
+        application.Ports().Toast = [](std::string_view key, const std::vector<std::string>& items) -> std::string {
+            if (!Game::localization || !schema::Localization::ParseKey(key)) return fmt::format("no text \"{}\"", key);
+            if (!ToastSystem::Instance.Get()) return "no toasts on this screen";
+            std::vector<std::string> filled;
+            for (const std::string& item : items) {
+                if (item.starts_with("time:")) {
+                    filled.push_back(LHelp::FormatTimeLeftStatic(std::strtod(item.c_str() + 5, nullptr)));
+                } else if (item.starts_with("key:")) {
+                    const std::string inner = item.substr(4, item.find(':', 4) - 4);
+                    const std::string word =
+                        item.find(':', 4) == std::string::npos ? "" : item.substr(item.find(':', 4) + 1);
+                    if (!schema::Localization::ParseKey(inner)) return fmt::format("no text \"{}\"", inner);
+                    filled.push_back(ui::LocalizedFormat(inner, word));
+                } else {
+                    filled.push_back(item);
+                }
+            }
+            const std::vector<engine::FormatArg> args(filled.begin(), filled.end());
+            ToastSystem::Show(engine::FormatWith(engine::NumberSeparators::Device(), ui::Localized(key), args));
+            return {};
         };
         engine::World& world = application.GetWorld();
         // The phone's stored settings: the profile, its hash and backups, and the statistics.

@@ -783,6 +783,32 @@ std::string Driver::Execute(std::string_view line) {
                 fields.push_back(words[i]);
         return Monkey(seed, seconds, fields, favoured, driveWhile, rareTimes, everyKind);
     }
+    if (command == "language") {
+        // The language the settings' list would set, with what is open left open: one popup read in several
+        // languages.
+        if (words.size() != 2) return "usage: language NAME|INDEX";
+        if (auto missing = needs(ports.Language, "languages to switch"); !missing.empty()) return missing;
+        int index = -1;
+        for (int candidate = 0; candidate < ports.LanguageCount && index < 0; ++candidate)
+            if (words[1] == std::to_string(candidate) ||
+                (ports.LanguageName && ports.LanguageName(candidate) == words[1]))
+                index = candidate;
+        if (index < 0) return fmt::format("language: no language \"{}\"", words[1]);
+        ports.Language(index);
+        Frames(1);
+        return {};
+    }
+    if (command == "toast") {
+        if (words.size() < 2) return "usage: toast KEY [ITEM...]";
+        if (auto missing = needs(ports.Toast, "toasts"); !missing.empty()) return missing;
+        // A toast waits for a slot as a player waits for the last one to go: all slots busy would drop it.
+        if (ports.ToastSlotFree)
+            if (std::string late = Until(ports.ToastSlotFree, 10, "a free toast slot"); !late.empty()) return late;
+        std::vector<std::string> items(words.begin() + 2, words.end());
+        if (std::string why = ports.Toast(words[1], items); !why.empty()) return fmt::format("toast: {}", why);
+        Frames(1);
+        return {};
+    }
     if (command == "kill") {
         killed = true;
         return {};

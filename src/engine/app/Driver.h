@@ -47,6 +47,13 @@ struct DriverPorts {
     /// in the settings; returns the language's name.
     int LanguageCount = 0;
     std::function<std::string(int index)> Language;
+    /// The name of the language at an index below `LanguageCount`, with nothing switched.
+    std::function<std::string(int index)> LanguageName;
+    /// Whether a toast slot is free (a toast shown now would not be dropped).
+    std::function<bool()> ToastSlotFree;
+    /// Shows the toast of a text key in the player's language, its "{0}", "{1}"... filled from `items`, as the
+    /// screens show it; a reason when there is no such key.
+    std::function<std::string(std::string_view key, const std::vector<std::string>& items)> Toast;
     /// Stops (false) or starts again (true) the server the driven game plays on; unset where it has none of its own.
     std::function<void(bool up)> Server;
 };
