@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
                 if (item.starts_with("time:")) {
                     filled.push_back(LHelp::FormatTimeLeftStatic(std::strtod(item.c_str() + 5, nullptr)));
                 } else if (item.starts_with("key:")) {
-                    const std::string inner = item.substr(4, item.find(':', 4) - 4);
-                    const std::string word =
-                        item.find(':', 4) == std::string::npos ? "" : item.substr(item.find(':', 4) + 1);
+                    const size_t colon = item.find(':', 4);
+                    const std::string inner = item.substr(4, colon == std::string::npos ? colon : colon - 4);
+                    const std::string word = colon == std::string::npos ? "" : item.substr(colon + 1);
                     if (!schema::Localization::ParseKey(inner)) return fmt::format("no text \"{}\"", inner);
                     filled.push_back(ui::LocalizedFormat(inner, word));
                 } else {

@@ -10,12 +10,15 @@
 #include "engine/scene/World.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace engine;
@@ -173,6 +176,45 @@ TEST(Driver, TheServerCommandStopsAndStartsTheGamesOwnServerAndFailsWhereThereIs
     std::istringstream wrong("server down\n");
     EXPECT_EQ(driver.Run(wrong), 1);
     EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(Driver, ALanguageIsChosenByNameOrIndexAndAToastWaitsForAFreeSlot) {
+    World world;
+    DriverPorts ports;
+    std::vector<int> languages;
+    ports.LanguageCount = 3;
+    ports.LanguageName = [](int index) {
+        return std::vector<std::string>{"English", "German", "Arabic"}[size_t(index)];
+    };
+    ports.Language = [&](int index) {
+        languages.push_back(index);
+        return ports.LanguageName(index);
+    };
+    std::vector<std::string> toasts;
+    int busyUntilFrame = 30;
+    ports.ToastSlotFree = [&] { return Time::FrameCount() >= busyUntilFrame; };
+    ports.Toast = [&](std::string_view key, const std::vector<std::string>& items) -> std::string {
+        if (key != "LOCKED" && key != "FEATUREUNLOCKS_0LEAGUE") return "no text";
+        toasts.push_back(fmt::format("{} {} at {}", key, fmt::join(items, ","), Time::FrameCount()));
+        return {};
+    };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    std::istringstream script("language Arabic\nlanguage 1\ntoast LOCKED\ntoast FEATUREUNLOCKS_0LEAGUE key:X:3 7\n");
+    EXPECT_EQ(driver.Run(script), 0);
+    EXPECT_EQ(languages, (std::vector<int>{2, 1}));
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[0], "LOCKED  at 30") << "the toast waits until a slot is free";
+    EXPECT_EQ(toasts[1], "FEATUREUNLOCKS_0LEAGUE key:X:3,7 at 31");
+
+    // No such language, no such text, and a slot that stays busy for longer than ten seconds each fail the line.
+    for (const char* line : {"language Klingon\n", "language 3\n", "toast NOSUCHKEY\n", "toast LOCKED\n"}) {
+        busyUntilFrame = std::string_view(line) == "toast LOCKED\n" ? Time::FrameCount() + 20 * 60 : 0;
+        std::istringstream failing(line);
+        EXPECT_EQ(driver.Run(failing), 1) << line;
+    }
+    EXPECT_EQ(languages.size(), 2u);
+    EXPECT_EQ(toasts.size(), 2u);
 }
 
 TEST(Driver, AShotOfARegionKeepsOnlyThosePixelsEachDrawnFourTimesAsLarge) {
