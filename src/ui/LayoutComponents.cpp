@@ -16,7 +16,7 @@
 namespace ui {
 
 COMPONENT(UIBindSizeDeltaToLEMinHeight, FIELDS(source, destination, difference));
-COMPONENT(FrameFitsList, FIELDS(List, Content, OPTIONAL(SettleFrames)));
+COMPONENT(FrameFitsList, FIELDS(List, Content));
 COMPONENT(ScaleWithWidth, FIELDS(DesignWidth, MaxScale));
 COMPONENT(PointScreenSizeCanvasScaler);
 // The handler's name is stored in scenes and animations as it is spelt.
@@ -48,13 +48,7 @@ void FrameFitsList::OnLateFrame() {
     const engine::RectTransform* content = Content.Get();
     if (!frame || !list || !content) return;
     if (tallest <= 0) tallest = frame->Size().y;
-    const engine::Canvas* canvas = frame->GetCanvas();
-    framesShown = canvas && canvas->Enabled() ? std::min(framesShown + 1, SettleFrames) : 0;
-    const float wanted = engine::LayoutPass::Preferred(content->GetObject(), 1);
-    // Once shown and settled the frame only grows: a row that leaves the list (a part put into a slot) must not pull
-    // the rest away from under the finger.
-    if (framesShown >= SettleFrames && wanted < list->Size().y) return;
-    FitFrameToList(*frame, *list, wanted, tallest);
+    FitFrameToList(*frame, *list, engine::LayoutPass::Preferred(content->GetObject(), 1), tallest);
 }
 
 void ScaleWithWidth::OnLateFrame() {

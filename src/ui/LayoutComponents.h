@@ -4,7 +4,6 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,23 +34,19 @@ void FitFrameToList(engine::RectTransform& frame, const engine::RectTransform& l
 
 /// Keeps a popup's frame only as tall as the list in it needs: `List` stretches with the frame, which grows or
 /// shrinks until the list is as tall as `Content` would like to be, up to the frame's height as made (a longer list
-/// scrolls inside that). A few items end the frame under them instead of leaving an empty band. While its canvas
-/// shows, the frame settles for `SettleFrames` frames and from then on only grows, until the canvas hides again.
+/// scrolls inside that). A few items end the frame under them instead of leaving an empty band, also when items
+/// leave or join the list while the popup shows.
 class FrameFitsList : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> List;
     /// The list's contents, laid out by a layout group, whose preferred height the list takes.
     engine::Ref<engine::RectTransform> Content;
-    int32_t SettleFrames = 15;
 
     void OnLateFrame() override;
-    void OnActivate() override { framesShown = 0; }
 
 private:
     /// The frame's height as made, read at the first fit.
     float tallest = 0.0f;
-    /// Frames the canvas has shown in a row, up to `SettleFrames`.
-    int32_t framesShown = 0;
 };
 
 /// Scales its object up where the parent is wider than the design, up to `MaxScale`: on a 3:4 tablet the middle of
