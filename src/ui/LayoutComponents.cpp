@@ -16,7 +16,7 @@
 namespace ui {
 
 COMPONENT(UIBindSizeDeltaToLEMinHeight, FIELDS(source, destination, difference));
-COMPONENT(FrameFitsList, FIELDS(List, Content));
+COMPONENT(FrameFitsList, FIELDS(List, Content, OPTIONAL(SettleFrames)));
 COMPONENT(ScaleWithWidth, FIELDS(DesignWidth, MaxScale));
 COMPONENT(PointScreenSizeCanvasScaler);
 // The handler's name is stored in scenes and animations as it is spelt.
@@ -47,8 +47,23 @@ void FrameFitsList::OnLateFrame() {
     const engine::RectTransform* list = List.Get();
     const engine::RectTransform* content = Content.Get();
     if (!frame || !list || !content) return;
-    if (tallest <= 0) tallest = frame->Size().y;
+    if (tallest <= 0) {
+        tallest = frame->Size().y;
+        madeY = frame->AnchoredPosition.y;
+    }
+    const engine::Canvas* canvas = frame->GetCanvas();
+    framesShown = canvas && canvas->Enabled() ? std::min(framesShown + 1, SettleFrames) : 0;
+    const float before = frame->Size().y;
     FitFrameToList(*frame, *list, engine::LayoutPass::Preferred(content->GetObject(), 1), tallest);
+    const float height = frame->Size().y;
+    // The anchored position places the frame's pivot, which a change of height leaves where it is.
+    const float below = frame->Pivot.y;
+    float y = madeY;
+    if (framesShown >= SettleFrames) {
+        const float lowest = madeY - below * (tallest - height);
+        y = std::max(frame->AnchoredPosition.y + (1.0f - below) * (before - height), lowest);
+    }
+    if (y != frame->AnchoredPosition.y) frame->SetAnchoredPosition({frame->AnchoredPosition.x, y});
 }
 
 void ScaleWithWidth::OnLateFrame() {

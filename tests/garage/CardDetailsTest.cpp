@@ -337,6 +337,7 @@ TEST_F(CardDetails, TheFuseFrameEndsUnderItsListWhenOpenedAndWhenAPartGoesIntoAS
         game.Frames(3);
         return frame->Size().y;
     };
+    const float made = frame->AnchoredPosition.y;
     const float full = own(12);
     EXPECT_GT(content->Size().y, list->Size().y) << "three rows scroll inside the frame as made";
     const float oneRow = own(3);
@@ -348,6 +349,8 @@ TEST_F(CardDetails, TheFuseFrameEndsUnderItsListWhenOpenedAndWhenAPartGoesIntoAS
     fuse->popup.canvas->SetEnabled(true);
     game.Frames(20);
     ASSERT_EQ(frame->Size().y, twoRows);
+    auto top = [frame] { return frame->AnchoredPosition.y + frame->Size().y * (1.0f - frame->Pivot.y); };
+    const float openTop = top();
     fuse->PartWidget->Assign(player->Parts[0]);
     fuse->PartWidget->Shown = true;
     fuse->PartWidget->GetObject().SetActive(true);
@@ -356,10 +359,15 @@ TEST_F(CardDetails, TheFuseFrameEndsUnderItsListWhenOpenedAndWhenAPartGoesIntoAS
     game.Frames(3);
     EXPECT_EQ(frame->Size().y, oneRow) << "open, the frame ends under the one row left";
     EXPECT_NEAR(list->Size().y, content->Size().y, 1.0f);
+    EXPECT_FLOAT_EQ(top(), openTop) << "the row left stays under the finger";
     fuse->OnActionButton();
     ASSERT_EQ(fuse->FuseSlotOf(*player->Parts[0]), -1);
     game.Frames(3);
     EXPECT_EQ(frame->Size().y, twoRows) << "the part back in the list brings its row back";
+    EXPECT_FLOAT_EQ(top(), openTop);
+    fuse->popup.canvas->SetEnabled(false);
+    own(3);
+    EXPECT_FLOAT_EQ(frame->AnchoredPosition.y, made) << "closed, it stands where it was made";
 }
 
 TEST_F(CardDetails, AFifthPartOrOneOfAnotherKindStaysOutOfTheFuseSlots) {
