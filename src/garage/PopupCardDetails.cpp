@@ -57,17 +57,17 @@ COMPONENT(PopupCardDetails, BASE(ui::MPBehaviour<>),
                  OPTIONAL(LoadingIndicator), OPTIONAL(DbgObject), UpgradeButton, OPTIONAL(UpgradeButtonActiveBG),
                  OPTIONAL(UpgradeButtonInActiveBG), OPTIONAL(UpgradeButtonGlow), UpgradePriceText,
                  OPTIONAL(UpgradeBadge), PrepareButton, OPTIONAL(PrepareButtonActiveBG),
-                 OPTIONAL(PrepareButtonInActiveBG), OPTIONAL(PrepareButtonGlow), OPTIONAL(ReadyBadge), RepairButton,
-                 RepairTimeText, RepairCost, OPTIONAL(TimeIcon), Swiping, OPTIONAL(PagesMask), PageHelper, ActionGroup,
-                 SkinActionGroup, LevelDetailsGroup, OPTIONAL(OverdriveBoostGroup), EmojiGroup, PartSlotGroup,
-                 PartSummaryGroup, OPTIONAL(ScrollsToFix), CardBuySC, CardBuySCAmount, OPTIONAL(CardBuySCDiscountGroup),
-                 OPTIONAL(CardBuySCDiscount), CardBuyHC, CardBuyHCAmount, OPTIONAL(CardBuyHCDiscountGroup),
-                 OPTIONAL(CardBuyHCDiscount), CardBuySpecialDeal, CardBuySpecialDealText, ButtonApplyToAll,
-                 EmojiPreviews, PartSlots, PartsAvaiable, PartsInstalled, PartsIncompatible,
-                 OPTIONAL(PartsAvaiableHeader), PartsInstalledHeader, PartsIncompatibleHeader, NoPartsGroup,
-                 PartsSummarySection, OPTIONAL(PartsTagsSection), PartWidget, PartsAction, PartsActionText,
-                 PartsGemAction, PartsGemActionText, PartsGemsActionGems, PartsInfoButtons, OPTIONAL(PartAddFree),
-                 AddNewPart),
+                 OPTIONAL(PrepareButtonInActiveBG), OPTIONAL(PrepareButtonGlow), OPTIONAL(ReadyBadge),
+                 OPTIONAL(PrepareCountText), RepairButton, RepairTimeText, RepairCost, OPTIONAL(TimeIcon), Swiping,
+                 OPTIONAL(PagesMask), PageHelper, ActionGroup, SkinActionGroup, LevelDetailsGroup,
+                 OPTIONAL(OverdriveBoostGroup), EmojiGroup, PartSlotGroup, PartSummaryGroup, OPTIONAL(ScrollsToFix),
+                 CardBuySC, CardBuySCAmount, OPTIONAL(CardBuySCDiscountGroup), OPTIONAL(CardBuySCDiscount), CardBuyHC,
+                 CardBuyHCAmount, OPTIONAL(CardBuyHCDiscountGroup), OPTIONAL(CardBuyHCDiscount), CardBuySpecialDeal,
+                 CardBuySpecialDealText, ButtonApplyToAll, EmojiPreviews, PartSlots, PartsAvaiable, PartsInstalled,
+                 PartsIncompatible, OPTIONAL(PartsAvaiableHeader), PartsInstalledHeader, PartsIncompatibleHeader,
+                 NoPartsGroup, PartsSummarySection, OPTIONAL(PartsTagsSection), PartWidget, PartsAction,
+                 PartsActionText, PartsGemAction, PartsGemActionText, PartsGemsActionGems, PartsInfoButtons,
+                 OPTIONAL(PartAddFree), AddNewPart),
           HANDLERS(OnUpgrade, Prepare, OnRepair, DetailLeft, DetailRight, DetailParts, ScrollChanged, Capture, LevelUP,
                    LevelDOWN, BuilDEBUG, BuySkinSC, BuySkinHC, ApplyToAll, GoToSpecialDeal, OnPartsAction, OnAdd));
 
@@ -242,6 +242,7 @@ void PopupCardDetails::BindHeader(const Card& card, bool owned) {
     ui::Show(PrepareButtonActiveBG, preparable);
     ui::Show(PrepareButtonGlow, preparable);
     ui::Show(PrepareButtonInActiveBG, !preparable);
+    ui::SetText(PrepareCountText, fmt::format("{}/{}", card.count, row.UnlockCount));
     const bool ready = (preparable && !owned) || IsUpgradable;
     if (ready)
         if (engine::Image* fill = CountFillImage.Get()) fill->SetColor(UpgradeReadyCountColor);

@@ -94,6 +94,8 @@ public:
     engine::Ref<engine::Object> UpgradeBadge;
     engine::Ref<engine::Object> PrepareButton, PrepareButtonActiveBG, PrepareButtonInActiveBG, PrepareButtonGlow;
     engine::Ref<engine::Object> ReadyBadge;
+    /// Optional: the cards held of those building takes, on the prepare button's inactive look.
+    engine::Ref<engine::Text> PrepareCountText;
     engine::Ref<engine::Object> RepairButton;
     engine::Ref<engine::Text> RepairTimeText, RepairCost;
     engine::Ref<TimeIconController> TimeIcon;

@@ -31,7 +31,17 @@ namespace {
 using Mode = LoadingUI::GameMode;
 using Submode = LoadingUI::GameSubmode;
 
-enum Step { Racing, VersusIn, Searching, Found, Finish, StyleChallenge, BowlingChallenge, StepCount };
+enum Step {
+    Racing,
+    VersusIn,
+    Searching,
+    Found,
+    Finish,
+    FinishOtherPickups,
+    StyleChallenge,
+    BowlingChallenge,
+    StepCount
+};
 
 using ui::SetText;
 
@@ -110,6 +120,10 @@ void RaceScreensShowcase::ShowStep() {
         versus->BindCollected(120, 3, 0, 1);
         versus->BindChallenge();
         versus->StartEndAnimation(true);
+        break;
+    case FinishOtherPickups:
+        // The other two kinds a race can collect, which stand in the places of coins and gems.
+        versus->BindCollected(0, 0, 14, 2);
         break;
     case StyleChallenge:
         versus->Hide();

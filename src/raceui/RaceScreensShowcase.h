@@ -11,8 +11,9 @@ class CoreDrivingUI;
 class CoreVSUI;
 
 /// The race screens' showcase scene: the HUD of a league race in full swing over a road, and, one press of Space
-/// after another, the versus screen sliding in, searching, finding the opponent, the finish with both times, and
-/// the HUD of a style challenge and of a bowling challenge. For looking at the screens without driving a race.
+/// after another, the versus screen sliding in, searching, finding the opponent, the finish with both times and the
+/// coins and gems collected, the same with rings and spin tokens instead, and the HUD of a style challenge and of a
+/// bowling challenge. For looking at the screens without driving a race.
 class RaceScreensShowcase : public engine::Component {
 public:
     engine::Ref<CoreDrivingUI> Hud;

@@ -47,14 +47,23 @@ void FrameFitsList::OnLateFrame() {
     const engine::RectTransform* list = List.Get();
     const engine::RectTransform* content = Content.Get();
     if (!frame || !list || !content) return;
-    if (tallest <= 0) tallest = frame->Size().y;
+    if (tallest <= 0) {
+        tallest = frame->Size().y;
+        madeY = frame->AnchoredPosition.y;
+    }
     const engine::Canvas* canvas = frame->GetCanvas();
     framesShown = canvas && canvas->Enabled() ? std::min(framesShown + 1, SettleFrames) : 0;
-    const float wanted = engine::LayoutPass::Preferred(content->GetObject(), 1);
-    // Once shown and settled the frame only grows: a row that leaves the list (a part put into a slot) must not pull
-    // the rest away from under the finger.
-    if (framesShown >= SettleFrames && wanted < list->Size().y) return;
-    FitFrameToList(*frame, *list, wanted, tallest);
+    const float before = frame->Size().y;
+    FitFrameToList(*frame, *list, engine::LayoutPass::Preferred(content->GetObject(), 1), tallest);
+    const float height = frame->Size().y;
+    // The anchored position places the frame's pivot, which a change of height leaves where it is.
+    const float below = frame->Pivot.y;
+    float y = madeY;
+    if (framesShown >= SettleFrames) {
+        const float lowest = madeY - below * (tallest - height);
+        y = std::max(frame->AnchoredPosition.y + (1.0f - below) * (before - height), lowest);
+    }
+    if (y != frame->AnchoredPosition.y) frame->SetAnchoredPosition({frame->AnchoredPosition.x, y});
 }
 
 void ScaleWithWidth::OnLateFrame() {

@@ -35,8 +35,10 @@ void FitFrameToList(engine::RectTransform& frame, const engine::RectTransform& l
 
 /// Keeps a popup's frame only as tall as the list in it needs: `List` stretches with the frame, which grows or
 /// shrinks until the list is as tall as `Content` would like to be, up to the frame's height as made (a longer list
-/// scrolls inside that). A few items end the frame under them instead of leaving an empty band. While its canvas
-/// shows, the frame settles for `SettleFrames` frames and from then on only grows, until the canvas hides again.
+/// scrolls inside that). A few items end the frame under them instead of leaving an empty band, also when items
+/// leave or join the list while the popup shows. Hidden, and for `SettleFrames` frames once shown, the frame stays
+/// centred where it was made; from then on its top edge stays put, so that a row leaving the list (a part put into
+/// a slot) does not move the rest from under the finger, and it never reaches below its made bottom.
 class FrameFitsList : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> List;
@@ -48,8 +50,9 @@ public:
     void OnActivate() override { framesShown = 0; }
 
 private:
-    /// The frame's height as made, read at the first fit.
+    /// The frame's height and place as made, read at the first fit.
     float tallest = 0.0f;
+    float madeY = 0.0f;
     /// Frames the canvas has shown in a row, up to `SettleFrames`.
     int32_t framesShown = 0;
 };

@@ -13,10 +13,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "ui/ButtonEffect.h"
 #include "ui/CodeExtensions.h"
 #include "ui/Localization.h"
 #include "ui/PerLanguageSettings.h"
+#include "ui/PointingHand.h"
 #include "ui/UiSounds.h"
 #include "ui/widgets/AssignUICamera.h"
 
@@ -40,11 +40,6 @@ float ToastStayModifier() {
         Game::settings(), Game::localization ? Game::localization->Language() : Game::settings().DefaultLanguange);
     return entry ? entry->ToastStayModifier : 1.0f;
 }
-
-/// Where the hand points on its target, as fractions of its size from the lower left corner: right of the middle,
-/// so that the hand, which hangs down and to the right of its fingertip, leaves a centred label readable.
-constexpr float HandAcross = 0.82f;
-constexpr float HandHeight = 0.75f;
 
 void HideIcon(engine::Image* icon) {
     if (icon) icon->SetEnabled(false);
@@ -227,10 +222,7 @@ engine::Routine ToastSystem::TutorialHandCo(engine::Ref<ToastSystem> system, eng
     engine::Object* hand = tutHandInstance.Get();
     hand->SetActive(true);
     hand->SetParent(&target->GetObject(), false);
-    if (auto* rect = hand->GetComponent<engine::RectTransform>()) {
-        const glm::vec2 size = ButtonEffect::TransformSize(*target);
-        rect->SetAnchoredPosition({size.x * (HandAcross - target->Pivot.x), size.y * (HandHeight - target->Pivot.y)});
-    }
+    if (const engine::Object* model = system->tutorialHand.Get()) ui::PlaceHand(*hand, *model, *target);
 }
 
 engine::Routine ToastSystem::SwitchOffWhenSpent(engine::Ref<engine::UIParticleEffect> effect) {

@@ -26,6 +26,7 @@
 #include "shop/PopupNotEnoughSC.h"
 #include "ui/Localization.h"
 #include "ui/PaginationHelper.h"
+#include "ui/ViewRefs.h"
 #include "ui/pages/HSnapSwiping.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,32 @@ TEST_F(CardDetails, PreparingMovesTheCollectedCardIntoTheGarageOnce) {
     EXPECT_TRUE(player->InCollectionCards.empty());
     EXPECT_EQ(card->count, 1) << "the cards were taken once";
     EXPECT_EQ(card->level, 1);
+}
+
+TEST_F(CardDetails, ACollectedCarShortOfCardsShowsASunkBuildWithItsCardsOfThoseNeededAndLightsUpOnceTheyAreIn) {
+    ASSERT_EQ(Row(MetaGame::REDGHOST).UnlockCount, 4) << "the table this test reads";
+    auto card = std::make_shared<Card>(MetaGame::REDGHOST, *Game::metaGame);
+    card->level = 1;
+    card->count = 1;
+    player->InCollectionCards.push_back(card);
+    popup->Assign(card);
+    engine::Object* button = popup->PrepareButton.Get();
+    ASSERT_NE(button, nullptr);
+    auto shown = [button](const char* path) { return button->Find(path)->ActiveSelf(); };
+    EXPECT_TRUE(shown("Inactive"));
+    EXPECT_FALSE(shown("Active"));
+    EXPECT_FALSE(shown("Glow"));
+    EXPECT_FALSE(shown("Ready"));
+    EXPECT_EQ(popup->PrepareCountText->Content, "1/4");
+    EXPECT_EQ(button->Find("Inactive/Caption")->GetComponent<engine::Text>()->Content,
+              ui::Localized("CARDREADYACTION"));
+
+    card->count = 4;
+    popup->Assign(card);
+    EXPECT_FALSE(shown("Inactive"));
+    EXPECT_TRUE(shown("Active"));
+    EXPECT_TRUE(shown("Glow"));
+    EXPECT_TRUE(shown("Ready"));
 }
 
 TEST_F(CardDetails, StatsAreShownInMetricUnitsWithTheGainsOfAnUpgradeThatCanBeMadeNow) {
@@ -298,7 +325,7 @@ TEST_F(CardDetails, FourPartsFuseIntoOneOfTheNextRarityForThePriceAndTheFeesOfFi
     EXPECT_EQ(player->HardCurrency, 0) << "fused once";
 }
 
-TEST_F(CardDetails, TheFuseFrameEndsUnderAShortListAndKeepsItsHeightWhileAPartGoesIntoASlot) {
+TEST_F(CardDetails, TheFuseFrameEndsUnderItsListWhenOpenedAndWhenAPartGoesIntoASlotOrComesBack) {
     auto* frame = fuse->GetObject().Find("Frame")->GetComponent<engine::RectTransform>();
     auto* list = fuse->GetObject().Find("Frame/List")->GetComponent<engine::RectTransform>();
     auto* content = fuse->GetObject().Find("Frame/List/Content")->GetComponent<engine::RectTransform>();
@@ -310,25 +337,37 @@ TEST_F(CardDetails, TheFuseFrameEndsUnderAShortListAndKeepsItsHeightWhileAPartGo
         game.Frames(3);
         return frame->Size().y;
     };
+    const float made = frame->AnchoredPosition.y;
     const float full = own(12);
     EXPECT_GT(content->Size().y, list->Size().y) << "three rows scroll inside the frame as made";
-    EXPECT_LT(own(3), full);
+    const float oneRow = own(3);
+    EXPECT_LT(oneRow, full);
     EXPECT_NEAR(list->Size().y, content->Size().y, 1.0f) << "one row ends the list, no empty band under it";
 
     const float twoRows = own(5);
+    EXPECT_GT(twoRows, oneRow);
     fuse->popup.canvas->SetEnabled(true);
     game.Frames(20);
     ASSERT_EQ(frame->Size().y, twoRows);
+    auto top = [frame] { return frame->AnchoredPosition.y + frame->Size().y * (1.0f - frame->Pivot.y); };
+    const float openTop = top();
     fuse->PartWidget->Assign(player->Parts[0]);
     fuse->PartWidget->Shown = true;
     fuse->PartWidget->GetObject().SetActive(true);
     fuse->OnActionButton();
     ASSERT_EQ(fuse->FuseSlotOf(*player->Parts[0]), 0);
     game.Frames(3);
-    EXPECT_EQ(frame->Size().y, twoRows) << "the second row does not pull the first from under the finger";
-    fuse->popup.canvas->SetEnabled(false);
+    EXPECT_EQ(frame->Size().y, oneRow) << "open, the frame ends under the one row left";
+    EXPECT_NEAR(list->Size().y, content->Size().y, 1.0f);
+    EXPECT_FLOAT_EQ(top(), openTop) << "the row left stays under the finger";
+    fuse->OnActionButton();
+    ASSERT_EQ(fuse->FuseSlotOf(*player->Parts[0]), -1);
     game.Frames(3);
-    EXPECT_LT(frame->Size().y, twoRows) << "closed, it fits the one row left";
+    EXPECT_EQ(frame->Size().y, twoRows) << "the part back in the list brings its row back";
+    EXPECT_FLOAT_EQ(top(), openTop);
+    fuse->popup.canvas->SetEnabled(false);
+    own(3);
+    EXPECT_FLOAT_EQ(frame->AnchoredPosition.y, made) << "closed, it stands where it was made";
 }
 
 TEST_F(CardDetails, AFifthPartOrOneOfAnotherKindStaysOutOfTheFuseSlots) {

@@ -109,9 +109,13 @@ TEST_F(Toasts, ARefusedSecondToastSystemLeavesTheFirstReachable) {
     EXPECT_TRUE(first->ActiveSelf());
 }
 
-TEST_F(Toasts, TheHandPointsRightOfTheMiddleAtThreeQuartersOfItsTargetsHeight) {
+TEST_F(Toasts, TheHandGoesOnItsTargetWithItsFingertipInsideAndHidesWithoutOne) {
     toasts = Make(1, 1.0f, 1);
     Object* handModel = Panel("Hand", holder);
+    auto* handRect = handModel->GetComponent<RectTransform>();
+    handRect->AnchorMin = handRect->AnchorMax = glm::vec2(0.5f);
+    handRect->SizeDelta = {96.0f, 112.0f};
+    handRect->Pivot = {0.42f, 0.96f};
     toasts->tutorialHand = Ref<Object>(handModel);
     auto* target = Panel("Chest", screen)->GetComponent<RectTransform>();
     target->AnchorMin = target->AnchorMax = glm::vec2(0.5f);
@@ -121,10 +125,8 @@ TEST_F(Toasts, TheHandPointsRightOfTheMiddleAtThreeQuartersOfItsTargetsHeight) {
     Object* hand = ToastSystem::tutHandInstance.Get();
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->Parent(), &target->GetObject());
-    // Right of the middle, where the hand leaves a centred label readable.
-    const glm::vec2 tip = hand->GetComponent<RectTransform>()->AnchoredPosition;
-    EXPECT_NEAR(tip.x, 51.2f, 0.01f);
-    EXPECT_FLOAT_EQ(tip.y, 25.0f);
+    const glm::vec2 tip = screen->GetComponent<Canvas>()->WorldToScreen(hand->WorldPosition());
+    EXPECT_TRUE(target->ScreenRect().Contains(tip));
     ToastSystem::TutorialHand(nullptr);
     Step(2);
     EXPECT_FALSE(hand->ActiveSelf());
