@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 #include "model/FriendData.h"
 #include "net/CloudKit.h"
+#include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "social/PopupFriendList.h"
 #include "ui/Localization.h"
@@ -36,7 +37,10 @@ protected:
         list = game.Templates.Spawn("popups/FriendList", root)->GetComponent<PopupFriendList>();
         ASSERT_NE(list, nullptr);
     }
-    void TearDown() override { CloudKit::status = CloudKit::Status::UNKNOWN; }
+    void TearDown() override {
+        CloudKit::status = CloudKit::Status::UNKNOWN;
+        GameNetwork::ServerChoice.clear();
+    }
 };
 
 TEST_F(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGets) {
@@ -108,6 +112,48 @@ TEST_F(FriendListCard, SignedOutItSaysHowToSignInInsteadOfWaitingForAListThatCan
     CloudKit::status = CloudKit::Status::LOGGEDIN;
     game.Frames(2);
     EXPECT_FALSE(shown(list->SignInNote));
+    EXPECT_TRUE(shown(list->ScrollObject));
+    EXPECT_EQ(list->friends.size(), 1u);
+}
+
+TEST_F(FriendListCard, SignedInWithNoServerInReachItSaysFriendsNeedThemAndTheListComesWhenTheyAreBack) {
+    auto kept = std::make_shared<FriendData>();
+    kept->userID = "friend";
+    kept->name = "Friend";
+    kept->plate = "00_Default";
+    player->FriendList = {kept};
+    ASSERT_TRUE(list->ServerNote);
+    const auto shown = [](const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); };
+
+    // Offline, the fetch the list asks for waits for ever.
+    GameNetwork::ServerChoice = "none";
+    list->Assign(FriendData::NoFriendData());
+    list->popup.Show();
+    game.Frames(1);
+    ASSERT_TRUE(list->loading);
+    EXPECT_TRUE(shown(list->ServerNote));
+    EXPECT_FALSE(shown(list->SignInNote));
+    EXPECT_FALSE(shown(list->LoadingObject));
+    EXPECT_FALSE(shown(list->NoFriendsYet));
+    EXPECT_FALSE(shown(list->ScrollObject));
+    EXPECT_FLOAT_EQ(list->Frame->SizeDelta.y, list->ShortHeight);
+
+    // Signed out as well, signing in comes first.
+    CloudKit::status = CloudKit::Status::ERROR;
+    game.Frames(1);
+    EXPECT_TRUE(shown(list->SignInNote));
+    EXPECT_FALSE(shown(list->ServerNote));
+    CloudKit::status = CloudKit::Status::LOGGEDIN;
+    game.Frames(1);
+    EXPECT_TRUE(shown(list->ServerNote));
+
+    // The servers in reach again while the list is open: it waits for the fetch that can now go, then shows it.
+    GameNetwork::ServerChoice.clear();
+    game.Frames(1);
+    EXPECT_FALSE(shown(list->ServerNote));
+    EXPECT_TRUE(shown(list->LoadingObject));
+    list->loading = false;
+    list->ReAssign();
     EXPECT_TRUE(shown(list->ScrollObject));
     EXPECT_EQ(list->friends.size(), 1u);
 }
