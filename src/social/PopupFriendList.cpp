@@ -5,7 +5,6 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/reflect/Reflect.h"
@@ -236,11 +235,9 @@ void PopupFriendList::OnFrame() {
     const bool signedIn = SignedIn();
     const bool outOfReach = ServerOutOfReach();
     if (signedIn == shownSignedIn && outOfReach == shownOutOfReach) return;
-    // Signed in meanwhile, or the servers are back: an open list is fetched for the account it now has, unless the
-    // fetch that waited for them is still on its way. A closed one asks when it opens again.
-    const engine::Canvas* shownOn = popup.canvas.Get();
-    const bool open = !shownOn || shownOn->Enabled();
-    if (open && ((signedIn && !shownSignedIn) || (!outOfReach && shownOutOfReach))) UpdateFriends();
+    // Signed in meanwhile, or the servers are back: the list is fetched for the account it now has, unless the
+    // fetch that waited for them is still on its way.
+    if ((signedIn && !shownSignedIn) || (!outOfReach && shownOutOfReach)) UpdateFriends();
     Render();
 }
 
