@@ -82,6 +82,12 @@ bool GameNetwork::Offline() const {
     return ServerChoice == NoServer;
 }
 
+bool GameNetwork::ServerUnreachable() const {
+    if (Offline() || !reachability) return true;
+    // Every search starts with a restart, which counts; a second one since the last answer means one went unanswered.
+    return state != State::DISCOVERED && ReconnectCount > 1;
+}
+
 void GameNetwork::Close() {
     engine::Log::Info(LogCategory, "Closing network");
     udpDiscovery.reset();

@@ -127,6 +127,10 @@ public:
     static std::string PushServiceAddress();
 
     State NetworkState() const { return state; }
+    /// No server can be reached for now: the game plays offline, the phone has no internet access, or a search for
+    /// the servers went unanswered since one last answered. While the first search after a start or a restart from
+    /// the background runs, nothing is known yet and this is false.
+    bool ServerUnreachable() const;
     size_t MessageCount() const { return Messages.Queued().size(); }
     size_t ProcessCount() const { return messagesToProcess.size(); }
     size_t SplitMessageCount() const { return splitMessages.size(); }

@@ -250,6 +250,12 @@ void ChallengePageUI::SetTotalsHeight(bool ended) {
         size->PreferredHeight = float(ended ? TotalsEndedHeight : TotalsRunningHeight);
 }
 
+void ChallengePageUI::HideDevelopmentOnlyWhenEnded(bool ended) {
+    if (!ended) return;
+    for (const engine::Ref<engine::Object>& object : DevelopmentOnly)
+        ui::Show(object, false);
+}
+
 void ChallengePageUI::RenderProcessing(GamePlayer& player) {
     ShowParts(State::Processing, player);
     StartRoutine(CancelCo());
@@ -273,9 +279,7 @@ void ChallengePageUI::RenderDaily(GamePlayer& player) {
     // sooner means nothing any more.
     const bool running = !record->Finished();
     ui::Show(CancelButton, Game::isDebugBuild() && running);
-    if (!running)
-        for (const engine::Ref<engine::Object>& object : DevelopmentOnly)
-            ui::Show(object, false);
+    HideDevelopmentOnlyWhenEnded(!running);
     if (DailyHeader) DailyHeader->Assign(record);
 }
 
@@ -310,6 +314,8 @@ bool ChallengePageUI::RenderChallenge(GamePlayer& player, bool& inputWanted) {
         return false;
     }
     ShowParts(State::Challenge, player);
+    // An ended duel, or one whose own entry was replaced, offers only what its header gives an end: Ok or Collect.
+    HideDevelopmentOnlyWhenEnded(record->Finished() || record->IsMyDataExpired());
 
     const TeamTotals totals = TeamTotals::Of(*record);
     ui::SetText(TotalLeft, totals.Text(0, *kind));

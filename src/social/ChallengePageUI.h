@@ -221,6 +221,8 @@ private:
     void EmptyOfferLists();
     void SetNotificationSprite(const GamePlayer& player);
     void SetTotalsHeight(bool ended);
+    /// Hides the debug end button once what the page shows has ended: ending it sooner means nothing any more.
+    void HideDevelopmentOnlyWhenEnded(bool ended);
     void ShowNoConnectionCovers(bool offline);
     /// The profile's map entry has every place of its match filled.
     static bool MapChallengeConnected(const GamePlayer& player);

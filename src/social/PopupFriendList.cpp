@@ -32,9 +32,9 @@
 COMPONENT(FriendItem, BASE(ui::MPBehaviour<>), FIELDS(PlateParent, OPTIONAL(ActiveTime)), HANDLERS(Remove));
 COMPONENT(PopupFriendList, BASE(ui::MPBehaviour<>),
           FIELDS(popup, TooManyFriendsGroup, NewFriendParent, NoFriendsYet, LoadingObject, ScrollObject, TitleText,
-                 OPTIONAL(SignInNote), OPTIONAL(Frame), OPTIONAL(FullHeight), OPTIONAL(ShortHeight),
-                 OPTIONAL(RowsBaseHeight), OPTIONAL(RowHeight)),
-          HANDLERS(AddFriend, SignIn));
+                 OPTIONAL(SignInNote), OPTIONAL(ServerNote), OPTIONAL(Frame), OPTIONAL(FullHeight),
+                 OPTIONAL(ShortHeight), OPTIONAL(RowsBaseHeight), OPTIONAL(RowHeight)),
+          HANDLERS(AddFriend, SignIn, RetryServer));
 
 bool PopupFriendList::_UpdatingOwnData = false;
 bool PopupFriendList::ConfirmingAccessToken = false;
@@ -193,18 +193,23 @@ void PopupFriendList::Render() {
     const std::shared_ptr<FriendData> candidate = AssignedTo();
     const bool plain = !candidate || candidate == FriendData::NoFriendData();
     shownSignedIn = SignedIn();
-    // Signed out, the fetch waits for an answer that cannot come: the list says how to sign in instead of waiting.
+    shownOutOfReach = ServerOutOfReach();
+    // Signed out, or with no server in reach, the fetch waits for an answer that cannot come: the list says why
+    // and offers the way out instead of waiting.
     const bool signedOut = plain && !shownSignedIn;
+    const bool noServer = plain && shownSignedIn && shownOutOfReach;
+    const bool note = signedOut || noServer;
     size_t held = 0;
     if (player)
         held = size_t(std::ranges::count_if(player->FriendList, [](const auto& row) { return row != nullptr; }));
     std::vector<std::shared_ptr<FriendData>> shown;
-    if (player && !signedOut) shown = player->FriendList;
+    if (player && !note) shown = player->FriendList;
     std::erase(shown, nullptr);
     ui::Show(SignInNote, signedOut);
-    ui::Show(LoadingObject, loading && !signedOut);
-    ui::Show(NoFriendsYet, shown.empty() && !loading && !signedOut);
-    ui::Show(ScrollObject, !signedOut && !(loading && plain));
+    ui::Show(ServerNote, noServer);
+    ui::Show(LoadingObject, loading && !note);
+    ui::Show(NoFriendsYet, shown.empty() && !loading && !note);
+    ui::Show(ScrollObject, !note && !(loading && plain));
     AssignSubArray<FriendData, FriendItem>(shown, friends, 0);
     if (engine::RectTransform* frame = Frame.Get()) {
         // A short list does not stand in a tall empty card; a long one scrolls inside the full height.
@@ -220,15 +225,31 @@ bool PopupFriendList::SignedIn() {
     return player && !player->CloudKitID.empty() && CloudKit::status == CloudKit::Status::LOGGEDIN;
 }
 
+bool PopupFriendList::ServerOutOfReach() {
+    const GameNetwork* network = GameNetwork::Instance().Get();
+    return network && network->ServerUnreachable();
+}
+
 void PopupFriendList::OnFrame() {
-    if (!TooManyFriendsGroup || SignedIn() == shownSignedIn) return;
-    // Signed in meanwhile: the list is fetched for the account it now has.
-    if (!shownSignedIn) UpdateFriends();
+    if (!TooManyFriendsGroup) return;
+    const bool signedIn = SignedIn();
+    const bool outOfReach = ServerOutOfReach();
+    if (signedIn == shownSignedIn && outOfReach == shownOutOfReach) return;
+    // Signed in meanwhile, or the servers are back: the list is fetched for the account it now has, unless the
+    // fetch that waited for them is still on its way.
+    if ((signedIn && !shownSignedIn) || (!outOfReach && shownOutOfReach)) UpdateFriends();
     Render();
 }
 
 void PopupFriendList::SignIn() {
     ui::Singleton<MainUI>::DoIfNotNull([](MainUI& main) { main.OnCloudSaveOff(); });
+}
+
+void PopupFriendList::RetryServer() {
+    // As on coming back from the background: the search starts over, and the queued fetch goes once it succeeds.
+    if (GameNetwork* network = GameNetwork::Instance().Get()) network->Restart(true);
+    UpdateFriends();
+    Render();
 }
 
 void PopupFriendList::UpdateFriends() {

@@ -66,6 +66,9 @@ public:
     /// Optional: what the plain list shows in place of its rows while the player is signed out, which no fetch
     /// can answer: a line saying so and the button that signs in.
     engine::Ref<engine::Object> SignInNote;
+    /// Optional: what the plain list shows in place of its rows while signed in with no server in reach, which
+    /// keeps the fetch waiting: a line saying that friends need the servers and the button that tries again.
+    engine::Ref<engine::Object> ServerNote;
     /// The card, as tall as its rows need: from `ShortHeight` (no friend, the empty note or the loading wheel) by
     /// `RowHeight` a row above `RowsBaseHeight`, to `FullHeight`, which it keeps while it shows a candidate.
     engine::Ref<engine::RectTransform> Frame;
@@ -82,12 +85,17 @@ public:
     bool CreateWhileInactive() const override { return true; }
     void Assign(std::shared_ptr<FriendData> candidate) override;
     using ui::MPBehaviour<FriendData>::Assign;
-    /// Shows the list anew once the player signs in or out while it is open.
+    /// Shows the list anew once the player signs in or out, or the servers come in or out of reach, while it is
+    /// open.
     void OnFrame() override;
     /// The sign-in button: the main screen's offer to sign in again.
     void SignIn();
+    /// The try-again button: the network client looks for the servers afresh, and the list waits for them.
+    void RetryServer();
     /// Signed in to the game service with an account the servers know: only then do they answer for the list.
     static bool SignedIn();
+    /// The network client knows that no server can be reached for now (none in a world without a client).
+    static bool ServerOutOfReach();
     void SetPlate(NamePlate* shown, engine::Object& target) override;
     NamePlate* GetPlate(engine::Object& target) override;
 
@@ -133,5 +141,6 @@ private:
     void FriendRequestAnswered(const std::shared_ptr<FriendData>& candidate, uint8_t status);
 
     engine::Ref<NamePlate> plate;
-    bool shownSignedIn = false; ///< What the last render took the sign-in to be.
+    bool shownSignedIn = false;   ///< What the last render took the sign-in to be.
+    bool shownOutOfReach = false; ///< What the last render took the servers' reach to be.
 };

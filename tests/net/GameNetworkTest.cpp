@@ -147,6 +147,40 @@ TEST_F(Network, AServerThatComesUpAMinuteLateIsFoundWithoutARestartOfTheGame) {
     std::cout << "late server: found " << Seconds() - started << " s after it came up\n";
 }
 
+TEST_F(Network, TheServersAreOutOfReachOnlyOnceASearchForThemWentUnanswered) {
+    const uint16_t discoveryPort = ScriptedPeer::FreeUdpPort();
+    const uint16_t httpPort = ScriptedPeer::FreeTcpPort();
+    PointAt(discoveryPort, "http://127.0.0.1:" + std::to_string(httpPort) + "/game");
+    StartClient();
+    RunUntil([] { return false; }, 1);
+    EXPECT_FALSE(network->ServerUnreachable()) << "the first search is still under way";
+    const double started = Seconds();
+    ASSERT_TRUE(RunUntil([&] { return network->ServerUnreachable(); }, 20));
+    // Four discovery sends 2 s apart go unanswered before the next search starts.
+    EXPECT_GT(Seconds() - started, 5.0);
+
+    network->Restart(true);
+    EXPECT_FALSE(network->ServerUnreachable()) << "a search started over knows nothing yet";
+    ASSERT_TRUE(RunUntil([&] { return network->ServerUnreachable(); }, 20));
+    // Until the client falls back to HTTP it listens on the discovery port itself, where the peer would listen.
+    ASSERT_TRUE(RunUntil([&] { return GameNetwork::Mode == GameNetwork::NetworkMode::HTTP; }, 30));
+    EXPECT_TRUE(network->ServerUnreachable());
+
+    StartPeer({}, discoveryPort, httpPort);
+    ASSERT_TRUE(RunUntil([&] { return network->NetworkState() == GameNetwork::State::DISCOVERED; }, 30));
+    EXPECT_FALSE(network->ServerUnreachable());
+
+    host::Host& phone = *world.Get<host::Host>();
+    phone.Device.SetReachable(false);
+    EXPECT_TRUE(RunUntil([&] { return network->ServerUnreachable(); }, 3)) << "the phone has no internet access";
+    phone.Device.SetReachable(std::nullopt);
+    ASSERT_TRUE(RunUntil([&] { return !network->ServerUnreachable(); }, 3));
+
+    GameNetwork::ServerChoice = "none";
+    EXPECT_TRUE(network->ServerUnreachable()) << "playing offline";
+    GameNetwork::ServerChoice.clear();
+}
+
 TEST_F(Network, WithNoServerAtAllNoFrameWaitsOnTheNetwork) {
     struct Case {
         const char* what;

@@ -619,6 +619,27 @@ TEST_F(ChallengeFlow, AnEndedDailyOffersNeitherItsDebugEndNorTheCancelThatWouldD
     }
 }
 
+TEST_F(ChallengeFlow, AnEndedOrReplacedDuelNoLongerOffersItsDebugEnd) {
+    host::Platform::SetDebugBuild(true);
+    const std::shared_ptr<ChallengeData> record = Joined();
+    ASSERT_TRUE(record);
+    ASSERT_EQ(page->DevelopmentOnly.size(), 1u);
+    const engine::Ref<engine::Object> shorten = page->DevelopmentOnly.front();
+    const int64_t running = record->EndTime;
+    const auto shows = [&] {
+        page->Assign(player);
+        EXPECT_EQ(page->shownState, ChallengePageUI::State::Challenge);
+        return shorten->ActiveSelf();
+    };
+    EXPECT_TRUE(shows()) << "running";
+    record->EndTime = GamePlayer::Now(true).AddSeconds(-60).ToBinary();
+    EXPECT_FALSE(shows()) << "ended on the clock, final state still on its way";
+    record->EndTime = running;
+    record->DuelsNew.erase(record->DuelsNew.begin());
+    ASSERT_TRUE(record->IsMyDataExpired());
+    EXPECT_FALSE(shows()) << "the own entry replaced";
+}
+
 TEST_F(ChallengeFlow, EachStateShowsOnlyItsOwnPartsAndTheChatBarLeavesTheLastRowsClear) {
     const auto shown = [](const auto& part) { return part && part->GetObject().ActiveSelf(); };
     const auto shownObject = [](const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); };

@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 #include "model/FriendData.h"
 #include "net/CloudKit.h"
+#include "net/GameNetwork.h"
 #include "profile/GamePlayer.h"
 #include "social/PopupFriendList.h"
 #include "ui/Localization.h"
@@ -36,7 +37,18 @@ protected:
         list = game.Templates.Spawn("popups/FriendList", root)->GetComponent<PopupFriendList>();
         ASSERT_NE(list, nullptr);
     }
-    void TearDown() override { CloudKit::status = CloudKit::Status::UNKNOWN; }
+    static std::shared_ptr<FriendData> Friend(const std::string& id) {
+        auto row = std::make_shared<FriendData>();
+        row->userID = id;
+        row->name = "Friend " + id;
+        row->plate = "00_Default";
+        return row;
+    }
+    static bool Shown(const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); }
+    void TearDown() override {
+        CloudKit::status = CloudKit::Status::UNKNOWN;
+        GameNetwork::ServerChoice.clear();
+    }
 };
 
 TEST_F(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGets) {
@@ -46,13 +58,8 @@ TEST_F(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGet
 
     auto friends = [&](size_t count) {
         player->FriendList.clear();
-        for (size_t index = 0; index < count; ++index) {
-            auto row = std::make_shared<FriendData>();
-            row->userID = "friend-" + std::to_string(index);
-            row->name = "Friend " + std::to_string(index);
-            row->plate = "00_Default";
-            player->FriendList.push_back(row);
-        }
+        for (size_t index = 0; index < count; ++index)
+            player->FriendList.push_back(Friend(std::to_string(index)));
     };
     struct Case {
         const char* name;
@@ -81,13 +88,8 @@ TEST_F(FriendListCard, GrowsWithItsRowsUpToTheFullHeightWhichACandidateAlwaysGet
 }
 
 TEST_F(FriendListCard, SignedOutItSaysHowToSignInInsteadOfWaitingForAListThatCannotCome) {
-    auto kept = std::make_shared<FriendData>();
-    kept->userID = "friend";
-    kept->name = "Friend";
-    kept->plate = "00_Default";
-    player->FriendList = {kept};
+    player->FriendList = {Friend("friend")};
     ASSERT_TRUE(list->SignInNote);
-    const auto shown = [](const engine::Ref<engine::Object>& part) { return part && part->ActiveSelf(); };
 
     CloudKit::status = CloudKit::Status::ERROR;
     list->Assign(FriendData::NoFriendData());
@@ -97,18 +99,55 @@ TEST_F(FriendListCard, SignedOutItSaysHowToSignInInsteadOfWaitingForAListThatCan
     game.Frames(1);
     list->ReAssign();
     game.Frames(1);
-    EXPECT_TRUE(shown(list->SignInNote));
-    EXPECT_FALSE(shown(list->LoadingObject));
-    EXPECT_FALSE(shown(list->NoFriendsYet));
-    EXPECT_FALSE(shown(list->ScrollObject));
+    EXPECT_TRUE(Shown(list->SignInNote));
+    EXPECT_FALSE(Shown(list->LoadingObject));
+    EXPECT_FALSE(Shown(list->NoFriendsYet));
+    EXPECT_FALSE(Shown(list->ScrollObject));
     EXPECT_FLOAT_EQ(list->Frame->SizeDelta.y, list->ShortHeight);
 
     // Signing in while the list is open brings the list back without another tap.
     list->loading = false;
     CloudKit::status = CloudKit::Status::LOGGEDIN;
     game.Frames(2);
-    EXPECT_FALSE(shown(list->SignInNote));
-    EXPECT_TRUE(shown(list->ScrollObject));
+    EXPECT_FALSE(Shown(list->SignInNote));
+    EXPECT_TRUE(Shown(list->ScrollObject));
+    EXPECT_EQ(list->friends.size(), 1u);
+}
+
+TEST_F(FriendListCard, SignedInWithNoServerInReachItSaysFriendsNeedThemAndTheListComesWhenTheyAreBack) {
+    player->FriendList = {Friend("friend")};
+    ASSERT_TRUE(list->ServerNote);
+
+    // Offline, the fetch the list asks for waits for ever.
+    GameNetwork::ServerChoice = "none";
+    list->Assign(FriendData::NoFriendData());
+    list->popup.Show();
+    game.Frames(1);
+    ASSERT_TRUE(list->loading);
+    EXPECT_TRUE(Shown(list->ServerNote));
+    EXPECT_FALSE(Shown(list->SignInNote));
+    EXPECT_FALSE(Shown(list->LoadingObject));
+    EXPECT_FALSE(Shown(list->NoFriendsYet));
+    EXPECT_FALSE(Shown(list->ScrollObject));
+    EXPECT_FLOAT_EQ(list->Frame->SizeDelta.y, list->ShortHeight);
+
+    // Signed out as well, signing in comes first.
+    CloudKit::status = CloudKit::Status::ERROR;
+    game.Frames(1);
+    EXPECT_TRUE(Shown(list->SignInNote));
+    EXPECT_FALSE(Shown(list->ServerNote));
+    CloudKit::status = CloudKit::Status::LOGGEDIN;
+    game.Frames(1);
+    EXPECT_TRUE(Shown(list->ServerNote));
+
+    // The servers in reach again while the list is open: it waits for the fetch that can now go, then shows it.
+    GameNetwork::ServerChoice.clear();
+    game.Frames(1);
+    EXPECT_FALSE(Shown(list->ServerNote));
+    EXPECT_TRUE(Shown(list->LoadingObject));
+    list->loading = false;
+    list->ReAssign();
+    EXPECT_TRUE(Shown(list->ScrollObject));
     EXPECT_EQ(list->friends.size(), 1u);
 }
 
