@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
@@ -210,6 +211,8 @@ void Car::EaseEngineAndCheckStuck() {
     stuckTimer += dt;
     if (stuckTimer > settings->StuckTime) {
         stuckTimer = 0;
+        engine::Log::Info("race", "Car {} stood still for {:.1f} s and is put back on the road", idx,
+                          settings->StuckTime);
         ResetPosition();
     }
 }
