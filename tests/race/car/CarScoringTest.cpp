@@ -1,5 +1,6 @@
 #include "CarTrackFixture.h"
 
+#include "core/Game.h"
 #include "core/LoadingUI.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
@@ -83,7 +84,9 @@ TEST_F(Scoring, AHardHitLosesTheComboAndANewOneStartsInPose) {
     Slide(0.6f, 1);
     EXPECT_EQ(car->currentStyleScore, 0.0f);
     EXPECT_EQ(car->IndividualChallengeScore(), 0.0f) << "the broken combo's points are lost";
-    EXPECT_EQ(comboText->Content, "CHALLENGEDRIFTFAILED") << "and the marker says so";
+    const std::string lost =
+        Game::localization ? Game::localization->Get("CHALLENGEDRIFTFAILED") : std::string("CHALLENGEDRIFTFAILED");
+    EXPECT_EQ(comboText->Content, lost) << "and the marker says so";
     EXPECT_FALSE(car->styleFailed);
     Slide(0.6f, 1);
     EXPECT_GT(car->currentStyleScore, 0.0f) << "still in pose: the next combo begins";
