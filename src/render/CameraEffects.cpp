@@ -145,6 +145,7 @@ void CameraEffects::Flash() {
     engine::Camera* camera = main.Get();
     if (!flash) return;
     cameraFlashStartTime = engine::Time::GameTime();
+    engine::Log::Info(LogCategory, "The view flashes");
     engine::Object& quad = flash->GetObject();
     quad.SetActive(true);
     if (camera) quad.SetParent(&camera->GetObject(), false);

@@ -1,7 +1,6 @@
 #include "ui/UiSounds.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/base/Log.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -19,8 +18,6 @@ void Play(std::string_view group, float volume) {
     engine::AudioSystem* audio = AudioWith(group);
     if (!audio) return;
     audio->PlayGroup(group, volume);
-    // A driven run is silent: the log says what would be heard.
-    engine::Log::Info("sound", "plays \"{}\"", group);
 }
 
 void Stop(std::string_view group) {

@@ -121,6 +121,8 @@ VoiceId AudioSystem::PlayInGroup(std::string_view name, VoiceSettings settings, 
     latestSoundFrame = frame;
     const VoiceId voice = mixer.Play(group->Clips[pick], settings);
     if (voice != 0) group->Voices.push_back(voice);
+    // A driven run is silent: the log says what would be heard, in the world as on the screens.
+    Log::Info("sound", "plays \"{}\"", name);
     return voice;
 }
 

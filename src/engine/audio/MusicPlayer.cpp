@@ -68,6 +68,8 @@ void MusicPlayer::Start(std::string_view name) {
     mixer.Stop(voice, crossing ? SwitchFadeSeconds : VoiceStopFadeSeconds);
     current = std::string(name);
     PlayTrack(*playlist, 0, crossing ? SwitchFadeSeconds : VoiceStartFadeSeconds);
+    // A driven run is silent: the log says what would be heard.
+    Log::Info("sound", "music \"{}\" starts", name);
 }
 
 void MusicPlayer::Stop(float fadeSeconds) {
@@ -86,6 +88,7 @@ bool MusicPlayer::IsPlaying() const {
 }
 
 void MusicPlayer::FadeAll(float volume, float seconds) {
+    Log::Info("sound", "music fades to {:.0f} % over {:.1f} s", volume * 100.0f, seconds);
     for (auto& [name, playlist] : playlists)
         mixer.SetBusVolume(playlist.Bus, volume, seconds);
 }

@@ -400,6 +400,7 @@ private:
     // Steps of the frame (CarFrame).
     /// Progress, overtakes, leading and trailing times and the challenge time, on the HUD.
     void KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race);
+    void ShowRaceClock(CoreDrivingUI& hud, float elapsed);
     float Progress(const engine::Slider& slider, ZoneRace& race) const;
     void ShowSpeed(CoreDrivingUI& hud);
     void StartRaceWhenReady();

@@ -58,6 +58,7 @@ void ShowHitEffect(Car& car, const engine::Contact& contact) {
     if (!effect || contact.Points.empty()) return;
     const Vec3 point = contact.Points.front().Point;
     effect->SetActive(true);
+    engine::Log::Info(LogCategory, "Sparks fly where car {} hits", car.idx);
     effect->SetWorldPosition(point);
     effect->SetWorldRotation(engine::WithRight(effect->WorldRotation(), point - car.body->Position()));
     for (engine::ParticleSystem* particles : effect->GetComponentsInChildren<engine::ParticleSystem>()) {

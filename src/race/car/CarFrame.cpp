@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "core/LoadingUI.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
@@ -88,6 +89,12 @@ float Car::Progress(const engine::Slider& slider, ZoneRace& race) const {
 }
 
 void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
+    // A restarted run waits for the start routine to place the cars again: the HUD keeps what it showed, and a
+    // Deadline clock stands at the time left, from which the failed attempt is already taken.
+    if (idx < 0) {
+        ShowRaceClock(hud, 0);
+        return;
+    }
     engine::Slider* own = (idx == 0 ? hud.PlayerProgress : hud.OpponentProgress).Get();
     engine::Slider* other = (idx == 0 ? hud.OpponentProgress : hud.PlayerProgress).Get();
     if (!own || !track) return;
@@ -109,6 +116,10 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
         const float gap = glm::distance(OtherCar->GetObject().WorldPosition(), GetObject().WorldPosition());
         InSmokeTime = started && LeadingTime <= 0 && gap < SmokeDistance ? InSmokeTime + dt : 0;
     }
+    ShowRaceClock(hud, elapsed);
+}
+
+void Car::ShowRaceClock(CoreDrivingUI& hud, float elapsed) {
     engine::Text* time = hud.TimeText.Get();
     if (!time || finished > 0) return;
     // A speed chest counts down the time its league allows, a second less for each one already won there.
@@ -122,7 +133,7 @@ void Car::KeepRaceStatistics(CoreDrivingUI& hud, ZoneRace& race) {
         const std::shared_ptr<GamePlayer>& player = Game::gamePlayer;
         if (!player || player->Deadlines.empty() || !player->Deadlines.front()) return;
         const float left = player->Deadlines.front()->TimeLeft;
-        time->SetText(LHelp::FormatRaceTime(started ? left - elapsed : left));
+        time->SetText(LHelp::FormatRaceTime(started && idx >= 0 ? left - elapsed : left));
     } else if (IsChallenge(LoadingUI::GameSubmode::BOWLINGCHALLENGE))
         time->SetText(LHelp::FormatRaceTime(started ? RequirementTime - elapsed : RequirementTime));
     else if (IsChallenge(LoadingUI::GameSubmode::VSCHALLENGE) || IsChallenge(LoadingUI::GameSubmode::DAILYCHALLENGE) ||
@@ -210,6 +221,8 @@ void Car::EaseEngineAndCheckStuck() {
     stuckTimer += dt;
     if (stuckTimer > settings->StuckTime) {
         stuckTimer = 0;
+        engine::Log::Info("race", "Car {} stood still for {:.1f} s and is put back on the road", idx,
+                          settings->StuckTime);
         ResetPosition();
     }
 }

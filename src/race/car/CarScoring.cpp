@@ -10,6 +10,7 @@
 #include "race/finish/RaceEndTrigger.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
+#include "raceui/EmotionMarker.h"
 
 #include <cmath>
 
@@ -32,6 +33,19 @@ void ShowStyleCounters(float pose, float time, float speed) {
     if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) hud->SetStyleCounters(pose, time, speed);
 }
 
+/// The combo floats over the player's car on the HUD's first marker: running (state 0), banked (1) or lost to a
+/// hard hit (2, shown as the failure text).
+void ShowCombo(const Car& car, int points, int state) {
+    if (car.idx != 0) return;
+    CoreDrivingUI* hud = CoreDrivingUI::Instance();
+    if (!hud || hud->emotionMarkers.empty()) return;
+    if (EmotionMarker* marker = hud->emotionMarkers.front().Get()) marker->SetStylePoint(points, state);
+}
+
+int ComboPoints(float score) {
+    return int(engine::RoundHalfEven(score));
+}
+
 } // namespace
 
 void Car::ProcessStyle() {
@@ -50,12 +64,17 @@ void Car::ProcessStyle() {
         const float reach = engine::Clamp01(speed / FullDurationSpeed);
         if (speed > MovingSpeed && currentStyleDuration < MaxStyleDuration * reach * reach)
             currentStyleDuration += frameTime;
+        if (currentStyleScore >= 1 && finished == 0) ShowCombo(*this, ComboPoints(currentStyleScore), 0);
         return;
     }
     // The combo ended or a hard hit broke it: bank it, or lose it.
     if (currentStyleScore > 0) {
-        if (!styleFailed && currentStyleScore >= 1 && finished == 0)
+        if (styleFailed) {
+            ShowCombo(*this, -1, 2);
+        } else if (currentStyleScore >= 1 && finished == 0) {
+            ShowCombo(*this, ComboPoints(currentStyleScore), 1);
             SetIndividualChallengeScore(IndividualChallengeScore() + currentStyleScore);
+        }
         ShowStyleCounters(0, 0, 0);
         currentStyleScore = 0;
         currentStyleDuration = 0;

@@ -475,9 +475,12 @@ TEST(CarRace, ASpeedChestOrDeadlineClockCountsDownWhatIsLeft) {
         props->TrackStart = engine::Ref<engine::Object>(fixture.world.CreateObject("TrackStart"));
         auto* race = raceObject.AddComponent<ZoneRace>();
         race->Props = engine::Ref<ZoneTrackProps>(props);
-        engine::Object& bar = *fixture.world.CreateObject("PlayerProgress");
-        bar.AddComponent<engine::RectTransform>();
-        fixture.hud->PlayerProgress = engine::Ref<engine::Slider>(bar.AddComponent<engine::Slider>());
+        for (const char* name : {"PlayerProgress", "OpponentProgress"}) {
+            engine::Object& bar = *fixture.world.CreateObject(name);
+            bar.AddComponent<engine::RectTransform>();
+            (std::string(name) == "PlayerProgress" ? fixture.hud->PlayerProgress : fixture.hud->OpponentProgress) =
+                engine::Ref<engine::Slider>(bar.AddComponent<engine::Slider>());
+        }
         engine::Object& clock = *fixture.world.CreateObject("Time");
         clock.AddComponent<engine::RectTransform>();
         fixture.hud->TimeText = engine::Ref<engine::Text>(clock.AddComponent<engine::Text>());
@@ -505,6 +508,13 @@ TEST(CarRace, ASpeedChestOrDeadlineClockCountsDownWhatIsLeft) {
         const float elapsed = engine::Time::GameTime() - car.RaceStartTime;
         ASSERT_GT(elapsed, 0.5f);
         EXPECT_EQ(fixture.hud->TimeText->Content, LHelp::FormatRaceTime(left - elapsed));
+        if (mode == Mode::CHALLENGE) {
+            // A crash restarts the run: the lineup over it shows what is left, not that less the attempt again.
+            car.Restart();
+            fixture.Run(30);
+            EXPECT_NEAR(deadline->TimeLeft, 30.0f - elapsed, 0.1f);
+            EXPECT_EQ(fixture.hud->TimeText->Content, LHelp::FormatRaceTime(deadline->TimeLeft));
+        }
         LoadingUI::SpeedChest.reset();
     }
 }

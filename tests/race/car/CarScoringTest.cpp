@@ -1,6 +1,10 @@
 #include "CarTrackFixture.h"
 
+#include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
@@ -8,6 +12,8 @@
 #include "race/ZoneRace.h"
 #include "race/car/BowlingPin.h"
 #include "race/car/Car.h"
+#include "raceui/CoreDrivingUI.h"
+#include "raceui/EmotionMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,7 @@ protected:
     CarTrackFixture fixture;
     ZoneRace* race = nullptr;
     Car* car = nullptr;
+    engine::Text* comboText = nullptr;
 
     void SetUp() override {
         fixture.LayCourse({}, 40, 400);
@@ -29,6 +36,13 @@ protected:
         race->playerCar = engine::Ref<Car>(car);
         car->started = true;
         car->body->SetVelocity({0, 0, 30});
+        // The HUD's first marker floats over the player's car and shows the combo.
+        EmotionMarker* marker = fixture.world.CreateObject("Marker")->AddComponent<EmotionMarker>();
+        engine::Object* points = fixture.world.CreateObject("Points", &marker->GetObject());
+        points->AddComponent<engine::RectTransform>();
+        comboText = points->AddComponent<engine::Text>();
+        marker->StylePointsText = engine::Ref<engine::Text>(comboText);
+        fixture.hud->emotionMarkers.push_back(engine::Ref<EmotionMarker>(marker));
         LoadingUI::Mode = LoadingUI::GameMode::CHALLENGE;
         LoadingUI::SubMode = LoadingUI::GameSubmode::STYLECHALLENGE;
         engine::Time::Mutable().deltaTime = FrameTime;
@@ -53,12 +67,15 @@ TEST_F(Scoring, AComboIsBankedOnceItsGraceTimeIsOver) {
     EXPECT_GE(combo, 40.0f) << "one second in pose";
     EXPECT_LT(combo, 40.0f * 1.2f);
     EXPECT_EQ(car->IndividualChallengeScore(), 0.0f) << "nothing banked while the combo runs";
+    EXPECT_EQ(comboText->Content, std::to_string(int(engine::RoundHalfEven(combo)))) << "the running combo shows";
     Slide(0.2f, 14);
     EXPECT_GT(car->currentStyleScore, combo) << "1.4 s just out of pose: the grace time still scores";
     Slide(0.2f, 3);
     EXPECT_EQ(car->currentStyleScore, 0.0f);
     EXPECT_GT(car->IndividualChallengeScore(), combo);
     EXPECT_EQ(car->currentStyleDuration, 0.0f);
+    EXPECT_EQ(comboText->Content, std::to_string(int(engine::RoundHalfEven(car->IndividualChallengeScore()))))
+        << "and the banked one";
 }
 
 TEST_F(Scoring, AHardHitLosesTheComboAndANewOneStartsInPose) {
@@ -67,6 +84,9 @@ TEST_F(Scoring, AHardHitLosesTheComboAndANewOneStartsInPose) {
     Slide(0.6f, 1);
     EXPECT_EQ(car->currentStyleScore, 0.0f);
     EXPECT_EQ(car->IndividualChallengeScore(), 0.0f) << "the broken combo's points are lost";
+    const std::string lost =
+        Game::localization ? Game::localization->Get("CHALLENGEDRIFTFAILED") : std::string("CHALLENGEDRIFTFAILED");
+    EXPECT_EQ(comboText->Content, lost) << "and the marker says so";
     EXPECT_FALSE(car->styleFailed);
     Slide(0.6f, 1);
     EXPECT_GT(car->currentStyleScore, 0.0f) << "still in pose: the next combo begins";

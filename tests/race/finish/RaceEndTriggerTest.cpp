@@ -1,8 +1,10 @@
+#include "../../engine/graphics/GraphicsTestSupport.h"
 #include "../RaceStartFixture.h"
 
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Text.h"
+#include "engine/graphics/components/RenderWorld.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/reflect/Json.h"
 #include "model/Card.h"
@@ -193,6 +195,8 @@ TEST(FinishLineTemplate, BuildsWithEveryPartTheLineDrivesAndPlaysEachEnding) {
     engine::World world;
     engine::Assets assets{{SKARVOLE_SOURCE_ASSETS}};
     world.Set(std::shared_ptr<engine::Assets>(&assets, [](engine::Assets*) {}));
+    // The line, the gate and the pennants have their models and materials.
+    engine::RenderWorld::Install(world, engine::graphicstest::SharedGraphicsPointer());
     engine::Templates templates{world, assets};
     for (const char* ending : {"Win", "Lose", "Challenge"}) {
         engine::Object* line = templates.Build(engine::Yaml::Parse("use: race/FinishLine", "line.yaml"), nullptr);
