@@ -30,6 +30,12 @@ struct CarOutcome {
     /// came from behind (its centre behind the player's and it was the faster), or the player ran into it.
     bool RecordingSpoiled = false;
     bool SpoiledFromBehind = false;
+    /// Hard hits (those that would cost the player's car a durability point, at most one in the protection time),
+    /// and of them the ones on a traffic car and on the other racing car; the rest met a wall.
+    int HardHits = 0;
+    int TrafficHits = 0;
+    int CarHits = 0;
+    int DurabilityLost = 0; ///< Points the card lost in the race (the player's car only).
 };
 
 /// Degrees the road turns between the chords `CornerSpan` metres behind and ahead of the car for that stretch to count
