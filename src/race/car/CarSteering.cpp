@@ -182,11 +182,13 @@ void Car::SteerTarget() {
     LimitSteeringTarget();
 }
 
+float Car::SteeringReach(float speed) {
+    return speed < StandstillSpeed ? 1 : engine::Lerp(0.1f, 1, std::pow(speed / FullReachSpeed, 4.0f));
+}
+
 void Car::LimitSteeringTarget() {
     if (track && track->OpenRide) return;
-    const float speed = engine::Magnitude(body->Velocity());
-    const float reach = speed < StandstillSpeed ? 1 : engine::Lerp(0.1f, 1, std::pow(speed / FullReachSpeed, 4.0f));
-    const float limit = reach * maxControlAngle;
+    const float limit = SteeringReach(engine::Magnitude(body->Velocity())) * maxControlAngle;
     const Vec3 forward = GetObject().Forward();
     const float beforeLimit = engine::Angle(controlIndicator->Forward(), forward);
     auto clampLocalYaw = [&] {
