@@ -59,6 +59,8 @@ constexpr float SwipeSeconds = 0.35f;
 /// League races must last this long, in seconds.
 constexpr float ShortestLeagueRace = 25;
 constexpr float LongestLeagueRace = 70;
+/// Seconds of crawling below a share of the top speed, away from any hit, that the sweep reports.
+constexpr float LongCrawl = 5;
 /// At most this many stuck resets in twenty races.
 constexpr int StuckResetsPerTwenty = 1;
 
@@ -444,6 +446,7 @@ int RunSweep(const SweepOptions& options) {
         int CarHits = 0;
         int OpponentHardHits = 0;
         int DurabilityLost = 0;
+        int Crawls = 0; ///< Races in which a car crawled longer than `LongCrawl` seconds.
         std::vector<double> Seconds;
         std::vector<double> OpponentSeconds;
         std::vector<double> CornerSpeeds; ///< Both cars', shown as the speedometer does.
@@ -458,7 +461,8 @@ int RunSweep(const SweepOptions& options) {
         "recordings spoiled by a touch (of them from behind)\n",
         "", "", "");
     std::printf("%-14s %-22s %-12s   hits: the player's hard hits per race (on traffic, on the computer's car), "
-                "durability points lost per race, the computer's hard hits per race; slowest race s\n",
+                "durability points lost per race, the computer's hard hits per race; slowest race s; races with a long "
+                "crawl\n",
                 "", "", "");
     for (MetaGame::Zone zone : zones) {
         for (const CarChoice& car : cars) {
@@ -518,6 +522,13 @@ int RunSweep(const SweepOptions& options) {
                 row.CarHits += outcome.Player.CarHits;
                 row.OpponentHardHits += outcome.Opponent.HardHits;
                 row.DurabilityLost += outcome.Player.DurabilityLost;
+                for (const CarOutcome* each : {&outcome.Player, &outcome.Opponent})
+                    if (each->LongestCrawl > LongCrawl) {
+                        ++row.Crawls;
+                        std::fprintf(stderr, "the %s car crawled for %.1f s (%s, league %d race %d)\n",
+                                     each == &outcome.Player ? "player's" : "computer's", each->LongestCrawl,
+                                     outcome.Course.c_str(), int(race.League), race.Race);
+                    }
             }
             for (const auto& [course, row] : rows) {
                 auto range = [](const std::vector<double>& values) {
@@ -537,10 +548,12 @@ int RunSweep(const SweepOptions& options) {
                             row.SpoiledFromBehind);
                 const double races = std::max(1, row.Races);
                 std::printf(
-                    "%-14s %-22s %-12s   hits %.2f (%.2f, %.2f), durability %.2f, computer %.2f; slowest %s\n", "", "",
-                    "", row.HardHits / races, row.TrafficHits / races, row.CarHits / races, row.DurabilityLost / races,
-                    row.OpponentHardHits / races,
-                    row.Seconds.empty() ? "-" : fmt::format("{:.1f}", *std::ranges::max_element(row.Seconds)).c_str());
+                    "%-14s %-22s %-12s   hits %.2f (%.2f, %.2f), durability %.2f, computer %.2f; slowest %s; crawls "
+                    "%d\n",
+                    "", "", "", row.HardHits / races, row.TrafficHits / races, row.CarHits / races,
+                    row.DurabilityLost / races, row.OpponentHardHits / races,
+                    row.Seconds.empty() ? "-" : fmt::format("{:.1f}", *std::ranges::max_element(row.Seconds)).c_str(),
+                    row.Crawls);
                 std::fflush(stdout);
                 const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
                 if (row.PlayerFinished < row.Races || row.OpponentFinished < row.Races - row.OpponentsMissing ||

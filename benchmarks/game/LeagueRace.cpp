@@ -98,7 +98,10 @@ public:
         lastStuck = car->stuckTimer;
         if (car->started && car->finished == 0 && car->LastHitTime > lastHitTime) CountHit(*car, outcome);
         lastHitTime = car->LastHitTime;
-        if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
+        if (car->started && car->finished == 0 && Finite(position)) {
+            WatchCorners(*car, *body, outcome);
+            WatchCrawl(*car, *body, outcome);
+        }
         if (car->finished > 0 && !outcome.Finished) {
             outcome.Finished = true;
             outcome.Seconds = car->RaceEndTime - car->RaceStartTime;
@@ -173,6 +176,19 @@ private:
                      "%.1f m off the centre line, steering %.0f degrees off its travel; the road turns %.0f degrees\n",
                      car.idx == 0 ? "player's" : "computer's", spinAt.Seconds, cornerEntrySpeed, spinAt.Speed,
                      spinAt.Off, spinAt.Steering, spinAt.RoadTurn);
+    }
+
+    void WatchCrawl(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
+        const float now = engine::Time::GameTime();
+        const bool crawling = car.settings && now - car.RaceStartTime > CrawlFrom &&
+                              now - car.LastHitTime > CrawlAfterHit &&
+                              glm::length(body.Velocity()) < CrawlShare * car.settings->MaxSpeed;
+        if (!crawling) {
+            crawlSince = -1;
+            return;
+        }
+        if (crawlSince < 0) crawlSince = now;
+        outcome.LongestCrawl = std::max(outcome.LongestCrawl, now - crawlSince);
     }
 
     void WatchCorners(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
@@ -327,6 +343,7 @@ private:
     size_t traceNext = 0;
     float lastStuck = 0;
     float lastHitTime = 0;
+    float crawlSince = -1;
     bool inCorner = false;
     bool wasTurning = false;
     float cornerStart = 0;
