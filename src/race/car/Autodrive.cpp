@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "model/ChallengeData.h"
 #include "race/car/Car.h"
+#include "race/car/SteeringReach.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
 
@@ -34,7 +35,7 @@ namespace {
 constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
 constexpr float LeastLookAhead = 7;
-/// Metres ahead the autodrive aims at least while the steering's reach is short (`Car::SteeringReach`): this times
+/// Metres ahead the autodrive aims at least while the steering's reach is short (`steering::Reach`): this times
 /// the share of the reach the car lacks. At a crawl the target may lead the heading by only a few degrees, so the
 /// nose turns slowly and the travel lags it further; a point close ahead then lies far across the road whenever the
 /// car is off the line, the wheel stays hard over to one side and then the other, and the car weaves down the road
@@ -211,7 +212,7 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         return;
     }
     const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
-    const float shortReach = 1 - Car::SteeringReach(engine::Magnitude(car.body->Velocity()));
+    const float shortReach = 1 - steering::Reach(engine::Magnitude(car.body->Velocity()));
     const float look =
         PressedAgainstOther(car, *track)
             ? PressedLookAhead

@@ -201,9 +201,6 @@ public:
     /// The share of the way to the finger the trailing touch point covers in a frame of `seconds`; it grows with
     /// the screen's width in pixels.
     static float TouchFollowShare(float seconds);
-    /// Share (0.1..1) of `maxControlAngle` by which the steering target may lead the heading at `speed` m/s: all of
-    /// it at a standstill and at 30 m/s (more above), a tenth at a crawl.
-    static float SteeringReach(float speed);
     /// How far from a floating wheel's centre, in the units of `wheelSize`, a finger that places it lands.
     static float FloatingWheelReach(engine::Vec2 wheelSize);
     /// The seconds the speed-chest race being driven allows: its league's time, a second less for each speed chest

@@ -16,6 +16,7 @@
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/car/SteeringReach.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
@@ -43,9 +44,6 @@ constexpr float LeastEasedThrottle = 0.2f;
 /// Share of the look-ahead the computer driver aims at.
 constexpr float AimShare = 0.9f;
 constexpr float SteeringResponse = 5;
-/// Below this speed (m/s) the steering target has its full reach; from `FullReachSpeed` on again.
-constexpr float StandstillSpeed = 1;
-constexpr float FullReachSpeed = 30;
 constexpr float MarkerBaseDistance = 6;
 constexpr float MarkerSpeedDistance = 3;
 
@@ -182,13 +180,9 @@ void Car::SteerTarget() {
     LimitSteeringTarget();
 }
 
-float Car::SteeringReach(float speed) {
-    return speed < StandstillSpeed ? 1 : engine::Lerp(0.1f, 1, std::pow(speed / FullReachSpeed, 4.0f));
-}
-
 void Car::LimitSteeringTarget() {
     if (track && track->OpenRide) return;
-    const float limit = SteeringReach(engine::Magnitude(body->Velocity())) * maxControlAngle;
+    const float limit = steering::Reach(engine::Magnitude(body->Velocity())) * maxControlAngle;
     const Vec3 forward = GetObject().Forward();
     const float beforeLimit = engine::Angle(controlIndicator->Forward(), forward);
     auto clampLocalYaw = [&] {
