@@ -59,8 +59,6 @@ constexpr float SwipeSeconds = 0.35f;
 /// League races must last this long, in seconds.
 constexpr float ShortestLeagueRace = 25;
 constexpr float LongestLeagueRace = 70;
-/// Seconds of crawling below a share of the top speed, away from any hit, that the sweep reports.
-constexpr float LongCrawl = 5;
 /// At most this many stuck resets in twenty races.
 constexpr int StuckResetsPerTwenty = 1;
 

@@ -300,7 +300,7 @@ private:
     }
 
 public:
-    /// The whole race a second apart, for a race that took too long.
+    /// The whole race a second apart, for a race that took too long or crawled.
     void PrintTimeline(const Car& car) const {
         std::fprintf(stderr,
                      "the %s car's race, a second apart (s, m/s, slide, drift, throttle, target off heading, "
@@ -534,7 +534,8 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
     }
     Autodrive::Set(false);
     if (const ::Car* player = race ? race->playerCar.Get() : nullptr;
-        TraceSpins && player && outcome.Player.Finished && outcome.Player.Seconds > SlowRace)
+        TraceSpins && player && outcome.Player.Finished &&
+        (outcome.Player.Seconds > SlowRace || outcome.Player.LongestCrawl > LongCrawl))
         playerWatch.PrintTimeline(*player);
     if (const ::Car* player = race ? race->playerCar.Get() : nullptr)
         if (const std::shared_ptr<Card> card = player->AssignedTo())

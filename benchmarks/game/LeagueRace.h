@@ -48,6 +48,8 @@ constexpr float CornerTurn = 5;
 constexpr float CrawlShare = 0.4f;
 constexpr float CrawlFrom = 5;
 constexpr float CrawlAfterHit = 3;
+/// Seconds of such crawling that the sweep reports.
+constexpr float LongCrawl = 5;
 constexpr float CornerSpan = 10;
 
 /// What one league race showed: where it ran, how both cars did and, when drawn, what each racing frame cost.
