@@ -12,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "model/ChallengeData.h"
 #include "race/car/Car.h"
-#include "race/car/SteeringReach.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
 
@@ -35,14 +34,6 @@ namespace {
 constexpr float LookAheadBase = 9;
 constexpr float LookAheadPerSpeed = 4.5f;
 constexpr float LeastLookAhead = 7;
-/// Metres ahead the autodrive aims at least while the steering's reach is short (`steering::Reach`): this times
-/// the share of the reach the car lacks. At a crawl the target may lead the heading by only a few degrees, so the
-/// nose turns slowly and the travel lags it further; a point close ahead then lies far across the road whenever the
-/// car is off the line, the wheel stays hard over to one side and then the other, and the car weaves down the road
-/// sliding 30 degrees each way, which holds it at a third of its speed (seen for 40 s on a straight). A player
-/// looks further down the road and steers gently until the car picks up speed; at a standstill the reach is whole
-/// again, and a car against a wall still finds its way back by a point close ahead.
-constexpr float ShortReachLookAhead = 22;
 /// Finger distance from the wheel's centre, as a share of its size.
 constexpr float GripShare = 0.35f;
 /// Where slides score, the autodrive chases them as a player does: it throws the wheel this many degrees past the
@@ -212,12 +203,10 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         return;
     }
     const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
-    const float shortReach = 1 - steering::Reach(engine::Magnitude(car.body->Velocity()));
-    const float look =
-        PressedAgainstOther(car, *track)
-            ? PressedLookAhead
-            : std::max({LeastLookAhead, ShortReachLookAhead * shortReach,
-                        (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) * (1 - slideShortening)});
+    const float look = PressedAgainstOther(car, *track)
+                           ? PressedLookAhead
+                           : std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) *
+                                                          (1 - slideShortening));
     const engine::Vec3 position = car.body->Position();
     // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
     // would close in on the car at each lap's end and throw it round.

@@ -16,7 +16,6 @@
 #include "profile/GamePlayer.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
-#include "race/car/SteeringReach.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
@@ -44,6 +43,9 @@ constexpr float LeastEasedThrottle = 0.2f;
 /// Share of the look-ahead the computer driver aims at.
 constexpr float AimShare = 0.9f;
 constexpr float SteeringResponse = 5;
+/// Below this speed (m/s) the steering target has its full reach; from `FullReachSpeed` on again.
+constexpr float StandstillSpeed = 1;
+constexpr float FullReachSpeed = 30;
 constexpr float MarkerBaseDistance = 6;
 constexpr float MarkerSpeedDistance = 3;
 
@@ -182,7 +184,9 @@ void Car::SteerTarget() {
 
 void Car::LimitSteeringTarget() {
     if (track && track->OpenRide) return;
-    const float limit = steering::Reach(engine::Magnitude(body->Velocity())) * maxControlAngle;
+    const float speed = engine::Magnitude(body->Velocity());
+    const float reach = speed < StandstillSpeed ? 1 : engine::Lerp(0.1f, 1, std::pow(speed / FullReachSpeed, 4.0f));
+    const float limit = reach * maxControlAngle;
     const Vec3 forward = GetObject().Forward();
     const float beforeLimit = engine::Angle(controlIndicator->Forward(), forward);
     auto clampLocalYaw = [&] {
