@@ -11,8 +11,9 @@
 //   skarvole_bench --levels [--zone N]... [--seeds N]  race times and corners by card level (drawing off)
 //   with --leagues N either takes its races from the first N leagues of the ladder only, and with --assets DIR
 //   lays that folder over the game's assets (a tuning tried out without touching the tree); the sweep takes
-//   --car NAME[@LEVEL] (repeatable) in place of the slowest and the fastest car, and --trace-spins prints the
-//   frames of each spin it counts
+//   --car NAME[@LEVEL] (repeatable) in place of the slowest and the fastest car (--levels: NAME, at three
+//   levels), --trace-spins prints the frames of each spin it counts and a slow race's whole run, and
+//   --place LEAGUE/RACE races that one ladder place only
 //   skarvole_bench --micro [google benchmark flags]    the micro-benchmarks alone
 #include "game/GameFigures.h"
 #include "game/RaceSeries.h"
@@ -106,9 +107,13 @@ int RunSweep(int argc, char** argv, bool levels) {
             options.Cars.push_back(argv[++i]);
         } else if (argument == "--trace-spins") {
             options.TraceSpins = true;
+        } else if (argument == "--place" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d/%d", &options.League, &options.Race) == 2) {
+            ++i;
         } else {
             std::fprintf(stderr, "usage: skarvole_bench --sweep|--levels [--zone N|Scenes/ZoneN]... [--seeds N] "
-                                 "[--leagues N] [--assets DIR]... [--car NAME[@LEVEL]]... [--trace-spins]\n");
+                                 "[--leagues N] [--assets DIR]... [--car NAME[@LEVEL]]... [--trace-spins] "
+                                 "[--place LEAGUE/RACE]\n");
             return 2;
         }
     }

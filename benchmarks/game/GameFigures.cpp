@@ -372,6 +372,34 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     return 0;
 }
 
+int32_t TopLevel(const MetaGame& table, MetaGame::ECard car) {
+    const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(car);
+    return int32_t(std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1));
+}
+
+/// The cars named as "NAME" (at its top level) or "NAME@LEVEL", or the slowest and the fastest car when none is;
+/// none when a name is unknown.
+std::optional<std::vector<CarChoice>> ChosenCars(const MetaGame& table, const std::vector<std::string>& names) {
+    std::vector<CarChoice> cars;
+    for (const std::string& wanted : names) {
+        const size_t at = wanted.find('@');
+        const std::string name = wanted.substr(0, at);
+        std::optional<CarChoice> found;
+        for (int car = 0; car < MetaGame::COMINGSOON && !found; ++car) {
+            if (Card::GetResourceName(MetaGame::ECard(car), "", {}) != name) continue;
+            const int32_t top = TopLevel(table, MetaGame::ECard(car));
+            found = CarChoice{MetaGame::ECard(car), at == std::string::npos ? top : std::atoi(wanted.c_str() + at + 1)};
+        }
+        if (!found) {
+            std::fprintf(stderr, "bench: no car called %s\n", name.c_str());
+            return std::nullopt;
+        }
+        cars.push_back(*found);
+    }
+    if (cars.empty()) cars = {SlowestCar(table), FastestCar(table)};
+    return cars;
+}
+
 int LeaguesOf(const SweepOptions& options) {
     return options.Leagues > 0 ? std::min(options.Leagues, int(MetaGame::LeagueCount)) : int(MetaGame::LeagueCount);
 }
@@ -392,24 +420,9 @@ int RunSweep(const SweepOptions& options) {
     // The game's warnings go to standard error beside the table: a sweep is where they are worth reading.
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const MetaGame& table = *Game::metaGame;
-    std::vector<CarChoice> cars;
-    for (const std::string& wanted : options.Cars) {
-        const size_t at = wanted.find('@');
-        const std::string name = wanted.substr(0, at);
-        std::optional<CarChoice> found;
-        for (int car = 0; car < MetaGame::COMINGSOON && !found; ++car) {
-            if (Card::GetResourceName(MetaGame::ECard(car), "", {}) != name) continue;
-            const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(MetaGame::ECard(car));
-            const int32_t top = int32_t(std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1));
-            found = CarChoice{MetaGame::ECard(car), at == std::string::npos ? top : std::atoi(wanted.c_str() + at + 1)};
-        }
-        if (!found) {
-            std::fprintf(stderr, "bench: no car called %s\n", name.c_str());
-            return 2;
-        }
-        cars.push_back(*found);
-    }
-    if (cars.empty()) cars = {SlowestCar(table), FastestCar(table)};
+    const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
+    if (!chosen) return 2;
+    const std::vector<CarChoice>& cars = *chosen;
 
     struct Row {
         int Races = 0;
@@ -426,6 +439,12 @@ int RunSweep(const SweepOptions& options) {
         int CrashSpins = 0;
         int Spoiled = 0;           ///< Player's recordings spoiled by a touch of the computer's car.
         int SpoiledFromBehind = 0; ///< Of those, the computer's car ran into the player's from behind.
+        int HardHits = 0;          ///< The player's; of them on traffic and on the computer's car.
+        int TrafficHits = 0;
+        int CarHits = 0;
+        int OpponentHardHits = 0;
+        int DurabilityLost = 0;
+        int Crawls = 0; ///< Races in which a car crawled longer than `LongCrawl` seconds.
         std::vector<double> Seconds;
         std::vector<double> OpponentSeconds;
         std::vector<double> CornerSpeeds; ///< Both cars', shown as the speedometer does.
@@ -433,26 +452,31 @@ int RunSweep(const SweepOptions& options) {
     };
     bool failed = false;
     std::printf("%-14s %-22s %-12s %5s %7s %7s %5s %5s %4s %4s %7s %19s %19s\n", "zone", "course", "car", "races",
-                "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s min/med/max", "ai s min/med/max");
+                "player", "ai", "stuck", "falls", "nan", "len", "nopool", "player s p10/med/p90", "ai s p10/med/p90");
     std::printf(
         "%-14s %-22s %-12s   corners: speed km/h p10/med/p90, slide deg p10/med/p90, spins (the computer's; and in "
         "crashes); "
         "recordings spoiled by a touch (of them from behind)\n",
         "", "", "");
+    std::printf("%-14s %-22s %-12s   hits: the player's hard hits per race (on traffic, on the computer's car), "
+                "durability points lost per race, the computer's hard hits per race; slowest race s; races with a long "
+                "crawl\n",
+                "", "", "");
     for (MetaGame::Zone zone : zones) {
         for (const CarChoice& car : cars) {
             std::map<std::string, Row> rows;
             int courses = 1;
             // Ladder places in turn, each with its own seed, until every course of the zone has its races.
-            const int attempts = options.Seeds * 8;
+            const bool onePlace = options.League >= 0;
+            const int attempts = onePlace ? 1 : options.Seeds * 8;
             for (int place = 0; place < attempts; ++place) {
                 const bool enough = int(rows.size()) >= courses && std::ranges::all_of(rows, [&](const auto& row) {
                                         return row.second.Races >= options.Seeds;
                                     });
                 if (enough) break;
                 LeagueRace race{.Zone = zone,
-                                .League = MetaGame::League(place % leagues),
-                                .Race = place / leagues,
+                                .League = MetaGame::League(onePlace ? options.League : place % leagues),
+                                .Race = onePlace ? options.Race : place / leagues,
                                 .Car = car.Car,
                                 .Level = car.Level,
                                 .FrameSeconds = SweepFrame,
@@ -491,12 +515,24 @@ int RunSweep(const SweepOptions& options) {
                 row.CrashSpins += outcome.Player.CrashSpins + outcome.Opponent.CrashSpins;
                 row.Spoiled += outcome.Player.RecordingSpoiled;
                 row.SpoiledFromBehind += outcome.Player.SpoiledFromBehind;
+                row.HardHits += outcome.Player.HardHits;
+                row.TrafficHits += outcome.Player.TrafficHits;
+                row.CarHits += outcome.Player.CarHits;
+                row.OpponentHardHits += outcome.Opponent.HardHits;
+                row.DurabilityLost += outcome.Player.DurabilityLost;
+                for (const CarOutcome* each : {&outcome.Player, &outcome.Opponent})
+                    if (each->LongestCrawl > LongCrawl) {
+                        ++row.Crawls;
+                        std::fprintf(stderr, "the %s car crawled for %.1f s (%s, league %d race %d)\n",
+                                     each == &outcome.Player ? "player's" : "computer's", each->LongestCrawl,
+                                     outcome.Course.c_str(), int(race.League), race.Race);
+                    }
             }
             for (const auto& [course, row] : rows) {
                 auto range = [](const std::vector<double>& values) {
                     if (values.empty()) return std::string("-");
-                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", *std::ranges::min_element(values), Median(values),
-                                       *std::ranges::max_element(values));
+                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", Percentile(values, 0.1), Median(values),
+                                       Percentile(values, 0.9));
                 };
                 const std::string carName = fmt::format("{}@{}", Card::GetResourceName(car.Car, "", {}), car.Level);
                 std::printf("%-14s %-22s %-12s %5d %3d/%-3d %3d/%-3d %5d %5d %4d %4d %7d %19s %19s\n",
@@ -508,11 +544,19 @@ int RunSweep(const SweepOptions& options) {
                             "", "", "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
                             Spread(row.CornerSlides).c_str(), row.Spins, row.OpponentSpins, row.CrashSpins, row.Spoiled,
                             row.SpoiledFromBehind);
+                const double races = std::max(1, row.Races);
+                std::printf(
+                    "%-14s %-22s %-12s   hits %.2f (%.2f, %.2f), durability %.2f, computer %.2f; slowest %s; crawls "
+                    "%d\n",
+                    "", "", "", row.HardHits / races, row.TrafficHits / races, row.CarHits / races,
+                    row.DurabilityLost / races, row.OpponentHardHits / races,
+                    row.Seconds.empty() ? "-" : fmt::format("{:.1f}", *std::ranges::max_element(row.Seconds)).c_str(),
+                    row.Crawls);
                 std::fflush(stdout);
                 const int allowedResets = std::max(1, row.Races * StuckResetsPerTwenty / 20);
                 if (row.PlayerFinished < row.Races || row.OpponentFinished < row.Races - row.OpponentsMissing ||
                     row.StuckResets > allowedResets || row.Falls > 0 || row.NotANumber > 0 || row.OutOfLength > 0 ||
-                    row.Races < options.Seeds)
+                    (row.Races < options.Seeds && !onePlace))
                     failed = true;
             }
         }
@@ -535,16 +579,19 @@ int RunLevels(const SweepOptions& options) {
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const MetaGame& table = *Game::metaGame;
-    const MetaGame::ECard cars[] = {SlowestCar(table).Car, FastestCar(table).Car};
-    std::printf("%-14s %-12s %6s %5s %21s %21s %18s %18s %5s\n", "zone", "car", "level", "races",
-                "player s p10/med/p90", "ai s p10/med/p90", "corner km/h", "slide deg", "spins");
+    const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
+    if (!chosen) return 2;
+    std::printf("%-14s %-12s %6s %5s %21s %21s %18s %18s %5s %5s %5s\n", "zone", "car", "level", "races",
+                "player s p10/med/p90", "ai s p10/med/p90", "corner km/h", "slide deg", "spins", "stuck", "hits");
     for (MetaGame::Zone zone : zones) {
-        for (MetaGame::ECard car : cars) {
-            const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(car);
-            const int32_t top = int32_t(std::min<int64_t>(row.Levels, int64_t(row._Level.size()) - 1));
+        for (const CarChoice& choice : *chosen) {
+            const MetaGame::ECard car = choice.Car;
+            const int32_t top = TopLevel(table, car);
             for (int32_t level : {1, std::max(1, (top + 1) / 2), top}) {
                 std::vector<double> seconds, opponentSeconds, speeds, slides;
                 int spins = 0;
+                int stuck = 0;
+                int hits = 0;
                 for (int seed = 0; seed < options.Seeds; ++seed) {
                     // The same ladder places, and so the same sections, for every level.
                     LeagueRace race{.Zone = zone,
@@ -558,6 +605,8 @@ int RunLevels(const SweepOptions& options) {
                     if (outcome.Opponent.Finished) opponentSeconds.push_back(outcome.Opponent.Seconds);
                     AddCorners(outcome.Player, speeds, slides);
                     spins += outcome.Player.Spins;
+                    stuck += outcome.Player.StuckResets;
+                    hits += outcome.Player.HardHits;
                 }
                 auto spread = [](const std::vector<double>& values) {
                     if (values.empty()) return std::string("-");
@@ -565,9 +614,10 @@ int RunLevels(const SweepOptions& options) {
                                        Percentile(values, 0.9));
                 };
                 const std::string name = fmt::format("{}", Card::GetResourceName(car, "", {}));
-                std::printf("%-14s %-12s %6d %5d %21s %21s %18s %18s %5d\n", LoadingUI::ZoneScene(zone).c_str(),
+                std::printf("%-14s %-12s %6d %5d %21s %21s %18s %18s %5d %5d %5d\n", LoadingUI::ZoneScene(zone).c_str(),
                             name.c_str(), level, options.Seeds, spread(seconds).c_str(),
-                            spread(opponentSeconds).c_str(), Spread(speeds).c_str(), Spread(slides).c_str(), spins);
+                            spread(opponentSeconds).c_str(), Spread(speeds).c_str(), Spread(slides).c_str(), spins,
+                            stuck, hits);
                 std::fflush(stdout);
             }
         }

@@ -37,12 +37,16 @@ struct SweepOptions {
     /// The sweep's cars as "NAME" (its top level) or "NAME@LEVEL"; empty: the slowest and the fastest car.
     std::vector<std::string> Cars;
     bool TraceSpins = false; ///< Prints the frames of each counted spin.
+    /// One ladder place only (league index, race), to look again at a race the sweep named; -1: the ladder in turn.
+    int League = -1;
+    int Race = 0;
 };
 /// Races every zone and course on `Seeds` places of the league ladder with the slowest and the fastest car, drawing
 /// off, and prints one row per zone, course and car, then a summary. Answers 1 when a race broke a rule.
 int RunSweep(const SweepOptions& options);
 /// The player's car (driven by the autodrive) at its first, middle and last card level on the same `Seeds` ladder
-/// places of each zone, the slowest and the fastest car of the table: race times, corner speeds and slides.
+/// places of each zone, the slowest and the fastest car of the table or the `Cars` named (their levels are not
+/// read): race times, corner speeds, slides, spins, stuck resets and hard hits.
 int RunLevels(const SweepOptions& options);
 
 } // namespace bench

@@ -26,6 +26,7 @@
 #include "race/car/Car.h"
 #include "race/replay/CarRecorder.h"
 #include "race/track/Track.h"
+#include "race/traffic/TrafficCar.h"
 #include "race/traffic/TrafficControl.h"
 #include "raceui/CoreCarSelectionUI.h"
 #include "render/CameraEffects.h"
@@ -53,6 +54,8 @@ constexpr float StandstillSpeed = 1;
 /// Seconds the finish routine may take after the line before the next race is asked for.
 constexpr float FinishRoutineLimit = 10;
 constexpr float LoadLimit = 30;
+/// Seconds over which a traced race prints its whole timeline.
+constexpr float SlowRace = 62;
 
 bool Finite(engine::Vec3 value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
@@ -93,7 +96,12 @@ public:
                 PrintTrace(*car, engine::Time::GameTime() - car->RaceStartTime - limit - 1);
         }
         lastStuck = car->stuckTimer;
-        if (car->started && car->finished == 0 && Finite(position)) WatchCorners(*car, *body, outcome);
+        if (car->started && car->finished == 0 && car->LastHitTime > lastHitTime) CountHit(*car, outcome);
+        lastHitTime = car->LastHitTime;
+        if (car->started && car->finished == 0 && Finite(position)) {
+            WatchCorners(*car, *body, outcome);
+            WatchCrawl(*car, *body, outcome);
+        }
         if (car->finished > 0 && !outcome.Finished) {
             outcome.Finished = true;
             outcome.Seconds = car->RaceEndTime - car->RaceStartTime;
@@ -101,6 +109,31 @@ public:
     }
 
 private:
+    /// Metres between centres within which a hard hit is put down to the other racing car, or to a shown traffic car
+    /// (a bus is 9 m long): a wall hit right beside one is counted as a hit on it.
+    static constexpr float CarHitReach = 6;
+    static constexpr float TrafficHitReach = 8;
+
+    static void CountHit(const Car& car, CarOutcome& outcome) {
+        ++outcome.HardHits;
+        const engine::Vec3 position = car.body->Position();
+        if (const Car* other = car.OtherCar.Get();
+            other && other->body && glm::distance(other->body->Position(), position) < CarHitReach) {
+            ++outcome.CarHits;
+            return;
+        }
+        const TrafficControl* traffic = ui::Singleton<TrafficControl>::Instance().Get();
+        if (!traffic) return;
+        for (const auto& pool : traffic->TrafficPool)
+            for (const engine::Ref<TrafficCar>& each : pool)
+                if (const TrafficCar* shown = each.Get();
+                    shown && shown->Visible &&
+                    glm::distance(shown->GetObject().WorldPosition(), position) < TrafficHitReach) {
+                    ++outcome.TrafficHits;
+                    return;
+                }
+    }
+
     /// Speeds under this (m/s) tell no slide: the heading of a car that barely moves says nothing of its travel.
     static constexpr float SlideSpeed = 3;
     static constexpr float SpinSlide = 90;
@@ -143,6 +176,19 @@ private:
                      "%.1f m off the centre line, steering %.0f degrees off its travel; the road turns %.0f degrees\n",
                      car.idx == 0 ? "player's" : "computer's", spinAt.Seconds, cornerEntrySpeed, spinAt.Speed,
                      spinAt.Off, spinAt.Steering, spinAt.RoadTurn);
+    }
+
+    void WatchCrawl(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
+        const float now = engine::Time::GameTime();
+        const bool crawling = car.settings && now - car.RaceStartTime > CrawlFrom &&
+                              now - car.LastHitTime > CrawlAfterHit &&
+                              glm::length(body.Velocity()) < CrawlShare * car.settings->MaxSpeed;
+        if (!crawling) {
+            crawlSince = -1;
+            return;
+        }
+        if (crawlSince < 0) crawlSince = now;
+        outcome.LongestCrawl = std::max(outcome.LongestCrawl, now - crawlSince);
     }
 
     void WatchCorners(const Car& car, const engine::Rigidbody& body, CarOutcome& outcome) {
@@ -210,6 +256,7 @@ private:
         float RoadTurn = 0;
         float SinceHit = 0; ///< Seconds since the last hard hit.
         float OtherCar = 0; ///< Metres to the other car.
+        float Traffic = 0;  ///< Metres to the nearest shown traffic car, -1 when none is shown.
     };
     static constexpr size_t TraceFrames = 300;
 
@@ -238,8 +285,34 @@ private:
                   .OtherCar = -1};
         if (const Car* other = car.OtherCar.Get(); other && other->body)
             sample.OtherCar = glm::distance(other->body->Position(), position);
+        sample.Traffic = -1;
+        if (const TrafficControl* traffic = ui::Singleton<TrafficControl>::Instance().Get())
+            for (const auto& pool : traffic->TrafficPool)
+                for (const engine::Ref<TrafficCar>& each : pool)
+                    if (const TrafficCar* shown = each.Get(); shown && shown->Visible) {
+                        const float metres = glm::distance(shown->GetObject().WorldPosition(), position);
+                        if (sample.Traffic < 0 || metres < sample.Traffic) sample.Traffic = metres;
+                    }
+        if (sample.Seconds >= nextTimeline) {
+            timeline.push_back(sample);
+            nextTimeline = sample.Seconds + TimelineStep;
+        }
     }
 
+public:
+    /// The whole race a second apart, for a race that took too long or crawled.
+    void PrintTimeline(const Car& car) const {
+        std::fprintf(stderr,
+                     "the %s car's race, a second apart (s, m/s, slide, drift, throttle, target off heading, "
+                     "m off centre, grip, road turn, s since a hard hit, m to the other car, m to traffic):\n",
+                     car.idx == 0 ? "player's" : "computer's");
+        for (const Sample& sample : timeline)
+            std::fprintf(stderr, "    %6.2f %5.1f %5.0f %5.2f %5.2f %5.0f %5.1f %4.2f %4.0f %6.1f %5.1f %5.1f\n",
+                         sample.Seconds, sample.Speed, sample.Slide, sample.Drift, sample.Throttle, sample.Target,
+                         sample.Off, sample.Grip, sample.RoadTurn, sample.SinceHit, sample.OtherCar, sample.Traffic);
+    }
+
+private:
     /// The frames kept since `from` (seconds after the start), a tenth of a second apart.
     void PrintTrace(const Car& car, float from) const {
         std::fprintf(stderr,
@@ -262,10 +335,15 @@ private:
         }
     }
 
+    static constexpr float TimelineStep = 1;
     bool traceSpins = false;
     std::array<Sample, TraceFrames> trace{};
+    std::vector<Sample> timeline;
+    float nextTimeline = 0;
     size_t traceNext = 0;
     float lastStuck = 0;
+    float lastHitTime = 0;
+    float crawlSince = -1;
     bool inCorner = false;
     bool wasTurning = false;
     float cornerStart = 0;
@@ -455,6 +533,14 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
         if (player && player->finished > 0 && opponentDone) break;
     }
     Autodrive::Set(false);
+    if (const ::Car* player = race ? race->playerCar.Get() : nullptr;
+        TraceSpins && player && outcome.Player.Finished &&
+        (outcome.Player.Seconds > SlowRace || outcome.Player.LongestCrawl > LongCrawl))
+        playerWatch.PrintTimeline(*player);
+    if (const ::Car* player = race ? race->playerCar.Get() : nullptr)
+        if (const std::shared_ptr<Card> card = player->AssignedTo())
+            outcome.Player.DurabilityLost =
+                int(Game::metaGame->_Cards->GetCardSafe(Car).Durability) - int(card->durability);
     // The finish routine runs on the hub and settles the result; the next race waits for it.
     session.RunUntil(
         [&] {

@@ -30,12 +30,26 @@ struct CarOutcome {
     /// came from behind (its centre behind the player's and it was the faster), or the player ran into it.
     bool RecordingSpoiled = false;
     bool SpoiledFromBehind = false;
+    /// Hard hits (those that would cost the player's car a durability point, at most one in the protection time),
+    /// and of them the ones on a traffic car and on the other racing car; the rest met a wall.
+    int HardHits = 0;
+    int TrafficHits = 0;
+    int CarHits = 0;
+    int DurabilityLost = 0; ///< Points the card lost in the race (the player's car only).
+    /// The longest stretch (seconds) the car crawled below `CrawlShare` of its top speed, from `CrawlFrom` s after
+    /// the start and not within `CrawlAfterHit` s of a hard hit: a car that cannot find its way back to speed.
+    float LongestCrawl = 0;
 };
 
 /// Degrees the road turns between the chords `CornerSpan` metres behind and ahead of the car for that stretch to count
 /// as a corner: a bend of less than about 115 m radius, one that a car at speed has to be turned into. Gentler bends
 /// need no slide and are not counted.
 constexpr float CornerTurn = 5;
+constexpr float CrawlShare = 0.4f;
+constexpr float CrawlFrom = 5;
+constexpr float CrawlAfterHit = 3;
+/// Seconds of such crawling that the sweep reports.
+constexpr float LongCrawl = 5;
 constexpr float CornerSpan = 10;
 
 /// What one league race showed: where it ran, how both cars did and, when drawn, what each racing frame cost.

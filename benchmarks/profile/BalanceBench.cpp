@@ -38,7 +38,7 @@ double Best(const std::vector<Milestones>& runs, Milestone milestone) {
     return value;
 }
 
-void Simulate(benchmark::State& state, const std::filesystem::path& folder) {
+void Simulate(benchmark::State& state, const std::filesystem::path& folder, float durabilityPerRace) {
     engine::World world;
     auto assets = std::make_shared<engine::Assets>(std::vector<std::filesystem::path>{SKARVOLE_SOURCE_ASSETS});
     world.Set(assets);
@@ -55,6 +55,7 @@ void Simulate(benchmark::State& state, const std::filesystem::path& folder) {
         for (int32_t seed = 1; seed <= Players; ++seed) {
             BalanceSimulation::Player player;
             player.Seed = seed;
+            player.DurabilityPerRace = durabilityPerRace;
             runs.push_back(BalanceSimulation::Run(*table, *ladder, player));
         }
     }
@@ -74,15 +75,26 @@ void Simulate(benchmark::State& state, const std::filesystem::path& folder) {
     state.counters["cars_owned_min"] = Best(runs, [](const Milestones& run) { return run.CarsOwned; });
 }
 
-void balance(benchmark::State& state) {
+void SimulateInScratch(benchmark::State& state, float durabilityPerRace) {
     char pattern[] = "/tmp/skarvole-balance-XXXXXX";
     if (!::mkdtemp(pattern)) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    Simulate(state, pattern);
+    Simulate(state, pattern, durabilityPerRace);
     std::filesystem::remove_all(pattern);
 }
+
+/// A point of durability a race, about what the fastest car's league race costs in hard hits.
+void balance(benchmark::State& state) {
+    SimulateInScratch(state, 1);
+}
 BENCHMARK(balance)->Unit(benchmark::kMillisecond);
+
+/// Half as much again: the fastest car on its roughest course in the seed sweep (about 1.5 hard hits a race).
+void balance_worn(benchmark::State& state) {
+    SimulateInScratch(state, 1.5f);
+}
+BENCHMARK(balance_worn)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -111,6 +111,7 @@ private:
     std::shared_ptr<GamePlayer> player;
     std::unique_ptr<ProfileCardOwner> owner;
     BalanceSimulation::Milestones result;
+    float wear = 0; ///< Durability points owed by the races so far, not yet a whole point.
     int32_t lastNewLeagueDay = 0;
     int32_t announcedSeason = -1;
     MetaGame::League highestSeen = MetaGame::League1;
@@ -311,9 +312,14 @@ private:
         player->RaceCollection->Trophies = int32_t(table._Progress->GetTrophyLoss(league));
         player->RaceCollection->state = RaceCollection::Lost;
         player->AddActionCounter(10);
-        // The player boosts once a race, which costs the car a point of durability.
-        if (car->CheckDurability(table, now)) car->fixingSince = GamePlayer::Now(false).ToBinary();
-        car->durability -= 1;
+        // Hard hits cost the car its durability, a point each.
+        wear += habits.DurabilityPerRace;
+        const int32_t points = std::min(int32_t(wear), car->durability);
+        wear -= float(int32_t(wear));
+        if (points > 0) {
+            if (car->CheckDurability(table, now)) car->fixingSince = GamePlayer::Now(false).ToBinary();
+            car->durability -= points;
+        }
         player->RaceCollection->SC = RaceCoins(league);
 
         clock.AdvanceSeconds(RaceSeconds);

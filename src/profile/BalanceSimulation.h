@@ -28,6 +28,10 @@ public:
         /// The server starts a new season every so many days, and the player claims the season chest of the one
         /// that ended; 0: no seasons.
         int32_t SeasonDays = 7;
+        /// Durability points a race costs the car on average: one per hard hit on a wall, traffic or the other car
+        /// (a league race of the fastest car takes about one, of the slowest about half); the fractions add up
+        /// from race to race.
+        float DurabilityPerRace = 1;
     };
 
     /// When each promise was met; -1 when it never was.
