@@ -372,25 +372,42 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     return 0;
 }
 
+namespace {
+
 int LeaguesOf(const SweepOptions& options) {
     return options.Leagues > 0 ? std::min(options.Leagues, int(MetaGame::LeagueCount)) : int(MetaGame::LeagueCount);
 }
 
+/// The game a sweep races in: a data folder of its own, the options' folders laid over the assets, no drawing.
+struct SweepGame {
+    explicit SweepGame(const SweepOptions& options)
+        : Session({.Data = Data.Path(),
+                   .Scene = MetaScene,
+                   .Drawing = false,
+                   .Overlays = {options.Overlays.begin(), options.Overlays.end()}}) {}
+    /// Opens the main screen; from then on the game's warnings go to standard error beside the table, since a sweep
+    /// is where they are worth reading.
+    bool Open() {
+        if (!OpenMainScreen(Session)) {
+            std::fprintf(stderr, "bench: the main screen did not open\n");
+            return false;
+        }
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        return true;
+    }
+
+    ScratchData Data;
+    GameSession Session;
+};
+
+} // namespace
+
 int RunSweep(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
     const int leagues = LeaguesOf(options);
-
-    ScratchData data;
-    GameSession session({.Data = data.Path(),
-                         .Scene = MetaScene,
-                         .Drawing = false,
-                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return 1;
-    }
-    // The game's warnings go to standard error beside the table: a sweep is where they are worth reading.
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    SweepGame game(options);
+    if (!game.Open()) return 1;
+    GameSession& session = game.Session;
     const MetaGame& table = *Game::metaGame;
     std::vector<CarChoice> cars;
     for (const std::string& wanted : options.Cars) {
@@ -524,16 +541,9 @@ int RunSweep(const SweepOptions& options) {
 int RunLevels(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
     const int leagues = LeaguesOf(options);
-    ScratchData data;
-    GameSession session({.Data = data.Path(),
-                         .Scene = MetaScene,
-                         .Drawing = false,
-                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return 1;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    SweepGame game(options);
+    if (!game.Open()) return 1;
+    GameSession& session = game.Session;
     const MetaGame& table = *Game::metaGame;
     const MetaGame::ECard cars[] = {SlowestCar(table).Car, FastestCar(table).Car};
     std::printf("%-14s %-12s %6s %5s %21s %21s %18s %18s %5s\n", "zone", "car", "level", "races",
