@@ -88,7 +88,7 @@ void RenderRaceView(benchmark::State& state, int samples, bool shadows, bool mer
     ForwardRenderer& renderer = view->graphics->Renderer();
     renderer.RenderFrame(cameras, view->scene);
     GraphicsContext::Finish();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         renderer.RenderFrame(cameras, view->scene);
         GraphicsContext::Finish();
     }

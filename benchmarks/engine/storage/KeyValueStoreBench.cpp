@@ -25,7 +25,7 @@ void KeyValueStoreFlush200kB(benchmark::State& state) {
         engine::KeyValueStore store(engine::DataFolder::Open(pattern));
         FillLikeAPlayer(store);
         std::int32_t counter = 0;
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             store.SetInt("counter", ++counter);
             store.Flush();
         }
