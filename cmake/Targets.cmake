@@ -59,14 +59,8 @@ add_executable(skarvole-server ${SKARVOLE_SRC}/server/Main.cpp)
 target_link_libraries(skarvole-server PRIVATE skarvole_server CLI11::CLI11)
 
 # The game's own folders call each other freely, so they form one library.
-set(SKARVOLE_GAME_DIRS core ui model profile race raceui net platform meta garage social shop support render)
-set(game_dirs)
-foreach(dir IN LISTS SKARVOLE_GAME_DIRS)
-    if(EXISTS ${SKARVOLE_SRC}/${dir})
-        list(APPEND game_dirs ${dir})
-    endif()
-endforeach()
-skarvole_library(skarvole_game DIRS ${game_dirs} EXCLUDE net/wire)
+set(SKARVOLE_GAME_DIRS core ui model profile race raceui net meta garage social shop support render)
+skarvole_library(skarvole_game DIRS ${SKARVOLE_GAME_DIRS} EXCLUDE net/wire)
 skarvole_link(skarvole_game PUBLIC skarvole_engine skarvole_host skarvole_wire)
 # The game runs the same server inside itself (net/BuiltInServer).
 skarvole_link(skarvole_game PRIVATE skarvole_server)

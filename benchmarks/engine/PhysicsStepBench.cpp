@@ -69,7 +69,7 @@ struct RoadScene {
 
 void PhysicsStepCarAmong200Boxes(benchmark::State& state) {
     RoadScene scene;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         scene.Drive();
         scene.world.Step();
     }
@@ -82,7 +82,7 @@ BENCHMARK(PhysicsStepCarAmong200Boxes);
 void PhysicsStepWithCarProbes(benchmark::State& state) {
     RoadScene scene;
     int hits = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         scene.Drive();
         hits += scene.Probe();
         scene.world.Step();
@@ -110,7 +110,7 @@ void PhysicsFrameCarAmong200BoxObjects(benchmark::State& state) {
     car.AddComponent<BoxCollider>()->SetSize({1.8f, 1.0f, 4.2f});
     body.SetMass(1200.0f);
     body.SetContinuousDetection(true);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (car.WorldPosition().z > 1700.0f) car.SetWorldPosition({0, 0.6f, 0});
         if (glm::length(body.Velocity()) < 30.0f) body.AddForce({0, 0, 1200.0f * 20.0f});
         world.Frame(PhysicsWorld::DefaultStepLength);

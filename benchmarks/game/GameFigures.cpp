@@ -108,6 +108,24 @@ bool OpenMainScreen(GameSession& session) {
     return session.RunUntil([&] { return session.SceneShown(MetaScene); }, ShowLimit, DisplayFrame);
 }
 
+/// A game on a data folder of its own, started in the main screen's scene; `overlays` are laid over its assets.
+struct ScratchGame {
+    explicit ScratchGame(bool drawing, const std::vector<std::string>& overlays = {})
+        : Session({.Data = Data.Path(),
+                   .Scene = MetaScene,
+                   .Drawing = drawing,
+                   .Overlays = {overlays.begin(), overlays.end()}}) {}
+    /// Opens the main screen (see `OpenMainScreen`); says so on standard error when it does not.
+    bool Open() {
+        if (OpenMainScreen(Session)) return true;
+        std::fprintf(stderr, "bench: the main screen did not open\n");
+        return false;
+    }
+
+    ScratchData Data;
+    GameSession Session;
+};
+
 /// A frame paced like the window's loop: the game clock moves by the wall time the frame took, and a frame
 /// quicker than the display's refresh waits for it.
 void PacedFrame(GameSession& session, Clock::time_point& last) {
@@ -165,12 +183,9 @@ struct ZoneFigures {
 std::vector<ZoneFigures> RaceEveryZone(const std::vector<std::string>& names, bool drawing,
                                        const std::function<void(const ZoneFigures&)>& each) {
     std::vector<ZoneFigures> figures;
-    ScratchData data;
-    GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = drawing});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return figures;
-    }
+    ScratchGame game(drawing);
+    if (!game.Open()) return figures;
+    GameSession& session = game.Session;
     const CarChoice car = FastestCar(*Game::metaGame);
     for (MetaGame::Zone zone : ChosenZones(names)) {
         LeagueRace race{.Zone = zone, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
@@ -239,12 +254,9 @@ int PrintLaunchedStartFigures(const std::string& data, long long launchedNanosec
 }
 
 int PrintDeckFigures() {
-    ScratchData data;
-    GameSession session({.Data = data.Path(), .Scene = MetaScene});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return 1;
-    }
+    ScratchGame game(true);
+    if (!game.Open()) return 1;
+    GameSession& session = game.Session;
     session.RunUntil([] { return false; }, MenuSettle, DisplayFrame);
     // A garage of every car: each one owned, at a level whose next step is ready, so every tile bobs its arrow.
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
@@ -340,9 +352,9 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     }
     {
         // A steady stretch of one race: counted from the tenth second to its end.
-        ScratchData data;
-        GameSession session({.Data = data.Path(), .Scene = MetaScene, .Drawing = false});
-        if (!OpenMainScreen(session)) return 1;
+        ScratchGame game(false);
+        if (!game.Open()) return 1;
+        GameSession& session = game.Session;
         const CarChoice car = FastestCar(*Game::metaGame);
         LeagueRace race{
             .Zone = MetaGame::Zone1, .League = FiguresLeague, .Race = FiguresRace, .Car = car.Car, .Level = car.Level};
@@ -371,6 +383,8 @@ int PrintLogicFigures(const std::vector<std::string>& zones) {
     std::printf("race_physics_steady_frames %zu\n", steadyFrames);
     return 0;
 }
+
+namespace {
 
 int32_t TopLevel(const MetaGame& table, MetaGame::ECard car) {
     const MetaGame::Cards::Card& row = table._Cards->GetCardSafe(car);
@@ -404,21 +418,22 @@ int LeaguesOf(const SweepOptions& options) {
     return options.Leagues > 0 ? std::min(options.Leagues, int(MetaGame::LeagueCount)) : int(MetaGame::LeagueCount);
 }
 
+/// A sweep's game, its warnings on standard error beside the table once it is open: a sweep is where they are worth
+/// reading.
+bool OpenSweep(ScratchGame& game) {
+    if (!game.Open()) return false;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    return true;
+}
+
+} // namespace
+
 int RunSweep(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
     const int leagues = LeaguesOf(options);
-
-    ScratchData data;
-    GameSession session({.Data = data.Path(),
-                         .Scene = MetaScene,
-                         .Drawing = false,
-                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return 1;
-    }
-    // The game's warnings go to standard error beside the table: a sweep is where they are worth reading.
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    ScratchGame game(false, options.Overlays);
+    if (!OpenSweep(game)) return 1;
+    GameSession& session = game.Session;
     const MetaGame& table = *Game::metaGame;
     const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
     if (!chosen) return 2;
@@ -568,16 +583,9 @@ int RunSweep(const SweepOptions& options) {
 int RunLevels(const SweepOptions& options) {
     const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
     const int leagues = LeaguesOf(options);
-    ScratchData data;
-    GameSession session({.Data = data.Path(),
-                         .Scene = MetaScene,
-                         .Drawing = false,
-                         .Overlays = {options.Overlays.begin(), options.Overlays.end()}});
-    if (!OpenMainScreen(session)) {
-        std::fprintf(stderr, "bench: the main screen did not open\n");
-        return 1;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    ScratchGame game(false, options.Overlays);
+    if (!OpenSweep(game)) return 1;
+    GameSession& session = game.Session;
     const MetaGame& table = *Game::metaGame;
     const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
     if (!chosen) return 2;

@@ -491,7 +491,6 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
             selection && selection->GetObject().ActiveInHierarchy() && !selection->Ready)
             selection->OnReady();
         ::Car* player = race->playerCar.Get();
-        ::Car* opponent = race->opponentCar.Get();
         const bool racing = player && player->started && player->finished == 0;
         const double milliseconds = session.Frame(FrameSeconds);
         if (racing) {
@@ -518,7 +517,7 @@ RaceOutcome LeagueRace::Run(GameSession& session) const {
         race = ui::Singleton<ZoneRace>::Instance().Get();
         if (!race) break;
         player = race->playerCar.Get();
-        opponent = race->opponentCar.Get();
+        ::Car* opponent = race->opponentCar.Get();
         playerWatch.Look(player, outcome.Player);
         WatchRecording(player, opponent, outcome.Player);
         opponentWatch.Look(opponent, outcome.Opponent);

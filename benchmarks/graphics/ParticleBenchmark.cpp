@@ -101,7 +101,7 @@ void BM_SmokeTrails(benchmark::State& state) {
     // Two and a half seconds fill every trail to its cap; then frames stay that heavy.
     for (int frame = 0; frame < 150; ++frame)
         view->Frame();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         view->Frame();
     int particles = 0;
     for (Object* emitter : view->emitters)

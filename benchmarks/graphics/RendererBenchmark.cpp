@@ -42,7 +42,8 @@ struct RaceView {
         const auto box = Primitives::Box(Vec3(1.0f), Color32(200, 120, 80, 255));
         for (int i = 0; i < 1000; ++i) {
             const float side = i % 2 ? 1.0f : -1.0f;
-            const float along = float(i / 2) * 0.22f;
+            const int pair = i / 2; // the two sides of the road, side by side
+            const float along = float(pair) * 0.22f;
             const float out = 5.0f + float((i * 37) % 11);
             const float height = 0.6f + float((i * 17) % 7) * 0.4f;
             Add(box, glm::scale(glm::translate(Mat4(1.0f), {side * out, height * 0.5f, along}), {0.8f, height, 0.8f}));
@@ -88,7 +89,7 @@ void RenderRaceView(benchmark::State& state, int samples, bool shadows, bool mer
     ForwardRenderer& renderer = view->graphics->Renderer();
     renderer.RenderFrame(cameras, view->scene);
     GraphicsContext::Finish();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         renderer.RenderFrame(cameras, view->scene);
         GraphicsContext::Finish();
     }

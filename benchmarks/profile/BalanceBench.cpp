@@ -50,7 +50,7 @@ void Simulate(benchmark::State& state, const std::filesystem::path& folder, floa
     std::shared_ptr<LeagueProgress> ladder = assets->Load<LeagueProgress>(LeagueProgress::ResourceName);
 
     std::vector<Milestones> runs;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         runs.clear();
         for (int32_t seed = 1; seed <= Players; ++seed) {
             BalanceSimulation::Player player;

@@ -136,7 +136,7 @@ void save(benchmark::State& state) {
         Game::gamePlayer = LateGameProfile();
         Game::gamePlayer->Save(true);
         state.counters["profile_bytes"] = double(Game::gamePlayer->ToJson().size());
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             Game::gamePlayer->SoftCurrency += 25;
             Game::gamePlayer->AddActionCounter(1);
             Game::gamePlayer->Save(false);

@@ -122,7 +122,7 @@ void RaceTwoCarsFrame(benchmark::State& state) {
     Car& opponent = course.AddCar(1, Vec3(3, 0, 0));
     for (int frame = 0; frame < 300; ++frame)
         course.world.Frame(Step);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         course.world.Frame(Step);
         benchmark::DoNotOptimize(player.DistanceTraveled + opponent.DistanceTraveled);
     }
@@ -135,7 +135,7 @@ void CarPhysicsStep(benchmark::State& state) {
     Car& car = course.AddCar(1, Vec3(0));
     for (int frame = 0; frame < 300; ++frame)
         course.world.Frame(Step);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         car.OnPhysicsStep();
 }
 BENCHMARK(CarPhysicsStep)->Unit(benchmark::kMicrosecond);

@@ -29,7 +29,7 @@ CarRecord Minute() {
 
 void ReplayDecodeMinute(benchmark::State& state) {
     const std::vector<uint8_t> bytes = Minute().Encode();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(CarRecord(bytes));
     state.counters["bytes"] = double(bytes.size());
 }
@@ -63,7 +63,7 @@ private:
 void ReplayLoadRaceFiles(benchmark::State& state) {
     const StoredRace race;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(CarRecordSave::LoadAllLocal(2, 4));
 }
 BENCHMARK(ReplayLoadRaceFiles)->Unit(benchmark::kMicrosecond);
@@ -71,7 +71,7 @@ BENCHMARK(ReplayLoadRaceFiles)->Unit(benchmark::kMicrosecond);
 void ReplayPickOpponent(benchmark::State& state) {
     const StoredRace race;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(CarRecordSave::LoadLocal(2, 4, 0.0f, 1.0f, {0.0f, 0.0f, 0.0f}));
 }
 BENCHMARK(ReplayPickOpponent)->Unit(benchmark::kMicrosecond);

@@ -521,6 +521,7 @@ public:
                                            SKARVOLE_SERVER_DATA,    "--bind",  address, "--http-port",
                                            std::to_string(HttpPort)};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -616,7 +617,8 @@ std::optional<uint16_t> Discover(const std::string& server, const std::string& i
             const auto reply = wire::Decode<wire::DiscoveryResponse>(
                 std::span<const uint8_t>(buffer, size_t(std::max<ssize_t>(length, 0))));
             if (!reply.body.servers.empty()) port = uint16_t(reply.body.servers[0].port);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "server figures: the discovery answer does not read: %s\n", error.what());
         }
     }
     close(handle);
@@ -636,7 +638,7 @@ int PrintServerFigures() {
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_cur < rlim_t(Players + 256)) {
+    if (files.rlim_cur < rlim_t(Players) + 256) {
         std::fprintf(stderr, "server figures: %d players need %d open files; the limit is %llu\n", Players,
                      Players + 256, static_cast<unsigned long long>(files.rlim_cur));
         return 1;
@@ -672,6 +674,7 @@ int PrintServerFigures() {
         const SteadyClock::time_point registering = SteadyClock::now();
         {
             std::vector<std::thread> workers;
+            workers.reserve(size_t(Threads));
             for (int t = 0; t < Threads; ++t)
                 workers.emplace_back([&, t] {
                     for (int i = t; i < Players; i += Threads) {
@@ -692,11 +695,13 @@ int PrintServerFigures() {
             std::fprintf(stderr, "server figures: %d of %d players could not register\n", refused.load(), Players);
             status = 1;
         }
-        for (Player& player : players)
-            if ((player.socket = OpenUdp(player.ip)) < 0) {
+        for (Player& player : players) {
+            player.socket = OpenUdp(player.ip);
+            if (player.socket < 0) {
                 std::fprintf(stderr, "server figures: cannot bind %s\n", player.ip.c_str());
                 return 1;
             }
+        }
 
         std::vector<std::unique_ptr<LoadThread>> loads;
         for (int t = 0; t < LoadThreads; ++t) {
@@ -710,6 +715,7 @@ int PrintServerFigures() {
         const SteadyClock::time_point start = SteadyClock::now();
         {
             std::vector<std::thread> workers;
+            workers.reserve(loads.size());
             for (auto& load : loads)
                 workers.emplace_back([&, raw = load.get()] { raw->Run(budget, start); });
             for (std::thread& worker : workers)

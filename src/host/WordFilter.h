@@ -38,7 +38,6 @@ public:
     virtual std::string ReplaceAll(std::string_view text, unsigned checks, std::string_view sourceName) const = 0;
     /// In simple-check mode words match anywhere, also inside longer words: scripts without spaces need it.
     virtual void SetSimpleCheck(bool on) = 0;
-    virtual bool SimpleCheck() const = 0;
 };
 
 /// The package as it runs on this machine: `Load` hands it the word lists, which it takes at the next pump of the
@@ -51,7 +50,6 @@ public:
     const std::vector<Source>& Sources() const override { return sources; }
     std::string ReplaceAll(std::string_view text, unsigned checks, std::string_view sourceName) const override;
     void SetSimpleCheck(bool on) override { simpleCheck = on; }
-    bool SimpleCheck() const override { return simpleCheck; }
 
     /// Starts loading; the sources replace any loaded before once the queue is pumped.
     void Load(std::vector<Source> lists);

@@ -430,11 +430,6 @@ engine::Routine CloudKit::GetTextTextureBox(std::string text, std::string font, 
     return RenderText([job = std::move(job)] { AskPhone(job); });
 }
 
-void CloudKit::DestroyTextTexture(const engine::Sprite& sprite) {
-    if (engine::RenderWorld* renderer = engine::RenderWorld::Current())
-        renderer->ProvideInterfaceTexture(sprite.Texture, nullptr);
-}
-
 // System dialogs -----------------------------------------------------------------------------------------------
 
 engine::Routine CloudKit::SystemPopup(AlertStyle style, std::string title, std::string text, std::string ok,

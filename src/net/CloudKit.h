@@ -155,8 +155,6 @@ public:
     /// Wrapped into a `twidth` x `theight` box at `fontSize`.
     static engine::Routine GetTextTextureBox(std::string text, std::string font, float fontSize, int twidth,
                                              int theight, glm::vec4 color);
-    /// Frees the texture of a picture the phone rendered.
-    static void DestroyTextTexture(const engine::Sprite& sprite);
 
     /// Sends a finished league run to our servers as a league replay, reliably, unless upload protection is on and
     /// the profile failed its integrity check. Nothing is reported back.

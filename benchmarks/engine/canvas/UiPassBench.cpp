@@ -48,7 +48,7 @@ struct ShopScreen {
 void UiPassStill(benchmark::State& state) {
     ShopScreen screen;
     UiSystem& ui = UiSystem::Of(screen.world);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         ui.Update();
     state.counters["batches"] = double(ui.Batches().size());
 }
@@ -60,7 +60,7 @@ void UiPassAllLabelsChanged(benchmark::State& state) {
     UiSystem& ui = UiSystem::Of(screen.world);
     std::vector<Text*> labels = screen.list->GetComponentsInChildren<Text>();
     int frame = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ++frame;
         for (Text* label : labels)
             label->SetText(fmt::format("BUY {}", frame));

@@ -9,7 +9,7 @@ namespace {
 
 /// A store shaped like a player's: one large profile text and a couple of hundred small flags, about 200 kB in all.
 void FillLikeAPlayer(engine::KeyValueStore& store) {
-    store.SetString("GamePlayer|gp_1234567890", std::string(180 * 1024, 'p'));
+    store.SetString("GamePlayer|gp_1234567890", std::string(size_t{180} * 1024, 'p'));
     for (int flag = 0; flag < 200; ++flag)
         store.SetString(fmt::format("flag|{}", flag), std::string(100, 'f'));
 }
@@ -25,7 +25,7 @@ void KeyValueStoreFlush200kB(benchmark::State& state) {
         engine::KeyValueStore store(engine::DataFolder::Open(pattern));
         FillLikeAPlayer(store);
         std::int32_t counter = 0;
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             store.SetInt("counter", ++counter);
             store.Flush();
         }

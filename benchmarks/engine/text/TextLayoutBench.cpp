@@ -70,7 +70,7 @@ void ReportGlyphRate(benchmark::State& state, size_t glyphsPerScreen) {
 void TextScreenRebuild(benchmark::State& state) {
     engine::TextSystem text(*Fonts());
     size_t glyphs = LayOutScreen(text);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         glyphs = LayOutScreen(text);
     ReportGlyphRate(state, glyphs);
 }
@@ -80,7 +80,7 @@ BENCHMARK(TextScreenRebuild)->Unit(benchmark::kMicrosecond);
 void TextScreenReshaped(benchmark::State& state) {
     engine::TextSystem text(*Fonts());
     size_t glyphs = LayOutScreen(text);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         text.ClearCache();
         glyphs = LayOutScreen(text);
     }
@@ -91,7 +91,7 @@ BENCHMARK(TextScreenReshaped)->Unit(benchmark::kMicrosecond);
 // The first time a screen is seen: shaping and rasterising every glyph.
 void TextScreenFirstSight(benchmark::State& state) {
     size_t glyphs = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         auto text = std::make_unique<engine::TextSystem>(*Fonts());
         state.ResumeTiming();

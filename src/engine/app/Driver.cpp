@@ -494,6 +494,7 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
     if (ports.ActiveScene) {
         // The scenes by the share of the time played in them, the most first.
         std::vector<std::pair<int, std::string>> shares;
+        shares.reserve(sceneFrames.size());
         for (const auto& [name, frames] : sceneFrames)
             shares.emplace_back(-frames, name.empty() ? "(none)" : name);
         std::sort(shares.begin(), shares.end());
