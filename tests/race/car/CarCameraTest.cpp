@@ -104,7 +104,8 @@ TEST_F(RaceCamera, HangsHighAndFarBehindThePlayersCarAndDoesNotTurnWithIt) {
     float largestLean = 0;
     float headingTurned = 0;
     const float startHeading = car.GetObject().EulerAngles().y;
-    for (int frame = 0; frame < 900 && car.est.t < 0.95f; ++frame) {
+    // Up to where the view starts to swing onto the finish.
+    for (int frame = 0; frame < 900 && car.est.t < 0.95f && car.DistanceToEnd >= 1.0f; ++frame) {
         course.Run(1);
         const Vec3 offset = CameraOffset(car);
         EXPECT_NEAR(offset.y, BasePosition.y, 1.0f) << frame;
