@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -169,10 +170,11 @@ void AddCorners(const CarOutcome& car, std::vector<double>& speeds, std::vector<
     slides.insert(slides.end(), car.CornerSlides.begin(), car.CornerSlides.end());
 }
 
-/// "p10/median/p90" of the values, or "-".
-std::string Spread(const std::vector<double>& values) {
+/// "p10/median/p90" of the values to that many decimals, or "-".
+std::string Spread(const std::vector<double>& values, int decimals = 0) {
     if (values.empty()) return "-";
-    return fmt::format("{:.0f}/{:.0f}/{:.0f}", Percentile(values, 0.1), Median(values), Percentile(values, 0.9));
+    return fmt::format("{:.{}f}/{:.{}f}/{:.{}f}", Percentile(values, 0.1), decimals, Median(values), decimals,
+                       Percentile(values, 0.9), decimals);
 }
 
 struct ZoneFigures {
@@ -418,26 +420,35 @@ int LeaguesOf(const SweepOptions& options) {
     return options.Leagues > 0 ? std::min(options.Leagues, int(MetaGame::LeagueCount)) : int(MetaGame::LeagueCount);
 }
 
-/// A sweep's game, its warnings on standard error beside the table once it is open: a sweep is where they are worth
-/// reading.
-bool OpenSweep(ScratchGame& game) {
-    if (!game.Open()) return false;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    return true;
-}
+/// What the sweep and the level table race with: the zones, leagues and cars their options choose, in a game of
+/// their own.
+struct SweepGame {
+    explicit SweepGame(const SweepOptions& options)
+        : Zones(ChosenZones(options.Zones)), Leagues(LeaguesOf(options)), Scratch(false, options.Overlays) {}
+    /// Opens the game, its warnings then on standard error beside the table (a sweep is where they are worth
+    /// reading), and chooses the cars named. Answers the status the run ends with when that fails (1: the game did
+    /// not open, 2: no such car), else 0.
+    int Open(const std::vector<std::string>& carNames) {
+        if (!Scratch.Open()) return 1;
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        std::optional<std::vector<CarChoice>> chosen = ChosenCars(*Game::metaGame, carNames);
+        if (!chosen) return 2;
+        Cars = std::move(*chosen);
+        return 0;
+    }
+
+    std::vector<MetaGame::Zone> Zones;
+    int Leagues;
+    ScratchGame Scratch;
+    std::vector<CarChoice> Cars;
+};
 
 } // namespace
 
 int RunSweep(const SweepOptions& options) {
-    const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
-    const int leagues = LeaguesOf(options);
-    ScratchGame game(false, options.Overlays);
-    if (!OpenSweep(game)) return 1;
-    GameSession& session = game.Session;
-    const MetaGame& table = *Game::metaGame;
-    const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
-    if (!chosen) return 2;
-    const std::vector<CarChoice>& cars = *chosen;
+    SweepGame sweep(options);
+    if (const int status = sweep.Open(options.Cars); status != 0) return status;
+    GameSession& session = sweep.Scratch.Session;
 
     struct Row {
         int Races = 0;
@@ -477,8 +488,8 @@ int RunSweep(const SweepOptions& options) {
                 "durability points lost per race, the computer's hard hits per race; slowest race s; races with a long "
                 "crawl\n",
                 "", "", "");
-    for (MetaGame::Zone zone : zones) {
-        for (const CarChoice& car : cars) {
+    for (MetaGame::Zone zone : sweep.Zones) {
+        for (const CarChoice& car : sweep.Cars) {
             std::map<std::string, Row> rows;
             int courses = 1;
             // Ladder places in turn, each with its own seed, until every course of the zone has its races.
@@ -490,8 +501,8 @@ int RunSweep(const SweepOptions& options) {
                                     });
                 if (enough) break;
                 LeagueRace race{.Zone = zone,
-                                .League = MetaGame::League(onePlace ? options.League : place % leagues),
-                                .Race = onePlace ? options.Race : place / leagues,
+                                .League = MetaGame::League(onePlace ? options.League : place % sweep.Leagues),
+                                .Race = onePlace ? options.Race : place / sweep.Leagues,
                                 .Car = car.Car,
                                 .Level = car.Level,
                                 .FrameSeconds = SweepFrame,
@@ -544,17 +555,12 @@ int RunSweep(const SweepOptions& options) {
                     }
             }
             for (const auto& [course, row] : rows) {
-                auto range = [](const std::vector<double>& values) {
-                    if (values.empty()) return std::string("-");
-                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", Percentile(values, 0.1), Median(values),
-                                       Percentile(values, 0.9));
-                };
                 const std::string carName = fmt::format("{}@{}", Card::GetResourceName(car.Car, "", {}), car.Level);
                 std::printf("%-14s %-22s %-12s %5d %3d/%-3d %3d/%-3d %5d %5d %4d %4d %7d %19s %19s\n",
                             LoadingUI::ZoneScene(zone).c_str(), course.c_str(), carName.c_str(), row.Races,
                             row.PlayerFinished, row.Races, row.OpponentFinished, row.Races - row.OpponentsMissing,
                             row.StuckResets, row.Falls, row.NotANumber, row.OutOfLength, row.OutOfPoolFrames,
-                            range(row.Seconds).c_str(), range(row.OpponentSeconds).c_str());
+                            Spread(row.Seconds, 1).c_str(), Spread(row.OpponentSeconds, 1).c_str());
                 std::printf("%-14s %-22s %-12s   corners %4zu: %s km/h, %s deg, %d spins (%d; %d); spoiled %d (%d)\n",
                             "", "", "", row.CornerSpeeds.size(), Spread(row.CornerSpeeds).c_str(),
                             Spread(row.CornerSlides).c_str(), row.Spins, row.OpponentSpins, row.CrashSpins, row.Spoiled,
@@ -581,18 +587,14 @@ int RunSweep(const SweepOptions& options) {
 }
 
 int RunLevels(const SweepOptions& options) {
-    const std::vector<MetaGame::Zone> zones = ChosenZones(options.Zones);
-    const int leagues = LeaguesOf(options);
-    ScratchGame game(false, options.Overlays);
-    if (!OpenSweep(game)) return 1;
-    GameSession& session = game.Session;
+    SweepGame sweep(options);
+    if (const int status = sweep.Open(options.Cars); status != 0) return status;
+    GameSession& session = sweep.Scratch.Session;
     const MetaGame& table = *Game::metaGame;
-    const std::optional<std::vector<CarChoice>> chosen = ChosenCars(table, options.Cars);
-    if (!chosen) return 2;
     std::printf("%-14s %-12s %6s %5s %21s %21s %18s %18s %5s %5s %5s\n", "zone", "car", "level", "races",
                 "player s p10/med/p90", "ai s p10/med/p90", "corner km/h", "slide deg", "spins", "stuck", "hits");
-    for (MetaGame::Zone zone : zones) {
-        for (const CarChoice& choice : *chosen) {
+    for (MetaGame::Zone zone : sweep.Zones) {
+        for (const CarChoice& choice : sweep.Cars) {
             const MetaGame::ECard car = choice.Car;
             const int32_t top = TopLevel(table, car);
             for (int32_t level : {1, std::max(1, (top + 1) / 2), top}) {
@@ -603,8 +605,8 @@ int RunLevels(const SweepOptions& options) {
                 for (int seed = 0; seed < options.Seeds; ++seed) {
                     // The same ladder places, and so the same sections, for every level.
                     LeagueRace race{.Zone = zone,
-                                    .League = MetaGame::League(seed % leagues),
-                                    .Race = seed / leagues,
+                                    .League = MetaGame::League(seed % sweep.Leagues),
+                                    .Race = seed / sweep.Leagues,
                                     .Car = car,
                                     .Level = level,
                                     .FrameSeconds = SweepFrame};
@@ -616,15 +618,10 @@ int RunLevels(const SweepOptions& options) {
                     stuck += outcome.Player.StuckResets;
                     hits += outcome.Player.HardHits;
                 }
-                auto spread = [](const std::vector<double>& values) {
-                    if (values.empty()) return std::string("-");
-                    return fmt::format("{:.1f}/{:.1f}/{:.1f}", Percentile(values, 0.1), Median(values),
-                                       Percentile(values, 0.9));
-                };
                 const std::string name = fmt::format("{}", Card::GetResourceName(car, "", {}));
                 std::printf("%-14s %-12s %6d %5d %21s %21s %18s %18s %5d %5d %5d\n", LoadingUI::ZoneScene(zone).c_str(),
-                            name.c_str(), level, options.Seeds, spread(seconds).c_str(),
-                            spread(opponentSeconds).c_str(), Spread(speeds).c_str(), Spread(slides).c_str(), spins,
+                            name.c_str(), level, options.Seeds, Spread(seconds, 1).c_str(),
+                            Spread(opponentSeconds, 1).c_str(), Spread(speeds).c_str(), Spread(slides).c_str(), spins,
                             stuck, hits);
                 std::fflush(stdout);
             }

@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
             return shown.ToJson();
         };
         application.Ports().Autodrive = [](bool on) { Autodrive::Set(on); };
+        application.Ports().AutodriveAim = [](std::string_view aim) {
+            return Autodrive::SetAim(aim == "donut" ? Autodrive::Aim::Donut : Autodrive::Aim::Opponent);
+        };
         application.Ports().LanguageCount = schema::Localization::Arabic + 1;
         application.Ports().LanguageName = [](int index) {
             return std::string(boost::describe::enum_to_string(schema::Localization::Lang(index), "?"));

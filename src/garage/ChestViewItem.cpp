@@ -12,7 +12,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "garage/CarView3D.h"
 #include "render/targets/SandwichObject.h"
+#include "ui/Singleton.h"
 #include "ui/UiSounds.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -119,6 +121,8 @@ engine::Routine ChestViewItem::PrepareFor(engine::Ref<engine::Component> owner, 
 
 void ChestViewItem::Show(engine::Ref<engine::RectTransform> target, AnimControls control, bool unlocked,
                          bool spinning) {
+    // The car preview draws once more, so that its shadow map stands before the chest covers it.
+    ui::Singleton<CarView3D>::DoIfNotNull([](CarView3D& preview) { preview.ShadowFix(); });
     ShowLoading(false);
     GetObject().SetActive(true);
     engine::Animator* animation = animator.Get();

@@ -33,13 +33,11 @@
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "ui/pages/HSnapSwiping.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float DefaultScrollTime = -1;
 /// Cars whose row unlocks past the last league come only from the lucky wheel.
 constexpr int LastLeague = 18;
 constexpr float TickSeconds = 1.0f;
@@ -53,12 +51,6 @@ int64_t RepairLength(const Card& card) {
     const schema::MetaGame::Cards::Card& row = Row(card);
     const int64_t missing = std::max<int64_t>(0, row.Durability - card.durability);
     return int64_t(Game::metaGame->_Repair->GetTime(row.Rarity)) * missing;
-}
-
-void ShowShop() {
-    PopupSystem::HideAllPopupsEverywhere();
-    HSnapSwiping::DoOnMain(
-        [](HSnapSwiping& pager) { pager.ScrollTo(std::string("ShopPage"), DefaultScrollTime, false); });
 }
 
 } // namespace
@@ -135,7 +127,7 @@ void PopupCardDetails::StreamLinePacks() {
         else
             message.Assign(std::make_shared<SimpleMessage>(ui::Localized("NOTENOUGHCARDS"),
                                                            ui::Localized("TOAST_NOTENOUGHCARDS"),
-                                                           ui::Localized("GOTOSHOP"), ShowShop, reopen));
+                                                           ui::Localized("GOTOSHOP"), ShopUI::ShowPacks, reopen));
         message.popup.Show();
     });
 }

@@ -22,10 +22,10 @@
 #include "profile/GamePlayer.h"
 #include "profile/ProfileCardOwner.h"
 #include "shop/PopupNotEnoughHC.h"
+#include "shop/ShopUI.h"
 #include "ui/LHelp.h"
 #include "ui/PaginationHelper.h"
 #include "ui/PopupSimpleMessage.h"
-#include "ui/PopupSystem.h"
 #include "ui/TimeIconController.h"
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr float DefaultScrollTime = -1;
 /// The incompatible list stops here: it only tells a player without fitting parts what they have.
 constexpr size_t MaxIncompatible = 21;
 
@@ -281,11 +280,6 @@ void PopupCardDetails::OnAdd() {
     ClosePopups();
     engine::Ref<PopupCardDetails> self(this);
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([&](PopupSimpleMessage& message) {
-        auto toShop = [] {
-            PopupSystem::HideAllPopupsEverywhere();
-            HSnapSwiping::DoOnMain(
-                [](HSnapSwiping& pager) { pager.ScrollTo(std::string("ShopPage"), DefaultScrollTime, false); });
-        };
         auto reopen = [self, card](bool pressed) {
             PopupCardDetails* details = self.Get();
             if (pressed || !details || !card) return;
@@ -294,7 +288,7 @@ void PopupCardDetails::OnAdd() {
             details->DetailParts();
         };
         message.Assign(std::make_shared<SimpleMessage>(ui::Localized("CARPARTS"), ui::Localized("PGETMOREPARTS"),
-                                                       ui::Localized("GOTOSHOP"), toShop, reopen));
+                                                       ui::Localized("GOTOSHOP"), ShopUI::ShowParts, reopen));
         message.popup.Show();
     });
 }

@@ -573,15 +573,9 @@ void PopupChestDetail::OnBuy() {
     if (!chest || !player || !BBState::AllowsPack()) return;
     const int64_t price = cost;
     if (!PayGems(price)) return;
-    Open(chest, false);
-    ui::sounds::Play("SpendGem");
-    player->HardCurrency -= price;
-    if (LowImportantData* statistics = Game::lowImportantData.get()) {
-        statistics->TotalGemsOnChests += price;
-        statistics->Save();
-    }
-    player->ReQueuePacks();
-    ui::MPBehaviour<>::NotifyChange(player);
+    OpenForGems(chest, price, &LowImportantData::TotalGemsOnChests);
+    // Only an untouched profile of a release build counts as a real purchase.
+    if (player->InControl && !Game::isDebugBuild()) PopupSettings::ReportPurchase(PurchaseReport(*player, chest->type));
 }
 
 void PopupChestDetail::OnSpeedUp() {
@@ -591,15 +585,30 @@ void PopupChestDetail::OnSpeedUp() {
     const int64_t price = cost;
     if (!PayGems(price)) return;
     if (chest->type == MetaGame::Speed) player->SpeedChestsInLeauge += 1;
+    OpenForGems(chest, price, &LowImportantData::TotalGemsOnSpeedUp);
+}
+
+void PopupChestDetail::OpenForGems(const std::shared_ptr<Chest>& chest, int64_t price,
+                                   int64_t LowImportantData::* spent) {
+    const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     Open(chest, false);
     ui::sounds::Play("SpendGem");
     player->HardCurrency -= price;
     if (LowImportantData* statistics = Game::lowImportantData.get()) {
-        statistics->TotalGemsOnSpeedUp += price;
+        statistics->*spent += price;
         statistics->Save();
     }
     player->ReQueuePacks();
     ui::MPBehaviour<>::NotifyChange(player);
+}
+
+std::string PopupChestDetail::PurchaseReport(const GamePlayer& player, MetaGame::EChest type) {
+    std::string tiers;
+    for (GamePlayer::HCTier tier : player.IAPs)
+        tiers += (tiers.empty() ? "" : ",") + std::string(boost::describe::enum_to_string(tier, "Tier1"));
+    return fmt::format("Pack:{} {} T:{} LR:{:.2f} GL:{} WR:{:.2f} {} {}",
+                       boost::describe::enum_to_string(type, "Silver"), player.Name, player.Trophies,
+                       player.LeagueRate(), player.HardCurrency, player.WinRatio(), tiers, player.CloudKitID);
 }
 
 void PopupChestDetail::OnStartOpening() {

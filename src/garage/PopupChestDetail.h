@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,8 @@ class Text;
 struct PointerEvent;
 } // namespace engine
 class ChestViewItem;
+class GamePlayer;
+class LowImportantData;
 class StreakRaceItem;
 class TimeIconController;
 
@@ -140,6 +143,9 @@ public:
     static int64_t SpeedUpCost(double secondsLeft);
     /// Part-pack chances as shown: each listed chance's share of their sum, in whole percent.
     static std::vector<int> ChancePercents(const std::vector<double>& chances);
+    /// The purchases channel's line for a pack of `type` the player has just paid for: league, gems left, win
+    /// ratio and the gem packs the player bought, for the team that watches the economy.
+    static std::string PurchaseReport(const GamePlayer& player, schema::MetaGame::EChest type);
 
     /// The season league's banner: icon, gradient, name, and the trophies the player keeps.
     void BindSeasonInfo(schema::MetaGame::League league);
@@ -156,4 +162,6 @@ private:
     void DrawUnlockStates(const Chest& chest, bool inSlots, bool otherUnlocking);
     void Open(const std::shared_ptr<Chest>& chest, bool armSummaryAd);
     bool PayGems(int64_t price);
+    /// Opens `chest` for `price` gems the player holds, and counts them in `spent` of the statistics.
+    void OpenForGems(const std::shared_ptr<Chest>& chest, int64_t price, int64_t LowImportantData::* spent);
 };

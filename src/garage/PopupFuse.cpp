@@ -21,13 +21,11 @@
 #include "shop/PopupNotEnoughHC.h"
 #include "shop/ShopUI.h"
 #include "ui/PopupSimpleMessage.h"
-#include "ui/PopupSystem.h"
 #include "ui/SpriteSet.h"
 #include "ui/ToastSystem.h"
 #include "ui/UiSounds.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
-#include "ui/pages/HSnapSwiping.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -46,7 +44,6 @@ namespace {
 /// The result closes only once its animation is this far through, and after this many frames on screen.
 constexpr float ResultCloseProgress = 0.9f;
 constexpr int ResultCloseFrames = 10;
-constexpr float DefaultScrollTime = -1;
 
 const PartsConfig* Config() {
     return Game::settings().PartsConfig.Get();
@@ -302,13 +299,8 @@ void PopupFuse::OnFrame() {
 
 void PopupFuse::OnAdd() {
     ui::Singleton<PopupSimpleMessage>::DoIfNotNull([](PopupSimpleMessage& message) {
-        auto toShop = [] {
-            PopupSystem::HideAllPopupsEverywhere();
-            HSnapSwiping::DoOnMain(
-                [](HSnapSwiping& pager) { pager.ScrollTo(std::string("ShopPage"), DefaultScrollTime, false); });
-        };
         message.Assign(std::make_shared<SimpleMessage>(ui::Localized("CARPARTS"), ui::Localized("PGETMOREPARTS"),
-                                                       ui::Localized("GOTOSHOP"), toShop, nullptr));
+                                                       ui::Localized("GOTOSHOP"), ShopUI::ShowParts, nullptr));
         message.popup.Show();
     });
 }

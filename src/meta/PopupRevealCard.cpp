@@ -507,7 +507,8 @@ void PopupRevealCard::BindCard(const std::shared_ptr<Card>& card, bool credit) {
         runCount(target, [newCount, target, badge] {
             if (newCount >= target) ui::Show(badge, true);
         });
-        ui::SetText(LevelText, ui::LocalizedFormat("OWNERCARDLEVEL", "-"));
+        // A car still to be built has no level yet: it stands where the garage lists it.
+        ui::SetText(LevelText, ui::Localized("COLLECTINGCARDSTITLE"));
     }
     ui::Show(MaxAmountGroup, credited.surplus >= 1);
     if (credited.surplus >= 1) {

@@ -85,9 +85,13 @@ std::shared_ptr<GamePlayer> GamePlayer::CreateNew() {
     MergeVersions(*profile);
 
     const engine::Date now = Game::CorrectedNow();
-    // The tutorial race was the starting car's first drive: car selection must not mark it as never driven.
-    for (const std::shared_ptr<Card>& card : profile->OwnedCards)
-        if (card && card->type == Game::settings().StartingCar) card->lastUse = now.ToBinary();
+    // The tutorial race was the starting car's first drive: car selection must not mark it as never driven,
+    // nor the garage tag the car the player has already raced as new.
+    for (const std::shared_ptr<Card>& card : profile->OwnedCards) {
+        if (!card || card->type != Game::settings().StartingCar) continue;
+        card->lastUse = now.ToBinary();
+        card->seen = true;
+    }
     const double freeRefresh = data.RefreshSeconds[schema::MetaGame::Free];
     profile->FreeChests.push_back(FreeChest(0, SecondsBefore(now, freeRefresh)));
     profile->FreeChests.push_back(

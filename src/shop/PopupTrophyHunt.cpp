@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "model/SeasonData.h"
 #include "model/TrophyHuntReward.h"
+#include "model/TrophyHuntSettings.h"
 #include "net/AdsManager.h"
 #include "shop/RewardUIHelper.h"
 #include "ui/LHelp.h"
@@ -172,11 +173,11 @@ void TrophyHuntItem::EarnByAd() {
 // Popup ------------------------------------------------------------------------------------------------------------
 
 uint32_t PopupTrophyHunt::GetTrophyHuntWeek(const GamePlayer& player) {
-    return player.RemoteSeason ? player.RemoteSeason->ID : 0;
+    return TrophyHuntWeek::WeekOf(player);
 }
 
 int64_t PopupTrophyHunt::GetWeekEndTime(const GamePlayer& player) {
-    return player.RemoteSeason ? player.RemoteSeason->EndTime : 0;
+    return TrophyHuntWeek::WeekEndOf(player);
 }
 
 bool PopupTrophyHunt::SponsorByAds() {

@@ -32,6 +32,7 @@
 #include "ui/ToastSystem.h"
 #include "ui/ViewRefs.h"
 #include "ui/WidgetLinks.h"
+#include "ui/pages/HSnapSwiping.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -54,6 +55,16 @@ COMPONENT(ShopUI, BASE(ui::MPBehaviour<>),
 std::string ShopUI::videoAdId = "videoAd";
 
 namespace {
+
+/// The main pager's own scroll time.
+constexpr float PagerScrollTime = -1;
+
+/// Closes every popup and has the main pager bring the shop page on screen, its list where it was.
+void ShowShopPage() {
+    PopupSystem::HideAllPopupsEverywhere();
+    HSnapSwiping::DoOnMain(
+        [](HSnapSwiping& pager) { pager.ScrollTo(std::string("ShopPage"), PagerScrollTime, false); });
+}
 
 /// Gem rows shown while the gem shop is still locked.
 constexpr size_t LockedGemPreview = 3;
@@ -386,6 +397,16 @@ void ShopUI::ScrollToPacks() {
 
 void ShopUI::ScrollToParts() {
     ScrollToSection(partScrollSection);
+}
+
+void ShopUI::ShowPacks() {
+    ShowShopPage();
+    ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.ScrollToPacks(); });
+}
+
+void ShopUI::ShowParts() {
+    ShowShopPage();
+    ui::Singleton<ShopUI>::DoIfNotNull([](ShopUI& shop) { shop.ScrollToParts(); });
 }
 
 void ShopUI::OnLuckyWheel() {

@@ -143,6 +143,10 @@ public:
     void ScrollToHC();
     void ScrollToPacks();
     void ScrollToParts();
+    /// Where a "Go to shop" for missing cards or parts leads: every popup closes and the main pager brings the shop
+    /// on screen, scrolled to its card packs or to its part packs.
+    static void ShowPacks();
+    static void ShowParts();
     /// A free part pack is ready.
     bool HasFreeBadge() const;
     /// The lucky wheel opens from the shop's wheel tile and from the top bar's tokens.

@@ -28,8 +28,8 @@ void ScrollToTop() {
 void Render() {
     if (engine::Ref<ChallengePageUI> page = Page())
         page->ReAssign();
-    else if (Game::gamePlayer)
-        ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    else
+        NotifyProfileChanged();
 }
 
 void UpdateData(std::vector<std::string> kinds) {
@@ -54,6 +54,10 @@ Totals PageTotals() {
 
 void JoinDaily() {
     if (engine::Ref<ChallengePageUI> page = Page()) page->JoinDaily();
+}
+
+void NotifyProfileChanged() {
+    if (Game::gamePlayer) ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
 }
 
 } // namespace challengepage

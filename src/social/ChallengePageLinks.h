@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,5 +41,22 @@ struct Totals {
 Totals PageTotals();
 /// Starts the daily challenge's join on the hub.
 void JoinDaily();
+
+/// Sends the change notice for the player's profile, when there is one.
+void NotifyProfileChanged();
+
+/// A daily or solo tile's countdown: re-renders the tile every second while its `ticking` stays set. A second after
+/// it stops, the profile's change notice lets the page take in what ended.
+template <class Tile>
+engine::Routine TickTile(engine::Ref<Tile> tile) {
+    if (!tile || tile->ticking) co_return;
+    tile->ticking = true;
+    while (tile && tile->ticking) {
+        tile->ReAssign();
+        co_await engine::Seconds(1.0f);
+    }
+    co_await engine::Seconds(1.0f);
+    NotifyProfileChanged();
+}
 
 } // namespace challengepage

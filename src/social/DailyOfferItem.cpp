@@ -9,7 +9,6 @@
 #include "engine/scene/Object.h"
 #include "meta/MainUI.h"
 #include "model/DailyChallengeData.h"
-#include "net/CloudKit.h"
 #include "profile/GamePlayer.h"
 #include "social/ChallengePageLinks.h"
 #include "social/ChallengePageUI.h"
@@ -20,6 +19,8 @@
 #include "ui/effects/UIHighlightable.h"
 
 #include <boost/describe/enum_to_string.hpp>
+
+#include <utility>
 
 COMPONENT(DailyOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, VSText, StatusBar, StatusText, NoConnection, ConnectionNotReadyButton, Lock, StatusSprites,
@@ -96,13 +97,9 @@ void DailyOfferItem::Assign(Data conf) {
         ui::SetSpriteFrom(LockIcon, Game::leagueArt, league);
         ui::SetSpriteFrom(LockBanner, Game::leagueGradients, league);
     }
-    int64_t id = 0;
-    if (record) {
-        id = record->ID;
-    } else {
-        const int64_t now = LHelp::ToTimestamp(Game::CorrectedNow()) / 1000;
-        id = NextDailyId(CloudKit::ConvertToUTC(now), Game::isDebugBuild());
-    }
+    // Without a day of its own the tile shows the next day's zone: the servers name a day by its end.
+    const int64_t id =
+        record ? record->ID : NextDailyId(LHelp::ToTimestamp(Game::CorrectedNow()), Game::isDebugBuild());
     ui::SetSpriteFrom(ZoneImage, Game::zoneArt, boost::describe::enum_to_string(DailyHeaderItem::GetZone(id), "Zone1"));
 }
 
@@ -147,12 +144,5 @@ void DailyOfferItem::ConnectionNotReady() {
 }
 
 engine::Routine DailyOfferItem::Tick(engine::Ref<DailyOfferItem> tile) {
-    if (!tile || tile->ticking) co_return;
-    tile->ticking = true;
-    while (tile && tile->ticking) {
-        tile->ReAssign();
-        co_await engine::Seconds(1.0f);
-    }
-    co_await engine::Seconds(1.0f);
-    if (Game::gamePlayer) MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    return challengepage::TickTile(std::move(tile));
 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 COMPONENT(IndividualOfferItem, BASE(ui::MPBehaviour<>),
           FIELDS(Button, BannerIcon, StatusText, StatusBar, Lock, TopBarColors, BannerIcons, BannerIconsCN,
@@ -262,12 +263,5 @@ void IndividualOfferItem::View() {
 }
 
 engine::Routine IndividualOfferItem::Tick(engine::Ref<IndividualOfferItem> tile) {
-    if (!tile || tile->ticking) co_return;
-    tile->ticking = true;
-    while (tile && tile->ticking) {
-        tile->ReAssign();
-        co_await engine::Seconds(1.0f);
-    }
-    co_await engine::Seconds(1.0f);
-    if (Game::gamePlayer) MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
+    return challengepage::TickTile(std::move(tile));
 }

@@ -35,8 +35,8 @@
 COMPONENT(LeaderboardTab, BASE(ui::MPBehaviour<>), FIELDS(Highlight, Label), HANDLERS(OnClick));
 COMPONENT(PopupLeaderboard, BASE(ui::MPBehaviour<>),
           FIELDS(popup, RegisterUniqueNameGroup, RegisterUniqueNameDesc, ChestIcon, RegisterObject, ProcessingText,
-                 GetChestButton, Loading, Tabs),
-          HANDLERS(SelectNormal, SelectFriends, OnRegisterUniqueName, OnClose));
+                 GetChestButton, Loading, ServerNote, Tabs),
+          HANDLERS(SelectNormal, SelectFriends, OnRegisterUniqueName, OnClose, RetryServer));
 
 const std::vector<std::string> PopupLeaderboard::InternalAdditionalLeaderboards = {"local", "prevseasons",
                                                                                    "trophyhunt"};
@@ -113,6 +113,7 @@ void PopupLeaderboard::OnRemoved() {
 }
 
 void PopupLeaderboard::OnFrame() {
+    if (ServerNoteWanted() != shownOutOfReach) ShowServerNote();
     const std::shared_ptr<GamePlayer> player = Game::gamePlayer;
     if (!player || !GameNetwork::Instance() || player->CloudKitID.empty() || player->HasUpdatedOwnData) return;
     if (PopupFriendList::UpdatingOwnData()) return;
@@ -179,7 +180,11 @@ void PopupLeaderboard::Assign(Data conf) {
         alive->ClearItems();
         ui::Show(alive->RegisterObject, true);
         alive->ShowRegistration(*Game::gamePlayer);
-        if (alive->Mode != LeaderboardMode::FRIENDS) alive->GetData();
+        // The friends board is built here, not fetched: emptied by the show, it stood blank when opened on it.
+        if (alive->Mode == LeaderboardMode::FRIENDS)
+            alive->AssignItems(alive->FriendRows(*Game::gamePlayer));
+        else
+            alive->GetData();
     };
     popup.HideDelegate = [self] {
         if (PopupLeaderboard* alive = self.Get()) ui::Show(alive->RegisterObject, false);
@@ -275,6 +280,24 @@ void PopupLeaderboard::AssignItems(const std::vector<std::shared_ptr<Row>>& rows
 void PopupLeaderboard::ClearItems() {
     AssignSubArray<LeaderboardData<>, LeaderboardItem>({}, items, 0);
     AssignSubArray<LeaderboardSeparatorData, LeaderboardSeparator>({}, separators, 0);
+}
+
+bool PopupLeaderboard::ServerNoteWanted() const {
+    return Mode != LeaderboardMode::FRIENDS && IsLoading() && items.empty() && PopupFriendList::ServerOutOfReach();
+}
+
+void PopupLeaderboard::ShowServerNote() {
+    shownOutOfReach = ServerNoteWanted();
+    ui::Show(ServerNote, shownOutOfReach);
+    // While the board is still on its way the spinner stands for it, unless the note says why nothing comes.
+    if (Mode != LeaderboardMode::FRIENDS && IsLoading() && items.empty()) ui::Show(Loading, !shownOutOfReach);
+}
+
+void PopupLeaderboard::RetryServer() {
+    // As on coming back from the background: the search starts over, and the queued request goes once it succeeds.
+    if (GameNetwork* network = GameNetwork::Instance().Get()) network->Restart(true);
+    if (!IsLoading()) GetData();
+    ShowServerNote();
 }
 
 void PopupLeaderboard::CancelLoading() {

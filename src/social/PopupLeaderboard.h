@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::Object> ProcessingText;
     engine::Ref<engine::Object> GetChestButton;
     engine::Ref<engine::Object> Loading;
+    /// Why a board of the servers' waits while none of them answers, and the way to try again.
+    engine::Ref<engine::Object> ServerNote;
     /// The fixed tabs: the global board, the friends board.
     std::vector<engine::Ref<LeaderboardTab>> Tabs;
 
@@ -78,6 +80,8 @@ public:
     int32_t LastApplyFrame = 0;
     /// Game time before which a refused own-record upload is not tried again.
     double UploadPausedUntil = 0;
+    /// Whether the server note stands in the board's place.
+    bool shownOutOfReach = false;
 
     /// Rows a board may hold: positions travel as single bytes.
     static constexpr int32_t MaxRows = 256;
@@ -105,6 +109,8 @@ public:
     bool IsLoading() const { return bool(mrm); }
     void OnRegisterUniqueName();
     void OnClose();
+    /// Starts the search for the servers over; the board asked for goes once one answers.
+    void RetryServer();
     engine::Ref<PopupLeaderboard> Self() { return engine::Ref<PopupLeaderboard>(this); }
     /// Registers the profile's name as unique (paying the chest the first time), or with `justChangeName` renames
     /// a player whose name is unique already.
@@ -117,4 +123,7 @@ private:
     void ShowRegistration(const GamePlayer& player);
     std::vector<std::shared_ptr<Row>> FriendRows(const GamePlayer& player) const;
     bool IsShown() const;
+    /// A board of the servers' is asked for, none is shown yet and no server answers.
+    bool ServerNoteWanted() const;
+    void ShowServerNote();
 };

@@ -12,7 +12,6 @@
 #include "ui/Localization.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -46,7 +45,10 @@ void CodeExtensions::SetText(engine::Text* text, std::string_view str, TextAutho
     // to the one line it keeps, which then runs out of its box.
     // The minimum is worked out afresh for each text from the label's own, so that neither an earlier text nor
     // an earlier language leaves its raised minimum behind.
-    if (text->DesignedBestFitMinSize) text->BestFitMinSize = *std::exchange(text->DesignedBestFitMinSize, {});
+    if (text->DesignedBestFitMinSize) {
+        text->BestFitMinSize = *text->DesignedBestFitMinSize;
+        text->DesignedBestFitMinSize.reset();
+    }
     const bool wraps = text->OverflowHorizontal == engine::HorizontalOverflow::Wrap;
     if (!arabic && wraps && text->BestFit && Game::localization && Game::localization->BestFix()) {
         const float designed = text->BestFitMinSize;

@@ -14,8 +14,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "ui/CodeExtensions.h"
-#include "ui/Localization.h"
-#include "ui/PerLanguageSettings.h"
 #include "ui/PointingHand.h"
 #include "ui/UiSounds.h"
 #include "ui/widgets/AssignUICamera.h"
@@ -33,13 +31,6 @@ engine::Ref<ToastSystem> ToastSystem::Instance;
 engine::Ref<engine::Object> ToastSystem::tutHandInstance;
 
 namespace {
-
-/// How long toasts stay in the current language, as a multiple of the table's time.
-float ToastStayModifier() {
-    const PerLanguageSettings* entry = PerLanguageSettings::For(
-        Game::settings(), Game::localization ? Game::localization->Language() : Game::settings().DefaultLanguange);
-    return entry ? entry->ToastStayModifier : 1.0f;
-}
 
 void HideIcon(engine::Image* icon) {
     if (icon) icon->SetEnabled(false);
@@ -121,7 +112,8 @@ void ToastSystem::ShowHere(std::string_view text) {
         CodeExtensions::SetText(toasts[index].text.Get(), text);
         animator->SetTrigger("Show");
         animator->ResetTrigger("Hide");
-        const float stay = textLengthToToastTime.Evaluate(float(CharacterCount(text))) * ToastStayModifier();
+        const float stay =
+            textLengthToToastTime.Evaluate(float(CharacterCount(text))) * Game::settings().GetToastStayModifier();
         hideRoutines[index] = StartRoutine(Hide(engine::Ref<ToastSystem>(this), stay, index));
         return;
     }

@@ -3,12 +3,14 @@
 #include "core/Game.h"
 #include "core/GameSettings.h"
 #include "engine/base/Date.h"
+#include "engine/base/Log.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "garage/PopupChestDetail.h"
+#include "host/Platform.h"
 #include "model/Chest.h"
 #include "net/AdsManager.h"
 #include "net/CloudKit.h"
@@ -135,6 +137,47 @@ TEST_F(ChestDetail, ARewardPreviewOffersNeitherBuyingNorOpeningAndOpeningItAnywa
     popup->OnOpenNow();
     EXPECT_TRUE(player->OpeningCards.empty()) << "a preview is never opened";
     EXPECT_TRUE(player->FSPacks.empty());
+}
+
+TEST_F(ChestDetail, ABoughtPackIsReportedWithTheBuyersStandingButASpeedUpOrATouchedProfileIsNot) {
+    host::Platform::SetDebugBuild(false);
+    player->Name = "Mira";
+    player->CloudKitID = "gp_42";
+    player->LastResults = {true, true, true, false};
+    player->IAPs = {GamePlayer::HCTier::Tier2, GamePlayer::HCTier::Tier5};
+    std::vector<std::string> reports;
+    const engine::LogLevel level = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    const engine::Log::Sink previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view, std::string_view line) {
+            if (line.find("purchases channel") != std::string_view::npos) reports.emplace_back(line);
+        });
+    auto pay = [&](const std::shared_ptr<Chest>& chest, bool inControl, void (PopupChestDetail::*action)()) {
+        player->InControl = inControl;
+        popup->Assign(chest);
+        player->HardCurrency = popup->cost + 10;
+        (popup->*action)();
+        game.Frames(2);
+    };
+    auto pack = std::make_shared<Chest>();
+    pack->type = schema::MetaGame::Gold;
+    pay(pack, true, &PopupChestDetail::OnBuy);
+    // No trophies: league 1 at its start; three wins in the last four; ten gems left after the payment.
+    const std::string report = "Pack:Gold Mira T:0 LR:1.00 GL:10 WR:0.75 Tier2,Tier5 gp_42";
+    EXPECT_EQ(PopupChestDetail::PurchaseReport(*player, schema::MetaGame::Gold), report);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("a report of " + std::to_string(report.size()) + " bytes"), std::string::npos)
+        << reports[0];
+
+    auto another = std::make_shared<Chest>();
+    another->type = schema::MetaGame::Gold;
+    pay(another, false, &PopupChestDetail::OnBuy);
+    pay(Slot(schema::MetaGame::Gold, true, 10), true, &PopupChestDetail::OnSpeedUp);
+    engine::Log::SetSink(previous);
+    engine::Log::SetMinimumLevel(level);
+    host::Platform::Reset();
+    EXPECT_EQ(reports.size(), 1u) << "an edited profile's pack and a sped-up chest are no purchase reports";
+    EXPECT_EQ(player->HardCurrency, 10) << "the speed-up was paid";
 }
 
 TEST_F(ChestDetail, BuyingWithTooFewGemsChangesNothingAndATapAfterTheBuyPaysNothingMore) {

@@ -4,6 +4,7 @@
 #include "engine/reflect/Records.h"
 #include "engine/scene/World.h"
 #include "model/CarCaps.h"
+#include "model/CarLevelSettings.h"
 #include "model/CarPerformanceProfile.h"
 #include "model/CarSettings.h"
 #include "model/CarSettingsFactorProfile.h"
@@ -20,6 +21,7 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -290,6 +292,23 @@ TEST_F(ShippedContent, EveryCarHasTuningForItsLowestAndHighestLevel) {
         auto lowest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), false));
         auto highest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), true));
         EXPECT_GT(highest->MaxSpeed, lowest->MaxSpeed) << CarName(car) << " gains from its upgrades";
+    }
+}
+
+// A card's top speed is the speedometer's reading of the car's own tuning at that level: a card never promises more
+// than the car reaches on the road, nor less.
+TEST_F(ShippedContent, EveryCardsTopSpeedIsWhatTheCarReachesAtThatLevel) {
+    for (int car = 0; car < MetaGame::COMINGSOON; ++car) {
+        SCOPED_TRACE(CarName(car));
+        const MetaGame::Cards::Card& row = table->_Cards->GetCardSafe(MetaGame::ECard(car));
+        auto lowest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), false));
+        auto highest = assets.Load<CarSettings>(CarSettings::ResourceName(CarName(car), true));
+        ASSERT_TRUE(lowest && highest);
+        for (int64_t level = 1; level <= std::max<int64_t>(row.Levels, 1); ++level) {
+            const CarLevelSettings tuning(*lowest, *highest, level, row.Levels);
+            const double shown = double(settings->SpeedConversion) * double(tuning.MaxSpeed);
+            EXPECT_NEAR(double(row.GetLevel(level).MaxSpeed), shown, 0.5) << "level " << level;
+        }
     }
 }
 

@@ -33,6 +33,7 @@ TEST_F(NewProfile, StartsWithOneCarTheDefaultNameAndPlateAndTheTutorialsRewardsW
     EXPECT_EQ(player->OwnedCards[0]->count, 1);
     EXPECT_EQ(player->OwnedCards[0]->lastUse, Game::CorrectedNow().ToBinary())
         << "the tutorial drove it, so car selection does not mark it as never driven";
+    EXPECT_TRUE(player->OwnedCards[0]->seen) << "nor does the garage tag it as new";
     EXPECT_EQ(player->Name, "Driver");
     EXPECT_EQ(player->Plate, "00_Default");
     EXPECT_TRUE(Has(player->UnlockedPlates, "03_DefaultBlack"));

@@ -6,9 +6,12 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollArea.h"
 #include "engine/canvas/Text.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Object.h"
+#include "garage/PopupCardDetails.h"
+#include "garage/PopupFuse.h"
 #include "meta/TopBarUI.h"
 #include "model/Card.h"
 #include "model/CardPurchase.h"
@@ -25,6 +28,7 @@
 #include "shop/ShopUI.h"
 #include "ui/LHelp.h"
 #include "ui/Localization.h"
+#include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
@@ -32,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using testsupport::HubWorld;
@@ -154,6 +160,57 @@ TEST_F(ShopPage, PacksThatCostGemsSplitIntoCardPacksAndPartPacks) {
     EXPECT_EQ(std::ranges::count(cards, rows[MetaGame::Free]), 0) << "a pack for nothing is no pack";
     EXPECT_EQ(std::ranges::count(cards, rows[MetaGame::Silver]), 1);
     EXPECT_GT(rows[MetaGame::Silver]->FreeEveryDays, 0) << "one pack is free every few days";
+}
+
+// ---- Ways into the shop ----
+
+TEST_F(ShopPage, GoingToTheShopForMissingCardsOrPartsScrollsItToTheCardPacksOrThePartPacks) {
+    auto card = std::make_shared<Card>(MetaGame::ROOKIE, *Game::metaGame);
+    card->level = 2; // and no cards towards the next level
+    player->OwnedCards.push_back(card);
+    Open();
+    PopupCardDetails& details = *ui::Singleton<PopupCardDetails>::Instance();
+    PopupFuse& fuse = *ui::Singleton<PopupFuse>::Instance();
+    PopupSimpleMessage& message = *ui::Singleton<PopupSimpleMessage>::Instance();
+    auto top = [](const engine::RectTransform& rect) {
+        float highest = -1e9f;
+        for (const glm::vec3& corner : rect.WorldCorners())
+            highest = std::max(highest, corner.y);
+        return highest;
+    };
+    const engine::RectTransform& view = *shop->scroll->GetObject().GetComponent<engine::RectTransform>();
+    const struct {
+        const char* What;
+        std::function<void()> Ask;
+        engine::RectTransform* Section;
+    } ways[] = {
+        {"too few cards to upgrade",
+         [&] {
+             details.Assign(card);
+             details.OnUpgrade();
+         },
+         shop->packSection.Get()},
+        {"a part to add",
+         [&] {
+             details.Assign(card);
+             details.OnAdd();
+         },
+         shop->partScrollSection.Get()},
+        {"a part to fuse", [&] { fuse.OnAdd(); }, shop->partScrollSection.Get()},
+    };
+    for (const auto& way : ways) {
+        ASSERT_NE(way.Section, nullptr) << way.What;
+        shop->scroll->SetVerticalNormalizedPosition(1.0f);
+        game.Frames(2);
+        ASSERT_LT(top(*way.Section), top(view) - 100) << way.What << ": the section starts out of view";
+        way.Ask();
+        ASSERT_TRUE(Open(message)) << way.What;
+        message.OnClick();
+        game.Frames(120);
+        const bool atEnd = shop->scroll->VerticalNormalizedPosition() < 0.001f;
+        EXPECT_TRUE(std::abs(top(*way.Section) - top(view)) < 1.0f || atEnd)
+            << way.What << ": the section's top stands " << top(view) - top(*way.Section) << " below the list's";
+    }
 }
 
 // ---- Buying cards ----

@@ -570,7 +570,7 @@ TEST_F(ChallengeFlow, TheDailysJoinWaitsForADuelsUpdateOnItsWayInsteadOfBeingLos
         day.challengeType = dailyName;
         day.userId = "me";
         day.status = wire::ChallengeRace::DailyStatus;
-        day.timestamp = LHelp::ToTimestamp(engine::Date::Now()) / 1000 + 3600;
+        day.timestamp = LHelp::ToTimestamp(engine::Date::Now()) + 3600;
         return {wire::Encode(day, asked.weakId, wire::Platform::Other)};
     });
     // A pushed notice has the duel's update on its way when the player taps the daily's tile.

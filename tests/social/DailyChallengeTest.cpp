@@ -1,9 +1,12 @@
 #include "../core/HubWorld.h"
 
 #include "core/Game.h"
+#include "core/GameNeighbours.h"
 #include "core/GameSettings.h"
+#include "engine/canvas/Image.h"
 #include "engine/reflect/Records.h"
 #include "engine/scene/Object.h"
+#include "host/Platform.h"
 #include "model/ChallengeConfig.h"
 #include "model/DailyChallengeData.h"
 #include "profile/GamePlayer.h"
@@ -12,6 +15,7 @@
 #include "social/DailyOfferItem.h"
 #include "ui/Localization.h"
 
+#include <boost/describe/enum_to_string.hpp>
 #include <gtest/gtest.h>
 
 using testsupport::HubWorld;
@@ -133,6 +137,29 @@ TEST_F(DailyChallenge, AnEndedDayWithoutItsFinalBoardStillShowsTheRaceButton) {
     EXPECT_TRUE(header->RaceButton->ActiveSelf());
     EXPECT_FALSE(header->CollectRewardButton->ActiveSelf());
     EXPECT_FALSE(header->OkButton->ActiveSelf());
+}
+
+TEST_F(DailyChallenge, ATileWithoutADayShowsTheZoneOfTheDayEndingAtTheNextUtcMidnight) {
+    host::Platform::SetDebugBuild(false);
+    Game::zoneArt = neighbours::LoadSpriteSet("Zones");
+    // The phone's zone is an hour ahead of UTC: half an hour after UTC midnight it is already 01:30 there.
+    const struct {
+        engine::Date UtcNow;
+        int64_t NextMidnight;
+    } cases[] = {
+        {engine::Date(2026, 3, 1, 12, 0, 0), 1772409600},
+        {engine::Date(2026, 3, 2, 0, 30, 0), 1772409600 + 86400},
+        {engine::Date(2026, 3, 2, 23, 59, 0), 1772409600 + 86400},
+    };
+    for (const auto& each : cases) {
+        game.Clock.SetUtcNowTicks(each.UtcNow.Ticks());
+        engine::Object* made = game.Templates.Spawn("social/DailyTile");
+        DailyOfferItem* tile = made->GetComponent<DailyOfferItem>();
+        tile->Assign(settings->DailyChallenge);
+        const std::string zone = boost::describe::enum_to_string(DailyHeaderItem::GetZone(each.NextMidnight), "");
+        EXPECT_EQ(tile->ZoneImage->Sprite.Name(), zone) << each.UtcNow.ToText();
+    }
+    host::Platform::Reset();
 }
 
 TEST(DailyIds, TheNextDailyIsTheNextUtcMidnightOrFullHour) {

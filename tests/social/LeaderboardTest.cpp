@@ -141,6 +141,52 @@ TEST_F(Leaderboard, ABoardShowsOnceItsTopRowsAreAllThereEvenWithGapsBelow) {
     }
 }
 
+TEST_F(Leaderboard, TheFriendsBoardOpensOnThePlayerAndTheirFriendsRankedByTrophies) {
+    // The whole popup is assigned here, its extra boards' tabs too.
+    world.CreateObject("Tab", &board->GetObject())->AddComponent<LeaderboardTab>()->Template = true;
+    player->Trophies = 40;
+    player->Plate = "00_Default";
+    auto friendData = std::make_shared<FriendData>();
+    friendData->userID = "bo";
+    friendData->name = "Bo";
+    friendData->plate = "00_Default";
+    friendData->leagueScore = 90;
+    player->FriendList.push_back(friendData);
+    board->Mode = LeaderboardMode::FRIENDS;
+    board->Assign(player);
+    ASSERT_TRUE(board->popup.ShowDelegate);
+    board->popup.ShowDelegate();
+    ASSERT_EQ(ShownIds(), (std::set<int32_t>{1, 2})) << "the show empties the list, then builds it again";
+    EXPECT_EQ(board->items[0]->AssignedTo()->name, "Bo");
+    EXPECT_TRUE(board->items[1]->AssignedTo()->isMe);
+}
+
+TEST_F(Leaderboard, WithNoServerInReachTheBoardSaysItNeedsThemAndShowsOnceTheyAreBack) {
+    engine::Object* note = world.CreateObject("NoServer", &board->GetObject());
+    engine::Object* spinner = world.CreateObject("Loading", &board->GetObject());
+    note->SetActive(false);
+    board->ServerNote = engine::Ref<engine::Object>(note);
+    board->Loading = engine::Ref<engine::Object>(spinner);
+    positions = Range(0, 19);
+    rowCount = 20;
+
+    // Offline, the board asked for waits: the note says why in the spinner's place.
+    GameNetwork::ServerChoice = "none";
+    board->GetData();
+    RunFrames(2);
+    ASSERT_TRUE(board->IsLoading());
+    EXPECT_TRUE(note->ActiveSelf());
+    EXPECT_FALSE(spinner->ActiveSelf());
+
+    // The servers answer again: the spinner stands while the rows come, then the board.
+    GameNetwork::ServerChoice.clear();
+    RunFrames(1);
+    EXPECT_FALSE(note->ActiveSelf());
+    EXPECT_TRUE(RunUntil([&] { return ShownIds().size() == 20; }, 10));
+    EXPECT_FALSE(note->ActiveSelf());
+    EXPECT_FALSE(spinner->ActiveSelf());
+}
+
 TEST_F(Leaderboard, ABoardAnnouncingMoreThan256RowsEndsWhenItsFirst256AreIn) {
     Fetch(Range(0, 255), 300);
     EXPECT_TRUE(RunUntil([&] { return !board->mrm; }, 10)) << "positions are bytes: row 257 can never come";

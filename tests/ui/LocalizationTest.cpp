@@ -37,7 +37,7 @@ class LocalizationTable : public TextsFixture {};
 
 TEST_F(LocalizationTable, ShipsEveryKeyInEveryLanguageExactlyAsItsSourceSays) {
     ASSERT_TRUE(Game::localization);
-    EXPECT_EQ(Localization::KeyCount, 999);
+    EXPECT_EQ(Localization::KeyCount, 1000);
     const std::string source = ReadAsset("texts/keys.yaml");
     EXPECT_EQ(FromSource(source)->ToJson(), ReadAsset("texts/Localization.json"))
         << "the shipped table is stale: run skarvole_texts generate";

@@ -63,14 +63,14 @@ SPECIAL_PART_SLOTS = [[2, 5, 0, 0], [2, 5, 0, 0], [2, 4, 0, 0], [1, 3, 0, 0]]
 # Special cars are showpieces: fewer levels than the rarity's usual.
 SPECIAL_LEVELS_LESS = 1
 
-# Per class: durability points, horsepower and top-speed offsets of the card screens.
+# Per class: durability points and horsepower of the card screens.
 DURABILITY = [6, 10, 8, 12, 7]
 HORSEPOWER = [240, 300, 200, 260, 280]
-TOP_SPEED_OFFSET = [12, 6, 0, -8, 8]
 RARITY_HORSEPOWER = [1.0, 1.2, 1.45, 1.75]
-RARITY_TOP_SPEED = [92, 104, 116, 128]
 HORSEPOWER_PER_LEVEL = 0.05
-TOP_SPEED_PER_LEVEL = 1.5
+# The card screens show a car's top speed in the race speedometer's unit: the game settings' speed conversion times
+# the metres a second of the car's own tuning at that level, so a card never promises more than the car reaches.
+SPEED_CONVERSION = 2
 
 # Upgrade cards and coins from each level to the next; entry 0 is a card not yet prepared.
 UPGRADE_COUNTS = [
@@ -176,12 +176,15 @@ def car_row(car):
     levels = car_levels(car)
     rows = max(levels, 1) + 2
     horsepower = HORSEPOWER[car_class] * RARITY_HORSEPOWER[rarity]
-    top_speed = RARITY_TOP_SPEED[rarity] + TOP_SPEED_OFFSET[car_class]
+    lowest, highest = tuning(car, False)["MaxSpeed"], tuning(car, True)["MaxSpeed"]
     level_rows = []
     for level in range(rows):
         step = max(level - 1, 0)
+        # As the race interpolates the tuning between the car's two ends by card level.
+        share = min(step / (levels - 1), 1.0) if levels > 1 else 0.0
+        top_speed = SPEED_CONVERSION * (lowest + (highest - lowest) * share)
         level_rows.append({"HorsePower": int(round(horsepower * (1 + HORSEPOWER_PER_LEVEL * step))),
-                           "MaxSpeed": int(round(top_speed + TOP_SPEED_PER_LEVEL * step))})
+                           "MaxSpeed": int(round(top_speed))})
     slots = (SPECIAL_PART_SLOTS if car_class == SPECIAL else PART_SLOTS)[rarity]
     unlock_count = FIRST_LEAGUE_UNLOCK_COUNT if unlock == 0 and rarity == COMMON else UNLOCK_COUNT[rarity]
     return {"Rarity": rarity, "Levels": levels, "UnlocksAt": unlock, "_Level": level_rows,
@@ -274,7 +277,7 @@ def build_table():
         "_Upgrading": [{"_Count": counts, "_Cost": costs} for counts, costs in zip(UPGRADE_COUNTS, UPGRADE_COSTS)],
         "_Repair": {"_Time": REPAIR_SECONDS, "_CostHC": REPAIR_GEMS_PER_MINUTE},
         "_OverflowConversion": OVERFLOW_COINS,
-        "MaxSpeedScale": 180,
+        "MaxSpeedScale": 100,
         "MaxHorsePowerScale": 700,
         "_Chest": [chest_row(design) for design in CHESTS],
     }, races

@@ -716,7 +716,14 @@ std::string Driver::Execute(std::string_view line) {
         return {};
     }
     if (command == "autodrive") {
-        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return "usage: autodrive on|off";
+        if (words.size() != 2 || (words[1] != "on" && words[1] != "off" && words[1] != "donut" && words[1] != "ram"))
+            return "usage: autodrive on|off|donut|ram";
+        if (words[1] == "donut" || words[1] == "ram") {
+            if (auto missing = needs(ports.AutodriveAim, "race to drive"); !missing.empty()) return missing;
+            if (!ports.AutodriveAim(words[1]))
+                return words[1] == "donut" ? "no donut stage on this course" : "no other car to ram";
+            return {};
+        }
         if (auto missing = needs(ports.Autodrive, "race to drive"); !missing.empty()) return missing;
         ports.Autodrive(words[1] == "on");
         return {};

@@ -34,6 +34,9 @@ struct DriverPorts {
     std::function<void(std::string_view key, bool down)> Key;
     std::function<void(std::string_view text)> Type;
     std::function<void(bool on)> Autodrive;
+    /// Hands the car to the autodrive with another aim than the road ("donut": circling a spot of the course, as a
+    /// player spins a donut there; "ram": the other car); false when the race has no such thing to aim at.
+    std::function<bool(std::string_view aim)> AutodriveAim;
     std::function<std::string()> Profile;
     /// Moves the wall clock on while the game is in the background.
     std::function<void(double seconds)> AdvanceWallClock;

@@ -67,9 +67,6 @@ int64_t TicksFromSeconds(double seconds) {
 TimeSpan TimeSpan::FromSeconds(double seconds) {
     return {TicksFromSeconds(seconds)};
 }
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
-    return {TicksFromSeconds(milliseconds / 1000.0)};
-}
 
 int64_t TimeSpan::Days() const {
     return Ticks / Date::TicksPerDay;
@@ -89,17 +86,11 @@ int TimeSpan::Milliseconds() const {
 double TimeSpan::TotalDays() const {
     return double(Ticks) / double(Date::TicksPerDay);
 }
-double TimeSpan::TotalHours() const {
-    return double(Ticks) / double(Date::TicksPerHour);
-}
 double TimeSpan::TotalMinutes() const {
     return double(Ticks) / double(Date::TicksPerMinute);
 }
 double TimeSpan::TotalSeconds() const {
     return double(Ticks) / double(Date::TicksPerSecond);
-}
-double TimeSpan::TotalMilliseconds() const {
-    return double(Ticks) / double(Date::TicksPerMillisecond);
 }
 int64_t TimeSpan::WholeSeconds() const {
     return Ticks / Date::TicksPerSecond;
@@ -145,9 +136,6 @@ int Date::Minute() const {
 }
 int Date::Second() const {
     return int(ticks / TicksPerSecond % 60);
-}
-int Date::Millisecond() const {
-    return int(ticks / TicksPerMillisecond % 1000);
 }
 
 int Date::DayOfYear() const {
@@ -247,18 +235,10 @@ int64_t Date::ToUnixSeconds(const WallClock& clock) const {
     return (ToUniversal(clock).ticks - UnixEpochTicks) / TicksPerSecond;
 }
 
-int64_t Date::ToUnixMilliseconds(const WallClock& clock) const {
-    return (ToUniversal(clock).ticks - UnixEpochTicks) / TicksPerMillisecond;
-}
-
 Date Date::FromTimestamp(int64_t milliseconds, bool localTime, const WallClock& clock) {
     if (localTime) return Date(FromUnixMilliseconds(milliseconds).ticks, DateKind::Unmarked);
     const int64_t localSeconds = clock.UtcToLocalSeconds(milliseconds / 1000);
     return Date(FromUnixSeconds(localSeconds).ticks, DateKind::Unmarked);
-}
-
-Date Date::FromTimestampUtc(int64_t milliseconds, const WallClock& clock) {
-    return FromUnixSeconds(clock.UtcToLocalSeconds(milliseconds / 1000));
 }
 
 std::optional<Date> Date::ParseDay(std::string_view text) {

@@ -15,7 +15,6 @@ struct TimeSpan {
     int64_t Ticks = 0;
 
     static TimeSpan FromSeconds(double seconds);
-    static TimeSpan FromMilliseconds(double milliseconds);
     static TimeSpan FromHours(double hours) { return FromSeconds(hours * 3600.0); }
     static TimeSpan FromDays(double days) { return FromSeconds(days * 86400.0); }
 
@@ -28,10 +27,8 @@ struct TimeSpan {
     int Milliseconds() const;
     /// The whole span in one unit, with its fraction.
     double TotalDays() const;
-    double TotalHours() const;
     double TotalMinutes() const;
     double TotalSeconds() const;
-    double TotalMilliseconds() const;
     /// Whole seconds, truncated toward zero (0.9 s and -0.9 s both give 0).
     int64_t WholeSeconds() const;
 
@@ -91,7 +88,6 @@ public:
     int Hour() const;
     int Minute() const;
     int Second() const;
-    int Millisecond() const;
     /// 1 for 1 January.
     int DayOfYear() const;
     /// 0 for Sunday to 6 for Saturday.
@@ -136,15 +132,11 @@ public:
     static Date FromUnixMilliseconds(int64_t milliseconds);
     /// Time since 1970-01-01 UTC, truncated toward zero; unmarked dates count as local.
     int64_t ToUnixSeconds(const WallClock& clock = WallClock::Current()) const;
-    int64_t ToUnixMilliseconds(const WallClock& clock = WallClock::Current()) const;
 
     /// A server time stamp as an unmarked local date. With localTime the milliseconds are taken as local
     /// wall time already; otherwise they are whole UTC seconds (the milliseconds below a second are
     /// dropped) moved into the local zone.
     static Date FromTimestamp(int64_t milliseconds, bool localTime, const WallClock& clock = WallClock::Current());
-    /// The local wall time of a UTC time stamp in whole seconds, marked Utc (which is how the game stored
-    /// it; ToUnixSeconds of the result therefore gives local seconds).
-    static Date FromTimestampUtc(int64_t milliseconds, const WallClock& clock = WallClock::Current());
 
     /// Exactly "yyyy-MM-dd" (ASCII digits, a real day), as an unmarked midnight.
     static std::optional<Date> ParseDay(std::string_view text);

@@ -45,13 +45,6 @@ bool Canvas::IsShown() const {
     return true;
 }
 
-int Canvas::EffectiveSortOrder() const {
-    const Canvas* canvas = this;
-    while (!canvas->IsRoot() && !canvas->OverrideSorting)
-        canvas = canvas->ParentCanvas();
-    return canvas->SortOrder;
-}
-
 void Canvas::SetScaleFactor(float factor) {
     scaleFactor = factor > 0 ? factor : 1.0f;
 }

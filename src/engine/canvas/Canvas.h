@@ -38,8 +38,6 @@ public:
     Canvas* RootCanvas();
     /// Drawn and hit: this canvas and every canvas above it are enabled and the object is active.
     bool IsShown() const;
-    /// The order among everything drawn: its own for roots and overriding canvases, else its parent's.
-    int EffectiveSortOrder() const;
 
     /// Canvas units to screen pixels (set by a canvas scaler; 1 without one).
     float ScaleFactor() const { return scaleFactor; }

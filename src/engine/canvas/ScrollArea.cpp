@@ -152,10 +152,6 @@ void ScrollArea::SetVerticalNormalizedPosition(float position) {
     SetNormalizedPosition({HorizontalNormalizedPosition(), position});
 }
 
-void ScrollArea::SetHorizontalNormalizedPosition(float position) {
-    SetNormalizedPosition({position, VerticalNormalizedPosition()});
-}
-
 void ScrollArea::Reveal(const RectTransform& item, float margin) {
     RectTransform* view = ViewRect();
     if (!view || !Content) return;

@@ -46,7 +46,6 @@ public:
     float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
     void SetVerticalNormalizedPosition(float position);
     float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float position);
     /// Moves the content the least that shows all of `item` (a rectangle inside it) with `margin` canvas units
     /// around it, as far as the content reaches; along the axes this area scrolls.
     void Reveal(const RectTransform& item, float margin = 0.0f);

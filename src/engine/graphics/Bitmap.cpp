@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace engine {
 
@@ -84,6 +85,22 @@ Bitmap FromCairoSurface(cairo_surface_t* surface) {
         }
     }
     return image;
+}
+
+struct SvgRelease {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+/// An SVG document as librsvg read it, released with its owner.
+using SvgDocument = std::unique_ptr<RsvgHandle, SvgRelease>;
+
+/// Takes what librsvg answered for `what` (a file's name, or "SVG text"), or throws with librsvg's reason.
+SvgDocument TakeSvg(RsvgHandle* handle, GError* error, const std::string& what) {
+    if (!handle) {
+        std::string message = error ? error->message : "unknown error";
+        if (error) g_error_free(error);
+        throw GraphicsError(fmt::format("{}: cannot read the SVG: {}", what, message));
+    }
+    return SvgDocument(handle);
 }
 
 Bitmap RasteriseSvgHandle(RsvgHandle* handle, int width, int height, const std::string& what) {
@@ -278,53 +295,27 @@ std::vector<uint8_t> Bitmap::EncodePng() const {
 Bitmap Bitmap::RasteriseSvg(const std::filesystem::path& path, int width, int height) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
-        throw GraphicsError(fmt::format("{}: cannot read the SVG: {}", path.string(), message));
-    }
-    try {
-        Bitmap image = RasteriseSvgHandle(handle, width, height, path.string());
-        g_object_unref(handle);
-        return image;
-    } catch (...) {
-        g_object_unref(handle);
-        throw;
-    }
+    const SvgDocument document = TakeSvg(handle, error, path.string());
+    return RasteriseSvgHandle(document.get(), width, height, path.string());
 }
 
 Vec2 Bitmap::SvgSize(const std::filesystem::path& path) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
-        throw GraphicsError(fmt::format("{}: cannot read the SVG: {}", path.string(), message));
-    }
+    const SvgDocument document = TakeSvg(handle, error, path.string());
     gdouble width = 0.0;
     gdouble height = 0.0;
-    const bool sized = rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height);
-    g_object_unref(handle);
-    if (!sized) throw GraphicsError(fmt::format("{}: the SVG declares no size", path.string()));
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(document.get(), &width, &height))
+        throw GraphicsError(fmt::format("{}: the SVG declares no size", path.string()));
     return {float(width), float(height)};
 }
 
 Bitmap Bitmap::RasteriseSvgText(std::string_view svg, int width, int height) {
+    constexpr const char* What = "SVG text";
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (!handle) {
-        std::string message = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
-        throw GraphicsError(fmt::format("SVG text: cannot read it: {}", message));
-    }
-    try {
-        Bitmap image = RasteriseSvgHandle(handle, width, height, "SVG text");
-        g_object_unref(handle);
-        return image;
-    } catch (...) {
-        g_object_unref(handle);
-        throw;
-    }
+    const SvgDocument document = TakeSvg(handle, error, What);
+    return RasteriseSvgHandle(document.get(), width, height, What);
 }
 
 } // namespace engine

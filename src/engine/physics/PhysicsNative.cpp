@@ -29,9 +29,6 @@ glm::quat FromNative(const btQuaternion& value) {
 btTransform ToNative(const PhysicsPose& pose) {
     return btTransform(ToNative(pose.Rotation), ToNative(pose.Position));
 }
-PhysicsPose PoseFromNative(const btTransform& transform) {
-    return {FromNative(transform.getOrigin()), glm::normalize(FromNative(transform.getRotation()))};
-}
 
 std::unique_ptr<btCollisionShape> MakeNativeShape(const SolidPrimitive& primitive) {
     switch (primitive.Type) {

@@ -125,7 +125,6 @@ glm::vec3 FromNative(const btVector3& value);
 btQuaternion ToNative(glm::quat value);
 glm::quat FromNative(const btQuaternion& value);
 btTransform ToNative(const PhysicsPose& pose);
-PhysicsPose PoseFromNative(const btTransform& transform);
 
 /// Throws std::invalid_argument for a malformed mesh, or a mesh meant for a body.
 void CheckMeshShape(const ColliderShape& shape, const PhysicsBody* body);

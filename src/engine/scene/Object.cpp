@@ -307,9 +307,6 @@ glm::vec3 Object::InverseTransformPoint(const glm::vec3& point) const {
 glm::vec3 Object::TransformDirection(const glm::vec3& direction) const {
     return WorldRotation() * direction;
 }
-glm::vec3 Object::InverseTransformDirection(const glm::vec3& direction) const {
-    return glm::inverse(WorldRotation()) * direction;
-}
 
 Component* Object::AddComponent(const TypeInfo& type) {
     if (!type.CreateComponent) throw std::logic_error(fmt::format("{} cannot be added as a component", type.Name));

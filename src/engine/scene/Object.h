@@ -91,7 +91,6 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
-    glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
     /// Counts pose changes of this object or an ancestor, so that physics and UI can tell when to sync.
     uint64_t PoseVersion() const { return poseVersion; }
 

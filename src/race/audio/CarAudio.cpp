@@ -2,9 +2,12 @@
 
 #include "core/Game.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/math/Smoothing.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "race/car/Car.h"
 #include "ui/WidgetLinks.h"
 
 #include <algorithm>
@@ -28,6 +31,11 @@ constexpr float BoostLoopPitchGain = 0.5f;
 constexpr float ImpactPitchSpread = 0.1f;
 /// The spring only ever nears its target: below this the fading boost loop counts as silent and stops.
 constexpr float SilentVolume = 0.001f;
+/// Screech volumes at which the tyres are heard to start and to stop: the start matches the slide at which the
+/// smoke rises, and the gap between the two keeps a slide that hovers there from starting it over and over.
+constexpr float ScreechHeard = 0.16f;
+constexpr float ScreechGone = 0.08f;
+constexpr const char* LogCategory = "sound";
 
 template <typename Fn>
 void ForEachFixedSource(CarAudio& audio, Fn&& fn) {
@@ -78,10 +86,12 @@ float CarAudio::RunGearbox(float speed, float& volume) {
         if (inGear > UpshiftAbove && currentGear < GearCount - 1) {
             ++currentGear;
             lastShiftTime = now;
+            LogShift();
         } else if (inGear < DropBelow && currentGear != 0) {
             // Straight back to first, not one gear down: braking hard sounds like a rev from the bottom.
             currentGear = 0;
             lastShiftTime = now;
+            LogShift();
         }
     }
     const float sinceShift = now - lastShiftTime;
@@ -120,6 +130,27 @@ void CarAudio::SetDrifitng(float normalizedDrifting) {
         engine::SmoothDamp(Drifting->Volume, normalizedDrifting, driftVolumeVelocity, DriftSmoothing, delta);
     Drifting->Pitch = engine::SmoothDamp(Drifting->Pitch, driftingBasePitch + normalizedSpeed * DriftingPitchScale,
                                          driftPitchVelocity, DriftSmoothing, delta);
+    LogScreech();
+}
+
+int32_t CarAudio::CarSlot() const {
+    const Car* car = GetObject().GetComponentInParent<Car>();
+    return car ? car->idx : -1;
+}
+
+void CarAudio::LogShift() const {
+    if (!Engine || SilentEngine || !Engine->IsActiveAndEnabled()) return;
+    engine::Log::Info(LogCategory, "engine of car {} in gear {} of {}", CarSlot(), currentGear + 1, GearCount);
+}
+
+void CarAudio::LogScreech() {
+    const bool heard = Drifting->IsActiveAndEnabled() && Drifting->Volume >= (screeching ? ScreechGone : ScreechHeard);
+    if (heard == screeching) return;
+    screeching = heard;
+    if (heard)
+        engine::Log::Info(LogCategory, "tyres of car {} screech", CarSlot());
+    else
+        engine::Log::Info(LogCategory, "tyres of car {} stop screeching", CarSlot());
 }
 
 void CarAudio::PlayBoost(float amount) {

@@ -47,6 +47,7 @@ public:
     float lastShiftTime = 0; ///< Game clock of the last shift.
     float timeforSpecial = 0;
     float prevBoostAmount = 0;
+    bool screeching = false; ///< The screech is loud enough to hear; the log names its start and end.
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -70,4 +71,10 @@ private:
 
     /// The engine's in-gear speed for `speed` and the gear it shifts to; the volume target dips after a shift.
     float RunGearbox(float speed, float& volume);
+    /// A driven run is silent, so the log says what a player hears: each gear the engine steps into, and when the
+    /// tyres start and stop screeching.
+    void LogShift() const;
+    void LogScreech();
+    /// Slot of the car these sounds belong to (-1 before the race places it).
+    int32_t CarSlot() const;
 };

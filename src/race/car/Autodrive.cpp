@@ -11,9 +11,13 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "model/ChallengeData.h"
+#include "race/ZoneRace.h"
 #include "race/car/Car.h"
+#include "race/surfaces/DonutStage.h"
 #include "race/track/Track.h"
 #include "raceui/CoreDrivingUI.h"
+#include "ui/Multiton.h"
+#include "ui/Singleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,8 @@ bool Autodrive::on = false;
 bool Autodrive::holding = false;
 float Autodrive::lane = 0;
 float Autodrive::passSide = 0;
+Autodrive::Aim Autodrive::aim = Autodrive::Aim::Road;
+float Autodrive::donutTurn = 0;
 
 namespace {
 
@@ -73,6 +79,23 @@ constexpr float CarHalfLength = 2.25f;
 constexpr float ReachMargin = 2;
 /// Path parameter step for the road's direction at a point.
 constexpr float DirectionStep = 0.001f;
+/// Circling a donut stage, the finger aims at the point of the markers' ring this many degrees further round from
+/// the car: the car then slides round on the ring (a 6 m ring in about 4.2 s, at a third of top speed); a point
+/// further round draws the car in to the middle, where it stalls, and one nearer runs it wide of the markers. From
+/// afar the same point lies about the stage's centre, so the car first heads for the stage.
+constexpr float DonutLead = 75;
+/// Ramming the other car, the finger aims `RamAhead` metres before its nose, and where that car will be `RamLead`
+/// seconds on.
+constexpr float RamAhead = 12;
+constexpr float RamLead = 0.3f;
+/// At a crawl the steering target reaches only a few degrees past the heading, and a wheel held toward the road keeps
+/// the heading swinging at that reach: the tail steps out each way in turn, the slide eats the drive, and the car
+/// weaves down a straight at a third of its speed for as long as the road lasts. Once the slide is wider than the
+/// reach and the reach is under `CatchReach` degrees, the autodrive catches it as a player does: it steers no further
+/// from where the car travels than the reach, so the nose comes round in line with the travel and the car picks up
+/// speed on its way back to the line. A drift at speed, and the launch, which slides less than the reach, are left
+/// as they are.
+constexpr float CatchReach = 20;
 
 /// A style challenge, or a duel judged by style, as the car's scoring tells them.
 bool SlidesScore() {
@@ -124,6 +147,18 @@ bool PressedAgainstOther(const Car& car, const Track& track) {
            std::abs(glm::dot(apart, right)) < HalfAcross(car, right) + HalfAcross(*other, right);
 }
 
+/// The wheel angle (degrees, relative to the view) that steers toward `angle` without throwing a crawling car's
+/// slide further out.
+float CatchingSlide(const Car& car, float angle) {
+    const float reach = car.SteeringReach();
+    const engine::Vec3 velocity = car.body->Velocity();
+    if (reach >= CatchReach || (velocity.x == 0 && velocity.z == 0)) return angle;
+    const float travel = glm::degrees(std::atan2(velocity.x, velocity.z)) - car.viewAngle;
+    const float heading = car.GetObject().EulerAngles().y - car.viewAngle;
+    if (std::abs(engine::DeltaAngle(heading, travel)) <= reach) return angle;
+    return engine::DeltaAngle(0, travel + engine::Clamp(engine::DeltaAngle(travel, angle), -reach, reach));
+}
+
 } // namespace
 
 float Autodrive::PassingLane(Car& car, const Track& track) {
@@ -172,7 +207,83 @@ float Autodrive::PassingLane(Car& car, const Track& track) {
 
 void Autodrive::Set(bool value) {
     on = value;
+    aim = Aim::Road;
+    donutTurn = 0;
     if (!on) Release();
+}
+
+bool Autodrive::SetAim(Aim wanted) {
+    bool found = wanted == Aim::Road;
+    if (wanted == Aim::Donut) ui::Multiton<DonutStage>::DoIfNotNull([&](DonutStage&) { found = true; });
+    if (wanted == Aim::Opponent)
+        ui::Singleton<ZoneRace>::DoIfNotNull([&](ZoneRace& race) { found = race.opponentCar.Get() != nullptr; });
+    if (!found) return false;
+    on = true;
+    aim = wanted;
+    donutTurn = 0;
+    return true;
+}
+
+engine::Vec3 Autodrive::DonutAim(const Car& car) {
+    const DonutStage* stage = nullptr;
+    ui::Multiton<DonutStage>::DoIfNotNull([&](DonutStage& found) {
+        if (!stage) stage = &found;
+    });
+    if (!stage) return engine::Vec3(0);
+    const engine::Vec3 centre = stage->GetObject().WorldPosition();
+    float ring = 0;
+    int markers = 0;
+    for (const engine::Ref<DonutIndicator>& reference : stage->Indicators)
+        if (const DonutIndicator* marker = reference.Get()) {
+            const engine::Vec3 out = marker->GetObject().WorldPosition() - centre;
+            ring += std::hypot(out.x, out.z);
+            ++markers;
+        }
+    if (markers == 0) return engine::Vec3(0);
+    ring /= float(markers);
+    const engine::Vec3 position = car.body->Position();
+    engine::Vec3 out = position - centre;
+    out.y = 0;
+    if (engine::Magnitude(out) < engine::ZeroLength) out = engine::Right(car.body->Rotation());
+    // Round the way the car already faces, so that it never has to turn about to start.
+    if (donutTurn == 0) {
+        const engine::Vec3 forward = engine::Forward(car.body->Rotation());
+        donutTurn = out.z * forward.x - out.x * forward.z >= 0 ? 1.0f : -1.0f;
+    }
+    const engine::Vec3 ahead = engine::Euler(0, donutTurn * DonutLead, 0) * engine::Normalized(out);
+    engine::Vec3 aim = centre + ahead * ring - position;
+    aim.y = 0;
+    return aim;
+}
+
+engine::Vec3 Autodrive::OpponentAim(const Car& car) {
+    const Car* other = car.OtherCar.Get();
+    if (!other || other->IsGhost || !other->Inited || !other->body) return engine::Vec3(0);
+    // A little ahead of its nose, and of where it is going: from beside it the car cuts across at a slant and keeps
+    // its speed, where a turn straight at it would fall behind a car that drives on.
+    const engine::Vec3 otherVelocity = other->IsReplayControlled ? other->kinematicVelocity : other->body->Velocity();
+    engine::Vec3 at = other->body->Position() + engine::Forward(other->body->Rotation()) * RamAhead +
+                      otherVelocity * RamLead - car.body->Position();
+    at.y = 0;
+    return at;
+}
+
+engine::Vec3 Autodrive::RoadAim(Car& car, Track& track) {
+    const float pathLength = track.PathLength;
+    const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
+    const float look = PressedAgainstOther(car, track)
+                           ? PressedLookAhead
+                           : std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) *
+                                                          (1 - slideShortening));
+    // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
+    // would close in on the car at each lap's end and throw it round.
+    ZPathPoint at = car.est;
+    float ahead = look / pathLength;
+    if (track.Loop) {
+        at.t = engine::Repeat(at.t + ahead, 1);
+        ahead = 0;
+    }
+    return track.GetPathPoint(at, ahead) + RoadRight(track, at, ahead) * PassingLane(car, track) - car.body->Position();
 }
 
 void Autodrive::Release() {
@@ -202,25 +313,17 @@ void Autodrive::Steer(Car& car, CoreDrivingUI& hud) {
         Release();
         return;
     }
-    const float slideShortening = car.sideDrift * (1 - engine::Clamp01(car.normalizedSpeed));
-    const float look = PressedAgainstOther(car, *track)
-                           ? PressedLookAhead
-                           : std::max(LeastLookAhead, (LookAheadBase + LookAheadPerSpeed * car.normalizedSpeed) *
-                                                          (1 - slideShortening));
-    const engine::Vec3 position = car.body->Position();
-    // As the computer driver does: on a closed course the point ahead runs on across the start, where a clamped one
-    // would close in on the car at each lap's end and throw it round.
-    ZPathPoint at = car.est;
-    float ahead = look / pathLength;
-    if (track->Loop) {
-        at.t = engine::Repeat(at.t + ahead, 1);
-        ahead = 0;
-    }
-    const engine::Vec3 aim =
-        track->GetPathPoint(at, ahead) + RoadRight(*track, at, ahead) * PassingLane(car, *track) - position;
-    const float yaw = glm::degrees(std::atan2(aim.x, aim.z));
+    engine::Vec3 to(0);
+    if (aim == Aim::Donut) to = DonutAim(car);
+    if (aim == Aim::Opponent) to = OpponentAim(car);
+    if (to == engine::Vec3(0)) to = RoadAim(car, *track);
+    const float yaw = glm::degrees(std::atan2(to.x, to.z));
     float angle = engine::DeltaAngle(0, yaw - car.viewAngle);
-    if (SlidesScore()) angle += StyleSwing * StyleSwingSide();
+    // A donut or a ram wants the slide it throws; only on the road is a slide at a crawl caught.
+    if (SlidesScore())
+        angle += StyleSwing * StyleSwingSide();
+    else if (aim == Aim::Road)
+        angle = CatchingSlide(car, angle);
     const engine::Vec2 reach = car.WheelAngleRange();
     if (reach.y - reach.x > 2 * ReachMargin) angle = engine::Clamp(angle, reach.x + ReachMargin, reach.y - ReachMargin);
     const engine::Rect screen = wheel->ScreenRect();

@@ -209,6 +209,9 @@ public:
     /// The wheel angles (degrees, relative to the view) the wheel turns to now: a finger pulled beyond them is held
     /// at the nearer end, and a floating wheel slides up after it.
     engine::Vec2 WheelAngleRange() const;
+    /// Degrees the steering target may stand off the car's heading at its speed now, either way: the full
+    /// `maxControlAngle` at a standstill and from 30 m/s, a tenth of it at a crawl.
+    float SteeringReach() const;
     bool staticControlsInited = false;
     bool touchedAlready = false;
     float FingerTutorial = 0;     ///< Phase of the tutorial finger.

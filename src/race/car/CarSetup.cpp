@@ -24,6 +24,7 @@
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "race/effects/CarBatching.h"
+#include "race/surfaces/DonutStage.h"
 #include "race/track/Track.h"
 #include "race/track/ZoneTrackProps.h"
 #include "raceui/CoreDrivingUI.h"
@@ -165,6 +166,8 @@ void Car::Restart() {
         profile->Deadlines.front()->TimeLeft -= now - startedAt;
         ui::MPBehaviour<GamePlayer>::NotifyChange(Game::gamePlayer);
     }
+    // The markers lit before the crash do not count toward the next attempt's donut.
+    ui::Multiton<DonutStage>::DoIfNotNull([](DonutStage& stage) { stage.Reset(); });
 }
 
 void Car::SetTrackSFX(engine::Ref<CoreTrackSFX> surface) {

@@ -182,11 +182,15 @@ void Car::SteerTarget() {
     LimitSteeringTarget();
 }
 
-void Car::LimitSteeringTarget() {
-    if (track && track->OpenRide) return;
+float Car::SteeringReach() const {
     const float speed = engine::Magnitude(body->Velocity());
     const float reach = speed < StandstillSpeed ? 1 : engine::Lerp(0.1f, 1, std::pow(speed / FullReachSpeed, 4.0f));
-    const float limit = reach * maxControlAngle;
+    return reach * maxControlAngle;
+}
+
+void Car::LimitSteeringTarget() {
+    if (track && track->OpenRide) return;
+    const float limit = SteeringReach();
     const Vec3 forward = GetObject().Forward();
     const float beforeLimit = engine::Angle(controlIndicator->Forward(), forward);
     auto clampLocalYaw = [&] {
@@ -214,7 +218,9 @@ constexpr float WheelReachPastHeading = 120;
 constexpr float StyleStandstillLimit = 85;
 constexpr float WheelSlideLimit = 500;
 constexpr float FingerSwing = 60;
-constexpr float FingerDistance = 175;
+/// The tutorial finger's tip lies on the wheel's rim (radius 150 of its 300 points); any further out it points
+/// at nothing, and at the bottom of its swing its cuff ran off the screen's lower edge.
+constexpr float FingerDistance = 138;
 constexpr float WheelAlphaSteering = 0.5f;
 
 bool IsFixedWheel() {

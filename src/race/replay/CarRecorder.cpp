@@ -160,6 +160,9 @@ void CarRecorder::StepTimeShift(float deltaTime) {
     if (LoadingUI::Mode != LoadingUI::GameMode::NORMAL && LoadingUI::Mode != LoadingUI::GameMode::RACEREPLAY) return;
     if (collisionTimer != 0.0f) {
         const float k = std::abs(collisionTimer) / collisionTimerMax;
+        if (collisionTime == 0.0f)
+            engine::Log::Info(LogCategory, "Replay {} by a bump of {:.2f}",
+                              collisionTimer > 0.0f ? "held back" : "pushed ahead", k);
         if (collisionTimer > 0.0f) {
             collisionTimer -= k * deltaTime * 0.5f;
             collisionTime += k * deltaTime * 0.5f;
@@ -171,10 +174,12 @@ void CarRecorder::StepTimeShift(float deltaTime) {
         return;
     }
     const float catchUp = Game::ReplayCatchUp * deltaTime;
-    if (std::abs(collisionTime) <= catchUp)
+    if (std::abs(collisionTime) <= catchUp) {
+        if (collisionTime != 0.0f) engine::Log::Info(LogCategory, "Replay back on its recorded time");
         collisionTime = 0.0f;
-    else
+    } else {
         collisionTime -= std::copysign(catchUp, collisionTime);
+    }
 }
 
 void CarRecorder::TakeSample(float now, float stepLength, engine::Vec3 centre, engine::Vec3 nose, float steeringYaw) {

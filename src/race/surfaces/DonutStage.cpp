@@ -2,6 +2,9 @@
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/canvas/Text.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +14,8 @@
 #include "model/DeadlineState.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Car.h"
+#include "raceui/CoreDrivingUI.h"
+#include "ui/LHelp.h"
 
 #include <algorithm>
 
@@ -69,7 +74,8 @@ void DonutStage::ShowIndicators(bool lit) {
 }
 
 void DonutStage::OnFrame() {
-    if (Rewarded >= ActivationCount || Rewarding) return;
+    // A stage whose markers never came gives nothing: no marker was ever lit.
+    if (Rewarded >= ActivationCount || Rewarding || Indicators.empty()) return;
     bool allLit = true;
     for (const engine::Ref<DonutIndicator>& reference : Indicators) {
         DonutIndicator* indicator = reference.Get();
@@ -90,6 +96,11 @@ void DonutStage::OnFrame() {
 }
 
 void DonutStage::AddBonusTime() {
+    engine::Log::Info("race", "Donut stage adds {:.0f} s", BonusTime);
+    if (CoreDrivingUI* hud = CoreDrivingUI::Instance()) {
+        if (engine::Text* text = hud->TimeBonusText.Get()) text->SetText("+" + LHelp::FormatRaceTime(BonusTime));
+        if (engine::Animator* pop = hud->TimeBonusAnimator.Get()) pop->SetTrigger("Show");
+    }
     GamePlayer* profile = Game::gamePlayer.get();
     if (!profile || profile->Deadlines.empty() || !profile->Deadlines.front()) return;
     profile->Deadlines.front()->TimeLeft += BonusTime;

@@ -175,6 +175,24 @@ bool TrafficControl::InView(engine::Vec3 point) const {
            camera->NearClip < view.z && view.z < camera->FarClip;
 }
 
+engine::Vec3 TrafficControl::DirectionAt(float t) const {
+    const Track& course = *track;
+    const float metre = 1 / course.PathLength;
+    const engine::Vec3 point = course.GetPathPoint(ZPathPoint(t, 0));
+    const engine::Vec3 ahead = course.GetPathPoint(ZPathPoint(t + metre, 0));
+    if (ahead != point) return ahead - point;
+    // Past the end the point a metre on is the end itself: the car drives on the way the path's last metre runs. A
+    // pool car left facing wherever it was shown last would drive off across the scenery that way.
+    return point - course.GetPathPoint(ZPathPoint(1 - metre, 0));
+}
+
+engine::Vec3 TrafficControl::PlaceBeyondEnd(int32_t lane, float t) const {
+    const engine::Quat rotation = engine::LookRotation(DirectionAt(t));
+    const float sideways = laneOffset * (float(lane) - LaneMiddle(lanes));
+    return track->GetPathPoint(ZPathPoint(1, 0)) + engine::Right(rotation) * sideways +
+           engine::Forward(rotation) * ((t - 1) * track->PathLength);
+}
+
 void TrafficControl::Show(TrafficCar& car, int32_t lane, float t) {
     const Track& course = *track;
     const float beyondEnd = t > 1 ? (t - 1) * course.PathLength : 0.0f;
@@ -188,9 +206,9 @@ void TrafficControl::Show(TrafficCar& car, int32_t lane, float t) {
     car.Visible = true;
     car.SetColliders(lane == 0, lane == lanes - 1);
     const engine::Vec3 point = course.GetPathPoint(ZPathPoint(t, 0));
-    const engine::Vec3 ahead = course.GetPathPoint(ZPathPoint(t + 1 / course.PathLength, 0));
+    const engine::Vec3 direction = DirectionAt(t);
     object.SetWorldPosition(point);
-    if (ahead != point) object.SetWorldRotation(engine::LookRotation(ahead - point));
+    if (direction != engine::Vec3(0)) object.SetWorldRotation(engine::LookRotation(direction));
     const float sideways = laneOffset * (float(lane) - LaneMiddle(lanes));
     object.SetWorldPosition(point + object.Right() * sideways + object.Forward() * beyondEnd);
 }
@@ -216,7 +234,10 @@ void TrafficControl::OnLateFrame() {
         for (TrafficInfo& info : Traffic[size_t(lane)]) {
             ++cars;
             const float t = PositionAt(lane, info, now - startTime);
-            const engine::Vec3 point = track->GetPathPoint(ZPathPoint(std::min(t, 1.0f), 0));
+            // A car past a plain course's end is looked for where it drives on. At the end point, where the path
+            // holds it, every car that has left the path would be in view at once as the camera nears the end:
+            // more than the pool has, though nearly all of them are far beyond it.
+            const engine::Vec3 point = t < 1 ? track->GetPathPoint(ZPathPoint(t, 0)) : PlaceBeyondEnd(lane, t);
             std::vector<bool>& free = TrafficPoolFree[size_t(info.poolType)];
             if (!InView(point)) {
                 if (info.poolIdx >= 0) free[size_t(info.poolIdx)] = true;

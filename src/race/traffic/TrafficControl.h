@@ -78,5 +78,9 @@ private:
     void BuildPool();
     void LayOut(float speedup, float gapFactor);
     bool InView(engine::Vec3 point) const;
+    /// The way a car at main-path parameter `t` faces: along the path, and past its end along its last metre.
+    engine::Vec3 DirectionAt(float t) const;
+    /// Where a car of `lane` that has driven past a plain course's end, to parameter `t` > 1, is shown.
+    engine::Vec3 PlaceBeyondEnd(int32_t lane, float t) const;
     void Show(TrafficCar& car, int32_t lane, float t);
 };

@@ -126,22 +126,18 @@ TEST(Date, ConvertsUnixTimeAndServerStamps) {
     const FixedWallClock zone(0, 2 * 3600);
     EXPECT_EQ(Date::FromUnixSeconds(0), Date(1970, 1, 1));
     EXPECT_EQ(Date::FromUnixSeconds(0).Kind(), DateKind::Utc);
-    EXPECT_EQ(Date::FromUnixMilliseconds(1500).Millisecond(), 500);
+    EXPECT_EQ(Date::FromUnixMilliseconds(1500).Ticks(), Date(1970, 1, 1).Ticks() + 15'000'000);
 
     EXPECT_EQ(Date(1970, 1, 1, 2, 0, 1, DateKind::Local).ToUnixSeconds(zone), 1);
     EXPECT_EQ(Date(1970, 1, 1, 2, 0, 1).ToUnixSeconds(zone), 1) << "unmarked counts as local";
     EXPECT_EQ(Date(1970, 1, 1, 0, 0, 1, DateKind::Utc).ToUnixSeconds(zone), 1);
     const Date halfSecondBefore = Date(1970, 1, 1, 0, 0, 0, DateKind::Utc).AddSeconds(-0.5);
     EXPECT_EQ(halfSecondBefore.ToUnixSeconds(zone), 0) << "truncated toward zero";
-    EXPECT_EQ(halfSecondBefore.ToUnixMilliseconds(zone), -500);
 
     const Date stamp = Date::FromTimestamp(1500, false, zone);
     EXPECT_EQ(stamp, Date(1970, 1, 1, 2, 0, 1)) << "moved into the zone, milliseconds dropped";
     EXPECT_EQ(stamp.Kind(), DateKind::Unmarked);
     EXPECT_EQ(Date::FromTimestamp(1500, true, zone).Ticks(), Date(1970, 1, 1).Ticks() + 15'000'000);
-    const Date utcStamp = Date::FromTimestampUtc(1500, zone);
-    EXPECT_EQ(utcStamp, Date(1970, 1, 1, 2, 0, 1));
-    EXPECT_EQ(utcStamp.Kind(), DateKind::Utc);
 }
 
 TEST(Date, ReadsTheClockInItsZone) {

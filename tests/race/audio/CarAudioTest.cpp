@@ -4,6 +4,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -135,6 +137,30 @@ TEST_F(CarSound, TwoShiftsAreAlwaysAShiftTimeApartAndEachDipsTheEngine) {
         EXPECT_GT(shifts[index] - shifts[index - 1], 0.3f);
     EXPECT_LT(lowest, 0.8f * 0.8f) << "the engine dips toward half its level after a shift";
     EXPECT_GT(lowest, 0.8f * 0.45f);
+}
+
+TEST_F(CarSound, TheLogNamesEveryGearStepAndWhenTheTyresStartAndStopScreeching) {
+    std::vector<std::string> heard;
+    const LogLevel level = Log::MinimumLevel();
+    Log::SetMinimumLevel(LogLevel::Info);
+    const Log::Sink previous = Log::SetSink([&](LogLevel, std::string_view category, std::string_view line) {
+        if (category == "sound") heard.emplace_back(line);
+    });
+    Drive(0.95f, 4);
+    Drive(0.03f, 1);
+    // A slide, then one that hovers about the smoke's threshold (heard from 0.16, gone below 0.08), then none.
+    for (const float slide : {0.5f, 0.12f, 0.0f})
+        for (int frame = 0; frame < 90; ++frame) {
+            sound->SetDrifitng(slide);
+            world.Frame(Frame);
+        }
+    Log::SetSink(previous);
+    Log::SetMinimumLevel(level);
+    // The sounds stand alone here, on no car: slot -1.
+    EXPECT_EQ(heard, (std::vector<std::string>{"engine of car -1 in gear 2 of 5", "engine of car -1 in gear 3 of 5",
+                                               "engine of car -1 in gear 4 of 5", "engine of car -1 in gear 5 of 5",
+                                               "engine of car -1 in gear 1 of 5", "tyres of car -1 screech",
+                                               "tyres of car -1 stop screeching"}));
 }
 
 TEST_F(CarSound, WithoutGearsTheEngineFollowsTheSpeed) {

@@ -2,11 +2,18 @@
 
 #include "core/Game.h"
 #include "core/LoadingUI.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/StateMachine.h"
+#include "engine/assets/Assets.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 #include "engine/physics/ShapeColliders.h"
 #include "model/DeadlineState.h"
 #include "profile/GamePlayer.h"
 #include "race/car/Car.h"
 #include "race/surfaces/DonutStage.h"
+#include "raceui/CoreDrivingUI.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +21,8 @@
 
 namespace {
 
-/// A donut stage of three markers with a reward, the player's car and the opponent, and a Deadline run.
+/// A donut stage of three markers with a reward, the player's car and the opponent, a Deadline run, and the HUD's
+/// time bonus that pops up under the race time.
 class Donuts : public testing::Test {
 protected:
     CarTrackFixture fixture;
@@ -23,6 +31,8 @@ protected:
     Car* player = nullptr;
     Car* opponent = nullptr;
     std::shared_ptr<GamePlayer> savedProfile = Game::gamePlayer;
+    engine::Text* bonusText = nullptr;
+    engine::Animator* bonusPop = nullptr;
 
     void SetUp() override {
         fixture.LayCourse({}, 40, 200);
@@ -44,6 +54,15 @@ protected:
             markers.push_back(indicator);
         }
         root.SetActive(true);
+        engine::Object& bonus = *fixture.world.CreateObject("Bonus", &fixture.hud->GetObject());
+        bonus.AddComponent<engine::RectTransform>();
+        bonus.AddComponent<engine::CanvasGroup>();
+        bonusText = bonus.AddComponent<engine::Text>();
+        bonusPop = bonus.AddComponent<engine::Animator>();
+        bonusPop->Controller = engine::Asset<engine::StateMachine>(
+            "animations/race/TimeBonus", fixture.assets->Load<engine::StateMachine>("animations/race/TimeBonus"));
+        fixture.hud->TimeBonusText = engine::Ref<engine::Text>(bonusText);
+        fixture.hud->TimeBonusAnimator = engine::Ref<engine::Animator>(bonusPop);
         Game::gamePlayer = std::make_shared<GamePlayer>();
         Game::gamePlayer->Deadlines.push_back(std::make_shared<DeadlineState>());
         Game::gamePlayer->Deadlines.front()->TimeLeft = 30;
@@ -69,6 +88,9 @@ TEST_F(Donuts, LightingEveryMarkerAddsFifteenSecondsAndDropsTheReward) {
     fixture.Run(1);
     EXPECT_TRUE(stage->Rewarding);
     EXPECT_FLOAT_EQ(TimeLeft(), 45);
+    EXPECT_EQ(bonusText->Content, "+0:15,00");
+    fixture.Run(1);
+    EXPECT_TRUE(bonusPop->IsInState("Pop")) << "the bonus pops up under the clock";
     fixture.Run(int(1.5f / CarTrackFixture::Step));
     EXPECT_FALSE(stage->Rewarding);
     EXPECT_EQ(stage->RewardSpawnPoint->ChildCount(), 1);
@@ -83,6 +105,29 @@ TEST_F(Donuts, AMarkerThatGoesOutBeforeTheLastIsLitGivesNothing) {
     markers[2]->OnTouch(*player->CarCollider);
     fixture.Run(2);
     EXPECT_FALSE(stage->Rewarding);
+    EXPECT_FLOAT_EQ(TimeLeft(), 30);
+}
+
+TEST_F(Donuts, ACrashPutsOutTheMarkersLitBeforeIt) {
+    markers[0]->OnTouch(*player->CarCollider);
+    markers[1]->OnTouch(*player->CarCollider);
+    fixture.Run(1);
+    player->Restart();
+    player->Init(0); // as the start sequence places the car again
+    markers[2]->OnTouch(*player->CarCollider);
+    fixture.Run(2);
+    EXPECT_FALSE(stage->Rewarding) << "the next attempt starts its donut afresh";
+    EXPECT_EQ(markers[0]->Activated, 0.0f);
+    EXPECT_FALSE(bonusPop->IsInState("Pop"));
+}
+
+TEST_F(Donuts, AStageWithoutMarkersGivesNothing) {
+    engine::Object& bare = *fixture.world.CreateObject("Bare");
+    auto* empty = bare.AddComponent<DonutStage>();
+    empty->RewardPrefab = stage->RewardPrefab;
+    empty->RewardSpawnPoint = stage->RewardSpawnPoint;
+    fixture.Run(3);
+    EXPECT_EQ(empty->Rewarded, 0) << "no marker was ever lit";
     EXPECT_FLOAT_EQ(TimeLeft(), 30);
 }
 

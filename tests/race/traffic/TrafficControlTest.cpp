@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/scene/Time.h"
 #include "race/ZoneRace.h"
 #include "race/car/Car.h"
 #include "race/track/Track.h"
@@ -50,6 +51,18 @@ protected:
     void LayOut(int32_t seed) {
         engine::Random::Seed(seed);
         traffic->Init(engine::Ref<Track>(fixture.track));
+    }
+    /// A race camera 40 m over and 10 m behind the point, looking down the road. Without a renderer no camera
+    /// registers as the main one; the loading camera stands in. The test clears it at its end.
+    engine::Camera& LookFrom(engine::Vec3 point) {
+        engine::Input::Of(fixture.world).SetScreen({540.0f, 960.0f});
+        engine::Object& eye = *fixture.world.CreateObject("Camera");
+        eye.SetWorldPosition(point + engine::Vec3(0, 40, -10));
+        eye.SetWorldRotation(engine::Euler(55, 0, 0));
+        auto* camera = eye.AddComponent<engine::Camera>();
+        camera->FarClip = 250;
+        Game::LoadingMainCamera = engine::Ref<engine::Camera>(camera);
+        return *camera;
     }
 
     /// Lane, place and type of every car, in the order they were laid out (places only grow).
@@ -184,14 +197,7 @@ TEST_F(Traffic, PastTheEndACarDrivesOnOnAPlainCourseAndGoesRoundAgainOnACircuit)
 }
 
 TEST_F(Traffic, CarsStandStillUntilTheStartThenShowWhereTheCameraLooks) {
-    engine::Input::Of(fixture.world).SetScreen({540.0f, 960.0f});
-    engine::Object& eye = *fixture.world.CreateObject("Camera");
-    eye.SetWorldPosition({0, 40, -10});
-    eye.SetWorldRotation(engine::Euler(55, 0, 0));
-    auto* camera = eye.AddComponent<engine::Camera>();
-    camera->FarClip = 250;
-    // Without a renderer no camera registers as the main one; the loading camera stands in.
-    Game::LoadingMainCamera = engine::Ref<engine::Camera>(camera);
+    LookFrom(engine::Vec3(0));
     auto* race = fixture.world.CreateObject("Race")->AddComponent<ZoneRace>();
     Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
     LayOut(RaceSeed);
@@ -216,6 +222,39 @@ TEST_F(Traffic, CarsStandStillUntilTheStartThenShowWhereTheCameraLooks) {
             const engine::Object& car = traffic->TrafficPool[size_t(info.poolType)][size_t(info.poolIdx)]->GetObject();
             EXPECT_NEAR(car.WorldPosition().x, traffic->laneOffset * (float(lane) - middle), 0.05f) << lane;
         }
+    Game::LoadingMainCamera = {};
+}
+
+// Cars that have driven past a plain course's end drive on straight beyond it. Only those the camera sees take a
+// pool car: looked for at the end point, where the path holds them, all that had left it would be in view at once,
+// more than the pool has, as the camera neared the end. Each shown one faces the way the path leaves.
+TEST_F(Traffic, PastTheEndOnlyTheCarsInViewTakeAPoolCar) {
+    const engine::Vec3 end = fixture.centreLine.back();
+    const engine::Camera& camera = LookFrom(end);
+    auto* race = fixture.world.CreateObject("Race")->AddComponent<ZoneRace>();
+    Car& player = fixture.AddCar("ROOKIE", 1, 0, true);
+    traffic->PoolCount = 8;
+    LayOut(RaceSeed);
+    race->playerCar = engine::Ref<Car>(&player);
+    // The traffic clock two minutes on: many cars have left the course's end, most of them far beyond it.
+    traffic->CollisionTime = -1500 / 12.0f;
+    fixture.Run(3);
+    int beyond = 0;
+    for (int32_t lane = 0; lane < int32_t(traffic->Traffic.size()); ++lane)
+        for (const TrafficControl::TrafficInfo& info : traffic->Traffic[size_t(lane)])
+            beyond += traffic->PositionAt(lane, info, engine::Time::GameTime() - traffic->startTime) > 1;
+    ASSERT_GT(beyond, 2 * traffic->PoolCount) << "more cars past the end than the pool holds";
+    EXPECT_EQ(traffic->OutOfPoolFrames, 0);
+    int shown = 0;
+    for (const std::vector<engine::Ref<TrafficCar>>& pool : traffic->TrafficPool)
+        for (const engine::Ref<TrafficCar>& car : pool) {
+            if (!car->GetObject().ActiveSelf()) continue;
+            ++shown;
+            EXPECT_LT(glm::distance(car->GetObject().WorldPosition(), camera.GetObject().WorldPosition()),
+                      camera.FarClip);
+            EXPECT_GT(car->GetObject().Forward().z, 0.99f) << "it drives on the way the course ran";
+        }
+    EXPECT_GT(shown, 0);
     Game::LoadingMainCamera = {};
 }
 

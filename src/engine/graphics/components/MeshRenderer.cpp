@@ -66,12 +66,4 @@ void MeshRenderer::OnDeactivate() {
     if (RenderWorld* renderer = RenderWorld::Current()) renderer->Unregister(*this);
 }
 
-void CombineStaticRenderers(Object& root) {
-    std::vector<RenderObject*> items;
-    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(true)) {
-        items.push_back(&renderer->Item());
-    }
-    CombineStatic(items);
-}
-
 } // namespace engine

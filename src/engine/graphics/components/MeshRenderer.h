@@ -42,8 +42,4 @@ private:
     std::vector<bool> instanced;
 };
 
-/// Merges the meshes of the static renderers below `root` (included) into one, keeping each renderer's own culling,
-/// shadow mode and materials. The renderers must not move afterwards.
-void CombineStaticRenderers(Object& root);
-
 } // namespace engine
