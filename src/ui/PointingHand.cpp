@@ -21,17 +21,18 @@ namespace ui {
 namespace {
 
 /// In the order tried. From below first: right of the middle, where a centred label stays readable, then at the
-/// right end past a long label, and the same on the left. Then from above (a tab on the bottom bar) and from either
-/// side (a chest slot, labelled along its top and its bottom).
+/// right end past a long label, and the same on the left. Then from either side (a chest slot, labelled along its
+/// top and its bottom; a tab on the bottom bar, where the hand lies along the bar over the next tab), and only then
+/// from above: over a bar's tab that hand would stand on the page just above the bar and hide what it shows there.
 constexpr std::array<HandPose, 8> Poses{{
     {{0.82f, 0.75f}, 0.0f, false},
     {{0.95f, 0.45f}, 0.0f, false},
     {{0.18f, 0.75f}, 0.0f, true},
     {{0.05f, 0.45f}, 0.0f, true},
-    {{0.7f, 0.8f}, 180.0f, false},
-    {{0.3f, 0.8f}, 180.0f, true},
     {{0.96f, 0.3f}, 90.0f, false},
     {{0.04f, 0.3f}, -90.0f, true},
+    {{0.7f, 0.8f}, 180.0f, false},
+    {{0.3f, 0.8f}, 180.0f, true},
 }};
 
 /// A text of fewer characters is a mark (a badge's "!"), which the hand may cover.
@@ -94,14 +95,23 @@ struct Ink {
     bool own = false;
 };
 
+/// Below this share of its colour a text reads as gone: the title of a bar's tab while another tab is chosen.
+constexpr float FaintAlpha = 0.05f;
+
+/// Whether a player sees the text at all: no group above has faded it out and no clipper has culled it.
+bool Shown(const engine::Text& text) {
+    if (!text.Enabled() || text.CanvasCulled() || text.Mesh().Vertices.empty()) return false;
+    return text.Color.a * engine::CanvasGroup::Of(text.GetObject()).Alpha >= FaintAlpha;
+}
+
 /// The ink of the labels of the target and of what stands beside it: the visible texts under the target's parent.
-/// A hand over the page behind a bar's tab, or over a popup's frame, hides no label that belongs with its target.
+/// A hand over a popup's frame hides no label that belongs with its target.
 std::vector<Ink> Labels(const engine::RectTransform& target) {
     std::vector<Ink> labels;
     const engine::Object* beside = target.GetObject().Parent();
     if (!beside) beside = &target.GetObject();
     for (const engine::Text* text : beside->GetComponentsInChildren<engine::Text>()) {
-        if (!text->Enabled() || text->Mesh().Vertices.empty()) continue;
+        if (!Shown(*text)) continue;
         if (text->Layout().VisibleCharacterCount < LabelCharacters) continue;
         const engine::Canvas* drawnOn = text->GetCanvas();
         if (!drawnOn) continue;

@@ -357,6 +357,15 @@ TEST_F(MainPage, ANewPlayersHandPointsAtTheChestSlotOrAtTheTabThatLeadsToIt) {
     BottomBarItem* mainTab = ui::Singleton<BottomBarUI>::Instance()->TabOf("MainPage");
     ASSERT_NE(mainTab, nullptr);
     EXPECT_EQ(hand->Parent(), &mainTab->GetObject()) << "away from the main page the hand shows the way back";
+    // It lies along the bar: standing up from the tab it would hide the shop's last row above the bar.
+    game.Frames(2);
+    const engine::Rect bar =
+        ui::Singleton<BottomBarUI>::Instance()->GetComponent<engine::RectTransform>()->ScreenRect();
+    for (const engine::Object* part : {hand, hand->Find("Finger")}) {
+        const engine::Rect seen = part->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(seen.Y, bar.Y - 0.5f) << part->Name;
+        EXPECT_LE(seen.YMax(), bar.YMax() + 0.5f) << part->Name << " reaches over the page above the bar";
+    }
 }
 
 TEST_F(MainPage, ANewPlayersHandLeadsFromTheChestToItsButtonThenToTheCarToUpgradeThenToTheRace) {

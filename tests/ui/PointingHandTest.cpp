@@ -1,5 +1,6 @@
 #include "ui/PopupFixture.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Text.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextSystem.h"
@@ -127,6 +128,36 @@ TEST_F(PointingHand, StaysWholeOnScreenWithItsFingertipOnTheTargetAndItsLabelsCl
         world.Destroy(target->GetObject());
         Step();
     }
+}
+
+TEST_F(PointingHand, OnATabOfTheBottomBarTheHandLiesInTheBarAndLeavesThePageAboveItReadable) {
+    // The bar across the screen's foot, the tab at its left end; the next tab's title is faded out, as a tab's is
+    // while another is chosen. A price stands on the page just above the bar.
+    RectTransform* bar = Target({0, 0}, {750, 148});
+    RectTransform* tab = Target({0, 0}, {150, 148});
+    RectTransform* next = Target({150, 0}, {150, 148});
+    tab->GetObject().SetParent(&bar->GetObject(), false);
+    next->GetObject().SetParent(&bar->GetObject(), false);
+    Object* selected = world.CreateObject("Selected", &next->GetObject());
+    auto* selectedRect = selected->AddComponent<RectTransform>();
+    selectedRect->AnchorMin = glm::vec2(0.0f);
+    selectedRect->AnchorMax = glm::vec2(1.0f);
+    selected->AddComponent<CanvasGroup>()->Alpha = 0.0f;
+    Text* faded = Label(*selectedRect, "RACE", 14, 40);
+    RectTransform* row = Target({24, 156}, {702, 120});
+    Text* price = Label(*row, "1,200 GEMS", 8, 40);
+    Step();
+    faded->Rebuild();
+    price->Rebuild();
+
+    hand->SetParent(&tab->GetObject(), false);
+    ui::PlaceHand(*hand, *model, *tab);
+    Step();
+    const Rect barRect = bar->ScreenRect();
+    EXPECT_TRUE(Inside(HandOnScreen(), barRect)) << "the hand stays off the page above the bar";
+    EXPECT_TRUE(Inside(GloveOnScreen(), barRect));
+    EXPECT_FALSE(GloveOnScreen().Overlaps(InkOf(*price)));
+    EXPECT_TRUE(tab->ScreenRect().Contains(Fingertip()));
 }
 
 TEST_F(PointingHand, PointsUpFromBelowRightOfTheMiddleWhereThereIsRoom) {
