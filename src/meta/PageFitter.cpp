@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-COMPONENT(PageFitter, FIELDS(DesignHeight));
+COMPONENT(PageFitter, FIELDS(DesignHeight, SqueezeHeight));
 
 namespace {
 
@@ -16,12 +16,13 @@ constexpr float SizeTolerance = 0.01f;
 
 } // namespace
 
-PageFitter::Fit PageFitter::FitIn(float parentWidth, float parentHeight, float designHeight) {
+PageFitter::Fit PageFitter::FitIn(float parentWidth, float parentHeight, float designHeight, float squeezeHeight) {
     Fit fit;
-    if (parentHeight <= 0 || designHeight <= 0) return fit;
-    fit.scale = std::min(1.0f, parentHeight / designHeight);
+    const float least = designHeight - std::clamp(squeezeHeight, 0.0f, designHeight);
+    if (parentHeight <= 0 || least <= 0) return fit;
+    fit.scale = std::min(1.0f, parentHeight / least);
     fit.width = parentWidth / fit.scale;
-    fit.height = std::max(parentHeight, designHeight);
+    fit.height = std::max(parentHeight, least);
     return fit;
 }
 
@@ -34,7 +35,7 @@ void PageFitter::OnLateFrame() {
     const engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
     if (!parent) return;
     const glm::vec2 size = parent->Size();
-    const Fit fit = FitIn(size.x, size.y, DesignHeight);
+    const Fit fit = FitIn(size.x, size.y, DesignHeight, SqueezeHeight);
     if (fit.height <= 0) return;
     if (rect->AnchorMin != glm::vec2(0.5f) || rect->AnchorMax != glm::vec2(0.5f))
         rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));

@@ -23,6 +23,8 @@ constexpr float PositionTolerance = 0.01f;
 
 TallPageSpread::Spread TallPageSpread::Share(float columnHeight, float designHeight, float widgetGrowth,
                                              float widgetShare) {
+    // A column squeezed below its design (a 3:4 tablet) takes it all from the widget's picture.
+    if (columnHeight < designHeight) return {columnHeight - designHeight, 0.0f};
     const float room = std::max(0.0f, columnHeight - designHeight - widgetGrowth);
     const float widget = room * std::clamp(widgetShare, 0.0f, 1.0f);
     return {widget, (room - widget) / GapCount};
@@ -54,8 +56,8 @@ void TallPageSpread::OnLateFrame() {
     // The widget's place grows with the column, so its design height is the place's height less that growth. The
     // rectangle's own height at creation is no guide, nor is the height the widget last gave itself: a page made
     // again on a laid-out screen (back from a race) is stretched from the start, and a height set while the column
-    // was still at its design size is off by the column's growth.
-    const float normal = place->Size().y - std::max(0.0f, column->Size().y - DesignHeight);
+    // was still at its design size is off by the column's growth (or by its squeeze, on a short screen).
+    const float normal = place->Size().y - (column->Size().y - DesignHeight);
     if (normal <= 0) return;
     const auto [taller, gap] = Share(column->Size().y, DesignHeight, *growth, WidgetShare);
     if (std::abs(widgetRect->Size().y - (normal + *growth + taller)) > PositionTolerance ||

@@ -14,7 +14,7 @@ class LeagueWidgetUI;
 /// `WidgetShare` of it makes the widget (mostly its zone picture) taller still, and the rest is spread evenly
 /// between four gaps: above the widget, below it, between the free-chest row and the chest slots, and below the
 /// slots. Without it the widget stands in the middle of its stretched place with an empty band on either side.
-/// At the design height (9:16, and 3:4, where the column keeps it) nothing moves.
+/// At the design height (9:16) nothing moves; a column the page fitter squeezed (3:4) makes only the widget shorter.
 class TallPageSpread : public engine::Component {
 public:
     float DesignHeight = 1074.0f; ///< Column height, in canvas units, of the design.
@@ -33,7 +33,8 @@ public:
         float gap = 0;    ///< Extra room of one gap.
     };
     /// How the room the column gained over its design height, less the widget's own growth, is shared, in canvas
-    /// units: `widgetShare` of it to the widget, a quarter of the rest to each gap; never below 0.
+    /// units: `widgetShare` of it to the widget, a quarter of the rest to each gap; never below 0. A column shorter
+    /// than its design (squeezed by `PageFitter`) takes the whole shortfall off the widget and moves no gap.
     static Spread Share(float columnHeight, float designHeight, float widgetGrowth, float widgetShare);
 
 private:

@@ -15,6 +15,7 @@
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/VertexList.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "garage/ChestItem.h"
 #include "garage/DeckUI.h"
@@ -124,6 +125,21 @@ TEST_F(MainPage, ChestsTakeTheirSlotsAndEmptySlotsShowTheirFrame) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"chest", "Slot2", "chest", "Slot4"}));
     EXPECT_TRUE(screen->normalChests[0]->StartActionGroup->ActiveSelf()) << "a waiting chest asks to be started";
+}
+
+TEST_F(MainPage, OnATabletThePageIsDrawnNoSmallerThanOnAPhone) {
+    Open();
+    // Screen pixels per canvas unit of the page's column, where its texts stand.
+    auto drawnScale = [&](glm::vec2 window) {
+        engine::Input::Of(game.World).SetScreen(window);
+        game.Frames(5);
+        const auto* slot = screen->Slots[0]->GetComponent<engine::RectTransform>();
+        return slot->ScreenRect().Height / slot->Size().y;
+    };
+    const float phone = drawnScale({540, 960});
+    EXPECT_NEAR(phone, 0.72f, 0.002f) << "the phone shows the page as designed";
+    EXPECT_GE(drawnScale({768, 1024}), phone) << "3:4";
+    EXPECT_NEAR(drawnScale({540, 1260}), phone, 0.002f) << "9:21 stretches the page, never its texts";
 }
 
 TEST_F(MainPage, TheFreeChestGroupTellsOfTheReadyOneOrCountsDownToTheNext) {
