@@ -2,7 +2,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/canvas/Sprite.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsTestSupport.h"
+#include "engine/graphics/ShaderGlobals.h"
 #include "engine/graphics/components/MeshRenderer.h"
 #include "engine/graphics/components/RenderWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -178,6 +180,25 @@ TEST_F(CarModels, EveryCarAndSkinHasATemplateWithTheSharedHierarchy) {
         }
         world.DestroyImmediate(*car);
     }
+}
+
+TEST_F(CarModels, ACarPictureIsTheSameWhateverLightingAnEarlierSceneLeftOnTheGraphics) {
+    CarPhotographer photographer(world, templates);
+    const engine::Bitmap clean = photographer.Take("Car/HORNET", CarPhotographer::View::Card, {128, 80});
+    // As the garage's light probe and a zone's ground bounce light leave the shared shader globals.
+    engine::ShaderGlobals& globals = renderer.GetGraphics().Globals();
+    globals.SetFloat("_MainLightOverflow", 0.6f);
+    globals.SetFloat("_LightProbeOverflow", 0.2f);
+    globals.SetVector("_GroundBounceLightParams2", {0.5f, 0.0f, 30.0f, 0.66f});
+    const engine::Bitmap after = photographer.Take("Car/HORNET", CarPhotographer::View::Card, {128, 80});
+    ASSERT_EQ(after.Pixels().size(), clean.Pixels().size());
+    int differing = 0;
+    for (size_t i = 0; i < clean.Pixels().size(); ++i) {
+        const engine::Color32 a = clean.Pixels()[i];
+        const engine::Color32 b = after.Pixels()[i];
+        differing += a.R != b.R || a.G != b.G || a.B != b.B || a.A != b.A ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(CarModels, NoTwoCarsShareTheirLookAndSignature) {

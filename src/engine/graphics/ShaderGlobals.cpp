@@ -76,6 +76,18 @@ bool ShaderGlobals::Has(std::string_view name) const {
     return values.Has(id) || FindArray(id) != nullptr;
 }
 
+void ShaderGlobals::Clear() {
+    values = PropertyBlock();
+    // The blocks and their bindings stay: programs were linked against them. Empty, they upload as zeros.
+    for (auto& [id, array] : arrays) {
+        array.values.clear();
+        array.dirty = true;
+    }
+    keywords = KeywordSet();
+    ++version;
+    ++keywordVersion;
+}
+
 void ShaderGlobals::EnableKeyword(std::string_view keyword) {
     if (keywords.Enable(keyword)) ++keywordVersion;
 }

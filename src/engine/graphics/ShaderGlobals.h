@@ -41,6 +41,9 @@ public:
     std::vector<Vec4> GetVectorArray(std::string_view name) const;
     bool Has(std::string_view name) const;
 
+    /// Forgets every value, array and keyword, as if none had been set: shaders see their defaults again.
+    void Clear();
+
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
     void SetKeyword(std::string_view keyword, bool enabled);

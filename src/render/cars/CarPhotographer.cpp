@@ -172,6 +172,9 @@ void CarPhotographer::Frame(View view, const engine::Object& car, engine::Vec2i 
 }
 
 engine::Bitmap CarPhotographer::Take(const std::string& name, View view, engine::Vec2i size) {
+    // The studio's light is its own. The shader globals belong to the graphics, not to this world: what a scene
+    // drawn before left there (the garage's light probe, a zone's ground bounce light) would tint the picture.
+    engine::RenderWorld::Current()->GetGraphics().Globals().Clear();
     engine::Object* car = templates.Spawn(name);
     Frame(view, *car, size);
     // One frame brings the car's renderers and the sun into the scene the camera draws.

@@ -15,7 +15,8 @@ class World;
 
 /// Takes pictures of car templates in a small sunlit studio of its own world: the race camera's view from behind
 /// and above, a side view at one scale for all cars, and the card picture (three-quarter front, clear background).
-/// Pictures are drawn at twice their size and shrunk, for smooth edges.
+/// Pictures are drawn at twice their size and shrunk, for smooth edges. Each picture starts from cleared shader
+/// globals, so that it never depends on what was drawn before on the same graphics.
 class CarPhotographer {
 public:
     enum class View { Race, Side, Card };
