@@ -98,9 +98,10 @@ void PopupBuySC::FlyCurrency(schema::MetaGame::SCTier tier, int64_t previous, en
     engine::Ref<SinkEffect> target = bar->SCTarget;
     std::shared_ptr<const SpriteSet> sprites = UIAnim::Config().CoinsAnim.Shared();
     std::shared_ptr<UIAnim> chain = UIAnim::New();
-    chain->Target(bar.Get())
+    // Uncancellable before the target starts the chain: a stop under way would otherwise end it at its first step.
+    chain->UnCancellable()
+        .Target(bar.Get())
         .Block(UIAnim::BlockingType::SC)
-        .UnCancellable()
         .Action([from, target, sprites, count](UIAnim&) {
             if (!from) return;
             ui::sounds::Play("Ring");

@@ -203,9 +203,10 @@ void ShopHCItem::FlyCurrencyAction(int count, engine::Object* start, SinkEffect*
     engine::Ref<SinkEffect> sink(target);
     engine::Ref<engine::Text> text(targetText);
     std::shared_ptr<UIAnim> chain = UIAnim::New();
+    // Uncancellable before the target starts the chain: a stop under way would otherwise end it at its first step.
+    chain->UnCancellable();
     if (TopBarUI* bar = ui::Singleton<TopBarUI>::Instance().Get()) chain->Target(bar);
     chain->Block(UIAnim::BlockingType::HC)
-        .UnCancellable()
         .Action([origin, sink, sprites, count, timeLengthOffset](UIAnim&) {
             if (!origin) return;
             ui::sounds::Play("Ring");

@@ -261,9 +261,10 @@ std::shared_ptr<UIAnim> ChallengeItem::FlyCoins(const engine::Ref<engine::Object
     if (bar->SoftCurrency) bar->SoftCurrency->SetText(LHelp::FormatCurrency(before));
     std::shared_ptr<const SpriteSet> sprites = UIAnim::Config().CoinsAnim.Shared();
     std::shared_ptr<UIAnim> chain = UIAnim::New();
-    chain->Target(bar.Get())
+    // Uncancellable before the target starts the chain: a stop under way would otherwise end it at its first step.
+    chain->UnCancellable()
+        .Target(bar.Get())
         .Block(UIAnim::BlockingType::SC)
-        .UnCancellable()
         .Action([from, target, sprites, count](UIAnim&) {
             ui::sounds::Play("Ring");
             if (!from) return;

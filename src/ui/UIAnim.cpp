@@ -187,14 +187,29 @@ engine::Routine PunchStep(std::weak_ptr<UIAnim> chain, engine::Ref<engine::Objec
     if (target) target->SetLocalScale(glm::vec3(1.0f));
 }
 
+/// Holds every other cancellable chain stopped while it lives. A stop whose host goes before its frame is over (a
+/// scene that ends) is destroyed unfinished: the flag goes with it rather than cancelling every chain started later.
+class StopWindow {
+public:
+    explicit StopWindow(const UIAnim* stopping) {
+        UIAnim::cancelChains = true;
+        UIAnim::cancelingChainAnim = stopping;
+    }
+    ~StopWindow() {
+        UIAnim::cancelChains = false;
+        UIAnim::cancelingChainAnim = nullptr;
+    }
+    StopWindow(const StopWindow&) = delete;
+    StopWindow& operator=(const StopWindow&) = delete;
+};
+
 engine::Routine StopStep(std::weak_ptr<UIAnim> chain, std::function<void()> action) {
     ToastSystem::ReturnAllFlyingItem();
-    UIAnim::cancelChains = true;
     ui::sounds::Stop(CountingSound);
-    UIAnim::cancelingChainAnim = chain.lock().get();
-    co_await engine::NextFrame();
-    UIAnim::cancelChains = false;
-    UIAnim::cancelingChainAnim = nullptr;
+    {
+        const StopWindow window(chain.lock().get());
+        co_await engine::NextFrame();
+    }
     if (action) action();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "garage/PopupCardDetails.h"
 #include "garage/PopupFuse.h"
 #include "meta/TopBarUI.h"
@@ -30,6 +31,7 @@
 #include "ui/Localization.h"
 #include "ui/PopupSimpleMessage.h"
 #include "ui/PopupSystem.h"
+#include "ui/SinkEffect.h"
 #include "ui/ToastSystem.h"
 #include "ui/UIAnim.h"
 #include "ui/WidgetLinks.h"
@@ -40,6 +42,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 using testsupport::HubWorld;
 using MetaGame = schema::MetaGame;
@@ -48,6 +51,14 @@ namespace {
 
 engine::Date Day(int year, int month, int day) {
     return engine::Date(year, month, day);
+}
+
+/// The amount a counter's text shows ("1,300" reads 1300).
+int64_t Amount(const std::string& text) {
+    int64_t amount = 0;
+    for (const char digit : text)
+        if (digit >= '0' && digit <= '9') amount = amount * 10 + (digit - '0');
+    return amount;
 }
 
 /// The shipped meta scene with its shop page, over a hub whose profile the test prepares first.
@@ -292,6 +303,9 @@ TEST_F(ShopPage, ACoinPackClosesItsPopupAndTheTopBarCountsUpFromTheOldAmount) {
     ShopSCItem& pack = *middle;
     const MetaGame::Shop::SC row = *pack.AssignedTo();
     EXPECT_EQ(PopupBuySC::IconCount(MetaGame::SCTier::Tier2), 20);
+    // The coins' flights draw their lengths from the shared generator: seeded, they take the same frames whatever
+    // ran before in this process.
+    engine::Random::Seed(5);
     pack.OnBuy();
     PopupBuySC& popup = *ui::Singleton<PopupBuySC>::Instance();
     ASSERT_TRUE(Open(popup));
@@ -303,8 +317,21 @@ TEST_F(ShopPage, ACoinPackClosesItsPopupAndTheTopBarCountsUpFromTheOldAmount) {
     EXPECT_EQ(ui::Singleton<TopBarUI>::Instance()->SoftCurrency->Content, TopBarUI::CounterText(300))
         << "the counter waits for the coins to land";
     EXPECT_TRUE(UIAnim::IsBlocking(UIAnim::BlockingType::SC));
-    game.Frames(400);
-    EXPECT_EQ(ui::Singleton<TopBarUI>::Instance()->SoftCurrency->Content, TopBarUI::CounterText(300 + row.Count));
+    // Frame by frame: the old amount until the first coin lands, then only upwards, and the new amount at the end.
+    TopBarUI& bar = *ui::Singleton<TopBarUI>::Instance();
+    const SinkEffect& sink = *bar.SCTarget;
+    const float bought = engine::Time::GameTime();
+    int64_t shown = 300;
+    for (int frame = 0; frame < 400; ++frame) {
+        game.Frames(1);
+        const int64_t now = Amount(bar.SoftCurrency->Content);
+        if (sink.LastBump < bought) EXPECT_EQ(now, 300) << "frame " << frame << ": no coin has landed yet";
+        EXPECT_GE(now, shown) << "frame " << frame;
+        EXPECT_LE(now, 300 + row.Count) << "frame " << frame;
+        shown = now;
+    }
+    EXPECT_GE(sink.LastBump, bought) << "the coins landed";
+    EXPECT_EQ(bar.SoftCurrency->Content, TopBarUI::CounterText(300 + row.Count));
 }
 
 TEST_F(ShopPage, TheGemShopShowsThreeLockedPacksBelowItsLeagueAndAllOnceOpen) {

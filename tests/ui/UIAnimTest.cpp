@@ -110,6 +110,19 @@ TEST_F(Chains, StoppingAllChainsRunsAWaitingActionThenDropsTheRestAndSettlesEver
     EXPECT_FALSE(reward->IsAnimating());
 }
 
+TEST_F(Chains, AStopCutShortByItsHostGoingLeavesTheChainsStartedLaterRunning) {
+    UIAnim::StopAll();
+    // The hub that runs the stop goes away before the stop's frame is over, as at the end of a scene, and returns.
+    hub->GetObject().SetActive(false);
+    hub->GetObject().SetActive(true);
+    Step(1);
+    bool done = false;
+    auto later = UIAnim::New();
+    later->Delay(0.2f).Action([&](UIAnim&) { done = true; });
+    StepSeconds(0.5f);
+    EXPECT_TRUE(done) << "the cut-short stop left every later chain cancelled";
+}
+
 TEST_F(Chains, AnUncancellableFlightFliesThroughAStopAndStillLandsWhileACancellableWaitForItEnds) {
     MakePool(4);
     source->GetComponent<RectTransform>()->SizeDelta = glm::vec2(-600.0f);
