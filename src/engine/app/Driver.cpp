@@ -282,15 +282,18 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
         recent.push_back(std::move(action));
         if (recent.size() > 12) recent.pop_front();
     };
+    int spent = 0;
     auto failure = [&](const std::string& what) {
-        std::string text = fmt::format("monkey {}: {}; its last actions:", seed, what);
+        std::string text = fmt::format("monkey {}: {} ({:.1f} s into its time, in {}); its last actions:", seed, what,
+                                       float(spent) * FrameSeconds,
+                                       ports.ActiveScene ? ports.ActiveScene() : std::string("(no scene)"));
         for (const std::string& action : recent)
             text += "\n    " + action;
         return text;
     };
     const int errorsBefore = Errors();
     const int limit = FramesFor(seconds);
-    int spent = 0, actions = 0, taps = 0, pauses = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
+    int actions = 0, taps = 0, pauses = 0, jumps = 0, uncontrolled = 0, longestUncontrolled = 0;
     int kills = 0, languages = 0, outages = 0, drags = 0, escapes = 0;
     // The seconds the pauses moved the game on, on top of the time played, and those the phone's clock was set
     // ahead and back while the game ran.
@@ -402,6 +405,14 @@ std::string Driver::Monkey(uint32_t seed, float seconds, const std::vector<std::
             did(fmt::format("tap {} ({:.0f} {:.0f})", favourite->first, favourite->second.x, favourite->second.y));
             Tap(favourite->second);
             ++taps;
+        } else if (driving && controls.empty() && pick < 0.78f) {
+            // Nothing to tap for a while but the race, which the autodrive now drives: a finger put on the screen
+            // each turn would take the wheel back from it, so that the car weaves and crawls and a race with no
+            // button to tap (the tutorial's) need never end. The player's own drags and taps reach a race that
+            // shows a button, and the first seconds of one that shows none.
+            const float rest = between(0.2f, 3.0f);
+            did(fmt::format("wait {:.1f}", rest));
+            Frames(FramesFor(rest));
         } else if (!controls.empty() && pick < 0.6f) {
             const glm::vec2 at = controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(random)];
             did(fmt::format("tap {:.0f} {:.0f}", at.x, at.y));

@@ -320,6 +320,31 @@ TEST(Driver, TheRandomPlayerTapsTheOfferedControlsAndStopsAtANegativeBalanceNami
     const std::string failed = driver.Execute("monkey 3 20 Gold");
     EXPECT_NE(failed.find("the profile's Gold is -1"), std::string::npos) << failed;
     EXPECT_NE(failed.find("\n    tap 200 540"), std::string::npos) << "the last actions are listed: " << failed;
+    EXPECT_NE(failed.find(" s into its time, in (no scene)); its last actions:"), std::string::npos) << failed;
+}
+
+TEST(Driver, TheRandomPlayerLeavesTheWheelToTheAutodriveInARaceWithNothingToTap) {
+    // A race with no button, as the tutorial's: only the wheel shows, and a touch anywhere takes it.
+    World world;
+    DriverPorts ports;
+    bool autodriving = false, down = false;
+    int pressesBefore = 0, pressesWhileDriven = 0;
+    ports.Pointer = [&](glm::vec2, bool held) {
+        if (held && !down) ++(autodriving ? pressesWhileDriven : pressesBefore);
+        down = held;
+    };
+    ports.DescribeUi = [] { return std::vector<std::string>{"Canvas/Hud/Speed 10 880 120 60 54"}; };
+    ports.ActiveScene = [] { return std::string("Scenes/Tutorial"); };
+    ports.IsVisible = [](std::string_view name) { return name == "Wheel"; };
+    ports.Autodrive = [&](bool on) { autodriving = on; };
+    std::ostringstream out;
+    Driver driver(world, ports, out);
+    const std::string failed = driver.Execute("monkey 19234 200 @Wheel");
+    EXPECT_GT(pressesBefore, 0) << "its first seconds are the player's own";
+    EXPECT_EQ(pressesWhileDriven, 0) << "no finger takes the wheel back from the autodrive";
+    // Nothing ends this race, so the player is held there with no control: reported with where and when.
+    EXPECT_NE(failed.find("no control showed for 180 s (18"), std::string::npos) << failed;
+    EXPECT_NE(failed.find(" s into its time, in Scenes/Tutorial); its last actions:"), std::string::npos) << failed;
 }
 
 TEST(Driver, TheRandomPlayersSeedIsAWholeNumberAndNeighbouringLargeSeedsPlayApart) {
